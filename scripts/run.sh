@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, then starts the middleware simulator and the application
+# against it. Without a display the application runs under Xvfb.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${ESIR_BUILD_DIR:-$root/build}
+
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESIR_BUILD_TESTS=OFF
+cmake --build "$build" --parallel "$(nproc)" --target esir esir-mw-sim
+
+data=${XDG_DATA_HOME:-$HOME/.local/share}/esir-demo
+mkdir -p "$data"
+port=${ESIR_SIM_PORT:-3566}
+
+"$build/simulator/esir-mw-sim" --port "$port" --seed demo --db "$data/middleware.sqlite" &
+sim=$!
+trap 'kill $sim 2>/dev/null || true' EXIT
+
+cat > "$data/env" <<ENV
+MW_API_URL=http://127.0.0.1:$port/api/
+CLOUD=false
+TITLE=Malvo ESIR
+ENV
+export ESIR_ENV="$data/env"
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/esir" "$@"
+fi
+"$build/src/app/esir" "$@"

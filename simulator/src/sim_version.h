@@ -1,0 +1,5 @@
+#pragma once
+
+namespace mwsim {
+inline constexpr const char* version = "0.1.0";
+}
