@@ -1,0 +1,50 @@
+#pragma once
+
+#include "models/errors/http_response.h"
+#include "utils/json.h"
+
+#include <QCoroTask>
+#include <QString>
+
+#include <chrono>
+#include <optional>
+
+// The one way to the middleware's HTTP interface. Every call completes with an HttpResponse and
+// never throws: a time-out gives status 408 with {"message": "Timeout", "statusCode": 408}, any
+// other failure of the call (bad address, refused or broken connection, TLS, no environment, a
+// body that is not UTF-8 text) gives status 500 with "Error: " and the failure's text. Only a
+// status 200..299 is a success; redirects are not followed (a 3xx is a failure like any other).
+//
+// Headers come from the environment (Env), read on every call: the serial number "SN" and the
+// bearer key "API_KEY" when present, and a fresh "RequestId" on every POST. A failed call writes two
+// lines to the log; neither holds the Authorization header nor the request body.
+//
+// A time-out ends the wait, not the request: the middleware may still carry it out (an invoice may
+// be fiscalised after the client stopped waiting); its late answer is dropped.
+class HttpUtils {
+public:
+    enum class Method { Get, Post, Delete };
+
+    static constexpr int kDefaultTimeoutSeconds = 60;
+
+    // `address`: the whole address, the middleware base with the path and query appended (values
+    // encoded with url_encoding.h). `body` (POST only): sent as its JSON text; null sends "null".
+    // `timeoutSeconds`: how long to wait, 60 when absent. `rawBytes`: the body as received rather
+    // than decoded as UTF-8.
+    static QCoro::Task<HttpResponse> callFromApi(
+        Json body, QString address, std::optional<int> timeoutSeconds, Method method, bool rawBytes = false);
+
+    static QCoro::Task<HttpResponse> getFromApi(QString address, bool rawBytes = false);
+    static QCoro::Task<HttpResponse> postFromApi(
+        QString address, Json body = nullptr, std::optional<int> timeoutSeconds = std::nullopt);
+    static QCoro::Task<HttpResponse> deleteFromApi(QString address);
+
+    // The "RequestId" of the latest POST, set just before it is sent; empty before the first.
+    static QString lastRequestId();
+
+    // How long one second of a time-out lasts. Tests shorten it, so that a 60 s time-out passes
+    // in 60 ms; the application never changes it.
+    static void setTimeoutSecond(std::chrono::milliseconds length);
+
+    static QString methodWord(Method method); // "get", "post", "delete"
+};
