@@ -1,0 +1,244 @@
+#include "routes_financial.h"
+
+#include "fiscal_signer.h"
+#include "receipt_renderer.h"
+
+#include <QMap>
+
+namespace mwsim {
+
+namespace {
+// Normal and Advance receipts are turnover; refunds count negative.
+const QString turnover = QStringLiteral("invoice_type IN (0, 4)");
+
+QString money(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+template<typename Map>
+Json entries(const Map& map, const char* amountKey, const char* nameKey)
+{
+    Json out = Json::array();
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        out.push_back(Json{{amountKey, FiscalSigner::round2(it.value())}, {nameKey, js::s(it.key())}});
+    }
+    return out;
+}
+
+QStringList linesOf(const Json& entries, const char* nameKey)
+{
+    QStringList lines;
+    for (const Json& entry : entries) {
+        const QString name = js::str(entry, nameKey);
+        const QString amount = money(js::num(entry, "amount"));
+        lines << name + QString(std::max(1, 40 - int(name.size() + amount.size())), QLatin1Char(' ')) + amount;
+    }
+    return lines;
+}
+} // namespace
+
+void FinancialRoutes::install(SimRouter& router)
+{
+    using Args = SimRouter::Args;
+    router.get(QStringLiteral("financial/summary"), [this](const SimRequest&, const Args&) { return summary(); });
+    router.del(QStringLiteral("financial/summary"), [this](const SimRequest& r, const Args&) { return resetSummary(r); });
+    router.post(QStringLiteral("financial/deposit"), [this](const SimRequest& r, const Args&) { return cashMovement(r, 1); });
+    router.post(QStringLiteral("financial/withdraw"), [this](const SimRequest& r, const Args&) { return cashMovement(r, -1); });
+    router.post(QStringLiteral("financial/report/{name}"), [this](const SimRequest& r, const Args& a) { return report(r, a.at(0)); });
+}
+
+Json FinancialRoutes::period()
+{
+    Json period = m_ctx.store.value(QStringLiteral("period"));
+    if (!period.is_object()) {
+        period = Json{{"startOfPeriod", js::s(SimContext::nowIso())}, {"startSeq", 0}};
+        m_ctx.store.setValue(QStringLiteral("period"), period);
+    }
+    return period;
+}
+
+double FinancialRoutes::cash()
+{
+    const Json cash = m_ctx.store.value(QStringLiteral("cash"), Json{{"base", 0.0}, {"sinceSeq", 0}});
+    const double payments = m_ctx.store.scalar(
+        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN transaction_type = 1 THEN -1 ELSE 1 END * "
+                       "json_extract(p.value, '$.amount')), 0) FROM transactions, "
+                       "json_each(json_extract(data, '$.invoiceRequest.payment')) AS p WHERE ")
+            + turnover + QStringLiteral(" AND seq > ? AND COALESCE(json_extract(p.value, '$.paymentType'), 'Cash') = 'Cash'"),
+        {qlonglong(js::num(cash, "sinceSeq"))}).toDouble();
+    return FiscalSigner::round2(js::num(cash, "base") + payments);
+}
+
+Json FinancialRoutes::totals(const QString& where, const QVariantList& bindings)
+{
+    QSqlQuery query = m_ctx.store.exec(
+        QStringLiteral("SELECT transaction_type, data FROM transactions WHERE ") + turnover + QStringLiteral(" AND ") + where
+            + QStringLiteral(" ORDER BY seq"),
+        bindings);
+    double total = 0;
+    QMap<QString, Json> byArticle;
+    QMap<QString, double> byCashier;
+    QMap<QString, double> byPayment;
+    QMap<QString, Json> byTax;
+    while (query.next()) {
+        const double sign = query.value(0).toInt() == 1 ? -1 : 1;
+        const Json transaction = js::parse(query.value(1).toByteArray());
+        const Json invoice = transaction.value("invoiceRequest", Json::object());
+        const Json result = transaction.value("invoiceResponse", Json::object());
+        total += sign * js::num(result, "totalAmount");
+        byCashier[js::str(invoice, "cashier", QStringLiteral("-"))] += sign * js::num(result, "totalAmount");
+        for (const Json& payment : invoice.value("payment", Json::array())) {
+            byPayment[js::str(payment, "paymentType", QStringLiteral("Cash"))] += sign * js::num(payment, "amount");
+        }
+        for (const Json& item : invoice.value("items", Json::array())) {
+            const QString name = js::str(item, "name");
+            Json& entry = byArticle[name];
+            if (entry.is_null()) {
+                entry = Json{{"amount", 0.0}, {"articleName", js::s(name)}, {"gtin", item.value("gtin", Json(nullptr))},
+                             {"quantity", 0.0}, {"taxLabel", ""}};
+                const Json labels = item.value("labels", Json::array());
+                entry["taxLabel"] = labels.is_array() && !labels.empty() && labels[0].is_string() ? labels[0] : Json("");
+            }
+            entry["amount"] = FiscalSigner::round2(js::num(entry, "amount") + sign * js::num(item, "totalAmount"));
+            entry["quantity"] = js::num(entry, "quantity") + sign * js::num(item, "quantity");
+        }
+        for (const Json& tax : result.value("taxItems", Json::array())) {
+            const QString label = js::str(tax, "label");
+            Json& entry = byTax[label];
+            if (entry.is_null()) {
+                entry = Json{{"amount", 0.0}, {"category", js::s(js::str(tax, "categoryName"))}, {"label", js::s(label)},
+                             {"rate", js::num(tax, "rate")}};
+            }
+            entry["amount"] = FiscalSigner::round2(js::num(entry, "amount") + sign * js::num(tax, "amount"));
+        }
+    }
+    Json articles = Json::array();
+    for (const Json& entry : std::as_const(byArticle)) articles.push_back(entry);
+    Json taxes = Json::array();
+    for (const Json& entry : std::as_const(byTax)) taxes.push_back(entry);
+    Json out = Json::object();
+    out["total"] = FiscalSigner::round2(total);
+    out["totalByArticle"] = articles;
+    out["totalByCashier"] = entries(byCashier, "amount", "name");
+    out["totalByPaymentType"] = entries(byPayment, "amount", "paymentType");
+    out["totalByTax"] = taxes;
+    return out;
+}
+
+SimResponse FinancialRoutes::summary()
+{
+    const Json current = period();
+    const Json sums = totals(QStringLiteral("seq > ?"), {qlonglong(js::num(current, "startSeq"))});
+    Json out = Json::object();
+    out["startOfPeriod"] = current["startOfPeriod"];
+    for (const auto& [key, value] : sums.items()) out[key] = value;
+    out["totalCash"] = cash();
+    return SimResponse::json(out);
+}
+
+SimResponse FinancialRoutes::resetSummary(const SimRequest& request)
+{
+    const qlonglong lastSeq = m_ctx.store.scalar(QStringLiteral("SELECT COALESCE(MAX(seq), 0) FROM transactions")).toLongLong();
+    const double currentCash = cash();
+    m_ctx.store.setValue(QStringLiteral("period"), Json{{"startOfPeriod", js::s(SimContext::nowIso())}, {"startSeq", lastSeq}});
+    const bool resetCash = request.queryFlag(QStringLiteral("resetCash"));
+    m_ctx.store.setValue(QStringLiteral("cash"), Json{{"base", resetCash ? 0.0 : currentCash}, {"sinceSeq", lastSeq}});
+    return SimResponse::json(Json{{"reset", true}, {"resetCash", resetCash}});
+}
+
+SimResponse FinancialRoutes::cashMovement(const SimRequest& request, double sign)
+{
+    const Json body = request.json();
+    if (!body.is_object() || !body.contains("amount") || !body["amount"].is_number() || body["amount"].get<double>() <= 0) {
+        return SimResponse::badRequest(QStringLiteral("\"amount\" must be a positive number"));
+    }
+    Json cashState = m_ctx.store.value(QStringLiteral("cash"), Json{{"base", 0.0}, {"sinceSeq", 0}});
+    const double amount = body["amount"].get<double>();
+    if (sign < 0 && cash() < amount) return SimResponse::badRequest(QStringLiteral("Not enough cash in the drawer"));
+    cashState["base"] = FiscalSigner::round2(js::num(cashState, "base") + sign * amount);
+    m_ctx.store.setValue(QStringLiteral("cash"), cashState);
+    return SimResponse::json(Json{{"totalCash", cash()}});
+}
+
+SimResponse FinancialRoutes::report(const SimRequest& request, const QString& name)
+{
+    static const QStringList known = {QStringLiteral("summary"), QStringLiteral("summaryByTax"),
+                                      QStringLiteral("summaryByCashiers"), QStringLiteral("summaryByPaymentTypes"),
+                                      QStringLiteral("summaryByArticles"), QStringLiteral("summaryByCategories"),
+                                      QStringLiteral("transactions"), QStringLiteral("advance-receipts"),
+                                      QStringLiteral("inventory")};
+    if (!known.contains(name)) return SimResponse::notFound(QStringLiteral("Report"));
+    Json options = request.json();
+    if (!options.is_object()) options = Json::object();
+
+    QString where = QStringLiteral("1 = 1");
+    QVariantList bindings;
+    const QString from = js::str(options, "fromDate");
+    const QString to = js::str(options, "toDate");
+    if (from.isEmpty() && to.isEmpty()) {
+        where = QStringLiteral("seq > ?");
+        bindings << qlonglong(js::num(period(), "startSeq"));
+    }
+    if (!from.isEmpty()) {
+        where += QStringLiteral(" AND substr(sdc_time, 1, 10) >= ?");
+        bindings << from.left(10);
+    }
+    if (!to.isEmpty()) {
+        where += QStringLiteral(" AND substr(sdc_time, 1, 10) <= ?");
+        bindings << to.left(10);
+    }
+    const QString cashier = js::str(options, "cashier");
+    if (!cashier.isEmpty()) {
+        where += QStringLiteral(" AND json_extract(data, '$.invoiceRequest.cashier') = ?");
+        bindings << cashier;
+    }
+
+    QStringList lines;
+    lines << FiscalIdentity::businessName() << js::str(options, "posName") << QStringLiteral("Извештај: ") + name;
+    if (!from.isEmpty() || !to.isEmpty()) lines << from + QStringLiteral(" — ") + to;
+    lines << QString(40, QLatin1Char('='));
+    const Json sums = totals(where, bindings);
+    if (name == QLatin1String("inventory")) {
+        const bool onlyWithQuantity = js::flag(options, "onlyWithQuantity");
+        QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT name, json_extract(data, '$.qty') FROM articles ORDER BY name LIMIT 5000"));
+        while (query.next()) {
+            const double qty = query.value(1).toDouble();
+            if (onlyWithQuantity && qty == 0) continue;
+            lines << query.value(0).toString() + QStringLiteral("  ") + QString::number(qty, 'g', 8);
+        }
+    } else if (name == QLatin1String("advance-receipts")) {
+        const QString status = js::str(options, "status");
+        QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT number, json_extract(data, '$.advanceRemainingAmount') "
+                                                          "FROM transactions WHERE invoice_type = 4 AND transaction_type = 0 AND ")
+                                               + where,
+                                           bindings);
+        while (query.next()) {
+            const bool open = query.value(1).toDouble() > 0;
+            if ((status == QLatin1String("Open") && !open) || (status == QLatin1String("Closed") && open)) continue;
+            lines << query.value(0).toString() + (open ? QStringLiteral("  отворен") : QStringLiteral("  затворен"));
+        }
+    } else if (name == QLatin1String("summaryByTax")) {
+        lines << linesOf(sums["totalByTax"], "label");
+    } else if (name == QLatin1String("summaryByCashiers")) {
+        lines << linesOf(sums["totalByCashier"], "name");
+    } else if (name == QLatin1String("summaryByPaymentTypes")) {
+        lines << linesOf(sums["totalByPaymentType"], "paymentType");
+    } else if (name == QLatin1String("summaryByArticles") || name == QLatin1String("summaryByCategories")) {
+        lines << linesOf(sums["totalByArticle"], "articleName");
+    } else {
+        lines << linesOf(sums["totalByPaymentType"], "paymentType") << linesOf(sums["totalByTax"], "label");
+    }
+    lines << QString(40, QLatin1Char('=')) << QStringLiteral("Укупно: ") + money(js::num(sums, "total"));
+
+    const QString format = js::str(options, "format", QStringLiteral("png")).toLower();
+    Json out = Json::object();
+    if (format == QLatin1String("png")) out["reportImagePngBase64"] = ReceiptRenderer::renderPng(lines).toBase64().toStdString();
+    else if (format == QLatin1String("pdf")) out["reportPdfBase64"] = ReceiptRenderer::renderPdf(lines).toBase64().toStdString();
+    else if (format == QLatin1String("escpos")) out["reportImageEscPosBase64"] = ReceiptRenderer::renderEscPos(lines).toBase64().toStdString();
+    else if (format == QLatin1String("cpcl")) out["reportImageCpclBase64"] = ReceiptRenderer::renderCpcl(lines).toBase64().toStdString();
+    out["email"] = options.value("email", Json(nullptr));
+    return SimResponse::json(out);
+}
+
+} // namespace mwsim

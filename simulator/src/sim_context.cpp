@@ -1,0 +1,51 @@
+#include "sim_context.h"
+
+#include "ws_channel.h"
+
+#include <QDateTime>
+
+namespace mwsim {
+
+QString SimContext::nowIso()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+void SimContext::mergeSettings(const Json& patch)
+{
+    Json current = settings();
+    for (const auto& [key, value] : patch.items()) current[key] = value;
+    store.setValue(QStringLiteral("settings"), current);
+}
+
+int SimContext::unreadPurchaseInvoices()
+{
+    return store.scalar(QStringLiteral("SELECT COUNT(*) FROM einvoices WHERE kind = 'purchase' "
+                                       "AND COALESCE(json_extract(data, '$.isRead'), 0) = 0"))
+        .toInt();
+}
+
+std::vector<std::pair<QString, Json>> SimContext::statusSnapshot()
+{
+    const QString state = modes.pinRequired ? QStringLiteral("PinRequired") : status.lpfrState;
+    return {
+        {QStringLiteral("AlertsUpdate"), status.alerts},
+        {QStringLiteral("EFakturaUpdate"), Json{{"purchaseInvoicesUnreadCount", unreadPurchaseInvoices()}}},
+        {QStringLiteral("AmountSumUpdate"), js::text(status.amountSum)},
+        {QStringLiteral("TaxCoreQueueSizeUpdate"), js::text(QString::number(status.taxCoreQueueSize))},
+        {QStringLiteral("FisQueueSizeUpdate"), js::text(QString::number(status.fisQueueSize))},
+        {QStringLiteral("StatusUpdate"), js::text(state)},
+        {QStringLiteral("VpfrModeEnabled"), Json(status.vpfrModeEnabled)},
+    };
+}
+
+void SimContext::pushStatus(const QString& type)
+{
+    if (!ws) return;
+    for (const auto& [name, data] : statusSnapshot()) {
+        if (name == type) ws->pushFrame(name, data);
+    }
+}
+
+} // namespace mwsim
