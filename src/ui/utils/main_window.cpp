@@ -1,13 +1,23 @@
 #include "utils/main_window.h"
 
-#include <QLabel>
+#include "utils/navigator.h"
+#include "utils/scale.h"
+#include "utils/toast_presenter.h"
 
-MainWindow::MainWindow(QWidget* parent)
+MainWindow::MainWindow(const QString& title, QWidget* parent)
     : QMainWindow(parent)
+    , m_navigator(new Navigator(this))
 {
-    setWindowTitle(QStringLiteral("Malvo ESIR"));
-    auto* placeholder = new QLabel(QStringLiteral("Malvo ESIR"), this);
-    placeholder->setAlignment(Qt::AlignCenter);
-    setCentralWidget(placeholder);
+    setWindowTitle(title);
+    setCentralWidget(m_navigator);
+    ToastPresenter::attach(m_navigator);
+    Navigator::setRoot(m_navigator);
+    setMinimumWidth(Scale::px(450));
     resize(1280, 800);
+}
+
+MainWindow::~MainWindow()
+{
+    if (Navigator::root() == m_navigator)
+        Navigator::setRoot(nullptr);
 }

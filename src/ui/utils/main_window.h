@@ -2,9 +2,18 @@
 
 #include <QMainWindow>
 
-// The one window of the application; it hosts the page stack.
+class Navigator;
+
+// The one window of the application: it hosts the page stack, which is the root of every toast
+// and alert that has no screen of its own.
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(const QString& title = QStringLiteral("Malvo ESIR"), QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    Navigator* navigator() const { return m_navigator; }
+
+private:
+    Navigator* m_navigator;
 };

@@ -1,0 +1,59 @@
+#include "adaptive_scaffold/adaptive_scaffold.h"
+
+#include "utils/scale.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+NavigationRailBox::NavigationRailBox(QWidget* parent)
+    : QWidget(parent)
+    , m_rail(new NavigationRail)
+{
+    setObjectName(QStringLiteral("navigationRailBox"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(m_rail);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    connect(m_rail, &NavigationRail::destinationSelected, this, [this](int index) {
+        if (m_onSelected)
+            m_onSelected(index);
+    });
+    setExtended(false);
+}
+
+void NavigationRailBox::setExtended(bool extended)
+{
+    m_rail->setExtended(extended);
+    setFixedWidth(Scale::px(extended ? AdaptiveScaffold::kExtendedRailWidth : AdaptiveScaffold::kRailWidth));
+}
+
+SlotLayoutConfig::Builder AdaptiveScaffold::standardNavigationRail(QList<NavigationRailDestination> destinations,
+                                                                   WidgetFactory leading,
+                                                                   std::function<void(int)> onDestinationSelected,
+                                                                   int selectedIndex, bool extended,
+                                                                   WidgetFactory trailing)
+{
+    return [=](QWidget* reuse) -> QWidget* {
+        auto* box = qobject_cast<NavigationRailBox*>(reuse);
+        if (!box)
+            box = new NavigationRailBox;
+        box->setExtended(extended);
+        box->setOnSelected(onDestinationSelected);
+        NavigationRail* rail = box->rail();
+        rail->setDestinations(destinations);
+        rail->setSelectedIndex(selectedIndex);
+        rail->setLeading(leading ? leading() : nullptr);
+        rail->setTrailing(trailing ? trailing() : nullptr);
+        return box;
+    };
+}
+
+NavigationRailDestination AdaptiveScaffold::toRailDestination(const NavigationDestination& destination)
+{
+    return { destination.icon, destination.selectedIcon, destination.label };
+}

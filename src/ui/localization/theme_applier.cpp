@@ -1,0 +1,99 @@
+#include "localization/theme_applier.h"
+
+#include "localization/theme_proxy_style.h"
+#include "utils/scale.h"
+
+#include <QApplication>
+
+namespace theme_applier {
+
+namespace {
+
+AppTheme& active()
+{
+    static AppTheme theme = getTheme(std::nullopt);
+    return theme;
+}
+
+QString css(const QColor& c)
+{
+    return c.alpha() == 255 ? c.name(QColor::HexRgb)
+                            : QStringLiteral("rgba(%1, %2, %3, %4)")
+                                  .arg(c.red())
+                                  .arg(c.green())
+                                  .arg(c.blue())
+                                  .arg(c.alpha());
+}
+
+} // namespace
+
+QPalette paletteFor(const AppTheme& theme)
+{
+    const ColorScheme& s = theme.colorScheme;
+    QPalette p;
+    p.setColor(QPalette::Window, s.background);
+    p.setColor(QPalette::WindowText, theme.textColor);
+    p.setColor(QPalette::Base, Qt::white);
+    p.setColor(QPalette::AlternateBase, s.surfaceVariant);
+    p.setColor(QPalette::Text, theme.textColor);
+    p.setColor(QPalette::PlaceholderText, theme.secondaryTextColor);
+    p.setColor(QPalette::Button, s.surface);
+    p.setColor(QPalette::ButtonText, theme.textColor);
+    p.setColor(QPalette::BrightText, s.onPrimary);
+    p.setColor(QPalette::Highlight, s.primary);
+    p.setColor(QPalette::HighlightedText, s.onPrimary);
+    p.setColor(QPalette::Link, s.primary);
+    p.setColor(QPalette::LinkVisited, theme.primarySwatch.shade(700));
+    p.setColor(QPalette::ToolTipBase, QColor(0x61, 0x61, 0x61));
+    p.setColor(QPalette::ToolTipText, Qt::white);
+    for (const auto role : { QPalette::WindowText, QPalette::Text, QPalette::ButtonText })
+        p.setColor(QPalette::Disabled, role, theme.disabledColor);
+    return p;
+}
+
+QString styleSheetFor(const AppTheme& theme)
+{
+    const ColorScheme& s = theme.colorScheme;
+    const auto px = [](double v) { return QString::number(Scale::px(v)) + QStringLiteral("px"); };
+    QString sheet;
+    // Raised buttons; flat buttons opt out with the property flat="true".
+    sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: %3;"
+                            " padding: %4 %5; min-height: %6; }\n")
+                 .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(6), px(16),
+                      px(24));
+    sheet += QStringLiteral("QPushButton:hover { background-color: %1; }\n")
+                 .arg(css(theme.raisedButtonBackground.lighter(108)));
+    sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }\n")
+                 .arg(css(theme.primarySwatch.shade(700)));
+    sheet += QStringLiteral("QPushButton:disabled { background-color: rgba(0, 0, 0, 31); color: %1; }\n")
+                 .arg(css(theme.disabledColor));
+    sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
+                 .arg(css(s.primary));
+    sheet += QStringLiteral("QToolButton { border: none; background: transparent; padding: %1; }\n").arg(px(4));
+    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); border-radius: %1; }\n")
+                 .arg(px(4));
+    // Toasts paint their own colour by kind; their texts are white.
+    sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
+    // Overlays: the dimmed barrier and the dialog card.
+    sheet += QStringLiteral("QFrame#dialogCard { background-color: %1; border-radius: %2; }\n")
+                 .arg(css(theme.cardColor), px(4));
+    sheet += QStringLiteral("QLabel#dialogTitle { font-weight: bold; }\n");
+    sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");
+    sheet += QStringLiteral("QLabel#placeholderTitle { color: %1; }\n").arg(css(s.primary));
+    return sheet;
+}
+
+void apply(QApplication& app, const AppTheme& theme)
+{
+    active() = theme;
+    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected));
+    QApplication::setPalette(paletteFor(theme));
+    app.setStyleSheet(styleSheetFor(theme));
+}
+
+const AppTheme& activeTheme()
+{
+    return active();
+}
+
+} // namespace theme_applier

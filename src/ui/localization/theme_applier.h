@@ -1,0 +1,23 @@
+#pragma once
+
+#include "localization/app_theme.h"
+
+#include <QPalette>
+#include <QString>
+
+class QApplication;
+
+// Turns a theme into what Qt draws with: a palette and one application-wide style sheet.
+namespace theme_applier {
+
+QPalette paletteFor(const AppTheme& theme);
+QString styleSheetFor(const AppTheme& theme);
+
+// Sets Fusion with the theme's indicators, the palette and the style sheet on `app`, and makes
+// `theme` the active one.
+void apply(QApplication& app, const AppTheme& theme);
+
+// The theme last applied; the prebuilt "orange" theme before any.
+const AppTheme& activeTheme();
+
+} // namespace theme_applier

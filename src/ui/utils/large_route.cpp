@@ -1,0 +1,174 @@
+#include "utils/large_route.h"
+
+#include "adaptive_scaffold/slot_layout.h"
+#include "services/translator.h"
+#include "utils/icons.h"
+#include "utils/navigator.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QToolButton>
+
+namespace {
+Q_LOGGING_CATEGORY(lcRoute, "esir.route")
+}
+
+AdaptiveLayoutRoute& AdaptiveLayoutRoute::instance()
+{
+    // Lives as long as the process; it is never destroyed after the application object.
+    static auto* route = new AdaptiveLayoutRoute;
+    return *route;
+}
+
+const QHash<QString, int>& AdaptiveLayoutRoute::menuItems()
+{
+    static const QHash<QString, int> items {
+        { QString(), 0 },
+        { QStringLiteral("transactions"), 1 },
+        { QStringLiteral("reports"), 2 },
+        { QStringLiteral("info"), 3 },
+        { QStringLiteral("settings"), 4 },
+    };
+    return items;
+}
+
+std::optional<LargeRouteData> AdaptiveLayoutRoute::current() const
+{
+    if (m_history.isEmpty())
+        return std::nullopt;
+    return m_history.last();
+}
+
+void AdaptiveLayoutRoute::push(QWidget* from, QWidget* page, bool fullPage, bool isSecond)
+{
+    if (!page)
+        return;
+    if (m_isLarge) {
+        largePush(from, page, fullPage, isSecond);
+        return;
+    }
+    Navigator* navigator = Navigator::of(from);
+    if (!navigator) {
+        qCWarning(lcRoute) << "no navigator to open a page on";
+        page->deleteLater();
+        return;
+    }
+    navigator->push(page);
+}
+
+void AdaptiveLayoutRoute::largePush(QWidget* from, QWidget* page, bool fullPage, bool isSecond)
+{
+    if (!page)
+        return;
+    if (!isSecond && !m_history.isEmpty()) {
+        const SlotLayout* slot = SlotLayout::enclosing(from);
+        if (!slot || slot->key().isEmpty())
+            clearHistory();
+    }
+    page->hide();
+    m_history.append({ page, fullPage });
+    updateClients();
+}
+
+bool AdaptiveLayoutRoute::pushNamed(QWidget* from, const QString& name, const RouteArguments& arguments)
+{
+    if (!m_isLarge) {
+        Navigator* navigator = Navigator::of(from);
+        return navigator && navigator->pushNamed(name, arguments);
+    }
+    const auto menu = menuItems().constFind(name);
+    if (menu != menuItems().constEnd()) {
+        selectedMenuChanged(*menu);
+        return true;
+    }
+    QWidget* page = RouteRegistry::instance().buildForPane(name, arguments);
+    if (!page) {
+        qCWarning(lcRoute) << "no route named" << name;
+        return false;
+    }
+    largePush(from, page);
+    return true;
+}
+
+void AdaptiveLayoutRoute::pop(QWidget* from)
+{
+    if (m_isLarge) {
+        if (m_history.size() < 2)
+            clearHistory();
+        else
+            retire(m_history.takeLast());
+        updateClients();
+        return;
+    }
+    if (Navigator* navigator = Navigator::of(from))
+        navigator->pop();
+}
+
+void AdaptiveLayoutRoute::cleanHistory()
+{
+    clearHistory();
+    updateClients();
+}
+
+void AdaptiveLayoutRoute::selectedMenuChanged(int index)
+{
+    if (index == 0 && !(m_mayOpenHome && m_mayOpenHome()))
+        return;
+    m_selectedMenu = index;
+    clearHistory();
+    updateClients();
+}
+
+void AdaptiveLayoutRoute::setSelectedMenu(int index)
+{
+    if (index == m_selectedMenu)
+        return;
+    m_selectedMenu = index;
+    clearHistory();
+}
+
+QToolButton* AdaptiveLayoutRoute::backButton(QWidget* from, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    const bool back = m_history.size() >= 2;
+    const QColor color = QApplication::palette().color(QPalette::WindowText);
+    button->setObjectName(back ? QStringLiteral("paneBack") : QStringLiteral("paneClose"));
+    button->setIcon(Icons::icon(back ? QStringLiteral("arrow_back") : QStringLiteral("close"), color));
+    button->setToolTip(translate(back ? QStringLiteral("back") : QStringLiteral("close")));
+    QPointer<QWidget> origin(from);
+    connect(button, &QToolButton::clicked, this, [this, back, origin] {
+        if (back)
+            pop(origin);
+        else
+            cleanHistory();
+    });
+    return button;
+}
+
+void AdaptiveLayoutRoute::updateClients()
+{
+    Q_EMIT changed();
+}
+
+void AdaptiveLayoutRoute::reset()
+{
+    clearHistory();
+    m_isLarge = false;
+    m_selectedMenu = 0;
+    m_mayOpenHome = [] { return false; };
+}
+
+void AdaptiveLayoutRoute::clearHistory()
+{
+    const auto entries = std::exchange(m_history, {});
+    for (const auto& entry : entries)
+        retire(entry);
+}
+
+void AdaptiveLayoutRoute::retire(const LargeRouteData& entry)
+{
+    if (entry.page) {
+        entry.page->hide();
+        entry.page->deleteLater();
+    }
+}

@@ -1,0 +1,107 @@
+#include "utils/overlay_route.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+
+OverlayRoute::OverlayRoute(QWidget* content, OverlayOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_content(content)
+    , m_options(options)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    content->setParent(this);
+    content->show();
+    content->installEventFilter(this);
+    connect(content, &QObject::destroyed, this, [this] {
+        if (!m_dying)
+            Q_EMIT contentDestroyed();
+    });
+    placeContent();
+}
+
+OverlayRoute::~OverlayRoute()
+{
+    // The content dies with the route: that is not a loss to report.
+    m_dying = true;
+}
+
+bool OverlayRoute::eventFilter(QObject* watched, QEvent* event)
+{
+    // The content asks for a new size when its texts change: place it again.
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        placeContent();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverlayRoute::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), m_options.barrierColor);
+}
+
+void OverlayRoute::mousePressEvent(QMouseEvent* event)
+{
+    // Presses that reach the route itself fell on the barrier: nothing below receives them.
+    m_pressedOnBarrier = event->button() == Qt::LeftButton;
+    event->accept();
+}
+
+void OverlayRoute::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    const bool click = m_pressedOnBarrier && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressedOnBarrier = false;
+    if (click && m_options.barrierDismissible)
+        Q_EMIT barrierClicked();
+}
+
+void OverlayRoute::resizeEvent(QResizeEvent*)
+{
+    placeContent();
+}
+
+bool OverlayRoute::focusNextPrevChild(bool next)
+{
+    // Keep Tab inside the overlay: the pages below are not reachable while it shows.
+    if (!m_content)
+        return false;
+    QWidget* current = focusWidget();
+    QWidget* candidate = current ? (next ? current->nextInFocusChain() : current->previousInFocusChain()) : nullptr;
+    for (int guard = 0; candidate && guard < 512; ++guard) {
+        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled()
+            && (candidate->focusPolicy() & Qt::TabFocus)) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
+        if (candidate == current)
+            break;
+    }
+    return true;
+}
+
+void OverlayRoute::placeContent()
+{
+    if (!m_content)
+        return;
+    const QRect area = rect();
+    switch (m_options.placement) {
+    case OverlayPlacement::Fill:
+        m_content->setGeometry(area);
+        break;
+    case OverlayPlacement::Center: {
+        const QSize hint = m_content->sizeHint().boundedTo(area.size());
+        const int width = std::min(area.width(), std::max(hint.width(), m_content->minimumWidth()));
+        const int height = std::min(area.height(),
+                                     m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : hint.height());
+        m_content->setGeometry(QStyle::alignedRect(layoutDirection(), Qt::AlignCenter, QSize(width, height), area));
+        break;
+    }
+    case OverlayPlacement::Bottom: {
+        const int height = std::min(area.height(), m_content->sizeHint().height());
+        m_content->setGeometry(0, area.height() - height, area.width(), height);
+        break;
+    }
+    }
+}

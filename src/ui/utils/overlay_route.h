@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// Where an overlay's content sits above the pages.
+enum class OverlayPlacement {
+    Center, // dialogs
+    Bottom, // sheets
+    Fill, // the loading spinner and anything that covers the whole window
+};
+
+struct OverlayOptions {
+    OverlayPlacement placement = OverlayPlacement::Center;
+    // A click on the dimmed barrier outside the content removes the overlay.
+    bool barrierDismissible = false;
+    QColor barrierColor = QColor(0, 0, 0, 0x8A);
+};
+
+// One overlay of the Navigator: a barrier that dims and blocks the pages below it, and the
+// content placed on it. The Navigator owns it; the content is its child.
+class OverlayRoute : public QWidget {
+    Q_OBJECT
+public:
+    OverlayRoute(QWidget* content, OverlayOptions options, QWidget* parent);
+    ~OverlayRoute() override;
+
+    QWidget* content() const { return m_content; }
+    const OverlayOptions& options() const { return m_options; }
+
+Q_SIGNALS:
+    void barrierClicked();
+    // The content was deleted by someone else: the route has nothing left to show.
+    void contentDestroyed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void placeContent();
+
+    QPointer<QWidget> m_content;
+    OverlayOptions m_options;
+    bool m_pressedOnBarrier = false;
+    bool m_dying = false;
+};

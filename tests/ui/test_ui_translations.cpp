@@ -1,0 +1,222 @@
+#include "localization/json_translator.h"
+#include "localization/localization.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// Keys that the shell's own code asks for.
+const QStringList kKeysUsedByTheShell { "error", "back", "close", "screenNotReady" };
+
+class MapLocaleStore final : public LocaleStore {
+public:
+    std::optional<QString> saved;
+    std::optional<QString> loadLocale() const override { return saved; }
+    void saveLocale(const QString& text) override { saved = text; }
+};
+
+// Counts warnings of the translation category while it lives.
+class WarningCounter {
+public:
+    WarningCounter()
+    {
+        s_count = 0;
+        m_previous = qInstallMessageHandler(&WarningCounter::handle);
+    }
+    ~WarningCounter() { qInstallMessageHandler(m_previous); }
+    int count() const { return s_count; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString&)
+    {
+        if (type == QtWarningMsg && QByteArray(context.category) == "esir.translations")
+            ++s_count;
+    }
+    static inline int s_count = 0;
+    QtMessageHandler m_previous;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+class TestUiTranslations : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookup_data();
+    void lookup();
+    void missingKeyShowsKeyAndIsLoggedOnce();
+    void unreadableFiles_data();
+    void unreadableFiles();
+    void localizationRestoresAndSavesLocale();
+    void unsupportedLocaleFallsBackToSerbianCyrillic();
+    void embeddedFilesHaveTheSameKeys();
+    void embeddedFilesHaveTheShellsKeys();
+    void everyLocaleHasGlyphs_data();
+    void everyLocaleHasGlyphs();
+};
+
+void TestUiTranslations::lookup_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QVariantMap>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "hello" << QVariantMap {} << "Zdravo";
+    QTest::newRow("one argument") << "greet" << QVariantMap { { "name", "Ana" } } << "Zdravo, Ana!";
+    QTest::newRow("argument used twice")
+        << "twice" << QVariantMap { { "n", "3" } } << "3 + 3";
+    QTest::newRow("argument missing stays") << "greet" << QVariantMap {} << "Zdravo, {name}!";
+    QTest::newRow("unknown argument ignored")
+        << "greet" << QVariantMap { { "name", "Ana" }, { "other", "x" } } << "Zdravo, Ana!";
+}
+
+void TestUiTranslations::lookup()
+{
+    QFETCH(QString, key);
+    QFETCH(QVariantMap, args);
+    QFETCH(QString, expected);
+    JsonTranslator translator({ "sr", "Latn", "RS" },
+                              { { "hello", "Zdravo" }, { "greet", "Zdravo, {name}!" }, { "twice", "{n} + {n}" } });
+    Translator::Args textArgs;
+    for (auto it = args.cbegin(); it != args.cend(); ++it)
+        textArgs.insert(it.key(), it.value().toString());
+    QCOMPARE(translator.translate(key, textArgs), expected);
+}
+
+void TestUiTranslations::missingKeyShowsKeyAndIsLoggedOnce()
+{
+    JsonTranslator translator({ "en", "", "US" }, { { "error", "Error" } });
+    WarningCounter warnings;
+    QCOMPARE(translator.translate("noSuchKey"), QString("noSuchKey"));
+    QCOMPARE(translator.translate("noSuchKey", { { "x", "1" } }), QString("noSuchKey"));
+    QCOMPARE(translator.translate("error"), QString("Error"));
+    QCOMPARE(warnings.count(), 1);
+    QCOMPARE(translator.translate("otherKey"), QString("otherKey"));
+    QCOMPARE(warnings.count(), 2);
+}
+
+void TestUiTranslations::unreadableFiles_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("not JSON") << QByteArray("{ \"a\": ");
+    QTest::newRow("an array") << QByteArray("[\"a\"]");
+    QTest::newRow("a value that is not a text") << QByteArray("{\"a\": \"b\", \"n\": 1}");
+    QTest::newRow("nested object") << QByteArray("{\"a\": {\"b\": \"c\"}}");
+}
+
+void TestUiTranslations::unreadableFiles()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("en-US.json"), content);
+    QString error;
+    QVERIFY(!JsonTranslator::readFile(dir.filePath("en-US.json"), &error));
+    QVERIFY(!error.isEmpty());
+    // Loading such a file still gives a translator: keys show as they are.
+    WarningCounter warnings;
+    const auto translator = JsonTranslator::load(dir.path(), { "en", "", "US" });
+    QCOMPARE(translator->translate("a"), QString("a"));
+    QVERIFY(warnings.count() >= 1);
+}
+
+void TestUiTranslations::localizationRestoresAndSavesLocale()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("sr-RS.json"), R"({"error": "Грешка"})");
+    writeFile(dir.filePath("sr-Latn-RS.json"), R"({"error": "Greška"})");
+    writeFile(dir.filePath("en-US.json"), R"({"error": "Error"})");
+    auto store = std::make_shared<MapLocaleStore>();
+    store->saved = "en_US";
+
+    Localization localization(dir.path(), store);
+    localization.initialize();
+    QCOMPARE(localization.locale().tag(), QString("en-US"));
+    QCOMPARE(translate("error"), QString("Error"));
+
+    QSignalSpy changed(&localization, &Localization::localeChanged);
+    localization.setLocale({ "sr", "Latn", "RS" });
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(store->saved, std::optional<QString>("sr_Latn_RS"));
+    QCOMPARE(translate("error"), QString("Greška"));
+
+    localization.setLocale({ "sr", "Latn", "RS" });
+    QCOMPARE(changed.count(), 1);
+    Translator::install(nullptr);
+}
+
+void TestUiTranslations::unsupportedLocaleFallsBackToSerbianCyrillic()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("sr-RS.json"), R"({"error": "Грешка"})");
+    auto store = std::make_shared<MapLocaleStore>();
+    store->saved = "de_DE";
+    Localization localization(dir.path(), store);
+    localization.initialize();
+    QCOMPARE(localization.locale(), defaultLocale());
+    QCOMPARE(translate("error"), QString("Грешка"));
+    localization.setLocale({ "de", "", "DE" });
+    QCOMPARE(store->saved, std::optional<QString>("sr_RS"));
+    Translator::install(nullptr);
+}
+
+void TestUiTranslations::embeddedFilesHaveTheSameKeys()
+{
+    QSet<QString> reference;
+    for (const auto& [key, locale] : kSupportedLocales()) {
+        QString error;
+        const auto texts = JsonTranslator::readFile(Localization::defaultDirectory() + "/" + locale.tag() + ".json", &error);
+        QVERIFY2(texts, qPrintable(error));
+        const QSet<QString> keys(texts->keyBegin(), texts->keyEnd());
+        if (reference.isEmpty())
+            reference = keys;
+        QCOMPARE(keys, reference);
+        for (auto it = texts->cbegin(); it != texts->cend(); ++it)
+            QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(locale.tag() + ": " + it.key()));
+    }
+}
+
+void TestUiTranslations::embeddedFilesHaveTheShellsKeys()
+{
+    for (const auto& [key, locale] : kSupportedLocales()) {
+        const auto translator = JsonTranslator::load(Localization::defaultDirectory(), locale);
+        for (const QString& used : kKeysUsedByTheShell)
+            QVERIFY2(translator->contains(used), qPrintable(locale.tag() + ": " + used));
+    }
+}
+
+void TestUiTranslations::everyLocaleHasGlyphs_data()
+{
+    QTest::addColumn<QString>("tag");
+    for (const auto& [key, locale] : kSupportedLocales())
+        QTest::newRow(qPrintable(locale.tag())) << locale.tag();
+}
+
+void TestUiTranslations::everyLocaleHasGlyphs()
+{
+    QFETCH(QString, tag);
+    const auto texts = JsonTranslator::readFile(Localization::defaultDirectory() + "/" + tag + ".json");
+    QVERIFY(texts);
+    const QFont font = QGuiApplication::font();
+    for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
+        QTextLayout layout(it.value(), font);
+        layout.beginLayout();
+        layout.createLine();
+        layout.endLayout();
+        for (const QGlyphRun& run : layout.glyphRuns()) {
+            for (const quint32 glyph : run.glyphIndexes())
+                QVERIFY2(glyph != 0, qPrintable(tag + ": no glyph in " + it.value()));
+        }
+    }
+}
+
+QTEST_MAIN(TestUiTranslations)
+#include "test_ui_translations.moc"

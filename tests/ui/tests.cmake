@@ -1,0 +1,11 @@
+# Suites of the shell's foundation (widgets under the offscreen platform). Paths are relative to this file.
+esir_add_test(test_ui_theme SOURCES test_ui_theme.cpp GUI)
+esir_add_test(test_ui_locales SOURCES test_ui_locales.cpp GUI)
+esir_add_test(test_ui_translations SOURCES test_ui_translations.cpp GUI)
+esir_add_test(test_ui_icons SOURCES test_ui_icons.cpp GUI)
+esir_add_test(test_ui_navigator SOURCES test_ui_navigator.cpp GUI)
+esir_add_test(test_ui_toasts_alerts SOURCES test_ui_toasts_alerts.cpp GUI)
+esir_add_test(test_ui_route_service SOURCES test_ui_route_service.cpp GUI)
+esir_add_test(test_ui_adaptive_layout SOURCES test_ui_adaptive_layout.cpp GUI)
+esir_add_test(test_ui_screenshots SOURCES test_ui_screenshots.cpp GUI)
+esir_add_test(test_ui_text_controller SOURCES test_ui_text_controller.cpp GUI)
