@@ -1,5 +1,7 @@
 #include "services/translator.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class KeyTranslator final : public Translator {
@@ -27,9 +29,24 @@ void Translator::install(std::shared_ptr<const Translator> translator)
 
 QString Translator::fill(QString text, const Args& args)
 {
-    for (auto it = args.cbegin(); it != args.cend(); ++it)
-        text.replace(QLatin1Char('{') + it.key() + QLatin1Char('}'), it.value());
-    return text;
+    if (args.isEmpty())
+        return text;
+    // One pass over the text, so a value that itself contains "{name}" is never filled again.
+    static const QRegularExpression placeholder(QStringLiteral("\\{([A-Za-z0-9_]+)\\}"));
+    QString out;
+    out.reserve(text.size());
+    qsizetype last = 0;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const auto value = args.constFind(m.captured(1));
+        if (value == args.cend())
+            continue;
+        out += QStringView(text).mid(last, m.capturedStart() - last);
+        out += *value;
+        last = m.capturedEnd();
+    }
+    out += QStringView(text).mid(last);
+    return out;
 }
 
 QString translate(const QString& key, const Translator::Args& args)

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "models/errors/error_response.h"
+#include "models/invoice/invoice_type.h"
+#include "models/invoice/payment.h"
+#include "models/invoice/transaction_response.h"
+#include "models/invoice/transaction_type.h"
+#include "services/data_service_state.h"
+#include "services/state_middleware.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// The application state service: the invoice being sold and its life cycle, the line being typed,
+// the logged-in cashier, the middleware's device and settings maps, and the interface flags.
+// Screens read and change the members (DataServiceState) directly; `changed()` tells them to
+// redraw. Which operations notify is part of each operation's contract below; after changing
+// members in place, a screen calls notifyListeners() itself.
+//
+// Sums are in dinars, rounded to 2 decimals after adding up. Configuration comes from the local
+// preferences (`prefs`; absent values while the store is not open), the settings map
+// (`deviceSettings`) and the environment.
+class DataService final : public QObject, public DataServiceState {
+    Q_OBJECT
+
+public:
+    static DataService& instance();
+
+    // Back to the state of a fresh start, with the middleware not wired (tests).
+    void reset();
+    // The middleware calls; a missing one stays not wired.
+    void setMiddleware(StateMiddleware middleware);
+
+    void notifyListeners() { Q_EMIT changed(); }
+
+    // ---- Invoice life cycle ----------------------------------------------------------------------
+    // A fresh invoice in the same record: no lines, one payment of 0 of the default type, the
+    // first allowed types, no buyer, reference or advance context. Keeps the cashier, the invoice
+    // number and the options. Does not notify.
+    void initInvoice();
+    // initInvoice(), frees the hospitality table, notifies.
+    void clearInvoice();
+    // A new empty typed line. Does not notify.
+    void clearCurrentItem();
+    // Notifies.
+    void f10IsPressed();
+    // Applies, and notifies, only while the keypad entry is in use.
+    void setLegacyInputFocus(bool value);
+    // Nothing to start on this platform.
+    QCoro::Task<void> checkExternalApps();
+
+    // The payment type of the preference "defaultPaymentType" (Cash when absent or unknown).
+    PaymentType defaultPaymentType() const;
+
+    // ---- Allowed types ---------------------------------------------------------------------------
+    // Fiscal codes, ascending, never empty. Preference entries that are not numbers are skipped.
+    QList<int> getAllowedInvoiceTypes(bool includeCurrent) const;
+    QList<int> getAllowedTransactionTypes(bool includeCurrent) const;
+    InvoiceType getFirstAvailableInvoiceType() const;
+    TransactionType getFirstAvailableTransactionType() const;
+
+    // ---- Sums and payments -----------------------------------------------------------------------
+    double currentSum() const;
+    double currentToBePaidSum() const; // minus the advance already paid
+    double currentPaymentSum() const;  // plus the advance already paid
+    double currentCash() const;
+    // The amount to ask for by NBS IPS instant payment, 0 when none.
+    double instantPaymentAmount() const;
+    bool hasInstantPaymentForIps() const;
+    bool isCardTerminalInvoice() const;
+    bool isAnyPaymentType(const QList<PaymentType>& types) const;
+    // "advancePaid" of advanceAmounts, when present.
+    std::optional<double> advancePaid() const;
+
+    // One payment of the sum still to pay, of `type`. Notifies.
+    void setPaymentType(PaymentType type);
+    // The invoice's payments become `payments`, in order. Notifies.
+    void setPayments(const QList<Payment>& payments);
+    // With exactly one payment, it becomes the sum still to pay, and the service notifies.
+    void updatePaymentAmount();
+
+    // ---- Configuration reads ---------------------------------------------------------------------
+    bool isCloud() const;
+    bool isCloudPdfPrinter() const;
+    bool isCloudUsbPrinter() const;
+    bool isCloudCpclPrinter() const;
+    bool hasInternalPrinter() const { return false; }
+    QStringList getAvailablePrinters() const;
+    QStringList getAvailablePrinterTypes() const;
+    bool hasLimitedPaymentTypes() const;
+    bool includeAllPaymentMethods() const;
+    bool isLumoEnabled() const;
+    double getMaxInvoiceAmount() const;
+    bool isHorecaEnabled() const;
+    bool groupArticlesOnInvoice() const;
+    bool inventoryCheck() const;
+    bool showQuantityOnArticleCard() const;
+    bool isExtendedBarcode27() const;
+    void setExtendedBarcode27(bool value);
+
+    // ---- Local validation ------------------------------------------------------------------------
+    // The message of what is wrong with the current invoice, or absent when it passes.
+    std::optional<QString> validateInvoice() const;
+    static ErrorResponse _validateInvoiceRequest(const Invoice& invoice);
+    static std::optional<QString> errorResponseToString(const ErrorResponse& error);
+
+    // ---- Lines -----------------------------------------------------------------------------------
+    // Puts `item` on the invoice (merged with an equal line when grouping is on) after the
+    // read-only, e-invoice and stock tests. `update`: the item replaces a line being edited.
+    // True when the line is on the invoice; notifies then. A refusal is a toast.
+    QCoro::Task<bool> addToInvoice(Item item, bool update);
+    // Takes the first line equal to `item` off; an emptied sale is cleared. Notifies.
+    void removeItemFromInvoice(const Item& item);
+    // Every line gets `percent` as its discount. Notifies; payments stay.
+    void calculateDiscount(double percent);
+    // Moves every line to the zero tax rate with the tax taken out of its price; notifies when a
+    // zero rate exists in the last fiscal status.
+    void removeTaxFromArticles();
+
+    // ---- Stored receipts (none notifies) -----------------------------------------------------------
+    void copyInvoice(TransactionResponse transaction);
+    // Refreshes each line's tax category and reason from its article.
+    QCoro::Task<void> duplicateInvoice(TransactionResponse transaction);
+    void refundInvoice(TransactionResponse transaction);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    DataService();
+
+    std::optional<QString> prefText(const char* key) const;
+    bool prefOn(PrefSwitch key) const;
+    const Json* setting(std::string_view key) const;
+    void setAdvanceAmountsFrom(const TransactionResponse& transaction);
+    void refundPayment();
+
+    StateMiddleware m_middleware = StateMiddleware::notWired();
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "models/errors/error_response.h"
+#include "models/invoice/invoice.h"
+
+#include <QString>
+
+#include <optional>
+
+// The checks the fiscal processor makes on an invoice request, run locally before sending so that
+// the cashier learns at once what to mend. Findings use the processor's own status codes.
+namespace invoice_validation {
+
+// An error with an empty model state when the invoice passes. Line findings are all reported on
+// the paths of the first line ("items[0].name"), as the processor does.
+ErrorResponse validateInvoiceRequest(const Invoice& invoice);
+
+// One translated line per code ("printErr" + code, with the code's description as {p}, a blank and
+// the translated property), joined by "\n"; absent without findings.
+std::optional<QString> errorResponseToString(const ErrorResponse& error);
+
+} // namespace invoice_validation

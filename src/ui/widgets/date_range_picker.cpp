@@ -1,0 +1,71 @@
+#include "widgets/date_range_picker.h"
+
+#include "utils/clock.h"
+#include "utils/navigator.h"
+#include "utils/signal_latch.h"
+#include "widgets/primitives/action_buttons.h"
+
+#include <QCalendarWidget>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QWidget* parent)
+    : QFrame(parent)
+    , m_start(new QCalendarWidget)
+    , m_end(new QCalendarWidget)
+    , m_buttons(new ActionButtons([this] { finish(true); }, std::nullopt, [this] { finish(false); }))
+{
+    setObjectName(QStringLiteral("dialogCard"));
+    for (QCalendarWidget* calendar : { m_start, m_end }) {
+        calendar->setDateRange(firstDay, lastDay);
+        calendar->setSelectedDate(lastDay);
+        calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    }
+    // The end never lies before the start.
+    connect(m_start, &QCalendarWidget::selectionChanged, this, [this] {
+        m_end->setMinimumDate(m_start->selectedDate());
+    });
+    auto* calendars = new QHBoxLayout;
+    calendars->addWidget(m_start);
+    calendars->addWidget(m_end);
+    auto* column = new QVBoxLayout(this);
+    column->addLayout(calendars);
+    column->addWidget(m_buttons);
+}
+
+DateRangePicker::~DateRangePicker() = default;
+
+void DateRangePicker::finish(bool confirmed)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (confirmed)
+        Q_EMIT picked(m_start->selectedDate(), m_end->selectedDate());
+    else
+        Q_EMIT dismissed();
+}
+
+QCoro::Task<std::optional<DateRange>> showDateRangePicker(QPointer<QWidget> context)
+{
+    QPointer<Navigator> navigator = context ? Navigator::of(context) : Navigator::root();
+    if (!navigator)
+        co_return std::nullopt;
+    auto* picker = new DateRangePicker(QDate(2020, 1, 1), Clock::today());
+    auto result = std::make_shared<std::optional<DateRange>>();
+    SignalLatch closed;
+    QObject::connect(picker, &QObject::destroyed, &closed, &SignalLatch::release);
+    QObject::connect(picker, &DateRangePicker::picked, &closed, [result](const QDate& from, const QDate& to) {
+        *result = DateRange { from, to };
+    });
+    QObject::connect(picker, &DateRangePicker::picked, navigator, [navigator, picker] {
+        navigator->removeOverlay(picker);
+    });
+    QObject::connect(picker, &DateRangePicker::dismissed, navigator, [navigator, picker] {
+        navigator->removeOverlay(picker);
+    });
+    navigator->showOverlay(picker, { OverlayPlacement::Center, true });
+    // Ends on OK, cancel, a tap outside (the picker is deleted) or the window going.
+    co_await closed.wait();
+    co_return *result;
+}

@@ -1,0 +1,153 @@
+#include "widgets/numeric_keyboard.h"
+
+#include "utils/text_controller.h"
+#include "widgets/keyboard_button.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
+{
+    setObjectName(QStringLiteral("numericKeyboard"));
+    setFocusPolicy(m_options.autofocus ? Qt::StrongFocus : Qt::NoFocus);
+
+    auto digitOptions = [this](int digit) {
+        KeyboardButtonOptions key;
+        key.round = m_options.round;
+        key.controller = m_options.controller;
+        key.maxLength = m_options.maxLength;
+        key.width = m_options.buttonWidth;
+        key.height = m_options.buttonHeight;
+        key.text = QString::number(digit);
+        if (m_options.showLetters)
+            key.subtitle = lettersOf(digit);
+        key.onPressed = [this](std::optional<QString>) { changed(); };
+        return key;
+    };
+    m_digits.resize(10);
+    for (int digit = 0; digit <= 9; ++digit)
+        m_digits[digit] = new KeyboardButton(digitOptions(digit), this);
+
+    if (m_options.leftButton) {
+        m_left = m_options.leftButton;
+    } else {
+        KeyboardButtonOptions key;
+        key.round = m_options.round;
+        key.controller = m_options.controller;
+        key.width = m_options.buttonWidth;
+        key.height = m_options.buttonHeight;
+        key.icon = QStringLiteral("backspace");
+        key.onPressed = [this](std::optional<QString>) {
+            if (TextController* controller = m_options.controller) {
+                const QString text = controller->text();
+                if (!text.isEmpty())
+                    controller->setText(text.chopped(1));
+            }
+            changed();
+        };
+        key.onLongPress = [this] {
+            if (m_options.controller)
+                m_options.controller->clear();
+        };
+        m_left = new KeyboardButton(key, this);
+    }
+    if (m_options.rightButton) {
+        m_right = m_options.rightButton;
+    } else {
+        KeyboardButtonOptions key;
+        key.round = m_options.round;
+        key.controller = m_options.controller;
+        key.width = m_options.buttonWidth;
+        key.height = m_options.buttonHeight;
+        key.icon = QStringLiteral("check_circle");
+        key.onPressed = [this](std::optional<QString>) {
+            if (m_options.onSubmit)
+                m_options.onSubmit(m_options.controller ? m_options.controller->text() : QString());
+        };
+        m_right = new KeyboardButton(key, this);
+    }
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addStretch();
+    const QList<QList<KeyboardButton*>> rows = {
+        { m_digits[1], m_digits[2], m_digits[3] },
+        { m_digits[4], m_digits[5], m_digits[6] },
+        { m_digits[7], m_digits[8], m_digits[9] },
+        { m_left, m_digits[0], m_right },
+    };
+    for (const auto& keys : rows) {
+        column->addSpacing(5);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(0);
+        for (int i = 0; i < keys.size(); ++i) {
+            if (m_options.round || i > 0)
+                row->addStretch();
+            row->addWidget(keys[i]);
+        }
+        if (m_options.round)
+            row->addStretch();
+        column->addLayout(row);
+    }
+}
+
+KeyboardButton* NumericKeyboard::digitKey(int digit) const
+{
+    return digit >= 0 && digit <= 9 ? m_digits[digit] : nullptr;
+}
+
+QString NumericKeyboard::lettersOf(int digit)
+{
+    static const QStringList letters = { {}, {}, "ABC", "DEF", "GHI", "JKL", "MNO", "PRQS", "TUV", "WXYZ" };
+    return digit >= 0 && digit <= 9 ? letters[digit] : QString();
+}
+
+void NumericKeyboard::changed()
+{
+    if (m_options.onChanged)
+        m_options.onChanged(m_options.controller ? m_options.controller->text() : QString());
+}
+
+void NumericKeyboard::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_options.autofocus && !m_focusAsked) {
+        m_focusAsked = true;
+        setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void NumericKeyboard::keyPressEvent(QKeyEvent* event)
+{
+    TextController* controller = m_options.controller;
+    // A held key adds one digit, not a row of them.
+    if (!m_options.autofocus || !controller || event->isAutoRepeat()) {
+        event->ignore();
+        return;
+    }
+    const QString text = controller->text();
+    const int key = event->key();
+    if (key == Qt::Key_Backspace) {
+        if (!text.isEmpty()) {
+            controller->setText(text.chopped(1));
+            changed();
+        }
+    } else if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
+        controller->clear();
+        changed();
+    } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {
+        // Main rows and number pad alike.
+        if (!m_options.maxLength || text.size() < *m_options.maxLength) {
+            controller->setText(text + QChar(u'0' + (key - Qt::Key_0)));
+            changed();
+        }
+    } else {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}

@@ -1,0 +1,33 @@
+#include "widgets/primitives/action_buttons.h"
+
+#include "services/translator.h"
+#include "utils/icons.h"
+
+#include <QPushButton>
+
+ActionButtons::ActionButtons(std::function<void()> onOk, std::optional<QString> okText, std::function<void()> onCancel,
+                             std::optional<QString> cancelText, QString okIcon, QString cancelIcon, QWidget* parent)
+    : QWidget(parent)
+    // "OK" is the same in every language and stays untranslated.
+    , m_ok(new QPushButton(Icons::icon(okIcon, Qt::white, 18), okText.value_or(QStringLiteral("OK")), this))
+    , m_cancel(new QPushButton(Icons::icon(cancelIcon, Qt::white, 18),
+                               cancelText.value_or(translate(QStringLiteral("cancel"))), this))
+{
+    setMinimumHeight(30);
+    connect(m_ok, &QPushButton::clicked, this, [onOk = std::move(onOk)] {
+        if (onOk)
+            onOk();
+    });
+    connect(m_cancel, &QPushButton::clicked, this, [onCancel = std::move(onCancel)] {
+        if (onCancel)
+            onCancel();
+    });
+}
+
+void ActionButtons::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const int buttonWidth = qMax(0, width() / 2 - 5);
+    m_ok->setGeometry(0, 0, buttonWidth, 30);
+    m_cancel->setGeometry(width() - buttonWidth, 0, buttonWidth, 30);
+}

@@ -1,0 +1,25 @@
+#include "support/recording_notifier.h"
+
+void RecordingNotifier::showToast(const QString& message, std::optional<ToastType> type, std::optional<int>,
+                                  std::optional<QMargins>)
+{
+    toasts.append({ message, type });
+}
+
+QCoro::Task<void> RecordingNotifier::showAlert(QString message, std::optional<QString> details,
+                                               std::optional<QString> title)
+{
+    alerts.append({ std::move(message), std::move(details), std::move(title) });
+    co_return;
+}
+
+RecordingNotifier::Scope::Scope()
+    : m_notifier(std::make_shared<RecordingNotifier>())
+{
+    Notifier::install(m_notifier);
+}
+
+RecordingNotifier::Scope::~Scope()
+{
+    Notifier::install(nullptr);
+}

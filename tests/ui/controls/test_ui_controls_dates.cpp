@@ -1,0 +1,311 @@
+#include "utils/builders_sheets.h"
+#include "utils/clock.h"
+#include "utils/date_presets.h"
+#include "utils/date_reader.h"
+#include "utils/main_window.h"
+#include "utils/navigator.h"
+#include "utils/text_controller.h"
+#include "widgets/date_dropdown_item.h"
+#include "widgets/date_range_picker.h"
+#include "widgets/primitives/action_buttons.h"
+#include "widgets/time_selector.h"
+#include "widgets/wheel_picker.h"
+
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <ctime>
+
+class TestUiControlsDates : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanup();
+    void presets_data();
+    void presets();
+    void presetsAcrossDaylightSaving();
+    void dateReader_data();
+    void dateReader();
+    void wheelNormalisation_data();
+    void wheelNormalisation();
+    void selectorSteps();
+    void selectorCancelCallsNothing();
+    void yearWheelRange();
+    void dropdownWritesPresetAndCallsBack();
+    void dropdownClearAndValidation();
+    void dropdownRangePicker();
+    void dateTimeDialogStartsAtTheFieldsDate();
+};
+
+void TestUiControlsDates::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // A zone with daylight saving, so the presets meet a 23-hour day.
+    qputenv("TZ", "Europe/Belgrade");
+    tzset();
+}
+
+void TestUiControlsDates::cleanup()
+{
+    Clock::setSource({});
+}
+
+void TestUiControlsDates::presets_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("range");
+    const QDate dec13(2026, 12, 13);
+    QTest::newRow("today is one date") << dec13 << "today" << "13.12.2026";
+    QTest::newRow("yesterday") << dec13 << "yesterday" << "12.12.2026";
+    QTest::newRow("yesterday over new year") << QDate(2027, 1, 1) << "yesterday" << "31.12.2026";
+    QTest::newRow("last 7 days") << dec13 << "last7days" << "07.12.2026-13.12.2026";
+    QTest::newRow("last 30 days") << dec13 << "last30days" << "14.11.2026-13.12.2026";
+    QTest::newRow("last 90 days") << dec13 << "last90days" << "15.09.2026-13.12.2026";
+    QTest::newRow("this month on the first") << QDate(2026, 12, 1) << "thisMonth" << "01.12.2026-01.12.2026";
+    QTest::newRow("previous month, leap February") << QDate(2024, 3, 15) << "prevMonth" << "01.02.2024-29.02.2024";
+    QTest::newRow("previous month, common February") << QDate(2025, 3, 31) << "prevMonth" << "01.02.2025-28.02.2025";
+    QTest::newRow("previous month in January") << QDate(2027, 1, 10) << "prevMonth" << "01.12.2026-31.12.2026";
+    QTest::newRow("this year") << dec13 << "thisYear" << "01.01.2026-13.12.2026";
+}
+
+void TestUiControlsDates::presets()
+{
+    QFETCH(QDate, today);
+    QFETCH(QString, key);
+    QFETCH(QString, range);
+    QCOMPARE(datePresetRange(key, today), std::optional(range));
+}
+
+void TestUiControlsDates::presetsAcrossDaylightSaving()
+{
+    // The day after the spring change and after the autumn change in central Europe: counting
+    // 24-hour blocks back from just after midnight would land two days back.
+    QCOMPARE(datePresetRange("yesterday", QDate(2026, 3, 30)), std::optional<QString>("29.03.2026"));
+    QCOMPARE(datePresetRange("last7days", QDate(2026, 10, 26)), std::optional<QString>("20.10.2026-26.10.2026"));
+    QCOMPARE(datePresetRange("select", QDate(2026, 10, 26)), std::nullopt);
+    QCOMPARE(datePresetKeys().size(), 9);
+    QCOMPARE(datePresetKeys().constLast(), QString("select"));
+}
+
+void TestUiControlsDates::dateReader_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("moment"); // invalid: none
+    const QDateTime morning(QDate(2026, 12, 13), QTime(10, 5, 0));
+    QTest::newRow("plain") << "13.12.2026 10:05:00" << morning;
+    QTest::newRow("point after the year") << "13.12.2026. 10:05:00" << morning;
+    QTest::newRow("blanks around") << "  13.12.2026 10:05:00 " << morning;
+    QTest::newRow("single digits") << "1.2.2026 3:4:5" << QDateTime(QDate(2026, 2, 1), QTime(3, 4, 5));
+    QTest::newRow("day carries into the month") << "32.01.2024 00:00:00" << QDateTime(QDate(2024, 2, 1), QTime(0, 0));
+    QTest::newRow("month carries into the year") << "01.13.2024 00:00:00" << QDateTime(QDate(2025, 1, 1), QTime(0, 0));
+    QTest::newRow("hour carries into the day") << "31.12.2026 24:00:00" << QDateTime(QDate(2027, 1, 1), QTime(0, 0));
+    QTest::newRow("trailing text ignored") << "13.12.2026 10:05:00Z" << morning;
+    QTest::newRow("empty") << "" << QDateTime();
+    QTest::newRow("wrong separator") << "13/12/2026 10:05:00" << QDateTime();
+    QTest::newRow("no time") << "13.12.2026" << QDateTime();
+    QTest::newRow("letters") << "today" << QDateTime();
+    QTest::newRow("absurd number") << "99999999999.12.2026 10:05:00" << QDateTime();
+}
+
+void TestUiControlsDates::dateReader()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, moment);
+    const auto read = checkDateFormat(TextController(text));
+    if (!moment.isValid()) {
+        QCOMPARE(read, std::nullopt);
+        return;
+    }
+    QVERIFY(read);
+    QCOMPARE(*read, moment);
+}
+
+void TestUiControlsDates::wheelNormalisation_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QDateTime>("result");
+    const QTime noon(12, 30, 15, 250);
+    QTest::newRow("31 April is 1 May") << QDateTime(QDate(2026, 4, 1), noon) << int(TimeSelector::Part::Day) << 31
+                                       << QDateTime(QDate(2026, 5, 1), noon);
+    QTest::newRow("31 January to February is 3 March") << QDateTime(QDate(2025, 1, 31), noon)
+                                                        << int(TimeSelector::Part::Month) << 2
+                                                        << QDateTime(QDate(2025, 3, 3), noon);
+    QTest::newRow("29 February to a common year") << QDateTime(QDate(2024, 2, 29), noon)
+                                                  << int(TimeSelector::Part::Year) << 2025
+                                                  << QDateTime(QDate(2025, 3, 1), noon);
+    QTest::newRow("hour") << QDateTime(QDate(2026, 4, 1), noon) << int(TimeSelector::Part::Hour) << 7
+                          << QDateTime(QDate(2026, 4, 1), QTime(7, 30, 15, 250));
+    QTest::newRow("second keeps milliseconds") << QDateTime(QDate(2026, 4, 1), noon)
+                                               << int(TimeSelector::Part::Second) << 59
+                                               << QDateTime(QDate(2026, 4, 1), QTime(12, 30, 59, 250));
+}
+
+void TestUiControlsDates::wheelNormalisation()
+{
+    QFETCH(QDateTime, start);
+    QFETCH(int, part);
+    QFETCH(int, value);
+    QFETCH(QDateTime, result);
+    QCOMPARE(TimeSelector::withPart(start, TimeSelector::Part(part), value), result);
+}
+
+void TestUiControlsDates::selectorSteps()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+    QList<QDateTime> selected;
+    TimeSelectorOptions options;
+    options.dateTitle = "selectDate";
+    options.timeTitle = "selectTime";
+    options.initialDateTime = QDateTime(QDate(2026, 4, 10), QTime(8, 15, 30));
+    options.onSelected = [&](const QDateTime& moment) { selected.append(moment); };
+    TimeSelector selector(options);
+    selector.resize(500, 560);
+    selector.show();
+    // Day 31 while the month is April shows 1 May.
+    selector.wheel(TimeSelector::Part::Day)->select(30);
+    QCOMPARE(selector.currentText(), QString("01.05.2026 08:15:30"));
+    QPushButton* ok = selector.findChild<ActionButtons*>()->okButton();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QVERIFY(selector.isTimeStep());
+    QVERIFY(selected.isEmpty());
+    selector.wheel(TimeSelector::Part::Hour)->select(23);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCOMPARE(selected, QList<QDateTime> { QDateTime(QDate(2026, 5, 1), QTime(23, 15, 30)) });
+}
+
+void TestUiControlsDates::selectorCancelCallsNothing()
+{
+    MainWindow window;
+    window.resize(800, 700);
+    window.navigator()->push(new QLabel("page"));
+    window.show();
+    int calls = 0;
+    TimeSelectorOptions options;
+    options.initialDateTime = QDateTime(QDate(2026, 4, 10), QTime(8, 15, 30));
+    options.onSelected = [&](const QDateTime&) { ++calls; };
+    auto* selector = new TimeSelector(options);
+    window.navigator()->showOverlay(selector);
+    QTest::mouseClick(selector->findChild<ActionButtons*>()->cancelButton(), Qt::LeftButton);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+    QCOMPARE(calls, 0);
+}
+
+void TestUiControlsDates::yearWheelRange()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(9, 0)); });
+    TimeSelector selector({ "t", "d", { "day", "month", "year" }, { "hour", "minute", "second" }, std::nullopt, {} });
+    WheelPicker* years = selector.wheel(TimeSelector::Part::Year);
+    QCOMPARE(years->count(), 2026 - 2018 + 1);
+    QCOMPARE(years->item(0)->text(), QString("2018"));
+    QCOMPARE(years->item(years->count() - 1)->text(), QString("2026"));
+    QCOMPARE(years->selectedIndex(), 2026 - 2018);
+    QCOMPARE(selector.wheel(TimeSelector::Part::Day)->count(), 31);
+    QCOMPARE(selector.wheel(TimeSelector::Part::Day)->item(0)->text(), QString("01"));
+}
+
+void TestUiControlsDates::dropdownWritesPresetAndCallsBack()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(0, 30)); });
+    TextController controller;
+    QStringList changes;
+    DateDropdownItem item(&controller, &controller, [&](const QString& text) { changes.append(text); });
+    item.show();
+    QCOMPARE(item.menu()->actions().size(), 9);
+    // The menu lists the entries by their translated captions, in order.
+    QCOMPARE(item.menu()->actions().at(2)->text(), QString("last7days"));
+    item.menu()->actions().at(2)->trigger();
+    QCOMPARE(controller.text(), QString("07.12.2026-13.12.2026"));
+    QCOMPARE(item.field()->text(), QString("07.12.2026-13.12.2026"));
+    item.menu()->actions().at(0)->trigger();
+    QCOMPARE(changes, (QStringList { "07.12.2026-13.12.2026", "13.12.2026" }));
+
+    // Half an hour after midnight on the day after the spring change: 24 hours back is still
+    // two calendar days back, but yesterday is the 29th.
+    Clock::setSource([] { return QDateTime(QDate(2026, 3, 30), QTime(0, 30)); });
+    item.menu()->actions().at(1)->trigger();
+    QCOMPARE(controller.text(), QString("29.03.2026"));
+    Clock::setSource([] { return QDateTime(QDate(2026, 3, 31), QTime(0, 30)); });
+    item.menu()->actions().at(2)->trigger();
+    QCOMPARE(controller.text(), QString("25.03.2026-31.03.2026"));
+}
+
+void TestUiControlsDates::dropdownClearAndValidation()
+{
+    TextController controller("13.12.2026");
+    int calls = 0;
+    DateDropdownItem item(&controller, &controller, [&](const QString&) { ++calls; });
+    QCOMPARE(item.validate(), std::nullopt);
+    item.clearAction()->trigger();
+    QCOMPARE(controller.text(), QString());
+    QCOMPARE(calls, 0);
+    QCOMPARE(item.validate(), std::optional<QString>("Please enter a value"));
+    QVERIFY(item.field()->isReadOnly());
+}
+
+void TestUiControlsDates::dropdownRangePicker()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+    MainWindow window;
+    window.resize(1000, 800);
+    window.navigator()->push(new QLabel("page"));
+    window.show();
+    TextController controller("13.12.2026");
+    QStringList changes;
+    auto* item = new DateDropdownItem(&controller, &controller, [&](const QString& text) { changes.append(text); });
+    window.navigator()->push(item);
+
+    // Dismissed: nothing changes.
+    auto dismissed = item->choose("select");
+    QCOMPARE(window.navigator()->overlayCount(), 1);
+    auto* picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());
+    QVERIFY(picker);
+    QCOMPARE(picker->startCalendar()->minimumDate(), QDate(2020, 1, 1));
+    QCOMPARE(picker->startCalendar()->maximumDate(), QDate(2026, 12, 13));
+    QTest::mouseClick(picker->buttons()->cancelButton(), Qt::LeftButton);
+    QCoro::waitFor(std::move(dismissed));
+    QCOMPARE(controller.text(), QString("13.12.2026"));
+    QVERIFY(changes.isEmpty());
+
+    auto confirmed = item->choose("select");
+    picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());
+    QVERIFY(picker);
+    picker->startCalendar()->setSelectedDate(QDate(2026, 11, 2));
+    picker->endCalendar()->setSelectedDate(QDate(2026, 11, 20));
+    QTest::mouseClick(picker->buttons()->okButton(), Qt::LeftButton);
+    QCoro::waitFor(std::move(confirmed));
+    QCOMPARE(controller.text(), QString("02.11.2026-20.11.2026"));
+    QCOMPARE(changes, QStringList { "02.11.2026-20.11.2026" });
+}
+
+void TestUiControlsDates::dateTimeDialogStartsAtTheFieldsDate()
+{
+    MainWindow window;
+    window.resize(1000, 800);
+    window.navigator()->push(new QLabel("page"));
+    window.show();
+    TextController controller("13.12.2026. 10:05:00");
+    QList<QDateTime> picked;
+    auto task = showDateTimeDialog(window.navigator(), &controller, [&](const QDateTime& m) { picked.append(m); });
+    QCOMPARE(window.navigator()->overlayCount(), 1);
+    QWidget* card = window.navigator()->overlays().constFirst();
+    QCOMPARE(card->size(), QSize(500, 560));
+    auto* selector = card->findChild<TimeSelector*>();
+    QVERIFY(selector);
+    QCOMPARE(selector->currentText(), QString("13.12.2026 10:05:00"));
+    selector->ok();
+    selector->ok();
+    const auto result = QCoro::waitFor(std::move(task));
+    QCOMPARE(result, std::optional(QDateTime(QDate(2026, 12, 13), QTime(10, 5))));
+    QCOMPARE(picked.size(), 1);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+}
+
+QTEST_MAIN(TestUiControlsDates)
+#include "test_ui_controls_dates.moc"

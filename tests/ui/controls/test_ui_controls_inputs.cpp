@@ -1,0 +1,307 @@
+#include "utils/text_controller.h"
+#include "widgets/home/main_input.h"
+#include "widgets/home/pin_dots.h"
+#include "widgets/home/quantity_item.h"
+
+#include <QAction>
+#include <QCoroTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QCoro::Task<std::optional<double>> scaleAnswer(std::optional<double> weight)
+{
+    co_return weight;
+}
+
+// A quantity field between two other fields, in a shown window.
+struct QuantityFixture {
+    QWidget window;
+    TextController controller;
+    QLineEdit* previous = new QLineEdit;
+    QLineEdit* next = new QLineEdit;
+    QuantityItem* item = nullptr;
+    int submits = 0;
+
+    explicit QuantityFixture(QuantityItemOptions options = {})
+    {
+        options.controller = &controller;
+        options.previousFocus = previous;
+        options.nextFocus = next;
+        item = new QuantityItem(options);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(previous);
+        column->addWidget(item);
+        column->addWidget(next);
+        window.show();
+        window.activateWindow();
+    }
+    QLineEdit* edit() const { return item->input()->lineEdit(); }
+};
+
+} // namespace
+
+class TestUiControlsInputs : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void plusAndMinus_data();
+    void plusAndMinus();
+    void numberPadSignsRewriteTheResult_data();
+    void numberPadSignsRewriteTheResult();
+    void focusKeys();
+    void deleteClearsAndKeepsFocus();
+    void scale_data();
+    void scale();
+    void noScaleWithoutShowScale();
+    void typedDigitsShiftInAsThousandths();
+    void mainInputHeightAndClear();
+    void pinDots_data();
+    void pinDots();
+};
+
+void TestUiControlsInputs::plusAndMinus_data()
+{
+    QTest::addColumn<bool>("integerOnly");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("plus");
+    QTest::addColumn<QString>("minus");
+    QTest::newRow("empty") << false << "" << "1,000" << "";
+    QTest::newRow("one empties on minus") << false << "1,000" << "2,000" << "";
+    QTest::newRow("half empties on minus") << false << "0,500" << "1,500" << "";
+    QTest::newRow("two and a half") << false << "2,500" << "3,500" << "1,500";
+    QTest::newRow("thousands point is read") << false << "1.234,500" << "1.235,500" << "1.233,500";
+    QTest::newRow("integer empty") << true << "" << "1" << "";
+    QTest::newRow("integer one") << true << "1" << "2" << "";
+    QTest::newRow("integer large") << true << "1000" << "1001" << "999";
+}
+
+void TestUiControlsInputs::plusAndMinus()
+{
+    QFETCH(bool, integerOnly);
+    QFETCH(QString, start);
+    QFETCH(QString, plus);
+    QFETCH(QString, minus);
+    QuantityItemOptions options;
+    options.integerOnly = integerOnly;
+    QuantityFixture up(options);
+    up.controller.setText(start);
+    QTest::mouseClick(up.item->plusButton(), Qt::LeftButton);
+    QCOMPARE(up.controller.text(), plus);
+    QCOMPARE(up.edit()->cursorPosition(), int(plus.size()));
+    QTRY_VERIFY(up.edit()->hasFocus());
+
+    QuantityFixture down(options);
+    down.controller.setText(start);
+    QTest::mouseClick(down.item->minusButton(), Qt::LeftButton);
+    QCOMPARE(down.controller.text(), minus);
+}
+
+void TestUiControlsInputs::numberPadSignsRewriteTheResult_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("plus") << int(Qt::Key_Plus) << "3,500";
+    QTest::newRow("minus") << int(Qt::Key_Minus) << "1,500";
+}
+
+void TestUiControlsInputs::numberPadSignsRewriteTheResult()
+{
+    QFETCH(int, key);
+    QFETCH(QString, result);
+    QuantityFixture fixture;
+    fixture.controller.setText("2,500");
+    fixture.edit()->setFocus();
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClick(fixture.edit(), Qt::Key(key), Qt::KeypadModifier);
+    // Whatever the sign did to the text in between, the result stands 10 ms later.
+    fixture.edit()->insert("+");
+    QTest::qWait(QuantityItem::kRewriteMs + 20);
+    QCOMPARE(fixture.edit()->text(), result);
+    QCOMPARE(fixture.controller.text(), result);
+    QCOMPARE(fixture.edit()->cursorPosition(), int(result.size()));
+}
+
+void TestUiControlsInputs::focusKeys()
+{
+    QuantityFixture fixture;
+    fixture.edit()->setFocus();
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClick(fixture.edit(), Qt::Key_Down);
+    QTRY_VERIFY(fixture.next->hasFocus());
+    fixture.edit()->setFocus();
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClick(fixture.edit(), Qt::Key_Escape);
+    QTRY_VERIFY(fixture.previous->hasFocus());
+    fixture.edit()->setFocus();
+    QTest::keyClick(fixture.edit(), Qt::Key_Up);
+    QTRY_VERIFY(fixture.previous->hasFocus());
+    // Enter without onSubmitted moves on to nextFocus.
+    fixture.edit()->setFocus();
+    QTest::keyClick(fixture.edit(), Qt::Key_Return);
+    QTRY_VERIFY(fixture.next->hasFocus());
+
+    // Escape without previousFocus does nothing.
+    TextController controller("1,000");
+    QuantityItemOptions lonely;
+    lonely.controller = &controller;
+    QuantityItem item(lonely);
+    item.show();
+    item.input()->lineEdit()->setFocus();
+    QTRY_VERIFY(item.input()->lineEdit()->hasFocus());
+    QTest::keyClick(item.input()->lineEdit(), Qt::Key_Escape);
+    QVERIFY(item.input()->lineEdit()->hasFocus());
+    QCOMPARE(controller.text(), QString("1,000"));
+}
+
+void TestUiControlsInputs::deleteClearsAndKeepsFocus()
+{
+    QuantityFixture fixture;
+    fixture.controller.setText("4,000");
+    fixture.edit()->setFocus();
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClick(fixture.edit(), Qt::Key_Delete);
+    QCOMPARE(fixture.controller.text(), QString());
+    fixture.controller.setText("4,000");
+    fixture.item->input()->clearAction()->trigger();
+    QCOMPARE(fixture.controller.text(), QString());
+    QVERIFY(fixture.edit()->hasFocus());
+}
+
+void TestUiControlsInputs::scale_data()
+{
+    QTest::addColumn<std::optional<double>>("weight");
+    QTest::addColumn<bool>("integerOnly");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("weight") << std::optional(1.25) << false << "1,250";
+    QTest::newRow("weight in an integer field") << std::optional(0.5) << true << "0,500";
+    QTest::newRow("error or no weight") << std::optional<double>() << false << "7,000";
+}
+
+void TestUiControlsInputs::scale()
+{
+    QFETCH(std::optional<double>, weight);
+    QFETCH(bool, integerOnly);
+    QFETCH(QString, text);
+    QuantityItemOptions options;
+    options.showScale = true;
+    options.integerOnly = integerOnly;
+    options.readScale = [weight] { return scaleAnswer(weight); };
+    QuantityFixture fixture(options);
+    QVERIFY(fixture.item->scaleButton());
+    fixture.controller.setText("7,000");
+    fixture.edit()->setFocus();
+    fixture.edit()->setCursorPosition(0);
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClick(fixture.edit(), Qt::Key_PageDown);
+    QTRY_COMPARE(fixture.controller.text(), text);
+    QCOMPARE(fixture.edit()->cursorPosition(), int(text.size()));
+}
+
+void TestUiControlsInputs::noScaleWithoutShowScale()
+{
+    int reads = 0;
+    QuantityItemOptions options;
+    options.readScale = [&reads] {
+        ++reads;
+        return scaleAnswer(2.0);
+    };
+    QuantityFixture fixture(options);
+    QVERIFY(!fixture.item->scaleButton());
+    fixture.edit()->setFocus();
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClick(fixture.edit(), Qt::Key_PageDown);
+    QCOMPARE(reads, 0);
+}
+
+void TestUiControlsInputs::typedDigitsShiftInAsThousandths()
+{
+    QuantityFixture fixture;
+    fixture.edit()->setFocus();
+    QTRY_VERIFY(fixture.edit()->hasFocus());
+    QTest::keyClicks(fixture.edit(), "1250");
+    QCOMPARE(fixture.controller.text(), QString("1,250"));
+}
+
+void TestUiControlsInputs::mainInputHeightAndClear()
+{
+    TextController controller("abc");
+    int clears = 0;
+    MainInputOptions plain;
+    plain.controller = &controller;
+    plain.onClear = [&] { ++clears; };
+    MainInput withoutLabel(plain);
+    withoutLabel.show();
+    QCOMPARE(withoutLabel.height(), 54);
+    withoutLabel.clearAction()->trigger();
+    QCOMPARE(controller.text(), QString());
+    QCOMPARE(clears, 1);
+
+    MainInputOptions labelled = plain;
+    labelled.labelText = "Label";
+    MainInput withLabel(labelled);
+    withLabel.show();
+    QVERIFY(withLabel.label());
+    QCOMPARE(withLabel.maximumHeight(), QWIDGETSIZE_MAX);
+
+    MainInputOptions readOnly = plain;
+    readOnly.readOnly = true;
+    MainInput disabled(readOnly);
+    QVERIFY(!disabled.lineEdit()->isEnabled());
+}
+
+void TestUiControlsInputs::pinDots_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("showText");
+    QTest::addColumn<QString>("cells"); // F filled, E empty, T character
+    QTest::newRow("two of four hidden") << "12" << false << "FFEE";
+    QTest::newRow("two of four shown") << "12" << true << "TTEE";
+    QTest::newRow("empty") << "" << false << "EEEE";
+    QTest::newRow("more than count") << "123456" << false << "FFFF";
+}
+
+void TestUiControlsInputs::pinDots()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, showText);
+    QFETCH(QString, cells);
+    QWidget background;
+    background.setAutoFillBackground(true);
+    QPalette dark = background.palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    background.setPalette(dark);
+    auto* dots = new PinDots(4, &background);
+    dots->setText(text);
+    dots->setShowText(showText);
+    background.resize(200, 60);
+    dots->setGeometry(0, 0, 200, 60);
+    background.show();
+    const QImage image = background.grab().toImage();
+    const QColor backdrop = image.pixelColor(0, 0);
+    for (int i = 0; i < cells.size(); ++i) {
+        const QRect cell = dots->cellRect(i);
+        QCOMPARE(cell.size(), QSize(PinDots::kCellWidth, PinDots::kCellHeight));
+        const QColor centre = image.pixelColor(cell.center());
+        const QColor rim = image.pixelColor(cell.center().x(), cell.center().y() - 10);
+        switch (cells.at(i).unicode()) {
+        case u'F':
+            QCOMPARE(centre, QColor(Qt::white));
+            break;
+        case u'E':
+            QCOMPARE(centre, backdrop);
+            QVERIFY2(rim.lightness() > 150, qPrintable(rim.name()));
+            break;
+        default:
+            // A character: no white ring.
+            QVERIFY(rim != QColor(Qt::white));
+            break;
+        }
+    }
+}
+
+QTEST_MAIN(TestUiControlsInputs)
+#include "test_ui_controls_inputs.moc"

@@ -1,0 +1,4 @@
+# The translation files: same keys and placeholders in every locale, every key the code asks for,
+# and glyphs for every text. Paths are relative to this file.
+esir_add_test(test_i18n_files SOURCES test_i18n_files.cpp translation_key_scan.cpp GUI)
+target_compile_definitions(test_i18n_files PRIVATE ESIR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
