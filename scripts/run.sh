@@ -17,14 +17,19 @@ port=${ESIR_SIM_PORT:-3566}
 sim=$!
 trap 'kill $sim 2>/dev/null || true' EXIT
 
+# The simulator's environment for this run: nothing secret in it, but keep it private anyway.
+umask 077
 cat > "$data/env" <<ENV
 MW_API_URL=http://127.0.0.1:$port/api/
 CLOUD=false
+SN=SIM-0001
 TITLE=Malvo ESIR
 ENV
 export ESIR_ENV="$data/env"
 
+# Not exec: the trap above must still stop the simulator when the application ends.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/esir" "$@"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/esir" "$@"
+else
+  "$build/src/app/esir" "$@"
 fi
-"$build/src/app/esir" "$@"

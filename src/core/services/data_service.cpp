@@ -97,6 +97,11 @@ void DataService::reset()
 {
     static_cast<DataServiceState&>(*this) = DataServiceState {};
     m_middleware = StateMiddleware::notWired();
+    m_deviceRetryDelay = std::chrono::seconds(1);
+    m_tokenRetryDelay = std::chrono::seconds(2);
+    m_creatingPosition = false;
+    m_pendingSave.reset();
+    unconfirmedSale.reset();
 }
 
 void DataService::setMiddleware(StateMiddleware middleware)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "models/auth/auth_data.h"
+#include "models/catalogue/position.h"
 #include "models/errors/error_response.h"
 #include "models/invoice/invoice_type.h"
 #include "models/invoice/payment.h"
@@ -7,6 +9,7 @@
 #include "models/invoice/transaction_type.h"
 #include "services/data_service_state.h"
 #include "services/state_middleware.h"
+#include "utils/unconfirmed_sale.h"
 
 #include <QList>
 #include <QObject>
@@ -15,7 +18,9 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
+#include <utility>
 
 // The application state service: the invoice being sold and its life cycle, the line being typed,
 // the logged-in cashier, the middleware's device and settings maps, and the interface flags.
@@ -34,10 +39,74 @@ public:
 
     // Back to the state of a fresh start, with the middleware not wired (tests).
     void reset();
-    // The middleware calls; a missing one stays not wired.
+    // The middleware calls of the invoice life cycle (StateMiddleware::fromMiddleware() in the
+    // application); a missing one stays not wired.
     void setMiddleware(StateMiddleware middleware);
 
     void notifyListeners() { Q_EMIT changed(); }
+
+    // A sale whose submission ended without an answer; the next print of it looks for its
+    // receipt before sending it again (print_invoice_flow.h).
+    std::optional<UnconfirmedSale> unconfirmedSale;
+
+    // ---- Start-up data (data_service_startup.cpp) ------------------------------------------------
+    // Opens the preference store once (later calls do nothing) and clears the invoice. A store
+    // that cannot be opened is deleted and opened afresh; a second failure reaches the caller.
+    // Synchronous: the store is a local file read once.
+    void ensureInitialized();
+    // The same with the store kept at `filePath` (tests).
+    void ensureInitialized(const QString& filePath);
+
+    // `deviceData` becomes the middleware's device record, asked up to 150 times, 1 s apart, while
+    // the middleware comes up; the last failure reaches the caller. Does not notify.
+    QCoro::Task<void> getDeviceData();
+    // The device token, asked up to 3 times, 2 s apart; only the first ask passes `forceFetch`.
+    QCoro::Task<AuthData> getTokenRetry(bool forceFetch);
+    // The device record, then the token: sets `authData`, `isAuthorized` and `authError` (the
+    // translation key of a refused token) and notifies. A failed device record, or a token failure
+    // that is not an HTTP refusal, reaches the caller without a notification.
+    QCoro::Task<void> getAuthData(bool forceFetch);
+
+    // Reads of the device record ("" or 1 while it is absent).
+    QString branch() const;
+    QString esirNr() const; // "posId"
+    QString serialNumber() const;
+    QString model() const; // from "info": the text after "Model:" up to the next ","
+    int versionCode() const;
+
+    // The number of transactions-screen tabs the logged-in cashier may see: 3, 2, 1 or 0.
+    void setTabLength();
+
+    // How long the start-up retries wait between two attempts (tests shorten them).
+    void setRetryDelays(std::chrono::milliseconds device, std::chrono::milliseconds token);
+
+    // ---- Hospitality tables (data_service_positions.cpp) -------------------------------------------
+    // All act only while hospitality is on ("openAccounts") and wait for the middleware.
+
+    // Frees the selected table (its invoice removed); the table stays selected.
+    QCoro::Task<void> clearPosition();
+    // Selects the table of "defaultHorecaPosition", else the first table, else a new one at place 1.
+    QCoro::Task<void> selectDefaultPosition();
+    // Selects the table and loads its parked invoice (a fresh invoice when it holds none); without
+    // an id no table is selected. Notifies. A parked invoice that cannot be read is reported and
+    // left on the table untouched.
+    QCoro::Task<void> selectPosition(std::optional<qint64> id);
+    // Parks the current invoice on the selected table when it changed since the last save; it
+    // counts as saved once the middleware holds it. When the table is gone, the bill is parked on
+    // a new table (one at a time), which becomes the selected one; only then it notifies.
+    QCoro::Task<void> updatePositionInvoice();
+    // Renames or recolours a table; notifies when it is the selected one.
+    QCoro::Task<void> updatePosition(Position position);
+    // After a print: a named table is freed, a temporary one deleted (then the default table is
+    // selected), and a fresh invoice begins. Notifies. False when no table was closed (the
+    // invoice is cleared instead).
+    QCoro::Task<bool> closePosition();
+
+    // ---- Customer display (data_service_display.cpp) -----------------------------------------------
+    // Sent only while the settings' "displayEnabled" is true; not awaited, failures ignored.
+    void _sendToExternal(const Item& item);
+    void _sendRemoveExternal(const Item& item);
+    void cleanExternal(); // the idle screen
 
     // ---- Invoice life cycle ----------------------------------------------------------------------
     // A fresh invoice in the same record: no lines, one payment of 0 of the default type, the
@@ -141,5 +210,16 @@ private:
     void setAdvanceAmountsFrom(const TransactionResponse& transaction);
     void refundPayment();
 
+    void openPreferences(const QString& filePath);
+    QCoro::Task<std::optional<Position>> firstOrNewPosition();
+    bool horecaTableSelected() const;
+    void postDisplayEvent(Json event);
+
     StateMiddleware m_middleware = StateMiddleware::notWired();
+    std::chrono::milliseconds m_deviceRetryDelay { 1000 };
+    std::chrono::milliseconds m_tokenRetryDelay { 2000 };
+    // A table is being created because a save found its table gone: no second one meanwhile.
+    bool m_creatingPosition = false;
+    // The table id and bill text of the save on its way, if any.
+    std::optional<std::pair<qint64, QString>> m_pendingSave;
 };

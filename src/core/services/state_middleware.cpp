@@ -1,5 +1,9 @@
 #include "services/state_middleware.h"
 
+#include "services/data_service.h"
+#include "utils/detached_task.h"
+#include "utils/pos_mw_utils.h"
+
 #include <QLoggingCategory>
 
 namespace {
@@ -21,5 +25,16 @@ StateMiddleware StateMiddleware::notWired()
         .sendToExternal = [](const Item&) {},
         .sendRemoveExternal = [](const Item&) {},
         .clearPosition = [] {},
+    };
+}
+
+StateMiddleware StateMiddleware::fromMiddleware()
+{
+    return StateMiddleware {
+        .getArticleByUuid = [](QString uuid) { return PosMwUtils::getArticleByUuid(std::move(uuid)); },
+        .sendToExternal = [](const Item& item) { DataService::instance()._sendToExternal(item); },
+        .sendRemoveExternal = [](const Item& item) { DataService::instance()._sendRemoveExternal(item); },
+        .clearPosition =
+            [] { startDetached(DataService::instance().clearPosition(), QStringLiteral("freeing the table")); },
     };
 }

@@ -10,9 +10,10 @@
 #include <functional>
 #include <optional>
 
-// The middleware calls that the state service makes, kept apart so that the service can be
-// tested without a middleware. Until the application wires the real endpoints they are "not
-// wired": an article is never found and nothing is sent.
+// The seams between the invoice life cycle of the state service and the middleware, kept apart so
+// that the life cycle can be tested without one. "Not wired" (the state after reset()): an
+// article is never found and nothing is sent. The application wires the real calls at start with
+// fromMiddleware().
 struct StateMiddleware {
     // The article with this uuid; none when it is unknown or the middleware failed.
     std::function<QCoro::Task<std::optional<Article>>(QString uuid)> getArticleByUuid;
@@ -23,4 +24,6 @@ struct StateMiddleware {
     std::function<void()> clearPosition;
 
     static StateMiddleware notWired();
+    // The middleware's endpoints and the state service's own display and table operations.
+    static StateMiddleware fromMiddleware();
 };

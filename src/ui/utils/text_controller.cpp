@@ -39,7 +39,9 @@ void TextController::bind(QLineEdit* edit)
 {
     if (edit->text() != m_text)
         edit->setText(m_text);
-    connect(edit, &QLineEdit::textChanged, this, &TextController::setText);
+    // Read the field itself, not the signal's text: when a textEdited handler rewrites the field
+    // (an input formatter), QLineEdit still reports the typed text afterwards, which is stale.
+    connect(edit, &QLineEdit::textChanged, this, [this, edit] { setText(edit->text()); });
     connect(this, &TextController::textChanged, edit, [edit](const QString& text) {
         if (edit->text() != text)
             edit->setText(text);

@@ -3,6 +3,7 @@
 // What the endpoint suites share: the middleware simulator in-process with the client pointed at
 // it, waiting on a task, reading what the simulator received, and capturing log lines.
 
+#include "support/await_task.h"
 #include "support/sim_harness.h"
 #include "utils/env.h"
 #include "utils/http_utils.h"
@@ -27,11 +28,12 @@ inline char* QTest::toString(const Json& value)
 
 namespace endpoint_test {
 
-// Runs a task to its end. Tests only: it spins a nested event loop.
+// Runs a task to its end and gives its result or throws what it threw. Tests only: it spins a
+// nested event loop.
 template <class T>
 T await(QCoro::Task<T>&& task)
 {
-    return QCoro::waitFor(std::move(task));
+    return awaitTask(std::move(task));
 }
 
 // Points the client at `sim`, with real-length seconds and an environment that is loaded.

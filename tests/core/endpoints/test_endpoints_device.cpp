@@ -33,14 +33,14 @@ private Q_SLOTS:
     {
         QVERIFY(m_sim.setModes(Json { { "printerStatus", 3 }, { "printerDescription", "Paper" } }));
         const Json status = await(PosMwUtils::getStatus());
-        QCOMPARE(status["printerStatus"], Json::parse(R"({"status":3,"description":"Paper"})"));
+        QCOMPARE(status["printerStatus"], Json::parse("{\"status\":3,\"description\":\"Paper\"}"));
         QCOMPARE(m_sim.journal(QStringLiteral("device/")).size(), qsizetype(1));
     }
 
     void statusDecodesWhateverArrives()
     {
         m_sim.failNext(QStringLiteral("device/"), 503, Json { { "message", "Busy" } });
-        QCOMPARE(await(PosMwUtils::getStatus()), Json::parse(R"({"message":"Busy"})"));
+        QCOMPARE(await(PosMwUtils::getStatus()), Json::parse("{\"message\":\"Busy\"}"));
         m_sim.failNextWithText(QStringLiteral("device/"), 503, QStringLiteral("Busy"));
         QVERIFY_THROWS_EXCEPTION(FormatException, await(PosMwUtils::getStatus()));
     }
@@ -71,7 +71,7 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Error, retry!"));
         }
         QVERIFY(log.messages().contains(
-            QStringLiteral("Status:") + m_sim.baseUrl() + QStringLiteral(R"(device  503 {"message":"Starting"})")));
+            QStringLiteral("Status:") + m_sim.baseUrl() + QStringLiteral("device  503 {\"message\":\"Starting\"}")));
     }
 
     void debugInfoFailureAsksForARetry()
@@ -123,7 +123,7 @@ private Q_SLOTS:
         QCOMPARE(await(PosMwUtils::printImage(QStringLiteral("iVBORw0KGgo="))), true);
         mwsim::JournalEntry request;
         ENDPOINT_ONE_REQUEST(m_sim, QStringLiteral("device/print"), request);
-        QCOMPARE(request.body, QByteArray(R"({"imagePngBase64":"iVBORw0KGgo="})"));
+        QCOMPARE(request.body, QByteArray("{\"imagePngBase64\":\"iVBORw0KGgo=\"}"));
 
         QVERIFY(m_sim.setModes(Json { { "printerStatus", 2 }, { "printerDescription", "Cover open" } }));
         try {
@@ -150,9 +150,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("writer");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("map as given") << 0 << QByteArray(R"({"vpfrEnabled":false,"posName":"Kasa 2"})");
-        QTest::newRow("fiscal processor address") << 1 << QByteArray(R"({"lpfrUrl":"http://10.0.0.5:7555/"})");
-        QTest::newRow("point-of-sale name") << 2 << QByteArray(R"({"posName":"Šank"})");
+        QTest::newRow("map as given") << 0 << QByteArray("{\"vpfrEnabled\":false,\"posName\":\"Kasa 2\"}");
+        QTest::newRow("fiscal processor address") << 1 << QByteArray("{\"lpfrUrl\":\"http://10.0.0.5:7555/\"}");
+        QTest::newRow("point-of-sale name") << 2 << QByteArray("{\"posName\":\"Šank\"}");
     }
     void settingsWritersSendTheirBodies()
     {
@@ -197,9 +197,9 @@ private Q_SLOTS:
         mwsim::JournalEntry request;
         ENDPOINT_ONE_REQUEST(m_sim, QStringLiteral("settings"), request);
         QCOMPARE(QString::fromUtf8(request.body),
-            QStringLiteral(R"({"receiptHeaderImage":"aGVhZA==","receiptHeaderTextLines":["Продавница Мала","Београд"],)"
-                           R"("receiptFooterImage":"","receiptFooterTextLines":[],"receiptDiscountText":"Попуст",)"
-                           R"("invoiceMemorandumImageBase64":null})"));
+            QStringLiteral("{\"receiptHeaderImage\":\"aGVhZA==\",\"receiptHeaderTextLines\":[\"Продавница Мала\",\"Београд\"],"
+                           "\"receiptFooterImage\":\"\",\"receiptFooterTextLines\":[],\"receiptDiscountText\":\"Попуст\","
+                           "\"invoiceMemorandumImageBase64\":null}"));
 
         const DeviceData read = std::get<DeviceData>(await(PosMwUtils::getPrintSettings()));
         QCOMPARE(read.headerImage, data.headerImage);
@@ -212,19 +212,19 @@ private Q_SLOTS:
     void printSettingsFromTheMap()
     {
         const DeviceData read = PosMwUtils::printSettingsFrom(Json::parse(
-            R"({"posName":"Kasa","receiptFooterTextLines":["a","b"],"invoiceMemorandumImageBase64":"bWVtbw=="})"));
+            "{\"posName\":\"Kasa\",\"receiptFooterTextLines\":[\"a\",\"b\"],\"invoiceMemorandumImageBase64\":\"bWVtbw==\"}"));
         QCOMPARE(read.footerText, std::optional<QString>(QStringLiteral("a\nb")));
         QCOMPARE(read.memoImage, std::optional<QString>(QStringLiteral("bWVtbw==")));
         QCOMPARE(read.headerText, std::nullopt);
         QVERIFY_THROWS_EXCEPTION(FormatException,
-            PosMwUtils::printSettingsFrom(Json::parse(R"({"receiptHeaderTextLines":[1]})")));
+            PosMwUtils::printSettingsFrom(Json::parse("{\"receiptHeaderTextLines\":[1]}")));
     }
 
     void noPrintSettingsWriteEmptyValues()
     {
         QCOMPARE(QString::fromUtf8(json::dump(PosMwUtils::printSettingsBody(std::nullopt))),
-            QStringLiteral(R"({"receiptHeaderImage":"","receiptHeaderTextLines":[],"receiptFooterImage":"",)"
-                           R"("receiptFooterTextLines":[],"receiptDiscountText":"","invoiceMemorandumImageBase64":null})"));
+            QStringLiteral("{\"receiptHeaderImage\":\"\",\"receiptHeaderTextLines\":[],\"receiptFooterImage\":\"\","
+                           "\"receiptFooterTextLines\":[],\"receiptDiscountText\":\"\",\"invoiceMemorandumImageBase64\":null}"));
     }
 };
 

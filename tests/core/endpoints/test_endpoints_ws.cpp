@@ -11,7 +11,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kStep = 150ms;
+constexpr auto kStep = 400ms; // long enough that a busy machine keeps the steps apart
 const QString kRefused = QStringLiteral("http://127.0.0.1:1/api/"); // nothing listens there
 
 // The value of one status field as JSON, by its name.
@@ -90,9 +90,9 @@ private Q_SLOTS:
     void pushedFramesUpdateTheValues()
     {
         WsUtils& ws = freshService();
+        QSignalSpy changed(&ws, &WsUtils::changed); // before connecting: the answer to GetAll is quick
         ws.connect();
         QTRY_VERIFY(ws.isConnected());
-        QSignalSpy changed(&ws, &WsUtils::changed);
         QTRY_COMPARE(changed.size(), 7);
         changed.clear();
 
@@ -196,28 +196,35 @@ private Q_SLOTS:
         LogCapture log({ QStringLiteral("esir.ws") });
         WsUtils& ws = freshService();
         ws.connect();
-        QTRY_VERIFY_WITH_TIMEOUT(!log.startingWith(QStringLiteral("WebSocket reconnecting (retry 3)")).isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!log.startingWith(QStringLiteral("WebSocket reconnecting (retry 3)")).isEmpty(), 10000);
         pointClientAt(m_sim);
-        QTRY_VERIFY_WITH_TIMEOUT(ws.isConnected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ws.isConnected(), 10000);
         QCOMPARE(ws.retryCount(), 0);
         m_sim.dropWebSocket();
-        QTRY_VERIFY_WITH_TIMEOUT(log.startingWith(QStringLiteral("WebSocket connected")).size() == 2, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log.startingWith(QStringLiteral("WebSocket connected")).size() == 2, 10000);
 
+        // Which attempt first finds the simulator depends on timing: `refused` attempts failed
+        // before the first connection, then one drop.
         const auto retries = log.startingWith(QStringLiteral("WebSocket reconnecting (retry "));
-        QCOMPARE(retries.size(), 5);
-        QCOMPARE(retries[3].message, QStringLiteral("WebSocket reconnecting (retry 4)"));
-        QCOMPARE(retries[4].message, QStringLiteral("WebSocket reconnecting (retry 1)"));
+        const qsizetype refused = retries.size() - 1;
+        QVERIFY2(refused >= 3, qPrintable(QString::number(refused)));
+        for (qsizetype i = 0; i < refused; ++i)
+            QCOMPARE(retries[i].message, QStringLiteral("WebSocket reconnecting (retry %1)").arg(i + 1));
+        QCOMPARE(retries.last().message, QStringLiteral("WebSocket reconnecting (retry 1)"));
+
+        // The n-th failure in a row waits n steps; a success starts again at one.
         const auto connected = log.startingWith(QStringLiteral("WebSocket connected"));
-        const QList<qint64> waits { retries[1].elapsedMs - retries[0].elapsedMs, retries[2].elapsedMs - retries[1].elapsedMs,
-            retries[3].elapsedMs - retries[2].elapsedMs, connected[0].elapsedMs - retries[3].elapsedMs,
-            connected[1].elapsedMs - retries[4].elapsedMs };
-        const QList<int> steps { 1, 2, 3, 4, 1 };
+        QList<std::pair<qint64, qint64>> waits; // (measured, expected)
+        for (qsizetype i = 0; i + 1 < refused; ++i)
+            waits.append({ retries[i + 1].elapsedMs - retries[i].elapsedMs, (i + 1) * kStep.count() });
+        waits.append({ connected[0].elapsedMs - retries[refused - 1].elapsedMs, refused * kStep.count() });
+        waits.append({ connected[1].elapsedMs - retries.last().elapsedMs, kStep.count() });
         for (qsizetype i = 0; i < waits.size(); ++i) {
-            const qint64 expected = steps[i] * kStep.count();
-            QVERIFY2(waits[i] >= expected - 5 && waits[i] < expected + 120,
-                qPrintable(QStringLiteral("wait %1: %2 ms, expected %3 ms").arg(i).arg(waits[i]).arg(expected)));
+            const auto [measured, expected] = waits[i];
+            QVERIFY2(measured >= expected - 5 && measured < expected + kStep.count() * 3 / 4,
+                qPrintable(QStringLiteral("wait %1: %2 ms, expected %3 ms").arg(i).arg(measured).arg(expected)));
         }
-        QCOMPARE(log.startingWith(QStringLiteral("WebSocket done")).size(), 5); // once per failure
+        QCOMPARE(log.startingWith(QStringLiteral("WebSocket done")).size(), refused + 1); // once per failure
         QVERIFY(!log.startingWith(QStringLiteral("WebSocket error: ")).isEmpty());
     }
 

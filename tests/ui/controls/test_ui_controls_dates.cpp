@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "utils/builders_sheets.h"
 #include "utils/clock.h"
 #include "utils/date_presets.h"
@@ -269,7 +270,7 @@ void TestUiControlsDates::dropdownRangePicker()
     QCOMPARE(picker->startCalendar()->minimumDate(), QDate(2020, 1, 1));
     QCOMPARE(picker->startCalendar()->maximumDate(), QDate(2026, 12, 13));
     QTest::mouseClick(picker->buttons()->cancelButton(), Qt::LeftButton);
-    QCoro::waitFor(std::move(dismissed));
+    awaitTask(std::move(dismissed));
     QCOMPARE(controller.text(), QString("13.12.2026"));
     QVERIFY(changes.isEmpty());
 
@@ -279,7 +280,7 @@ void TestUiControlsDates::dropdownRangePicker()
     picker->startCalendar()->setSelectedDate(QDate(2026, 11, 2));
     picker->endCalendar()->setSelectedDate(QDate(2026, 11, 20));
     QTest::mouseClick(picker->buttons()->okButton(), Qt::LeftButton);
-    QCoro::waitFor(std::move(confirmed));
+    awaitTask(std::move(confirmed));
     QCOMPARE(controller.text(), QString("02.11.2026-20.11.2026"));
     QCOMPARE(changes, QStringList { "02.11.2026-20.11.2026" });
 }
@@ -301,7 +302,7 @@ void TestUiControlsDates::dateTimeDialogStartsAtTheFieldsDate()
     QCOMPARE(selector->currentText(), QString("13.12.2026 10:05:00"));
     selector->ok();
     selector->ok();
-    const auto result = QCoro::waitFor(std::move(task));
+    const auto result = awaitTask(std::move(task));
     QCOMPARE(result, std::optional(QDateTime(QDate(2026, 12, 13), QTime(10, 5))));
     QCOMPARE(picked.size(), 1);
     QTRY_COMPARE(window.navigator()->overlayCount(), 0);

@@ -1,3 +1,4 @@
+#include "support/await_task.h"
 #include "utils/builders.h"
 #include "utils/builders_files.h"
 #include "utils/builders_sheets.h"
@@ -226,13 +227,13 @@ void TestUiControlsDialogs::duringRemovesSpinnerOnSuccessAndFailure()
     LoadingOverlay spinner(navigator());
     auto task = spinner.during(answerLater(7));
     QCOMPARE(navigator()->overlayCount(), 1);
-    QCOMPARE(QCoro::waitFor(std::move(task)), 7);
+    QCOMPARE(awaitTask(std::move(task)), 7);
     QTRY_COMPARE(navigator()->overlayCount(), 0);
 
     LoadingOverlay failing(navigator());
     auto failed = failing.during(failingLater());
     QCOMPARE(navigator()->overlayCount(), 1);
-    QVERIFY_THROWS_EXCEPTION(std::runtime_error, QCoro::waitFor(std::move(failed)));
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, awaitTask(std::move(failed)));
     QVERIFY(!failing.isShowing());
     QTRY_COMPARE(navigator()->overlayCount(), 0);
 }
@@ -257,7 +258,7 @@ void TestUiControlsDialogs::selectDialogRowsAndChoice()
     QVERIFY(!rows[2]->property("selected").toBool());
     QTest::mouseClick(rows[2], Qt::LeftButton);
     QCOMPARE(chosen, QStringList { "B" });
-    QCoro::waitFor(std::move(task));
+    awaitTask(std::move(task));
     QCOMPARE(navigator()->overlayCount(), 0);
 }
 
@@ -269,7 +270,7 @@ void TestUiControlsDialogs::selectDialogDismissCallsNothing()
     QWidget* barrier = navigator()->overlays().constFirst()->parentWidget();
     QTest::mouseClick(barrier, Qt::LeftButton, {}, QPoint(5, 5));
     QTRY_COMPARE(navigator()->overlayCount(), 0);
-    QCoro::waitFor(std::move(task));
+    awaitTask(std::move(task));
     QCOMPARE(calls, 0);
 }
 
@@ -307,7 +308,7 @@ void TestUiControlsDialogs::overwriteAnswers()
         QTest::mouseClick(question->backButton(), Qt::LeftButton);
     else
         QTest::mouseClick(question->parentWidget(), Qt::LeftButton, {}, QPoint(5, 5));
-    const auto error = QCoro::waitFor(std::move(task));
+    const auto error = awaitTask(std::move(task));
     QVERIFY(!error);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -318,13 +319,13 @@ void TestUiControlsDialogs::saveWritesNewFile()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("new.pdf");
-    QVERIFY(!QCoro::waitFor(saveToChosenFile("bytes", path)));
+    QVERIFY(!awaitTask(saveToChosenFile("bytes", path)));
     QCOMPARE(navigator()->overlayCount(), 0);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("bytes"));
     // A folder that does not exist is an error for the caller.
-    QVERIFY(QCoro::waitFor(saveToChosenFile("bytes", folder.filePath("missing/x.pdf"))).has_value());
+    QVERIFY(awaitTask(saveToChosenFile("bytes", folder.filePath("missing/x.pdf"))).has_value());
 }
 
 void TestUiControlsDialogs::refNrPrefix_data()
@@ -380,7 +381,7 @@ void TestUiControlsDialogs::modalOpensSheetOrPanePage()
     QVERIFY(sheet->panel()->width() <= ModalSheet::kMaxWidth);
     QVERIFY(!sheetTask.isReady());
     QTest::mouseClick(sheet->closeIndicator(), Qt::LeftButton);
-    QCoro::waitFor(std::move(sheetTask));
+    awaitTask(std::move(sheetTask));
     QCOMPARE(closes, 1);
     QTRY_COMPARE(navigator()->overlayCount(), 0);
 
@@ -399,7 +400,7 @@ void TestUiControlsDialogs::modalOpensSheetOrPanePage()
     auto forced = myModal(navigator(), new QLabel("sheet"), modal);
     QCOMPARE(navigator()->overlayCount(), 1);
     navigator()->removeOverlay(navigator()->overlays().constFirst());
-    QCoro::waitFor(std::move(forced));
+    awaitTask(std::move(forced));
     QCOMPARE(closes, 1);
 }
 

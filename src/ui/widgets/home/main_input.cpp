@@ -46,13 +46,11 @@ MainInput::MainInput(MainInputOptions options, QWidget* parent)
     m_edit->setInputMethodHints(m_options.numeric ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
     if (m_options.controller)
         m_options.controller->bind(m_edit);
-    m_current = TextEditValue::withCursorAtEnd(m_edit->text());
-    // A typed change announces its new text before it reports the edit: keep the text before it
-    // for the formatters.
-    connect(m_edit, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_previous = m_current;
-        m_current = TextEditValue::withCursorAtEnd(text);
-    });
+    m_beforeEdit = TextEditValue::withCursorAtEnd(m_edit->text());
+    // QLineEdit reports a typed edit before the change, and then the change with the typed text
+    // even when a formatter has rewritten the field in between: remember what the field holds.
+    connect(m_edit, &QLineEdit::textChanged, this,
+            [this] { m_beforeEdit = TextEditValue::withCursorAtEnd(m_edit->text()); });
     connect(m_edit, &QLineEdit::textEdited, this, &MainInput::applyFormatters);
     connect(m_edit, &QLineEdit::returnPressed, this, [this] {
         if (m_options.onSubmitted)
@@ -91,7 +89,7 @@ void MainInput::applyFormatters(const QString& edited)
     }
     if (m_options.inputFormatters.isEmpty())
         return;
-    const TextEditValue before = m_previous;
+    const TextEditValue before = m_beforeEdit;
     for (const InputFormatter& formatter : std::as_const(m_options.inputFormatters))
         value = formatter(before, value);
     if (m_edit->text() != value.text)

@@ -48,6 +48,5 @@ private:
     QLineEdit* m_edit;
     QLabel* m_label = nullptr;
     QAction* m_clear;
-    TextEditValue m_previous;
-    TextEditValue m_current;
+    TextEditValue m_beforeEdit; // the field's text as the formatters see it before an edit
 };

@@ -1,0 +1,141 @@
+#include "layouts/secondary_pane.h"
+
+#include "utils/scale.h"
+#include "utils/toast_presenter.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kMaxPageWidth = 500;
+
+} // namespace
+
+SecondaryPane::SecondaryPane(QWidget* parent)
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("secondaryPane"));
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+    refresh();
+}
+
+SecondaryPane::~SecondaryPane()
+{
+    release();
+}
+
+// Hands the shown page back to the route service, out of this pane's tree.
+void SecondaryPane::release()
+{
+    if (m_page) {
+        m_page->hide();
+        m_page->setParent(nullptr);
+    }
+    m_page = nullptr;
+}
+
+void SecondaryPane::refresh()
+{
+    const auto current = AdaptiveLayoutRoute::instance().current();
+    QWidget* page = current ? current->page.data() : nullptr;
+    const bool full = current && current->fullPage;
+    const bool samePage = m_frame && page == m_page && full == m_pageFull;
+    if (!samePage) {
+        release();
+        if (m_frame) {
+            m_frame->hide();
+            m_frame->deleteLater();
+        }
+        m_page = page;
+        m_pageFull = full;
+        if (page && full)
+            showFullPage(page);
+        else
+            showFramed(page);
+    }
+    // The leading button follows the history: back with two pages or more, else close.
+    if (m_appBar && !m_pageFull) {
+        if (m_leading) {
+            m_leading->hide();
+            m_leading->deleteLater();
+        }
+        QToolButton* button = AdaptiveLayoutRoute::instance().backButton(this, m_appBar);
+        static_cast<QHBoxLayout*>(m_appBar->layout())->insertWidget(0, button);
+        button->show();
+        m_leading = button;
+    }
+}
+
+void SecondaryPane::showFullPage(QWidget* page)
+{
+    auto* host = new QWidget(this);
+    host->setObjectName(QStringLiteral("paneFullPage"));
+    auto* layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(page);
+    page->show();
+    ToastPresenter::attach(host);
+    m_layout->addWidget(host);
+    host->show();
+    m_frame = host;
+    m_appBar = nullptr;
+    m_leading = nullptr;
+}
+
+void SecondaryPane::showFramed(QWidget* page)
+{
+    // Inset by one pixel from the body, so that a white line separates the two.
+    auto* frame = new QWidget(this);
+    frame->setObjectName(QStringLiteral("paneFrame"));
+    frame->setAttribute(Qt::WA_StyledBackground);
+    frame->setStyleSheet(QStringLiteral("QWidget#paneFrame, QScrollArea#paneScroll, QWidget#paneContent"
+                                        " { background: white; }"));
+    auto* frameLayout = new QVBoxLayout(frame);
+    frameLayout->setContentsMargins(1, 0, 0, 0);
+    frameLayout->setSpacing(0);
+
+    auto* appBar = new QWidget(frame);
+    appBar->setObjectName(QStringLiteral("paneAppBar"));
+    appBar->setFixedHeight(Scale::px(56));
+    auto* barLayout = new QHBoxLayout(appBar);
+    barLayout->setContentsMargins(Scale::px(4), 0, Scale::px(4), 0);
+    barLayout->addStretch();
+    frameLayout->addWidget(appBar);
+
+    auto* scroll = new QScrollArea(frame);
+    scroll->setObjectName(QStringLiteral("paneScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("paneContent"));
+    auto* contentLayout = new QHBoxLayout(content);
+    contentLayout->setContentsMargins(0, Scale::px(10), Scale::px(10), Scale::px(10));
+    contentLayout->setSpacing(0);
+    auto* holder = new QWidget(content);
+    holder->setObjectName(QStringLiteral("panePage"));
+    holder->setMaximumWidth(Scale::px(kMaxPageWidth));
+    auto* holderLayout = new QVBoxLayout(holder);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    if (page) {
+        holderLayout->addWidget(page);
+        page->show();
+    }
+    contentLayout->addStretch();
+    contentLayout->addWidget(holder, 1);
+    contentLayout->addStretch();
+    scroll->setWidget(content);
+    frameLayout->addWidget(scroll, 1);
+
+    ToastPresenter::attach(frame);
+    m_layout->addWidget(frame);
+    frame->show();
+    m_frame = frame;
+    m_pageHolder = holder;
+    m_appBar = appBar;
+    m_leading = nullptr;
+}

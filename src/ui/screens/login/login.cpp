@@ -1,0 +1,228 @@
+#include "screens/login/login.h"
+
+#include "localization/theme_applier.h"
+#include "screens/login/login_pin_check.h"
+#include "screens/screen_background.h"
+#include "utils/detached_task.h"
+#include "screens/help/help_icon.h"
+#include "services/data_service.h"
+#include "services/translator.h"
+#include "utils/builders.h"
+#include "utils/icons.h"
+#include "utils/navigator.h"
+#include "utils/pos_mw_utils.h"
+#include "utils/scale.h"
+#include "utils/text_controller.h"
+#include "utils/toast_presenter.h"
+#include "widgets/home/pin_dots.h"
+#include "widgets/numeric_keyboard.h"
+#include "widgets/toast_bar.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+constexpr double kKeyboardMaxWidth = 450;
+
+QString nameOf(const Cashier& cashier)
+{
+    return cashier.name.value_or(QString());
+}
+
+int pinLengthOf(const Cashier& cashier)
+{
+    return cashier.pin ? static_cast<int>(cashier.pin->size()) : 0;
+}
+
+QLabel* avatar(QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("loginAvatar"));
+    const int radius = Scale::px(48);
+    label->setFixedSize(2 * radius, 2 * radius);
+    label->setAlignment(Qt::AlignCenter);
+    // The avatar sits on the primary background: a lighter disc keeps it visible.
+    label->setStyleSheet(QStringLiteral("#loginAvatar { background: %1; border-radius: %2px; }")
+                             .arg(theme_applier::activeTheme().colorScheme.primary.lighter(115).name())
+                             .arg(radius));
+    label->setPixmap(Icons::pixmap(QStringLiteral("account_circle"), Qt::white, 96));
+    return label;
+}
+
+} // namespace
+
+Login::Login(QWidget* parent)
+    : QWidget(parent)
+    , m_pinController(new TextController(QString(), this))
+    , m_chooser(new QComboBox(this))
+    , m_pinDots(new PinDots(4, this))
+{
+    setObjectName(QStringLiteral("loginPage"));
+    const DataService& data = DataService::instance();
+    m_pinOnly = data.prefs && data.prefs->isOn(pref::pinOnlyLogin);
+
+    m_chooser->setObjectName(QStringLiteral("loginCashierChooser"));
+    // The keyboard keeps typing into the keypad: the chooser never takes the focus.
+    m_chooser->setFocusPolicy(Qt::NoFocus);
+    QFont chooserFont = m_chooser->font();
+    chooserFont.setPixelSize(Scale::fontPx(22));
+    m_chooser->setFont(chooserFont);
+    m_chooser->setStyleSheet(QStringLiteral("#loginCashierChooser { color: white; background: transparent; border: none; }"
+                                            "#loginCashierChooser QAbstractItemView { background: %1; color: white; }")
+                                 .arg(theme_applier::activeTheme().colorScheme.primary.name()));
+    m_chooser->hide();
+    connect(m_chooser, &QComboBox::textActivated, this, &Login::chooseCashier);
+
+    NumericKeyboardOptions options;
+    options.controller = m_pinController;
+    options.round = true;
+    options.autofocus = true;
+    options.onChanged = [this](const QString& text) {
+        m_pinController->setText(text);
+        if (text.size() == m_expectedPinLength)
+            submitPin(m_pinController->text());
+    };
+    options.onSubmit = [this](const QString&) { submitPin(m_pinController->text()); };
+    m_keyboard = new NumericKeyboard(options, this);
+    m_keyboard->setObjectName(QStringLiteral("loginKeyboard"));
+    m_keyboard->setMaximumWidth(Scale::px(kKeyboardMaxWidth));
+
+    connect(m_pinController, &TextController::textChanged, m_pinDots, &PinDots::setText);
+
+    auto* help = new HelpIcon(QStringLiteral("prijava-prodavca"), this);
+    help->setObjectName(QStringLiteral("loginHelp"));
+    auto* topRow = new QHBoxLayout;
+    topRow->addStretch();
+    topRow->addWidget(help);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Scale::margins(16, 10, 10, 24));
+    column->addLayout(topRow);
+    column->addStretch();
+    column->addWidget(avatar(this), 0, Qt::AlignHCenter);
+    column->addStretch();
+    column->addWidget(m_chooser, 0, Qt::AlignHCenter);
+    column->addStretch();
+    column->addWidget(m_pinDots);
+    column->addStretch();
+    column->addWidget(m_keyboard, 0, Qt::AlignHCenter);
+    column->addStretch();
+
+    // Whoever gives the screen the focus gives it to the keypad.
+    setFocusProxy(m_keyboard);
+    startDetached(getCashiers(), QStringLiteral("cashier list"));
+}
+
+Login::~Login() = default;
+
+QCoro::Task<void> Login::getCashiers()
+{
+    QPointer<Login> self(this);
+    QList<Cashier> cashiers = co_await PosMwUtils::getUsers();
+    if (!self)
+        co_return;
+    m_cashiers = std::move(cashiers);
+    m_loaded = true;
+    if (!m_cashiers.isEmpty()) {
+        const DataService& data = DataService::instance();
+        const auto last = data.prefs ? data.prefs->get(pref::lastLoggedIn) : std::nullopt;
+        m_selectedCashier = m_cashiers.first();
+        if (last) {
+            for (const Cashier& cashier : m_cashiers) {
+                if (nameOf(cashier) == *last) {
+                    m_selectedCashier = cashier;
+                    break;
+                }
+            }
+        }
+        m_expectedPinLength = pinLengthOf(*m_selectedCashier);
+    }
+    redraw();
+    Q_EMIT cashiersLoadedChanged();
+}
+
+void Login::redraw()
+{
+    const bool showChooser = !m_cashiers.isEmpty() && !m_pinOnly;
+    if (showChooser) {
+        QStringList names;
+        for (const Cashier& cashier : m_cashiers)
+            names << nameOf(cashier);
+        const QSignalBlocker blocker(m_chooser);
+        m_chooser->clear();
+        m_chooser->addItems(names);
+        m_chooser->setCurrentIndex(std::max(0, m_chooser->findText(nameOf(*m_selectedCashier))));
+    }
+    m_chooser->setVisible(showChooser);
+    m_pinDots->setCount(m_expectedPinLength);
+    m_pinDots->setText(m_pinController->text());
+}
+
+void Login::chooseCashier(const QString& name)
+{
+    for (const Cashier& cashier : m_cashiers) {
+        if (nameOf(cashier) == name) {
+            m_selectedCashier = cashier;
+            m_expectedPinLength = pinLengthOf(cashier);
+            break;
+        }
+    }
+    m_keyboard->setFocus(Qt::OtherFocusReason);
+    redraw();
+}
+
+void Login::submitPin(const QString& pin)
+{
+    const LoginDecision decision
+        = LoginPinCheck::check(pin, m_expectedPinLength, m_pinOnly, m_selectedCashier, m_cashiers);
+    if (!decision.accepted()) {
+        m_attemptMessage = translate(decision.refusal);
+        showRefusal(m_attemptMessage);
+        m_pinController->clear();
+        redraw();
+        return;
+    }
+    m_attemptMessage.clear();
+    m_selectedCashier = decision.cashier;
+    DataService& data = DataService::instance();
+    data.cashier = decision.cashier;
+    data.setTabLength();
+    data.invoice.cashier = decision.cashier->name;
+    if (data.prefs)
+        data.prefs->set(pref::lastLoggedIn, nameOf(*decision.cashier));
+    if (Navigator* navigator = Navigator::of(this))
+        navigator->pushReplacementNamed(QStringLiteral("loading"));
+}
+
+void Login::showRefusal(const QString& message)
+{
+    ToastPresenter* presenter = ToastPresenter::find(this);
+    if (!presenter)
+        return;
+    // One refusal at a time: a new attempt replaces the bar of the last one.
+    if (ToastBar* bar = presenter->currentBar(); bar && bar->color() == getToastColorByType(ToastType::error))
+        presenter->closeCurrent();
+    // The bar stays until the cashier closes it.
+    presenter->enqueue(prepareSnackBar(message, std::numeric_limits<int>::max(), ToastType::error));
+}
+
+void Login::paintEvent(QPaintEvent*)
+{
+    paintScreenBackground(this);
+}
+
+void Login::keyPressEvent(QKeyEvent* event)
+{
+    // The system back action does not leave this screen.
+    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

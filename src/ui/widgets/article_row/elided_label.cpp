@@ -1,0 +1,77 @@
+#include "widgets/article_row/elided_label.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+
+ElidedLabel::ElidedLabel(const QString& text, int maxLines, QWidget* parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_maxLines(qMax(1, maxLines))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+QStringList ElidedLabel::layoutLines(int width) const
+{
+    QStringList lines;
+    if (width <= 0 || m_text.isEmpty())
+        return m_text.isEmpty() ? lines : QStringList { m_text };
+    const QFontMetrics metrics(font());
+    QTextLayout layout(m_text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == m_maxLines - 1) {
+            // The last line allowed takes the rest of the text, elided.
+            const QString rest = m_text.mid(line.textStart());
+            lines << metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
+            break;
+        }
+        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QStringList ElidedLabel::visibleLines() const
+{
+    return layoutLines(width());
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    const int count = qMax<qsizetype>(1, layoutLines(width).size());
+    return QFontMetrics(font()).lineSpacing() * count;
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QFontMetrics metrics(font());
+    return { qMin(metrics.horizontalAdvance(m_text), 400), metrics.lineSpacing() };
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return { 0, QFontMetrics(font()).lineSpacing() };
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QFontMetrics metrics(font());
+    int y = metrics.ascent();
+    for (const QString& line : layoutLines(width())) {
+        if (y - metrics.ascent() >= height())
+            break;
+        painter.drawText(0, y, line);
+        y += metrics.lineSpacing();
+    }
+}

@@ -1,0 +1,5 @@
+# Suites of the fiscalisation call and the billing helpers; the call runs against the simulator
+# in-process. Paths are relative to this file.
+esir_add_test(test_print_invoice_flow SOURCES test_print_invoice_flow.cpp)
+esir_add_test(test_print_invoice_outcome SOURCES test_print_invoice_outcome.cpp)
+esir_add_test(test_print_invoice_bill_utils SOURCES test_print_invoice_bill_utils.cpp)

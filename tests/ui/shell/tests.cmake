@@ -1,0 +1,4 @@
+# Suites of the adaptive shell, the home layouts and the main navigation bar. Paths are relative to this file.
+esir_add_test(test_ui_nav_bar SOURCES test_ui_nav_bar.cpp shell_fixture.cpp GUI)
+esir_add_test(test_ui_home_layout SOURCES test_ui_home_layout.cpp shell_fixture.cpp GUI)
+esir_add_test(test_ui_shell SOURCES test_ui_shell.cpp shell_fixture.cpp GUI)
