@@ -82,5 +82,8 @@ QCoro::Task<void> showAlertDialog(QString message, AlertOptions options)
 
 QCoro::Task<void> showMyDialog(QPointer<QWidget> context, QString message, QString title)
 {
-    co_await showAlertDialog(std::move(message), { context, std::nullopt, std::move(title) });
+    // Built in a local: GCC 12 destroys a braced temporary in a co_await call twice, and this one
+    // holds a guarded pointer.
+    AlertOptions options { std::move(context), std::nullopt, std::move(title) };
+    co_await showAlertDialog(std::move(message), std::move(options));
 }

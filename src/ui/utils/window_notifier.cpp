@@ -10,5 +10,7 @@ void WindowNotifier::showToast(const QString& message, std::optional<ToastType> 
 
 QCoro::Task<void> WindowNotifier::showAlert(QString message, std::optional<QString> details, std::optional<QString> title)
 {
-    co_await showAlertDialog(std::move(message), { nullptr, std::move(details), std::move(title) });
+    // Built in a local: GCC 12 destroys a braced temporary in a co_await call twice.
+    AlertOptions options { nullptr, std::move(details), std::move(title) };
+    co_await showAlertDialog(std::move(message), std::move(options));
 }
