@@ -2,6 +2,7 @@
 
 #include "services/translator.h"
 
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -10,7 +11,14 @@
 // "key(name=value, ...)", so a test sees both the key and every argument.
 class FakeTranslator final : public Translator {
 public:
+    // `unknownKeys`: the keys this locale pretends to have no text for.
+    explicit FakeTranslator(QSet<QString> unknownKeys = {})
+        : m_unknownKeys(std::move(unknownKeys))
+    {
+    }
+
     QString translate(const QString& key, const Args& args = {}) const override;
+    bool contains(const QString& key) const override { return !m_unknownKeys.contains(key); }
 
     // Installs a FakeTranslator for the lifetime of the guard, then the default again.
     class Scope {
@@ -20,4 +28,7 @@ public:
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
     };
+
+private:
+    QSet<QString> m_unknownKeys;
 };

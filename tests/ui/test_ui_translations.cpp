@@ -1,16 +1,10 @@
 #include "localization/json_translator.h"
 #include "localization/localization.h"
 
-#include <QFontDatabase>
-#include <QGuiApplication>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <QtTest>
 
 namespace {
-
-// Keys that the shell's own code asks for.
-const QStringList kKeysUsedByTheShell { "error", "back", "close", "screenNotReady" };
 
 class MapLocaleStore final : public LocaleStore {
 public:
@@ -55,14 +49,11 @@ private Q_SLOTS:
     void lookup_data();
     void lookup();
     void missingKeyShowsKeyAndIsLoggedOnce();
+    void composedKeyFallsBackWhenTheLocaleLacksIt();
     void unreadableFiles_data();
     void unreadableFiles();
     void localizationRestoresAndSavesLocale();
     void unsupportedLocaleFallsBackToSerbianCyrillic();
-    void embeddedFilesHaveTheSameKeys();
-    void embeddedFilesHaveTheShellsKeys();
-    void everyLocaleHasGlyphs_data();
-    void everyLocaleHasGlyphs();
 };
 
 void TestUiTranslations::lookup_data()
@@ -102,6 +93,18 @@ void TestUiTranslations::missingKeyShowsKeyAndIsLoggedOnce()
     QCOMPARE(warnings.count(), 1);
     QCOMPARE(translator.translate("otherKey"), QString("otherKey"));
     QCOMPARE(warnings.count(), 2);
+}
+
+void TestUiTranslations::composedKeyFallsBackWhenTheLocaleLacksIt()
+{
+    Translator::install(std::make_shared<JsonTranslator>(
+        AppLocale { "en", "", "US" },
+        QHash<QString, QString> { { "printErr3", "Printer: {p}" }, { "printError", "Printing failed: {p}" } }));
+    WarningCounter warnings;
+    QCOMPARE(translateOr("printErr3", "printError", { { "p", "Paper" } }), QString("Printer: Paper"));
+    QCOMPARE(translateOr("printErr503", "printError", { { "p", "Busy" } }), QString("Printing failed: Busy"));
+    QCOMPARE(warnings.count(), 0);
+    Translator::install(nullptr);
 }
 
 void TestUiTranslations::unreadableFiles_data()
@@ -168,55 +171,7 @@ void TestUiTranslations::unsupportedLocaleFallsBackToSerbianCyrillic()
     Translator::install(nullptr);
 }
 
-void TestUiTranslations::embeddedFilesHaveTheSameKeys()
-{
-    QSet<QString> reference;
-    for (const auto& [key, locale] : kSupportedLocales()) {
-        QString error;
-        const auto texts = JsonTranslator::readFile(Localization::defaultDirectory() + "/" + locale.tag() + ".json", &error);
-        QVERIFY2(texts, qPrintable(error));
-        const QSet<QString> keys(texts->keyBegin(), texts->keyEnd());
-        if (reference.isEmpty())
-            reference = keys;
-        QCOMPARE(keys, reference);
-        for (auto it = texts->cbegin(); it != texts->cend(); ++it)
-            QVERIFY2(!it.value().trimmed().isEmpty(), qPrintable(locale.tag() + ": " + it.key()));
-    }
-}
-
-void TestUiTranslations::embeddedFilesHaveTheShellsKeys()
-{
-    for (const auto& [key, locale] : kSupportedLocales()) {
-        const auto translator = JsonTranslator::load(Localization::defaultDirectory(), locale);
-        for (const QString& used : kKeysUsedByTheShell)
-            QVERIFY2(translator->contains(used), qPrintable(locale.tag() + ": " + used));
-    }
-}
-
-void TestUiTranslations::everyLocaleHasGlyphs_data()
-{
-    QTest::addColumn<QString>("tag");
-    for (const auto& [key, locale] : kSupportedLocales())
-        QTest::newRow(qPrintable(locale.tag())) << locale.tag();
-}
-
-void TestUiTranslations::everyLocaleHasGlyphs()
-{
-    QFETCH(QString, tag);
-    const auto texts = JsonTranslator::readFile(Localization::defaultDirectory() + "/" + tag + ".json");
-    QVERIFY(texts);
-    const QFont font = QGuiApplication::font();
-    for (auto it = texts->cbegin(); it != texts->cend(); ++it) {
-        QTextLayout layout(it.value(), font);
-        layout.beginLayout();
-        layout.createLine();
-        layout.endLayout();
-        for (const QGlyphRun& run : layout.glyphRuns()) {
-            for (const quint32 glyph : run.glyphIndexes())
-                QVERIFY2(glyph != 0, qPrintable(tag + ": no glyph in " + it.value()));
-        }
-    }
-}
-
+// The embedded files themselves (same keys and placeholders, every key the code asks for, glyphs)
+// are checked by test_i18n_files.
 QTEST_MAIN(TestUiTranslations)
 #include "test_ui_translations.moc"

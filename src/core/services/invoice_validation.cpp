@@ -180,8 +180,9 @@ std::optional<QString> errorResponseToString(const ErrorResponse& error)
         // An entry without a property (the middleware's own errors) ends after the blank.
         const QString field = entry.property ? translate(*entry.property) : QString();
         for (const QString& code : entry.errors) {
-            const QString text = translate(QStringLiteral("printErr") + code,
-                                           { { QStringLiteral("p"), StatusCodes::getDescription(error, code) } });
+            // A code the locale does not name still reads as a sentence, with its description.
+            const QString text = translateOr(QStringLiteral("printErr") + code, QStringLiteral("printError"),
+                                             { { QStringLiteral("p"), StatusCodes::getDescription(error, code) } });
             lines.append(text + QLatin1Char(' ') + field);
         }
     }

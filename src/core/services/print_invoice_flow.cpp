@@ -51,7 +51,9 @@ double advancePaymentSum(const DataService& service)
 
 QString printErrText(qint64 code, const QString& description)
 {
-    return translate(QStringLiteral("printErr") + QString::number(code), { { QStringLiteral("p"), description } });
+    // Printer states and HTTP codes beyond those the locale names get the general printing text.
+    return translateOr(QStringLiteral("printErr") + QString::number(code), QStringLiteral("printError"),
+                       { { QStringLiteral("p"), description } });
 }
 
 } // namespace

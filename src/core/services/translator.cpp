@@ -53,3 +53,9 @@ QString translate(const QString& key, const Translator::Args& args)
 {
     return Translator::instance().translate(key, args);
 }
+
+QString translateOr(const QString& key, const QString& fallbackKey, const Translator::Args& args)
+{
+    const Translator& translator = Translator::instance();
+    return translator.translate(translator.contains(key) ? key : fallbackKey, args);
+}

@@ -19,7 +19,7 @@ public:
     static std::optional<QHash<QString, QString>> readFile(const QString& path, QString* error = nullptr);
 
     QString translate(const QString& key, const Args& args = {}) const override;
-    bool contains(const QString& key) const { return m_texts.contains(key); }
+    bool contains(const QString& key) const override { return m_texts.contains(key); }
     const AppLocale& locale() const { return m_locale; }
 
 private:

@@ -172,6 +172,29 @@ private Q_SLOTS:
         QCOMPARE(f.ds().invoiceResponse.has_value(), result == print_result::failedAfterFiscal);
     }
 
+    // A status or code the locale has no text for reads as the general printing error, never as
+    // a bare key.
+    void unnamedCodesFallBackToThePrintingError()
+    {
+        StateSimFixture f;
+        Translator::install(std::make_shared<FakeTranslator>(QSet<QString> { "printErr400", "printErr7777" }));
+        cashSale(f);
+        f.sim().failNext(QStringLiteral("invoices"), 400, mwsim::Json { { "message", "Bad tax" }, { "statusCode", 400 } }, 1,
+                         QStringLiteral("POST"));
+        QCOMPARE(press(f), print_result::refused);
+        QVERIFY(f.sim().setModes(mwsim::Json { { "validationModelState",
+                                                 mwsim::Json::array({ mwsim::Json { { "property", "payment" }, { "errors", { "7777", "2800" } } } }) } }));
+        QCOMPARE(press(f), print_result::refused);
+
+        QCOMPARE(f.alertMessages().size(), qsizetype(2));
+        QCOMPARE(f.alertMessages().at(0), QStringLiteral("printError(p=Bad tax)"));
+        const QStringList lines = f.alertMessages().at(1).split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), qsizetype(2));
+        QVERIFY2(lines.at(0).startsWith(QStringLiteral("printError(p=")) && lines.at(0).endsWith(QStringLiteral(") payment")),
+                 qPrintable(lines.at(0)));
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("printErr2800(p=")), qPrintable(lines.at(1)));
+    }
+
     void fieldErrorsAreListed()
     {
         StateSimFixture f;

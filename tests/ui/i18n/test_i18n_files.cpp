@@ -151,6 +151,9 @@ void TestI18nFiles::scanFindsKeys_data()
     QTest::newRow("composed key")
         << QStringLiteral("translate(QStringLiteral(\"printErr\") + code, { { \"p\", d } });")
         << QStringList {} << QStringList { "printErr" };
+    QTest::newRow("composed key with a fallback key")
+        << QStringLiteral("translateOr(QStringLiteral(\"printErr\") + code, QStringLiteral(\"printError\"), { { \"p\", d } });")
+        << QStringList { "printError" } << QStringList { "printErr" };
     QTest::newRow("plain literal plus code")
         << QStringLiteral("translate(\"wrongPIN_\" + status);")
         << QStringList {} << QStringList { "wrongPIN_" };

@@ -2,3 +2,5 @@
 # and glyphs for every text. Paths are relative to this file.
 esir_add_test(test_i18n_files SOURCES test_i18n_files.cpp translation_key_scan.cpp GUI)
 target_compile_definitions(test_i18n_files PRIVATE ESIR_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+# Login and navigation in each locale with the real files: real words only; pictures for people.
+esir_add_test(test_ui_locale_screens SOURCES test_ui_locale_screens.cpp GUI)

@@ -102,7 +102,8 @@ void TranslationKeyScan::scan(const QString& source)
 {
     // A call of the free function or of a translator object's method: not preceded by `::`
     // (QCoreApplication::translate and friends take a context first) nor by a longer name.
-    static const QRegularExpression call(QStringLiteral(R"re((?<![\w:])translate\()re"));
+    // `translateOr(key, fallbackKey, ...)` asks for both of its first two arguments.
+    static const QRegularExpression call(QStringLiteral(R"re((?<![\w:])translate(Or)?\()re"));
     // A key literal, plain, u"...", or wrapped in QStringLiteral / QLatin1String / QString.
     static const QRegularExpression literal(QStringLiteral(
         R"re((?:QStringLiteral|QLatin1String|QLatin1StringView|QString)\(\s*u?"((?:[^"\\]|\\.)*)"\s*\))re"
@@ -111,13 +112,13 @@ void TranslationKeyScan::scan(const QString& source)
     // same places in the text with its literals.
     const QString code = withoutComments(source, false);
     const QString shape = withoutComments(source, true);
-    auto calls = call.globalMatch(shape);
-    while (calls.hasNext()) {
-        const qsizetype open = calls.next().capturedEnd() - 1;
-        const QString argument = code.mid(open + 1, firstArgumentEnd(shape, open) - open - 1);
+
+    // The keys of one argument, the text between the brackets or commas at `open` and `end`.
+    // Only literals at its top level count: `translate(cond ? "a" : "b")` asks for both,
+    // `translate(map.value("x"))` asks for none.
+    const auto scanArgument = [&](qsizetype open, qsizetype end) {
+        const QString argument = code.mid(open + 1, end - open - 1);
         const QString argumentShape = shape.mid(open + 1, argument.size());
-        // Only literals at the top level of the argument count: `translate(cond ? "a" : "b")`
-        // asks for both, `translate(map.value("x"))` asks for none.
         int depth = 0;
         qsizetype i = 0;
         while (i < argument.size()) {
@@ -144,5 +145,15 @@ void TranslationKeyScan::scan(const QString& source)
                 --depth;
             ++i;
         }
+    };
+
+    auto calls = call.globalMatch(shape);
+    while (calls.hasNext()) {
+        const QRegularExpressionMatch match = calls.next();
+        const qsizetype open = match.capturedEnd() - 1;
+        const qsizetype end = firstArgumentEnd(shape, open);
+        scanArgument(open, end);
+        if (match.hasCaptured(1) && end < shape.size() && shape.at(end) == u',')
+            scanArgument(end, firstArgumentEnd(shape, end));
     }
 }

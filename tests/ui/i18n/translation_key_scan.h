@@ -4,7 +4,7 @@
 #include <QString>
 
 // The translation keys that C++ source asks for: the first argument of `translate(...)` when it is
-// a string literal. A literal followed by `+` is the prefix of a composed key (a code is appended
+// a string literal (of `translateOr(...)` its first two). A literal followed by `+` is the prefix of a composed key (a code is appended
 // at run time). Comments are skipped; Qt's own context translations (`X::translate("ctx", ...)`)
 // and other strings are not keys.
 struct TranslationKeyScan {
