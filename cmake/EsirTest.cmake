@@ -21,6 +21,11 @@ function(esir_add_test name)
     target_link_libraries(${name} PRIVATE esir_test_support ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM esir_test_pch_core)
   endif()
+  # The generated file that compiles the moc output of the suite's headers holds little or
+  # nothing (a suite's own moc is included by its source); loading the large precompiled header
+  # for it cost more than the rest of its build.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   esir_set_warnings(${name})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES

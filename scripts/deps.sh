@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config ccache
+  g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-pdf-dev qt6-svg-dev
   qt6-multimedia-dev libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins
   qcoro-qt6-dev nlohmann-json3-dev libqrencode-dev libzxing-dev
