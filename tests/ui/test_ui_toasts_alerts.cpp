@@ -153,7 +153,8 @@ void TestUiToastsAlerts::toastWithoutContextLastsThreeSeconds()
     QCOMPARE(presenter->currentBar()->color().rgba(), QRgb(0xFF607D8B));
     QCOMPARE(presenter->currentBar()->geometry().left(), 50);
     QTRY_VERIFY_WITH_TIMEOUT(!presenter->currentBar(), 5000);
-    QVERIFY2(clock.elapsed() >= 2900 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    // A three-second timer is a coarse one, which Qt may fire up to 5 % early.
+    QVERIFY2(clock.elapsed() >= 2850 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestUiToastsAlerts::toastWithoutWindowShowsNothing()
