@@ -7,6 +7,22 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
+NumericKeyboardOptions NumericKeyboardOptions::pinEntry(TextController* controller, std::function<int()> length,
+                                                       std::function<void(const QString&)> submit)
+{
+    NumericKeyboardOptions options;
+    options.controller = controller;
+    options.round = true;
+    options.autofocus = true;
+    options.onChanged = [controller, length, submit](const QString& text) {
+        controller->setText(text);
+        if (text.size() == length())
+            submit(controller->text());
+    };
+    options.onSubmit = [controller, submit](const QString&) { submit(controller->text()); };
+    return options;
+}
+
 NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
@@ -14,13 +30,18 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     setObjectName(QStringLiteral("numericKeyboard"));
     setFocusPolicy(m_options.autofocus ? Qt::StrongFocus : Qt::NoFocus);
 
-    auto digitOptions = [this](int digit) {
+    // What every key of this keypad shares: shape, size and the text it edits.
+    auto keyOptions = [this] {
         KeyboardButtonOptions key;
         key.round = m_options.round;
         key.controller = m_options.controller;
-        key.maxLength = m_options.maxLength;
         key.width = m_options.buttonWidth;
         key.height = m_options.buttonHeight;
+        return key;
+    };
+    auto digitOptions = [this, &keyOptions](int digit) {
+        KeyboardButtonOptions key = keyOptions();
+        key.maxLength = m_options.maxLength;
         key.text = QString::number(digit);
         if (m_options.showLetters)
             key.subtitle = lettersOf(digit);
@@ -34,11 +55,7 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     if (m_options.leftButton) {
         m_left = m_options.leftButton;
     } else {
-        KeyboardButtonOptions key;
-        key.round = m_options.round;
-        key.controller = m_options.controller;
-        key.width = m_options.buttonWidth;
-        key.height = m_options.buttonHeight;
+        KeyboardButtonOptions key = keyOptions();
         key.icon = QStringLiteral("backspace");
         key.onPressed = [this](std::optional<QString>) {
             if (TextController* controller = m_options.controller) {
@@ -57,11 +74,7 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     if (m_options.rightButton) {
         m_right = m_options.rightButton;
     } else {
-        KeyboardButtonOptions key;
-        key.round = m_options.round;
-        key.controller = m_options.controller;
-        key.width = m_options.buttonWidth;
-        key.height = m_options.buttonHeight;
+        KeyboardButtonOptions key = keyOptions();
         key.icon = QStringLiteral("check_circle");
         key.onPressed = [this](std::optional<QString>) {
             if (m_options.onSubmit)

@@ -23,6 +23,11 @@ struct NumericKeyboardOptions {
     bool autofocus = false;
     KeyboardButton* leftButton = nullptr; // replaces delete; taken over by the keypad
     KeyboardButton* rightButton = nullptr; // replaces submit; taken over by the keypad
+
+    // The round PIN keypad of the sign-in screens: each key writes into `controller`; the digit that
+    // makes the code `length()` long, or the check key, hands the code to `submit`.
+    static NumericKeyboardOptions pinEntry(TextController* controller, std::function<int()> length,
+                                           std::function<void(const QString&)> submit);
 };
 
 // The on-screen numeric keypad. It edits the caller's controller and reports every change; what

@@ -135,17 +135,10 @@ CardPin::CardPin(QWidget* parent)
     column->addLayout(codeRow);
     if (!m_isVpfr) {
         column->addStretch();
-        NumericKeyboardOptions options;
-        options.controller = m_pinController;
-        options.round = true;
-        options.autofocus = true;
-        options.onChanged = [this](const QString& text) {
-            m_pinController->setText(text);
-            if (text.size() == m_codeLength)
-                submitPin(m_pinController->text());
-        };
-        options.onSubmit = [this](const QString&) { submitPin(m_pinController->text()); };
-        m_keyboard = new NumericKeyboard(options, this);
+        m_keyboard = new NumericKeyboard(
+            NumericKeyboardOptions::pinEntry(
+                m_pinController, [this] { return m_codeLength; }, [this](const QString& pin) { submitPin(pin); }),
+            this);
         m_keyboard->setObjectName(QStringLiteral("cardPinKeyboard"));
         m_keyboard->setMaximumWidth(Scale::px(kKeyboardMaxWidth));
         column->addWidget(m_keyboard, 0, Qt::AlignHCenter);

@@ -79,17 +79,10 @@ Login::Login(QWidget* parent)
     m_chooser->hide();
     connect(m_chooser, &QComboBox::textActivated, this, &Login::chooseCashier);
 
-    NumericKeyboardOptions options;
-    options.controller = m_pinController;
-    options.round = true;
-    options.autofocus = true;
-    options.onChanged = [this](const QString& text) {
-        m_pinController->setText(text);
-        if (text.size() == m_expectedPinLength)
-            submitPin(m_pinController->text());
-    };
-    options.onSubmit = [this](const QString&) { submitPin(m_pinController->text()); };
-    m_keyboard = new NumericKeyboard(options, this);
+    m_keyboard = new NumericKeyboard(
+        NumericKeyboardOptions::pinEntry(
+            m_pinController, [this] { return m_expectedPinLength; }, [this](const QString& pin) { submitPin(pin); }),
+        this);
     m_keyboard->setObjectName(QStringLiteral("loginKeyboard"));
     m_keyboard->setMaximumWidth(Scale::px(kKeyboardMaxWidth));
 
