@@ -171,6 +171,12 @@ ErrorResponse validateInvoiceRequest(const Invoice& invoice)
     return findings.take();
 }
 
+QString printErrText(const QString& code, const QString& description)
+{
+    return translateOr(QStringLiteral("printErr") + code, QStringLiteral("printError"),
+                       { { QStringLiteral("p"), description } });
+}
+
 std::optional<QString> errorResponseToString(const ErrorResponse& error)
 {
     if (!error.modelState || error.modelState->isEmpty())
@@ -179,12 +185,8 @@ std::optional<QString> errorResponseToString(const ErrorResponse& error)
     for (const ModelState& entry : *error.modelState) {
         // An entry without a property (the middleware's own errors) ends after the blank.
         const QString field = entry.property ? translate(*entry.property) : QString();
-        for (const QString& code : entry.errors) {
-            // A code the locale does not name still reads as a sentence, with its description.
-            const QString text = translateOr(QStringLiteral("printErr") + code, QStringLiteral("printError"),
-                                             { { QStringLiteral("p"), StatusCodes::getDescription(error, code) } });
-            lines.append(text + QLatin1Char(' ') + field);
-        }
+        for (const QString& code : entry.errors)
+            lines.append(printErrText(code, StatusCodes::getDescription(error, code)) + QLatin1Char(' ') + field);
     }
     return lines.join(QLatin1Char('\n'));
 }

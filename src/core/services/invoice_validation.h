@@ -15,7 +15,11 @@ namespace invoice_validation {
 // the paths of the first line ("items[0].name"), as the processor does.
 ErrorResponse validateInvoiceRequest(const Invoice& invoice);
 
-// One translated line per code ("printErr" + code, with the code's description as {p}, a blank and
+// The text of a fiscal, printer or HTTP status code: "printErr" + code with `description` as {p};
+// a code the locale does not name gets the general "printError" text instead of a bare key.
+QString printErrText(const QString& code, const QString& description);
+
+// One translated line per code (`printErrText` of the code, with the code's description as {p}, a blank and
 // the translated property), joined by "\n"; absent without findings.
 std::optional<QString> errorResponseToString(const ErrorResponse& error);
 

@@ -2,6 +2,7 @@
 
 #include "models/invoice/nbs_ips_qr_code_data.h"
 #include "services/data_service.h"
+#include "services/invoice_validation.h"
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/pos_mw_utils.h"
@@ -51,9 +52,7 @@ double advancePaymentSum(const DataService& service)
 
 QString printErrText(qint64 code, const QString& description)
 {
-    // Printer states and HTTP codes beyond those the locale names get the general printing text.
-    return translateOr(QStringLiteral("printErr") + QString::number(code), QStringLiteral("printError"),
-                       { { QStringLiteral("p"), description } });
+    return invoice_validation::printErrText(QString::number(code), description);
 }
 
 } // namespace
