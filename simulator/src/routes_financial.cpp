@@ -198,9 +198,13 @@ SimResponse FinancialRoutes::report(const SimRequest& request, const QString& na
     const ReportDocument document = buildReport(name, titles.value(name), options);
 
     Json out = Json::object();
-    const QString stem = name + QLatin1Char('_')
-                         + (from.isEmpty() && to.isEmpty() ? QDate::currentDate().toString(Qt::ISODate)
-                                                           : from.left(10) + QLatin1Char('_') + to.left(10));
+    // The file name carries only dates read as dates: nothing of the request reaches it as text.
+    const QDate fromDay = QDate::fromString(from.left(10), Qt::ISODate);
+    const QDate toDay = QDate::fromString(to.left(10), Qt::ISODate);
+    QString stem = name;
+    if (fromDay.isValid()) stem += QLatin1Char('_') + fromDay.toString(Qt::ISODate);
+    if (toDay.isValid()) stem += QLatin1Char('_') + toDay.toString(Qt::ISODate);
+    if (!fromDay.isValid() && !toDay.isValid()) stem += QLatin1Char('_') + QDate::currentDate().toString(Qt::ISODate);
     static const QHash<QString, QString> extensions = {{QStringLiteral("png"), QStringLiteral(".png")},
                                                        {QStringLiteral("pdf"), QStringLiteral(".pdf")},
                                                        {QStringLiteral("xlsx"), QStringLiteral(".xlsx")},

@@ -13,6 +13,7 @@ SimResponse gatewayError(int status, const QString& message)
     return SimResponse::json(Json{{"success", false}, {"errorResponse", Json{{"status", status}, {"message", js::s(message)}}}},
                              status);
 }
+
 // The NBS IPS text of a payment at the point of sale, as the buyer's bank application reads it.
 QString ipsText(double amount, const QString& id)
 {

@@ -150,6 +150,11 @@ private Q_SLOTS:
         answer = http().post("financial/report/transactions", options).json();
         rows = sheetRows(sim_documents::zipEntries(decoded(answer, "reportXlsxBase64")).value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
         QCOMPARE(rows.size(), 2);
+        // The file name is made of dates, whatever the request holds.
+        Json odd = options;
+        odd["fromDate"] = "../../etc/passwd";
+        QCOMPARE(mwsim::js::str(http().post("financial/report/transactions", odd).json(), "filename"),
+                 QStringLiteral("transactions_2999-12-31.xlsx"));
         // Sent by e-mail: the address must be one; printing needs a ready printer.
         options["email"] = "no address";
         QCOMPARE(http().post("financial/report/transactions", options).status, 400);
