@@ -1,0 +1,2 @@
+# Suites of the catalogue: the article form, its picture, the article list and their routes.
+esir_add_test(test_ui_article_rules SOURCES test_ui_article_rules.cpp GUI)
