@@ -16,6 +16,7 @@
 #include "utils/route_registry.h"
 #include "utils/scale.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/placeholder_page.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/articles/article_platform.h"
 #include "widgets/articles/article_route_arguments.h"
@@ -48,6 +49,8 @@ public:
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("the test window was not exposed");
+        // The page the catalogue screens are opened from: a form that closes goes back to it.
+        navigator()->push(new PlaceholderPage(QStringLiteral("Settings"), QStringLiteral("settings")));
     }
     ~CatalogueFixture()
     {

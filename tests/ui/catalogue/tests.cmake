@@ -1,2 +1,3 @@
 # Suites of the catalogue: the article form, its picture, the article list and their routes.
 esir_add_test(test_ui_article_rules SOURCES test_ui_article_rules.cpp GUI)
+esir_add_test(test_ui_article_form SOURCES test_ui_article_form.cpp GUI)
