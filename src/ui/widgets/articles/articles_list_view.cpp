@@ -123,7 +123,7 @@ void ArticlesListView::activate(const QModelIndex& index)
 void ArticlesListView::keyPressEvent(QKeyEvent* event)
 {
     // From the search field, Down goes to the rows.
-    if (event->key() == Qt::Key_Down && m_search->hasFocus() && m_model->rowCount() > 0) {
+    if (event->key() == Qt::Key_Down && m_model->rowCount() > 0) {
         m_list->setFocus();
         m_list->setCurrentIndex(m_model->index(0));
         return;
