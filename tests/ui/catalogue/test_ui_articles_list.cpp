@@ -260,11 +260,14 @@ void TestUiArticlesList::screenshots()
         f.window().resize(width, 900);
         Articles* screen = openArticles(f);
         QVERIFY(screen);
+        QTest::qWait(50); // the list lays its rows out on the next turn
         QVERIFY(f.window().grab().save(dir + QStringLiteral("/articles_%1.png").arg(width)));
         ArticleForm* form = f.openForm(first);
         QVERIFY(form);
         f.await(form->chooseTaxCategory(QStringLiteral("E")));
         QVERIFY(form->reasonField()->parentWidget()->isVisibleTo(form));
+        // Let the scroll area take the grown form's height.
+        QTest::qWait(20);
         // Every field and button shows its whole text.
         for (QPushButton* button : { form->okButton(), form->secondButton(), form->imageSection()->fileButton() })
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width(), qPrintable(button->text()));

@@ -19,7 +19,10 @@ ArticleEdit::ArticleEdit(const RouteArguments& arguments, QWidget* parent)
     auto* content = new QWidget;
     auto* centred = new QHBoxLayout(content);
     centred->setContentsMargins(0, 0, 0, 0);
-    centred->addWidget(m_form, 1, Qt::AlignHCenter | Qt::AlignTop);
+    // Stretches rather than an alignment: an aligned item loses the form's height-for-width.
+    centred->addStretch(0);
+    centred->addWidget(m_form, 1);
+    centred->addStretch(0);
     auto* scroll = new QScrollArea;
     scroll->setObjectName(QStringLiteral("articleEditScroll"));
     scroll->setWidgetResizable(true);

@@ -8,6 +8,7 @@
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QPointer>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 Articles::Articles(QWidget* parent)
@@ -32,6 +33,10 @@ Articles::Articles(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(m_bar);
-    column->addWidget(m_list, 1, Qt::AlignHCenter);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(m_list, 1);
+    centred->addStretch(0);
+    column->addLayout(centred, 1);
     setFocusProxy(m_list);
 }

@@ -26,7 +26,9 @@ ArticlesListDelegate::ArticlesListDelegate(QAbstractItemView* view)
 
 QSize ArticlesListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    return { option.rect.width(), Scale::px(kRowHeight) };
+    // A row spans the view.
+    const int width = m_view ? m_view->viewport()->width() : option.rect.width();
+    return { width, Scale::px(kRowHeight) };
 }
 
 void ArticlesListDelegate::requestImage(const ArticleImageProvider& key) const
@@ -103,10 +105,10 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         row.right() - avatar.right() - Scale::exact(20) - arrow - pad, row.height() - pad);
     const QStringList lines = index.data(ArticlesListModel::LinesRole).toStringList();
     QFont first = option.font;
-    first.setPixelSize(Scale::fontPx(14));
+    first.setPixelSize(Scale::fontPx(13));
     first.setBold(true);
     QFont rest = option.font;
-    rest.setPixelSize(Scale::fontPx(11));
+    rest.setPixelSize(Scale::fontPx(10));
     double y = textBox.top();
     for (int i = 0; i < lines.size(); ++i) {
         const QFont& font = i == 0 ? first : rest;

@@ -56,6 +56,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_title->setFont(titleFont);
     m_count->setObjectName(QStringLiteral("articlesCount"));
     m_count->setFont(titleFont);
+    m_count->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("(500+)")) + Scale::px(4));
     m_add->setObjectName(QStringLiteral("articlesAdd"));
     m_add->setIcon(Icons::icon(QStringLiteral("add"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_add->setIconSize(Scale::size(28, 28));
@@ -69,6 +70,8 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_noData->setObjectName(QStringLiteral("articlesNoData"));
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setContentsMargins(Scale::margins(0, 16, 0, 0));
