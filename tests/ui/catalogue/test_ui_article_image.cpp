@@ -5,9 +5,12 @@
 
 #include "utils/toast_presenter.h"
 #include "widgets/articles/article_image_section.h"
+#include "widgets/scanner/camera_capture_page.h"
 #include "widgets/toast_bar.h"
 
 #include <QImageReader>
+#include <QToolButton>
+#include "utils/detached_task.h"
 #include <QSignalSpy>
 #include <QTest>
 
@@ -63,6 +66,21 @@ int imageCalls(CatalogueFixture& f, const QString& uuid, const QString& method)
     return int(f.requests(QStringLiteral("articles/") + uuid + QStringLiteral("/image"), method).size());
 }
 
+// A camera that shows what the test feeds it.
+class FedCamera : public FrameSource {
+public:
+    bool isAvailable() const override { return true; }
+    void start() override { m_active = true; }
+    void stop() override { m_active = false; }
+    bool isActive() const override { return m_active; }
+    TorchState torchState() const override { return TorchState::unavailable; }
+    void toggleTorch() override { }
+    void feed(const QImage& frame) { Q_EMIT frameReady(frame); }
+
+private:
+    bool m_active = false;
+};
+
 } // namespace
 
 class TestUiArticleImage : public QObject {
@@ -77,6 +95,8 @@ private Q_SLOTS:
     void refusedUploadIsReported();
     void pickerFailureAndNonImage();
     void pickWhileLoadingWins();
+    void cameraPageTakesOnePhoto();
+    void systemCameraWithoutCamera();
 };
 
 void TestUiArticleImage::sourcesFollowTheCamera_data()
@@ -265,6 +285,61 @@ void TestUiArticleImage::pickWhileLoadingWins()
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_VERIFY(!guard);
     QCOMPARE(storedPictureSize(f, stored.uuid), QSize(80, 40));
+}
+
+void TestUiArticleImage::cameraPageTakesOnePhoto()
+{
+    CatalogueFixture f;
+    QList<QImage> taken;
+    auto* camera = new FedCamera;
+    auto* page = new CameraCapturePage([&taken](const QImage& photo) { taken.append(photo); }, camera);
+    QSignalSpy finished(page, &CameraCapturePage::finished);
+    QPointer<CameraCapturePage> guard(page);
+    f.navigator()->push(page);
+    QTRY_VERIFY(camera->isActive());
+    // Nothing to take before the first picture.
+    QVERIFY(!page->shutterButton()->isEnabled());
+    QTest::keyClick(page, Qt::Key_Return);
+    QVERIFY(taken.isEmpty());
+    QImage frame(800, 600, QImage::Format_RGB32);
+    frame.fill(Qt::green);
+    camera->feed(frame);
+    QVERIFY(page->shutterButton()->isEnabled());
+    QTest::keyClick(page, Qt::Key_Return);
+    QCOMPARE(taken.size(), 1);
+    QCOMPARE(taken.constFirst().size(), QSize(800, 600));
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!camera->isActive());
+    QTRY_VERIFY(!guard);
+    QCOMPARE(finished.size(), 1);
+
+    // Escape closes without a photo.
+    camera = new FedCamera;
+    page = new CameraCapturePage([&taken](const QImage& photo) { taken.append(photo); }, camera);
+    guard = page;
+    f.navigator()->push(page);
+    camera->feed(frame);
+    QTest::keyClick(page, Qt::Key_Escape);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(taken.size(), 1);
+}
+
+void TestUiArticleImage::systemCameraWithoutCamera()
+{
+    CatalogueFixture f;
+    // The test machine has no camera: the page says so, and closing it picks nothing.
+    auto picking = std::make_shared<std::optional<std::optional<QByteArray>>>();
+    startDetached(
+        [](QPointer<QWidget> context, std::shared_ptr<std::optional<std::optional<QByteArray>>> out) -> QCoro::Task<void> {
+            *out = co_await pickImageFromSystem(context, ImageSource::camera);
+        }(f.navigator()->currentPage(), picking),
+        QStringLiteral("picking"));
+    QTRY_VERIFY(qobject_cast<CameraCapturePage*>(f.navigator()->currentPage()));
+    auto* page = qobject_cast<CameraCapturePage*>(f.navigator()->currentPage());
+    QVERIFY(page->showsNoCamera());
+    QTest::mouseClick(page->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(picking->has_value());
+    QVERIFY(!picking->value());
 }
 
 QTEST_MAIN(TestUiArticleImage)
