@@ -77,6 +77,7 @@ private Q_SLOTS:
     void storedLabelsKeptUntilPicked();
     void choicesThroughPickLists();
     void clearedCategoryIsNotSent();
+    void categoryWithoutReasonsSaves();
     void saveFailuresShowTheSameWay_data();
     void saveFailuresShowTheSameWay();
     void deleteAsksFirst();
@@ -362,6 +363,20 @@ void TestUiArticleForm::clearedCategoryIsNotSent()
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_COMPARE(f.articlePosts(), 1);
     QVERIFY(lastBody(f, QStringLiteral("articles")).at("categoryUuid").is_null());
+}
+
+void TestUiArticleForm::categoryWithoutReasonsSaves()
+{
+    CatalogueFixture f;
+    ArticleForm* form = f.openForm();
+    fillValidNew(form);
+    f.await(form->chooseTaxCategory(QStringLiteral("S")));
+    QVERIFY(form->exemptionReasons().isEmpty());
+    QTest::mouseClick(form->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.articlePosts(), 1);
+    const Json body = lastBody(f, QStringLiteral("articles"));
+    QCOMPARE(QString::fromStdString(body.at("taxCategory").get<std::string>()), QStringLiteral("S"));
+    QCOMPARE(QString::fromStdString(body.at("taxReason").get<std::string>()), QString());
 }
 
 void TestUiArticleForm::saveFailuresShowTheSameWay_data()
