@@ -84,6 +84,7 @@ private Q_SLOTS:
     void deleteFailureKeepsForm();
     void modalSheetClosesOnlyItself();
     void scanFillsBarcode();
+    void keyboard();
 };
 
 void TestUiArticleForm::opensNewArticle()
@@ -490,6 +491,32 @@ void TestUiArticleForm::scanFillsBarcode()
     QTest::mouseClick(form->scanButton(), Qt::LeftButton);
     QCOMPARE(f.scannerOpened, 1);
     QCOMPARE(form->lineEdit(Field::barcode)->text(), f.scanCode);
+}
+
+void TestUiArticleForm::keyboard()
+{
+    CatalogueFixture f;
+    QApplication::setActiveWindow(&f.window());
+    ArticleForm* form = f.openForm();
+    fillValidNew(form);
+    // Enter moves on (a scanner ends its code with it) and saves nothing.
+    form->lineEdit(Field::barcode)->setFocus();
+    QTest::keyClick(form->lineEdit(Field::barcode), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), form->lineEdit(Field::externalId));
+    QTest::qWait(ArticleForm::kSaveDelayMs + 100);
+    QCOMPARE(f.articlePosts(), 0);
+    // Escape leaves without saving.
+    QPointer<ArticleForm> guard(form);
+    QTest::keyClick(form->lineEdit(Field::name), Qt::Key_Escape);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(f.articlePosts(), 0);
+    // Ctrl+Enter saves.
+    form = f.openForm();
+    fillValidNew(form);
+    guard = form;
+    QTest::keyClick(form->lineEdit(Field::name), Qt::Key_Return, Qt::ControlModifier);
+    QTRY_VERIFY(!guard);
+    QCOMPARE(f.articlePosts(), 1);
 }
 
 QTEST_MAIN(TestUiArticleForm)
