@@ -255,6 +255,10 @@ void TestUiArticlesList::screenshots()
     localization.setLocale(kSupportedLocales().front().second); // Serbian Cyrillic
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/catalogue");
     QDir().mkpath(dir);
+    // With a camera and a stored picture, so that every button of the picture section shows.
+    f.sim().failNext(QStringLiteral("device/"), 200, Json { { "hasCamera", true } });
+    f.await(PosMwUtils::uploadArticleImage(f.storedArticle(1).uuid,
+        QString::fromLatin1(CatalogueFixture::png({ 400, 300 }, QColor(0xd7, 0xa8, 0x6e)).toBase64())));
     const Article first = f.storedArticle(1);
     for (const int width : { 450, 900, 1400 }) {
         f.window().resize(width, 900);
@@ -269,7 +273,10 @@ void TestUiArticlesList::screenshots()
         // Let the scroll area take the grown form's height.
         QTest::qWait(20);
         // Every field and button shows its whole text.
-        for (QPushButton* button : { form->okButton(), form->secondButton(), form->imageSection()->fileButton() })
+        QVERIFY(form->imageSection()->cameraButton()->isVisibleTo(form));
+        QVERIFY(form->imageSection()->deleteButton()->isVisibleTo(form));
+        for (QPushButton* button : { form->okButton(), form->secondButton(), form->imageSection()->fileButton(),
+                 form->imageSection()->cameraButton(), form->imageSection()->deleteButton() })
             QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width(), qPrintable(button->text()));
         QVERIFY(f.window().grab().save(dir + QStringLiteral("/article_form_%1.png").arg(width)));
         auto* edit = qobject_cast<ArticleEdit*>(f.navigator()->currentPage());

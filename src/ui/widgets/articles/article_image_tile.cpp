@@ -77,14 +77,14 @@ void ArticleImageTile::paintEvent(QPaintEvent*)
         const QColor grey = theme.secondaryTextColor;
         const QPixmap icon = Icons::pixmap(QStringLiteral("image"), grey, 40);
         const double iconSide = Scale::exact(40);
-        painter.drawPixmap(QRectF(box.center().x() - iconSide / 2, box.top() + side * 0.25, iconSide, iconSide), icon,
+        painter.drawPixmap(QRectF(box.center().x() - iconSide / 2, box.top() + side * 0.15, iconSide, iconSide), icon,
             QRectF(icon.rect()));
         QFont small = font();
         small.setPixelSize(Scale::fontPx(12));
         painter.setFont(small);
         painter.setPen(grey);
-        painter.drawText(QRectF(Scale::exact(4), side * 0.25 + iconSide + Scale::exact(4), side - Scale::exact(8),
-                             side * 0.3),
+        painter.drawText(QRectF(Scale::exact(4), side * 0.15 + iconSide + Scale::exact(4), side - Scale::exact(8),
+                             side * 0.2),
             Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, translate(QStringLiteral("articleNoImage")));
     }
     painter.restore();
