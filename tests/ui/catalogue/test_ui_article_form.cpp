@@ -266,8 +266,12 @@ void TestUiArticleForm::savesNewArticleOnce()
 void TestUiArticleForm::storedArticleRoundTrip()
 {
     CatalogueFixture f;
-    const Article stored = storeArticle(f, QStringLiteral("Минус"), 9100, QStringLiteral("1234"), { QStringLiteral("Е") }, -5.0);
+    Article longUnit = storeArticle(f, QStringLiteral("Минус"), 9100, QStringLiteral("1234"), { QStringLiteral("Е") }, -5.0);
+    // A unit longer than the field takes by typing is shown and sent back whole.
+    longUnit.uom = QStringLiteral("kilogram");
+    const Article stored = f.await(PosMwUtils::addArticle(longUnit, true));
     ArticleForm* form = f.openForm(stored);
+    QCOMPARE(form->lineEdit(Field::uom)->text(), QStringLiteral("kilogram"));
     QVERIFY(form);
     QCOMPARE(form->lineEdit(Field::quantity)->text(), QString(QChar(0x2212)) + QStringLiteral("5,000"));
     QCOMPARE(form->lineEdit(Field::price)->text(), QStringLiteral("100,00"));
@@ -279,11 +283,12 @@ void TestUiArticleForm::storedArticleRoundTrip()
     QTRY_VERIFY(!guard);
     QVERIFY(f.alertTexts().isEmpty());
     const QString path = QStringLiteral("articles/") + stored.uuid;
-    QCOMPARE(f.articlePosts(path), 1);
+    QCOMPARE(f.articlePosts(path), 2); // the test's own change, then the form's
     QCOMPARE(f.articlePosts(), 1); // the one that stored it
     const Json body = lastBody(f, path);
     QCOMPARE(body.at("qty").get<double>(), -5.0);
     QCOMPARE(QString::fromStdString(body.at("gtin").get<std::string>()), QStringLiteral("1234"));
+    QCOMPARE(QString::fromStdString(body.at("uom").get<std::string>()), QStringLiteral("kilogram"));
     QVERIFY(f.requests(QStringLiteral("articles/search")).isEmpty());
 }
 
