@@ -8,6 +8,7 @@
 #include "screens/help/view_routes.h"
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
+#include "screens/sales/tiles/tiles_routes.h"
 #include "screens/login/login.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
@@ -22,6 +23,7 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
     installCatalogueScreens();
+    installTileScreens();
 
     HomeLayout::registerRoute();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
