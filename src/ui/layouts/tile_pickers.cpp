@@ -20,10 +20,12 @@ TilePickers::Factories defaults()
         options.onTap = std::move(onSelect);
         return new ArticlesListView(std::move(options));
     };
-    f.categoryPicker = [](TilePickers::CategoryCallback) { return placeholder(QStringLiteral("CategoriesList")); };
-    f.populateCategoryDialog = [](int, int, std::function<void()>, std::function<void()>, std::function<void()>) {
-        return placeholder(QStringLiteral("PopulateCategoryDialog"));
-    };
+    f.categoryPicker
+        = [](TilePickers::CategoryCallback) { return placeholder(QStringLiteral("CategoriesList")); };
+    f.populateCategoryDialog
+        = [](int, int, std::function<void()>, std::function<void()>, std::function<void()>) {
+              return placeholder(QStringLiteral("PopulateCategoryDialog"));
+          };
     return f;
 }
 

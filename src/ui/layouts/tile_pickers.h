@@ -24,7 +24,7 @@ public:
         std::function<QWidget*(CategoryCallback onSelect)> categoryPicker;
         // The auto-fill dialog: a null action is shown disabled; the buttons do not close it.
         std::function<QWidget*(int allCount, int missingCount, std::function<void()> onAddAll,
-                               std::function<void()> onAddMissing, std::function<void()> onDeleteAll)>
+            std::function<void()> onAddMissing, std::function<void()> onDeleteAll)>
             populateCategoryDialog;
     };
 

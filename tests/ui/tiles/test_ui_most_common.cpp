@@ -2,14 +2,13 @@
 // opens, the requests of the menus and forms, moving by drag and drop, the deletion check, the
 // levels and the breadcrumb, and the failures that must not pass for an empty level.
 
-#include "tiles_fixture.h"
-
 #include "screens/sales/tiles/add_item_form.h"
 #include "screens/sales/tiles/common_category_list.h"
 #include "screens/sales/tiles/group_form.h"
 #include "screens/sales/tiles/shortcut_breadcrumb.h"
 #include "screens/sales/tiles/shortcut_tile_delegate.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
+#include "tiles_fixture.h"
 #include "utils/detached_task.h"
 #include "widgets/home/main_input.h"
 #include "widgets/my_color_picker.h"
@@ -214,8 +213,10 @@ void TestUiMostCommon::variableTileOpensLineDialog()
     TilesFixture f;
     const Article article = f.articles().first();
     f.storeArticleTile(article, 1, tileQuantity);
-    f.prefs().setString(QStringLiteral("prefScaleEnabled"), scale ? QStringLiteral("enabled") : QStringLiteral("disabled"));
-    f.sim().server().context().store.setValue(QStringLiteral("scale"), Json { { "weight", 1.25 }, { "stable", true } });
+    f.prefs().setString(
+        QStringLiteral("prefScaleEnabled"), scale ? QStringLiteral("enabled") : QStringLiteral("disabled"));
+    f.sim().server().context().store.setValue(
+        QStringLiteral("scale"), Json { { "weight", 1.25 }, { "stable", true } });
     if (scaleFails)
         f.sim().failNext(QStringLiteral("scale"), 500, Json { { "message", "no scale" } });
     MostCommon* grid = f.openGrid();
@@ -302,7 +303,8 @@ void TestUiMostCommon::emptyCellCreatesArticleTile()
     QVERIFY(body["parentId"].is_null());
     QCOMPARE(body["quantity"].get<double>(), 1.0);
     QCOMPARE(QString::fromStdString(body["name"].get<std::string>()), article.name);
-    QCOMPARE(QString::fromStdString(body["color"].get<std::string>()), QString::number(article.colorValue().rgba(), 16));
+    QCOMPARE(QString::fromStdString(body["color"].get<std::string>()),
+        QString::number(article.colorValue().rgba(), 16));
     // Both sheets close: the form's and the picker's.
     QTRY_COMPARE(f.navigator()->overlayCount(), 0);
 }
@@ -343,7 +345,8 @@ void TestUiMostCommon::editArticleTileKeepsCell()
     f.sim().clearJournal();
     QTest::mouseClick(form->actionButtons()->okButton(), Qt::LeftButton);
     QVERIFY(waitSaved(grid));
-    const auto edits = f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("POST"));
+    const auto edits
+        = f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("POST"));
     QCOMPARE(edits.size(), 1);
     QVERIFY(edits.first().query.isEmpty());
     const Json body = TilesFixture::bodyOf(edits.first());
@@ -418,8 +421,9 @@ void TestUiMostCommon::deletion()
     grid->showTileMenu(*grid->model()->tileAt(1));
     chooseMenuEntry(grid, 0);
     QVERIFY(waitSaved(grid));
-    QCOMPARE(f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("DELETE")).size(),
-             deleted ? 1 : 0);
+    QCOMPARE(
+        f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("DELETE")).size(),
+        deleted ? 1 : 0);
     QCOMPARE(f.tiles().size(), deleted ? 0 : 1);
     QCOMPARE(f.toastMessages().contains(QStringLiteral("notEmptyGroup")), !deleted);
 }
@@ -429,10 +433,13 @@ void TestUiMostCommon::failedGroupReadDeletesNothing()
     TilesFixture f;
     const Shortcut group = f.storeGroup(QStringLiteral("Група"), 1);
     MostCommon* grid = f.openGrid();
-    f.sim().failNext(QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
-    QVERIFY(QMetaObject::invokeMethod(grid, [grid, group] { startDetached(grid->removeItem(group), QString()); }));
+    f.sim().failNext(
+        QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
+    QVERIFY(QMetaObject::invokeMethod(
+        grid, [grid, group] { startDetached(grid->removeItem(group), QString()); }));
     QVERIFY(waitSaved(grid));
-    QVERIFY(f.requests(QStringLiteral("articles/shortcuts/%1").arg(*group.id), QStringLiteral("DELETE")).isEmpty());
+    QVERIFY(f.requests(QStringLiteral("articles/shortcuts/%1").arg(*group.id), QStringLiteral("DELETE"))
+                .isEmpty());
     QCOMPARE(f.tiles().size(), 1);
     QCOMPARE(f.toastMessages(), QStringList { QStringLiteral("genericError") });
 }
@@ -457,7 +464,8 @@ void TestUiMostCommon::dragAndDropMoves()
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, target);
     QVERIFY(!view->isDragging());
     QVERIFY(waitSaved(grid));
-    const auto moves = f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("POST"));
+    const auto moves
+        = f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("POST"));
     QCOMPARE(moves.size(), 1);
     QCOMPARE(moves.first().query, QStringLiteral("properties=position"));
     const Json body = TilesFixture::bodyOf(moves.first());
@@ -542,7 +550,8 @@ void TestUiMostCommon::categoryTileOpensCategoryList()
     expected["filter"]["type"] = "AND";
     expected["filter"]["conditions"] = Json::array({ condition });
     expected["limit"] = 150;
-    QCOMPARE(QString::fromStdString(TilesFixture::bodyOf(searches.last()).dump()), QString::fromStdString(expected.dump()));
+    QCOMPARE(QString::fromStdString(TilesFixture::bodyOf(searches.last()).dump()),
+        QString::fromStdString(expected.dump()));
     // The article cells follow the subcategories; a tap adds 1 at the article's price.
     const int row = int(list->subcategories().size());
     const Article first = list->articles().first();

@@ -2,10 +2,9 @@
 // the category auto-fill against the in-process simulator (counts, positions, what is deleted, and
 // the failures that must not duplicate tiles or report tiles that were not made).
 
-#include "tiles_fixture.h"
-
 #include "screens/sales/tiles/category_auto_fill.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
+#include "tiles_fixture.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QLabel>
@@ -25,15 +24,16 @@ class EditBarFixture : public TilesFixture {
 public:
     EditBarFixture()
     {
-        TilePickers::factories().populateCategoryDialog = [this](int all, int missing, std::function<void()> a,
-                                                                 std::function<void()> m, std::function<void()> d) {
-            dialog = DialogCall { all, missing, a, m, d };
-            ++dialogs;
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("populateDouble"));
-            w->resize(300, 200);
-            return w;
-        };
+        TilePickers::factories().populateCategoryDialog
+            = [this](int all, int missing, std::function<void()> a, std::function<void()> m,
+                  std::function<void()> d) {
+                  dialog = DialogCall { all, missing, a, m, d };
+                  ++dialogs;
+                  auto* w = new QWidget;
+                  w->setObjectName(QStringLiteral("populateDouble"));
+                  w->resize(300, 200);
+                  return w;
+              };
     }
 
     ShortcutSizeSlider* openBar(ShortcutSizeSlider::Options options = {})
@@ -52,7 +52,8 @@ public:
         const int before = dialogs;
         QSignalSpy finished(bar, &ShortcutSizeSlider::autoFillFinished);
         QTest::mouseClick(bar->categoryButton(), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return dialogs > before || !finished.isEmpty(); }, 5000) && dialogs > before;
+        return QTest::qWaitFor([&] { return dialogs > before || !finished.isEmpty(); }, 5000)
+            && dialogs > before;
     }
 
     // Runs one of the dialog's actions and waits for the auto-fill to end.
@@ -201,7 +202,8 @@ void TestUiShortcutEditBar::addMissingFillsAfterTheLastPosition()
     }
     QCOMPARE(positionsOf(f.tiles(), rest), expected);
     const QString count = QString::number(categories.size() - 2);
-    QCOMPARE(f.toastMessages(), QStringList { QStringLiteral("missingCategoriesAdded(count=%1)").arg(count) });
+    QCOMPARE(
+        f.toastMessages(), QStringList { QStringLiteral("missingCategoriesAdded(count=%1)").arg(count) });
     QCOMPARE(f.notifier().toasts.last().type, std::optional<ToastType>(ToastType::success));
     QCOMPARE(f.reloads, 1);
     // The dialog closed before the work began.
@@ -251,12 +253,14 @@ void TestUiShortcutEditBar::reportsTilesReallyCreated()
     const QList<Category> categories = f.categories();
     ShortcutSizeSlider* bar = f.openBar();
     QVERIFY(f.runAutoFill(bar));
-    f.sim().failNext(QStringLiteral("articles/shortcuts"), 500, Json { { "message", "full" } }, 1, QStringLiteral("POST"));
+    f.sim().failNext(
+        QStringLiteral("articles/shortcuts"), 500, Json { { "message", "full" } }, 1, QStringLiteral("POST"));
     QVERIFY(f.act(bar, f.dialog.addAll));
     QCOMPARE(f.tiles().size(), categories.size() - 1);
     const QString count = QString::number(categories.size() - 1);
-    QCOMPARE(f.toastMessages(), (QStringList { QStringLiteral("errorAddingCategories"),
-                                               QStringLiteral("categoriesAdded(count=%1)").arg(count) }));
+    QCOMPARE(f.toastMessages(),
+        (QStringList { QStringLiteral("errorAddingCategories"),
+            QStringLiteral("categoriesAdded(count=%1)").arg(count) }));
 }
 
 void TestUiShortcutEditBar::failedTileReadAddsNothing()
@@ -267,11 +271,13 @@ void TestUiShortcutEditBar::failedTileReadAddsNothing()
         f.store(shortcut_tiles::categoryTile(categories.at(i), std::nullopt, i + 1));
     const QList<Shortcut> before = f.tiles();
     // Read as "no tiles", every category would count as missing and be added again at 1, 2, ...
-    f.sim().failNext(QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
+    f.sim().failNext(
+        QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
     const category_auto_fill::Outcome added = TilesFixture::await(category_auto_fill::addMissing());
     QVERIFY(added.aborted);
     QCOMPARE(added.done, 0);
-    f.sim().failNext(QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
+    f.sim().failNext(
+        QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
     const category_auto_fill::Outcome deleted = TilesFixture::await(category_auto_fill::deleteAll());
     QVERIFY(deleted.aborted);
     QCOMPARE(f.tiles().size(), before.size());
@@ -279,7 +285,8 @@ void TestUiShortcutEditBar::failedTileReadAddsNothing()
     ShortcutSizeSlider* bar = f.openBar();
     QVERIFY(f.runAutoFill(bar));
     QVERIFY(f.dialog.addMissing == nullptr);
-    f.sim().failNext(QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
+    f.sim().failNext(
+        QStringLiteral("articles/shortcuts"), 500, Json { { "message", "down" } }, 1, QStringLiteral("GET"));
     QVERIFY(f.act(bar, f.dialog.addAll));
     QCOMPARE(f.tiles().size(), before.size());
     QCOMPARE(f.toastMessages(), QStringList { QStringLiteral("errorAddingCategories") });

@@ -1,8 +1,6 @@
 // The tile faces, the two models of tile cells, the two shortcut forms on their own, and the
 // grid's pictures at three widths in Serbian Cyrillic.
 
-#include "tiles_fixture.h"
-
 #include "localization/json_translator.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
@@ -13,6 +11,7 @@
 #include "screens/sales/tiles/group_form.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "screens/sales/tiles/tile_painting.h"
+#include "tiles_fixture.h"
 #include "widgets/home/main_input.h"
 #include "widgets/my_color_picker.h"
 
@@ -79,12 +78,17 @@ void TestUiTileFaces::bands_data()
     QTest::addColumn<double>("price");
     QTest::addColumn<QString>("quantityText");
     QTest::addColumn<QString>("priceText");
-    QTest::newRow("one") << std::optional<double>(1) << std::optional<QString>() << 10.0 << QString() << "10,00";
-    QTest::newRow("zero") << std::optional<double>(0) << std::optional<QString>() << 10.0 << QString() << "10,00";
-    QTest::newRow("absent") << std::optional<double>() << std::optional<QString>() << 0.0 << QString() << "0,00";
-    QTest::newRow("kilograms") << std::optional<double>(2.5) << std::optional<QString>("kg") << 1234.5 << "2,5 kg"
+    QTest::newRow("one") << std::optional<double>(1) << std::optional<QString>() << 10.0 << QString()
+                         << "10,00";
+    QTest::newRow("zero") << std::optional<double>(0) << std::optional<QString>() << 10.0 << QString()
+                          << "10,00";
+    QTest::newRow("absent") << std::optional<double>() << std::optional<QString>() << 0.0 << QString()
+                            << "0,00";
+    QTest::newRow("kilograms") << std::optional<double>(2.5) << std::optional<QString>("kg") << 1234.5
+                               << "2,5 kg"
                                << "1.234,50";
-    QTest::newRow("thousand") << std::optional<double>(1000) << std::optional<QString>() << 1.0 << "1.000 ком" << "1,00";
+    QTest::newRow("thousand") << std::optional<double>(1000) << std::optional<QString>() << 1.0 << "1.000 ком"
+                              << "1,00";
 }
 
 void TestUiTileFaces::bands()
@@ -109,7 +113,8 @@ void TestUiTileFaces::kindsAndColours()
     QCOMPARE(int(shortcut_tiles::kindOf(category)), int(shortcut_tiles::Kind::Category));
     category.articleUuid.reset();
     QCOMPARE(int(shortcut_tiles::kindOf(category)), int(shortcut_tiles::Kind::Category));
-    QCOMPARE(int(shortcut_tiles::kindOf(articleTile(1, std::nullopt, 1))), int(shortcut_tiles::Kind::Article));
+    QCOMPARE(
+        int(shortcut_tiles::kindOf(articleTile(1, std::nullopt, 1))), int(shortcut_tiles::Kind::Article));
 
     QCOMPARE(shortcut_tiles::readColor(QStringLiteral("80ff0000"))->rgba(), QRgb(0x80ff0000));
     QVERIFY(!shortcut_tiles::readColor(QStringLiteral("zz")));
@@ -139,7 +144,8 @@ void TestUiTileFaces::gridModel()
     QCOMPARE(inserted.size(), 1);
     QVERIFY(model.rowCount() >= 200 + ShortcutGridModel::kBatch);
     QCOMPARE(model.tileAt(7)->id, std::optional<qint64>(1));
-    QCOMPARE(model.index(6).data(ShortcutGridModel::ShortcutRole).value<Shortcut>().id, std::optional<qint64>(1));
+    QCOMPARE(
+        model.index(6).data(ShortcutGridModel::ShortcutRole).value<Shortcut>().id, std::optional<qint64>(1));
     QVERIFY(!model.index(0).data(ShortcutGridModel::ShortcutRole).isValid());
     QCOMPARE(model.index(199).data(ShortcutGridModel::CellRole).toLongLong(), 200);
     const int before = model.rowCount();
@@ -161,7 +167,8 @@ void TestUiTileFaces::categoryModel()
     model.setTiles({ numbered(1, 4) });
     QCOMPARE(removed.size(), 1);
     QCOMPARE(model.rowCount(), 1);
-    QCOMPARE(model.index(0).data(ShortcutGridModel::ShortcutRole).value<Shortcut>().id, std::optional<qint64>(4));
+    QCOMPARE(
+        model.index(0).data(ShortcutGridModel::ShortcutRole).value<Shortcut>().id, std::optional<qint64>(4));
     model.setTiles({ numbered(1, 5), numbered(2, 6) });
     QCOMPARE(model.rowCount(), 2);
 }

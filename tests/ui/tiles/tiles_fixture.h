@@ -13,8 +13,8 @@
 #include "screens/sales/tiles/shortcut_grid_model.h"
 #include "screens/sales/tiles/shortcut_grid_view.h"
 #include "screens/sales/tiles/shortcut_size_slider.h"
-#include "sim_server.h"
 #include "sim_context.h"
+#include "sim_server.h"
 #include "support/state_sim_fixture.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -43,18 +43,19 @@ public:
         HomePanels::restoreDefaults();
         TilePickers::restoreDefaults();
         shortcutsEditMode = false;
-        HomePanels::factories().openItemQuantity = [this](QWidget*, const Item& item, bool update, bool eInvoice) {
-            lineDialogs.append(item);
-            lineDialogFlags.append({ update, eInvoice });
-        };
+        HomePanels::factories().openItemQuantity
+            = [this](QWidget*, const Item& item, bool update, bool eInvoice) {
+                  lineDialogs.append(item);
+                  lineDialogFlags.append({ update, eInvoice });
+              };
         TilePickers::factories().categoryPicker = [this](TilePickers::CategoryCallback onSelect) -> QWidget* {
             pickCategory = std::move(onSelect);
             auto* w = new QWidget;
             w->setObjectName(QStringLiteral("categoryPickerDouble"));
             return w;
         };
-        TilePickers::factories().articlePicker
-            = [this](TilePickers::ArticleCallback onSelect, TilePickers::ArticleCallback onCreated) -> QWidget* {
+        TilePickers::factories().articlePicker = [this](TilePickers::ArticleCallback onSelect,
+                                                     TilePickers::ArticleCallback onCreated) -> QWidget* {
             pickArticle = std::move(onSelect);
             createdArticle = std::move(onCreated);
             auto* w = new QWidget;
@@ -83,17 +84,14 @@ public:
     MainWindow& window() { return *m_window; }
 
     // Every stored tile removed (the tiles inside groups go with them).
-    void clearTiles()
-    {
-        sim().server().context().store.exec(QStringLiteral("DELETE FROM shortcuts"));
-    }
+    void clearTiles() { sim().server().context().store.exec(QStringLiteral("DELETE FROM shortcuts")); }
 
     QList<Article> articles() { return await(PosMwUtils::searchArticles(SearchRequest {})); }
     QList<Category> categories() { return await(PosMwUtils::getCategories()); }
 
     Shortcut store(Shortcut tile) { return *await(PosMwUtils::addShortcut(std::move(tile))); }
     Shortcut storeArticleTile(const Article& article, qint64 position, std::optional<double> quantity,
-                              std::optional<qint64> parentId = std::nullopt)
+        std::optional<qint64> parentId = std::nullopt)
     {
         Shortcut tile;
         tile.articleUuid = article.uuid;
@@ -144,8 +142,7 @@ public:
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->cellRect(cell - 1).center());
     }
 
-    template <class T>
-    T* overlay() const
+    template <class T> T* overlay() const
     {
         for (QWidget* w : m_window->navigator()->overlays()) {
             if (auto* found = w->findChild<T*>())
@@ -156,7 +153,10 @@ public:
         return nullptr;
     }
 
-    QList<mwsim::JournalEntry> tilePosts() const { return requests(QStringLiteral("articles/shortcuts"), QStringLiteral("POST")); }
+    QList<mwsim::JournalEntry> tilePosts() const
+    {
+        return requests(QStringLiteral("articles/shortcuts"), QStringLiteral("POST"));
+    }
 
     QList<Item> lineDialogs;
     QList<std::pair<bool, bool>> lineDialogFlags;

@@ -29,8 +29,8 @@ constexpr int kMaxQuantityLength = 14;
 
 } // namespace
 
-AddItemForm::AddItemForm(Article article, std::optional<Shortcut> shortcut, std::function<void(const Answer&)> onSave,
-                         QWidget* parent)
+AddItemForm::AddItemForm(Article article, std::optional<Shortcut> shortcut,
+    std::function<void(const Answer&)> onSave, QWidget* parent)
     : QWidget(parent)
     , m_article(std::move(article))
     , m_onSave(std::move(onSave))
@@ -74,6 +74,9 @@ AddItemForm::AddItemForm(Article article, std::optional<Shortcut> shortcut, std:
     m_quantityInput = new MainInput(std::move(input));
     m_quantityInput->lineEdit()->setMaxLength(kMaxQuantityLength);
     m_quantityInput->lineEdit()->installEventFilter(this);
+    // The field takes the sheet's width rather than a fixed one.
+    m_quantityInput->setMinimumWidth(0);
+    m_quantityInput->setMaximumWidth(QWIDGETSIZE_MAX);
     column->addWidget(m_quantityInput);
 
     m_variableBox = new QCheckBox(translate(QStringLiteral("variableQuantity")));
@@ -87,11 +90,12 @@ AddItemForm::AddItemForm(Article article, std::optional<Shortcut> shortcut, std:
 
     column->addSpacing(Scale::px(10));
     column->addWidget(new QLabel(translate(QStringLiteral("groupSelectColor"))));
-    m_picker = new MyColorPicker([this](const QColor& color) { m_color = color; }, shortcut_tiles::colorChoices(),
-                                 m_color.value_or(shortcut_tiles::primaryColor()));
+    m_picker = new MyColorPicker([this](const QColor& color) { m_color = color; },
+        shortcut_tiles::colorChoices(), m_color.value_or(shortcut_tiles::primaryColor()));
     column->addWidget(m_picker);
 
-    m_actions = new ActionButtons([this] { save(); }, std::nullopt, [this] { shortcut_tiles::closeSheetOf(this); });
+    m_actions
+        = new ActionButtons([this] { save(); }, std::nullopt, [this] { shortcut_tiles::closeSheetOf(this); });
     column->addWidget(m_actions);
     column->addStretch(1);
     setFocusProxy(m_quantityInput->lineEdit());

@@ -28,7 +28,7 @@ public:
     };
 
     AddItemForm(Article article, std::optional<Shortcut> shortcut, std::function<void(const Answer&)> onSave,
-                QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 
     QString quantityText() const;
     bool variableQuantity() const { return m_variable; }

@@ -128,7 +128,8 @@ QCoro::Task<Outcome> deleteAll()
     for (const Category& category : *categories)
         uuids.insert(category.uuid.value_or(QString()));
     for (const Shortcut& tile : *top) {
-        if (!tile.id || !tile.articleUuid || tile.articleUuid->isEmpty() || !uuids.contains(*tile.articleUuid))
+        if (!tile.id || !tile.articleUuid || tile.articleUuid->isEmpty()
+            || !uuids.contains(*tile.articleUuid))
             continue;
         if (co_await PosMwUtils::deleteShortcut(*tile.id))
             ++outcome.done;

@@ -49,11 +49,12 @@ QString CommonArticleCard::quantityText(const Shortcut& shortcut)
 
 QString CommonArticleCard::priceText(const Shortcut& shortcut)
 {
-    return getDoubleInPriceFormat(shortcut.article ? std::optional<double>(shortcut.article->price) : std::nullopt);
+    return getDoubleInPriceFormat(
+        shortcut.article ? std::optional<double>(shortcut.article->price) : std::nullopt);
 }
 
-void CommonArticleCard::paint(QPainter& painter, const QRectF& rect, const Shortcut& shortcut,
-                              const std::optional<QImage>& picture)
+void CommonArticleCard::paint(
+    QPainter& painter, const QRectF& rect, const Shortcut& shortcut, const std::optional<QImage>& picture)
 {
     const double r = tile_painting::radius();
     const QColor color = shortcut_tiles::paintColor(shortcut.color);
@@ -62,6 +63,9 @@ void CommonArticleCard::paint(QPainter& painter, const QRectF& rect, const Short
     const double priceBand = Scale::exact(kPriceBand);
     const double quantityBand = Scale::exact(kQuantityBand);
 
+    const QString quantity = quantityText(shortcut);
+    // The name keeps clear of the bands below it.
+    const double bands = priceBand + (quantity.isEmpty() ? 0 : quantityBand);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath tilePath;
@@ -76,16 +80,15 @@ void CommonArticleCard::paint(QPainter& painter, const QRectF& rect, const Short
     } else {
         painter.fillPath(tilePath, color);
         painter.setPen(Qt::white);
-        const QRectF nameRect = rect.adjusted(Scale::exact(4), Scale::exact(4), -Scale::exact(4), -priceBand);
-        tile_painting::drawWrapped(painter, nameRect, shortcut.name.value_or(QString()),
-                                   tile_painting::nameFont(rect.width()), 3);
+        const QRectF nameRect = rect.adjusted(Scale::exact(4), Scale::exact(4), -Scale::exact(4), -bands);
+        tile_painting::drawWrapped(
+            painter, nameRect, shortcut.name.value_or(QString()), tile_painting::nameFont(rect.width()), 3);
     }
 
     QFont bold;
     bold.setBold(true);
     bold.setPixelSize(Scale::fontPx(13));
     const QRectF priceRect(rect.left(), rect.bottom() - priceBand, rect.width(), priceBand);
-    const QString quantity = quantityText(shortcut);
     if (!quantity.isEmpty()) {
         const QRectF quantityRect(rect.left(), priceRect.top() - quantityBand, rect.width(), quantityBand);
         QColor band = color;
@@ -94,7 +97,7 @@ void CommonArticleCard::paint(QPainter& painter, const QRectF& rect, const Short
         painter.setPen(Qt::white);
         painter.setFont(bold);
         painter.drawText(quantityRect, Qt::AlignCenter,
-                         QFontMetrics(bold).elidedText(quantity, Qt::ElideRight, int(quantityRect.width())));
+            QFontMetrics(bold).elidedText(quantity, Qt::ElideRight, int(quantityRect.width())));
     }
     QColor white(Qt::white);
     white.setAlphaF(bandOpacity);

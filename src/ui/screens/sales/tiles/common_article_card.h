@@ -19,7 +19,7 @@ public:
 
     // `picture`: the article's decoded picture when it has one and it could be loaded.
     static void paint(QPainter& painter, const QRectF& rect, const Shortcut& shortcut,
-                      const std::optional<QImage>& picture);
+        const std::optional<QImage>& picture);
 
     // The texts of the two bands: the quantity ("" when it is not shown) and the price.
     static QString quantityText(const Shortcut& shortcut);

@@ -83,8 +83,9 @@ QCoro::Task<void> CommonCategoryList::load(std::optional<QString> uuid)
     m_articles = articles.mid(0, kArticleLimit);
     showTiles();
     if (failure)
-        startDetached(Notifier::instance().showAlert(*failure, std::nullopt, translate(QStringLiteral("error"))),
-                      QStringLiteral("the category list's alert"));
+        startDetached(
+            Notifier::instance().showAlert(*failure, std::nullopt, translate(QStringLiteral("error"))),
+            QStringLiteral("the category list's alert"));
     Q_EMIT loaded();
 }
 
@@ -142,5 +143,5 @@ void CommonCategoryList::addArticle(int index)
     DataService& service = DataService::instance();
     const LegacyInputData& typed = service.legacyInputData;
     bill_utils::addArticle(article, typed.discount.value_or(0), service, typed.price.value_or(article.price),
-                           typed.quantity.value_or(1));
+        typed.quantity.value_or(1));
 }

@@ -3,10 +3,9 @@
 #include "models/catalogue/article.h"
 #include "models/catalogue/category.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QWidget>
-
-#include <QCoroTask>
 
 #include <optional>
 

@@ -32,7 +32,8 @@ void CommonGroupCard::paint(QPainter& painter, const QRectF& rect, const Face& f
 
     const QRectF inner = rect.adjusted(Scale::exact(5), Scale::exact(5), -Scale::exact(5), -Scale::exact(5));
     const double iconRow = Scale::exact(face.trailingIcon.isEmpty() ? 24 : 36);
-    const QRectF textArea(inner.left(), inner.top(), inner.width(), inner.height() - iconRow - Scale::exact(4));
+    const QRectF textArea(
+        inner.left(), inner.top(), inner.width(), inner.height() - iconRow - Scale::exact(4));
     painter.setPen(Qt::white);
     const QFont font = tile_painting::nameFont(rect.width());
     if (face.subtitle.isEmpty()) {
@@ -46,15 +47,15 @@ void CommonGroupCard::paint(QPainter& painter, const QRectF& rect, const Face& f
         subtitleFont.setWeight(QFont::Medium);
         painter.setFont(subtitleFont);
         painter.drawText(bottom, Qt::AlignCenter,
-                         QFontMetricsF(subtitleFont).elidedText(face.subtitle, Qt::ElideRight, bottom.width()));
+            QFontMetricsF(subtitleFont).elidedText(face.subtitle, Qt::ElideRight, bottom.width()));
     }
     const double small = Scale::exact(24);
     tile_painting::drawIcon(painter, QPointF(inner.left(), inner.bottom() - small),
-                            face.icon.isEmpty() ? QStringLiteral("folder") : face.icon, Qt::white, 24);
+        face.icon.isEmpty() ? QStringLiteral("folder") : face.icon, Qt::white, 24);
     if (!face.trailingIcon.isEmpty()) {
         const double large = Scale::exact(36);
-        tile_painting::drawIcon(painter, QPointF(inner.right() - large, inner.bottom() - large), face.trailingIcon,
-                                Qt::white, 36);
+        tile_painting::drawIcon(painter, QPointF(inner.right() - large, inner.bottom() - large),
+            face.trailingIcon, Qt::white, 36);
     }
     painter.restore();
 }

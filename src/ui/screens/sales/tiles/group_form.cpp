@@ -59,6 +59,9 @@ GroupForm::GroupForm(Options options, QWidget* parent)
     input.onSubmitted = [this] { save(); };
     m_nameInput = new MainInput(std::move(input));
     m_nameInput->lineEdit()->installEventFilter(this);
+    // The field takes the sheet's width rather than a fixed one.
+    m_nameInput->setMinimumWidth(0);
+    m_nameInput->setMaximumWidth(QWIDGETSIZE_MAX);
     column->addWidget(m_nameInput);
     connect(m_name, &TextController::textChanged, this, &GroupForm::updatePreview);
 
@@ -71,7 +74,8 @@ GroupForm::GroupForm(Options options, QWidget* parent)
         shortcut_tiles::colorChoices(), m_color.value_or(shortcut_tiles::primaryColor()));
     column->addWidget(m_picker);
 
-    m_actions = new ActionButtons([this] { save(); }, std::nullopt, [this] { shortcut_tiles::closeSheetOf(this); });
+    m_actions
+        = new ActionButtons([this] { save(); }, std::nullopt, [this] { shortcut_tiles::closeSheetOf(this); });
     column->addWidget(m_actions);
     column->addStretch(1);
     updatePreview();

@@ -252,7 +252,7 @@ QCoro::Task<void> MostCommon::tapArticle(Shortcut tile)
         co_return;
     }
     bill_utils::addArticle(article, typed.discount.value_or(0), service, typed.price.value_or(article.price),
-                           typed.quantity.value_or(weight));
+        typed.quantity.value_or(weight));
 }
 
 void MostCommon::openTile(const Shortcut& tile)
@@ -306,9 +306,12 @@ QMenu* MostCommon::freshMenu()
 void MostCommon::showAddMenu(qint64 cell)
 {
     QMenu* menu = freshMenu();
-    menu->addAction(translate(QStringLiteral("addCommonArticle")), this, [this, cell] { openArticlePicker(cell); });
-    menu->addAction(translate(QStringLiteral("addCommonGroup")), this, [this, cell] { openGroupForm(cell, std::nullopt); });
-    menu->addAction(translate(QStringLiteral("addCategory")), this, [this, cell] { openCategoryPicker(cell); });
+    menu->addAction(
+        translate(QStringLiteral("addCommonArticle")), this, [this, cell] { openArticlePicker(cell); });
+    menu->addAction(translate(QStringLiteral("addCommonGroup")), this,
+        [this, cell] { openGroupForm(cell, std::nullopt); });
+    menu->addAction(
+        translate(QStringLiteral("addCategory")), this, [this, cell] { openCategoryPicker(cell); });
     menu->popup(menuPoint());
 }
 
@@ -316,7 +319,7 @@ void MostCommon::showTileMenu(const Shortcut& tile)
 {
     QMenu* menu = freshMenu();
     menu->addAction(translate(QStringLiteral("delete")), this,
-                    [this, tile] { startDetached(removeItem(tile), QStringLiteral("deleting a tile")); });
+        [this, tile] { startDetached(removeItem(tile), QStringLiteral("deleting a tile")); });
     menu->addAction(translate(QStringLiteral("edit")), this, [this, tile] {
         const qint64 cell = tile.position.value_or(1);
         if (!tile.article)
@@ -346,28 +349,27 @@ void MostCommon::openArticlePicker(qint64 cell)
     startDetached(myModal(this, box, sheetOptions(kArticleAnchor)), QStringLiteral("the article picker"));
 }
 
-void MostCommon::openArticleForm(const Article& article, qint64 cell, bool edit, std::optional<Shortcut> edited,
-                                 bool returnOneStep)
+void MostCommon::openArticleForm(
+    const Article& article, qint64 cell, bool edit, std::optional<Shortcut> edited, bool returnOneStep)
 {
     QPointer<MostCommon> self(this);
     const std::optional<Shortcut> target = edit ? edited : std::nullopt;
     auto holder = std::make_shared<QPointer<QWidget>>();
     // The answer runs the save path; the form itself sends nothing.
     auto* form = new AddItemForm(article, target,
-                                 [self, article, cell, target, returnOneStep, holder](const AddItemForm::Answer& answer) {
-                                     if (self)
-                                         startDetached(self->saveArticleTile(article, cell, answer.quantity, answer.color,
-                                                                             target, returnOneStep, *holder),
-                                                       QStringLiteral("saving an article tile"));
-                                 });
+        [self, article, cell, target, returnOneStep, holder](const AddItemForm::Answer& answer) {
+            if (self)
+                startDetached(self->saveArticleTile(article, cell, answer.quantity, answer.color, target,
+                                  returnOneStep, *holder),
+                    QStringLiteral("saving an article tile"));
+        });
     *holder = form;
     startDetached(myModal(this, form, sheetOptions(kArticleAnchor)), QStringLiteral("the article tile form"));
     form->setFocus();
 }
 
 QCoro::Task<void> MostCommon::saveArticleTile(Article article, qint64 cell, QString quantity,
-                                              std::optional<QString> color, std::optional<Shortcut> edited,
-                                              bool returnOneStep, QPointer<QWidget> form)
+    std::optional<QString> color, std::optional<Shortcut> edited, bool returnOneStep, QPointer<QWidget> form)
 {
     QPointer<MostCommon> self(this);
     Shortcut tile;
@@ -405,16 +407,16 @@ void MostCommon::openGroupForm(qint64 cell, std::optional<Shortcut> edited)
     options.onSave = [self, cell, edited, holder](const GroupForm::Answer& answer) {
         if (self)
             startDetached(self->saveGroupTile(cell, answer.name, answer.color, edited, *holder),
-                          QStringLiteral("saving a group tile"));
+                QStringLiteral("saving a group tile"));
     };
     auto* form = new GroupForm(std::move(options));
     *holder = form;
-    startDetached(myModal(this, tallBox(this, form), sheetOptions(kGroupAnchor)), QStringLiteral("the group form"));
+    startDetached(myModal(this, form, sheetOptions(kGroupAnchor)), QStringLiteral("the group form"));
     form->setFocus();
 }
 
 QCoro::Task<void> MostCommon::saveGroupTile(qint64 cell, QString name, std::optional<QString> color,
-                                            std::optional<Shortcut> edited, QPointer<QWidget> form)
+    std::optional<Shortcut> edited, QPointer<QWidget> form)
 {
     QPointer<MostCommon> self(this);
     qDebug().noquote() << "group form:" << name << color.value_or(QString());
@@ -447,7 +449,8 @@ void MostCommon::openCategoryPicker(qint64 cell)
     auto holder = std::make_shared<QPointer<QWidget>>();
     QWidget* picker = TilePickers::factories().categoryPicker([self, cell, holder](const Category& category) {
         if (self)
-            startDetached(self->saveCategoryTile(category, cell, *holder), QStringLiteral("saving a category tile"));
+            startDetached(
+                self->saveCategoryTile(category, cell, *holder), QStringLiteral("saving a category tile"));
     });
     QWidget* box = tallBox(this, picker);
     *holder = box;

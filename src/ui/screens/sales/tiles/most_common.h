@@ -5,15 +5,13 @@
 #include "models/catalogue/shortcut.h"
 #include "screens/sales/tiles/common_category_list.h"
 
+#include <QCoroTask>
 #include <QMenu>
 #include <QPoint>
 #include <QPointer>
 #include <QWidget>
 
-#include <QCoroTask>
-
 #include <optional>
-
 
 class QStackedWidget;
 class ShortcutBreadcrumb;
@@ -65,14 +63,15 @@ public:
     void openArticlePicker(qint64 cell);
     void openGroupForm(qint64 cell, std::optional<Shortcut> edited);
     void openCategoryPicker(qint64 cell);
-    void openArticleForm(const Article& article, qint64 cell, bool edit, std::optional<Shortcut> edited,
-                         bool returnOneStep);
+    void openArticleForm(
+        const Article& article, qint64 cell, bool edit, std::optional<Shortcut> edited, bool returnOneStep);
 
     // The save paths of the forms and the category picker.
-    QCoro::Task<void> saveArticleTile(Article article, qint64 cell, QString quantity, std::optional<QString> color,
-                                      std::optional<Shortcut> edited, bool returnOneStep, QPointer<QWidget> form);
+    QCoro::Task<void> saveArticleTile(Article article, qint64 cell, QString quantity,
+        std::optional<QString> color, std::optional<Shortcut> edited, bool returnOneStep,
+        QPointer<QWidget> form);
     QCoro::Task<void> saveGroupTile(qint64 cell, QString name, std::optional<QString> color,
-                                    std::optional<Shortcut> edited, QPointer<QWidget> form);
+        std::optional<Shortcut> edited, QPointer<QWidget> form);
     QCoro::Task<void> saveCategoryTile(Category category, qint64 cell, QPointer<QWidget> picker);
 
 Q_SIGNALS:

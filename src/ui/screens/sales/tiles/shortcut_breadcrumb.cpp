@@ -104,8 +104,8 @@ QStringList ShortcutBreadcrumb::entryTexts() const
 void ShortcutBreadcrumb::refresh()
 {
     const QList<Shortcut>& path = DataService::instance().commonNavigation;
-    const QColor folderColor = path.isEmpty() ? shortcut_tiles::primaryColor()
-                                              : shortcut_tiles::paintColor(path.last().color);
+    const QColor folderColor
+        = path.isEmpty() ? shortcut_tiles::primaryColor() : shortcut_tiles::paintColor(path.last().color);
     m_folder->setPixmap(Icons::pixmap(QStringLiteral("folder"), folderColor, 32));
     m_shown = int(path.size());
     for (int i = 0; i < m_shown; ++i) {

@@ -88,13 +88,13 @@ std::optional<qint64> ShortcutGridView::draggedId() const
     return m_drag ? m_drag->shortcut.id : std::nullopt;
 }
 
-void ShortcutGridView::paintFace(QPainter& painter, const QRectF& rect, const Shortcut& shortcut,
-                                 const ShortcutTileDelegate* delegate)
+void ShortcutGridView::paintFace(
+    QPainter& painter, const QRectF& rect, const Shortcut& shortcut, const ShortcutTileDelegate* delegate)
 {
     switch (shortcut_tiles::kindOf(shortcut)) {
     case shortcut_tiles::Kind::Article:
         CommonArticleCard::paint(painter, rect, shortcut,
-                                 delegate && shortcut.article ? delegate->pictureOf(*shortcut.article) : std::nullopt);
+            delegate && shortcut.article ? delegate->pictureOf(*shortcut.article) : std::nullopt);
         break;
     case shortcut_tiles::Kind::Group: {
         CommonGroupCard::Face face;

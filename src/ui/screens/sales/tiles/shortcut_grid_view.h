@@ -34,7 +34,7 @@ public:
     QRect cellRect(int row) const { return visualRect(model()->index(row, 0)); }
     // The tile face of any kind, for the delegate and the dragged copy.
     static void paintFace(QPainter& painter, const QRectF& rect, const Shortcut& shortcut,
-                          const ShortcutTileDelegate* delegate);
+        const ShortcutTileDelegate* delegate);
 
 Q_SIGNALS:
     // The global point where a pointer last went down on a cell.

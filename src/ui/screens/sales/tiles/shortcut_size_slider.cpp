@@ -47,9 +47,10 @@ ShortcutSizeSlider::ShortcutSizeSlider(Options options, QWidget* parent)
     , m_options(std::move(options))
     , m_editMode(shortcutsEditMode)
     , m_value(m_options.size)
-    , m_edit(iconButton(QStringLiteral("shortcutsEdit"), QStringLiteral("edit"), translate(QStringLiteral("edit"))))
+    , m_edit(iconButton(
+          QStringLiteral("shortcutsEdit"), QStringLiteral("edit"), translate(QStringLiteral("edit"))))
     , m_done(iconButton(QStringLiteral("shortcutsDone"), QStringLiteral("check_circle_outline"),
-                        translate(QStringLiteral("confirm"))))
+          translate(QStringLiteral("confirm"))))
     , m_slider(new QSlider(Qt::Horizontal))
     , m_valueLabel(new QLabel)
     , m_small(iconLabel(QStringLiteral("picture_in_picture"), 16))
@@ -62,10 +63,10 @@ ShortcutSizeSlider::ShortcutSizeSlider(Options options, QWidget* parent)
     row->addStretch(1);
     if (m_options.showCategoryButton) {
         m_category = iconButton(QStringLiteral("shortcutsCategories"), QStringLiteral("account_tree"),
-                                translate(QStringLiteral("populateCategoryMessage")));
+            translate(QStringLiteral("populateCategoryMessage")));
         row->addWidget(m_category);
         connect(m_category, &QToolButton::clicked, this,
-                [this] { startDetached(showAutoAddDialog(), QStringLiteral("the category auto-fill")); });
+            [this] { startDetached(showAutoAddDialog(), QStringLiteral("the category auto-fill")); });
     }
     row->addWidget(m_edit);
     m_slider->setObjectName(QStringLiteral("shortcutsSizeSlider"));
@@ -87,7 +88,7 @@ ShortcutSizeSlider::ShortcutSizeSlider(Options options, QWidget* parent)
     connect(m_done, &QToolButton::clicked, this, [this] { setEditMode(false); });
     const bool on = m_editMode;
     for (QWidget* w : { static_cast<QWidget*>(m_small), static_cast<QWidget*>(m_slider),
-                        static_cast<QWidget*>(m_valueLabel), m_large, static_cast<QWidget*>(m_done) })
+             static_cast<QWidget*>(m_valueLabel), m_large, static_cast<QWidget*>(m_done) })
         w->setVisible(on);
     m_edit->setVisible(!on);
     if (m_category)
@@ -121,7 +122,7 @@ void ShortcutSizeSlider::setEditMode(bool on)
     m_editMode = on;
     shortcutsEditMode = on;
     for (QWidget* w : { static_cast<QWidget*>(m_small), static_cast<QWidget*>(m_slider),
-                        static_cast<QWidget*>(m_valueLabel), m_large, static_cast<QWidget*>(m_done) })
+             static_cast<QWidget*>(m_valueLabel), m_large, static_cast<QWidget*>(m_done) })
         w->setVisible(on);
     m_edit->setVisible(!on);
     if (m_category)
@@ -176,8 +177,8 @@ QCoro::Task<void> ShortcutSizeSlider::showAutoAddDialog()
     Navigator* navigator = Navigator::of(this);
     if (!navigator)
         co_return;
-    QWidget* dialog = TilePickers::factories().populateCategoryDialog(counts->all, counts->missing, addAll,
-                                                                        addMissing, deleteAll);
+    QWidget* dialog = TilePickers::factories().populateCategoryDialog(
+        counts->all, counts->missing, addAll, addMissing, deleteAll);
     m_dialog = dialog;
     navigator->showOverlay(dialog, { OverlayPlacement::Center, true });
 }
@@ -193,12 +194,15 @@ QCoro::Task<void> ShortcutSizeSlider::addCategories(bool missingOnly)
         outcome = co_await category_auto_fill::addAll();
     if (self) {
         if (outcome.aborted || outcome.failed > 0)
-            Notifier::instance().showToast(translate(QStringLiteral("errorAddingCategories")), ToastType::error);
+            Notifier::instance().showToast(
+                translate(QStringLiteral("errorAddingCategories")), ToastType::error);
         // The count is that of the tiles really created.
         if (!outcome.aborted) {
-            const QString key = missingOnly ? QStringLiteral("missingCategoriesAdded") : QStringLiteral("categoriesAdded");
-            Notifier::instance().showToast(translate(key, { { QStringLiteral("count"), QString::number(outcome.done) } }),
-                                           outcome.failed > 0 ? ToastType::warning : ToastType::success);
+            const QString key
+                = missingOnly ? QStringLiteral("missingCategoriesAdded") : QStringLiteral("categoriesAdded");
+            Notifier::instance().showToast(
+                translate(key, { { QStringLiteral("count"), QString::number(outcome.done) } }),
+                outcome.failed > 0 ? ToastType::warning : ToastType::success);
         }
     }
     if (onReload && !outcome.aborted)
@@ -229,10 +233,12 @@ QCoro::Task<void> ShortcutSizeSlider::deleteAllCategories()
     const category_auto_fill::Outcome outcome = co_await category_auto_fill::deleteAll();
     if (self) {
         if (outcome.aborted || outcome.failed > 0)
-            Notifier::instance().showToast(translate(QStringLiteral("errorDeletingCategories")), ToastType::error);
+            Notifier::instance().showToast(
+                translate(QStringLiteral("errorDeletingCategories")), ToastType::error);
         if (!outcome.aborted)
             Notifier::instance().showToast(
-                translate(QStringLiteral("categoriesDeleted"), { { QStringLiteral("count"), QString::number(outcome.done) } }),
+                translate(QStringLiteral("categoriesDeleted"),
+                    { { QStringLiteral("count"), QString::number(outcome.done) } }),
                 outcome.failed > 0 ? ToastType::warning : ToastType::success);
     }
     if (onReload && !outcome.aborted)

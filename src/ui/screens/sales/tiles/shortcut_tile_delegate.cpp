@@ -72,7 +72,8 @@ std::optional<QImage> ShortcutTileDelegate::pictureOf(const Article& article) co
     return std::nullopt;
 }
 
-void ShortcutTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void ShortcutTileDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QRectF tile = tileRect(option.rect);
     const double r = tile_painting::radius();
@@ -97,7 +98,7 @@ void ShortcutTileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             patch.addRoundedRect(handle, r, r);
             painter->fillPath(patch, QColor(0, 0, 0, 110));
             tile_painting::drawIcon(*painter, handle.center() - QPointF(Scale::exact(13), Scale::exact(13)),
-                                    QStringLiteral("open_with"), Qt::white, 26);
+                QStringLiteral("open_with"), Qt::white, 26);
         }
     }
     const bool hovered = m_view->dropTargetRow() == index.row();

@@ -18,7 +18,8 @@ class ShortcutTileDelegate : public QStyledItemDelegate {
 public:
     explicit ShortcutTileDelegate(ShortcutGridView* view);
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The tile's square inside a cell's rectangle.

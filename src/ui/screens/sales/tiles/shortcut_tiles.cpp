@@ -52,8 +52,8 @@ QList<QColor> colorChoices()
 {
     const AppTheme& theme = theme_applier::activeTheme();
     return { theme.colorScheme.primary, theme.primarySwatch.shade(700), theme.colorScheme.tertiary,
-             theme.colorScheme.onPrimary, QColor::fromRgba(0xff2196f3), QColor::fromRgba(0xff4caf50),
-             QColor::fromRgba(0xffffeb3b), QColor::fromRgba(0xfff44336), QColor::fromRgba(0xff9c27b0) };
+        theme.colorScheme.onPrimary, QColor::fromRgba(0xff2196f3), QColor::fromRgba(0xff4caf50),
+        QColor::fromRgba(0xffffeb3b), QColor::fromRgba(0xfff44336), QColor::fromRgba(0xff9c27b0) };
 }
 
 void closeSheetOf(QWidget* content)

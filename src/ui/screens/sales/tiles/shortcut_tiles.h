@@ -6,9 +6,9 @@
 
 #include <QColor>
 #include <QList>
-#include <QWidget>
 #include <QMetaType>
 #include <QString>
+#include <QWidget>
 
 #include <optional>
 

@@ -39,7 +39,8 @@ void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text, con
         line.setLineWidth(rect.width());
         lines << text.mid(line.textStart(), line.textLength()).trimmed();
         if (line.textStart() + line.textLength() < text.size() && lines.size() == maxLines)
-            lines.last() = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, rect.width());
+            lines.last()
+                = metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, rect.width());
     }
     layout.endLayout();
     // Lines that do not fit the height are dropped from the end; the last one shown is cut.
@@ -58,7 +59,8 @@ void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text, con
     painter.restore();
 }
 
-void drawIcon(QPainter& painter, const QPointF& topLeft, const QString& name, const QColor& color, double logicalSize)
+void drawIcon(
+    QPainter& painter, const QPointF& topLeft, const QString& name, const QColor& color, double logicalSize)
 {
     const int size = Scale::px(logicalSize);
     painter.save();

@@ -18,6 +18,7 @@ QFont nameFont(double width);
 // an ellipsis when the text goes on.
 void drawWrapped(QPainter& painter, const QRectF& rect, const QString& text, const QFont& font, int maxLines);
 // A Material icon of `logicalSize` with its top-left corner at `topLeft`.
-void drawIcon(QPainter& painter, const QPointF& topLeft, const QString& name, const QColor& color, double logicalSize);
+void drawIcon(
+    QPainter& painter, const QPointF& topLeft, const QString& name, const QColor& color, double logicalSize);
 
 } // namespace tile_painting
