@@ -72,6 +72,7 @@ private Q_SLOTS:
     void deletion();
     void failedGroupReadDeletesNothing();
     void dragAndDropMoves();
+    void keyboardMove();
     void levelsAndBreadcrumb();
     void categoryTileOpensCategoryList();
     void keyboardTapAndMenu();
@@ -389,6 +390,11 @@ void TestUiMostCommon::groupFormCancelCloses()
     QTRY_VERIFY((form = f.overlay<GroupForm>()));
     QTest::mouseClick(form->actionButtons()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!f.overlay<GroupForm>());
+    // Escape cancels too, from any field of the form.
+    grid->openGroupForm(1, std::nullopt);
+    QTRY_VERIFY((form = f.overlay<GroupForm>()));
+    QTest::keyClick(form->colorPicker(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.overlay<GroupForm>());
     QVERIFY(f.tilePosts().isEmpty());
 }
 
@@ -478,6 +484,37 @@ void TestUiMostCommon::dragAndDropMoves()
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, view->cellRect(4).topLeft() + QPoint(8, 40));
     QVERIFY(!view->isDragging());
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, view->cellRect(4).topLeft() + QPoint(8, 40));
+}
+
+void TestUiMostCommon::keyboardMove()
+{
+    TilesFixture f;
+    const Shortcut tile = f.storeArticleTile(f.articles().first(), 2, 1);
+    shortcutsEditMode = true;
+    MostCommon* grid = f.openGrid();
+    ShortcutGridView* view = grid->view();
+    view->setFocus();
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Space);
+    QVERIFY(view->isDragging());
+    QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(view->dropTargetRow(), 4);
+    QTest::keyClick(view, Qt::Key_Escape);
+    QVERIFY(!view->isDragging());
+    QVERIFY(
+        f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("POST")).isEmpty());
+
+    view->setCurrentIndex(view->model()->index(1, 0));
+    QTest::keyClick(view, Qt::Key_Space);
+    QTest::keyClick(view, Qt::Key_Down);
+    QTest::keyClick(view, Qt::Key_Return);
+    QVERIFY(waitSaved(grid));
+    const auto moves
+        = f.requests(QStringLiteral("articles/shortcuts/%1").arg(*tile.id), QStringLiteral("POST"));
+    QCOMPARE(moves.size(), 1);
+    QCOMPARE(TilesFixture::bodyOf(moves.first())["position"].get<qint64>(), 5);
+    // Nothing was added to the bill by the Enter that put the tile down.
+    QVERIFY(f.ds().invoice.items.isEmpty());
 }
 
 void TestUiMostCommon::levelsAndBreadcrumb()

@@ -15,6 +15,7 @@
 #include "widgets/my_color_picker.h"
 #include "widgets/primitives/action_buttons.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
 #include <QKeyEvent>
@@ -144,4 +145,22 @@ void AddItemForm::save()
         answer.color = shortcut_tiles::colorText(*m_color);
     if (m_onSave)
         m_onSave(answer);
+}
+
+void AddItemForm::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the fields leave unhandled: Escape cancels, Enter confirms.
+    if (event->key() == Qt::Key_Escape) {
+        shortcut_tiles::closeSheetOf(this);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter on a focused button presses that button (cancel stays cancel).
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+            button->click();
+        else
+            save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

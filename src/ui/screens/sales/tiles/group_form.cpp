@@ -9,6 +9,7 @@
 #include "widgets/my_color_picker.h"
 #include "widgets/primitives/action_buttons.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -116,4 +117,22 @@ void GroupForm::save()
         answer.posId = m_options.item->id;
     if (m_options.onSave)
         m_options.onSave(answer);
+}
+
+void GroupForm::keyPressEvent(QKeyEvent* event)
+{
+    // Keys the fields leave unhandled: Escape cancels, Enter confirms.
+    if (event->key() == Qt::Key_Escape) {
+        shortcut_tiles::closeSheetOf(this);
+        return;
+    }
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // Enter on a focused button presses that button (cancel stays cancel).
+        if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))
+            button->click();
+        else
+            save();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }

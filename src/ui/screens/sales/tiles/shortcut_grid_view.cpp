@@ -241,13 +241,37 @@ void ShortcutGridView::endDrag(bool drop)
 void ShortcutGridView::keyPressEvent(QKeyEvent* event)
 {
     const QModelIndex current = currentIndex();
-    const bool menuKey = event->key() == Qt::Key_Menu
-        || (event->key() == Qt::Key_F10 && event->modifiers().testFlag(Qt::ShiftModifier));
-    if (event->key() == Qt::Key_Escape && m_drag) {
-        endDrag(false);
+    const int key = event->key();
+    const bool menuKey
+        = key == Qt::Key_Menu || (key == Qt::Key_F10 && event->modifiers().testFlag(Qt::ShiftModifier));
+    const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (m_drag) {
+        // Moving a tile from the keyboard: the arrows choose the cell, Enter or Space drops it there.
+        if (key == Qt::Key_Escape) {
+            endDrag(false);
+        } else if (confirm || key == Qt::Key_Space) {
+            endDrag(true);
+        } else {
+            QListView::keyPressEvent(event);
+            if (m_drag && currentIndex().isValid()) {
+                m_dropRow = currentIndex().row();
+                m_drag->position = visualRect(currentIndex()).center();
+                viewport()->update();
+            }
+        }
         return;
     }
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && current.isValid()) {
+    if (key == Qt::Key_Space && m_editMode && current.isValid()) {
+        if (const auto tile = tileAtRow(current.row())) {
+            const QRectF tileRect = ShortcutTileDelegate::tileRect(visualRect(current));
+            m_drag = Drag { *tile, tileRect.center() - tileRect.topLeft(), tileRect.center().toPoint() };
+            m_dropRow = current.row();
+            Q_EMIT dragStarted(*tile);
+            viewport()->update();
+            return;
+        }
+    }
+    if (confirm && current.isValid()) {
         Q_EMIT cellTapped(current.row());
         return;
     }

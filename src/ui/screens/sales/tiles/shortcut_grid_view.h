@@ -13,7 +13,8 @@ class ShortcutTileDelegate;
 // The painted grid of tiles: `columns` square cells per row, 5 logical pixels apart, drawn by
 // ShortcutTileDelegate (no widget per cell). A tap, a long press (or the right button, the menu key
 // or Shift+F10) and Enter report the cell; in edit mode a press on a tile's handle drags it and a
-// release over a cell drops it there (Escape cancels).
+// release over a cell drops it there; from the keyboard, Space picks the current tile up, the
+// arrows carry it and Enter or Space puts it down (Escape cancels).
 class ShortcutGridView : public QListView {
     Q_OBJECT
 public:
