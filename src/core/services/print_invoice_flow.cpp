@@ -7,6 +7,7 @@
 #include "services/translator.h"
 #include "utils/http_utils.h"
 #include "utils/last_receipt.h"
+#include "utils/mw_answer.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/rounding.h"
 #include "utils/usb_printer_utils.h"
@@ -23,6 +24,7 @@ Q_LOGGING_CATEGORY(lcPrint, "esir.print")
 
 constexpr int kTimeoutStatus = 408;
 constexpr int kDefaultReceiptsDelaySeconds = 5;
+constexpr qsizetype kMaxDetailLength = 200; // of a middleware answer shown in an alert
 
 const Json* settingOf(const DataService& service, std::string_view key)
 {
@@ -204,16 +206,22 @@ QCoro::Task<bool> PrintInvoiceFlow::printerReady()
     const bool hasEmail = invoice.email && !invoice.email->isEmpty();
     if (m_service.isCloud() || hasEmail || m_share)
         co_return true;
+    // PosMwUtils::getStatus, keeping the answer: when it cannot be read, its text (the
+    // transport's "Error: ..." when the middleware cannot be reached) tells the cashier why.
+    const HttpResponse response = co_await HttpUtils::getFromApi(PosMwUtils::address(QStringLiteral("device/")));
     Json status;
-    QString unreadable;
+    bool readable = true;
     try {
-        status = co_await PosMwUtils::getStatus();
+        status = mw_answer::map(response);
     } catch (const std::exception& e) {
-        unreadable = QString::fromUtf8(e.what());
+        qCWarning(lcPrint).noquote() << "the device status cannot be read:" << response.status << e.what();
+        readable = false;
     }
-    if (!unreadable.isEmpty()) {
-        qCWarning(lcPrint).noquote() << "the device status cannot be read:" << unreadable;
-        co_await Notifier::instance().showAlert(printErrorText(unreadable));
+    if (!readable) {
+        QString detail = response.text().trimmed().left(kMaxDetailLength);
+        if (detail.isEmpty())
+            detail = QStringLiteral("HTTP ") + QString::number(response.status);
+        co_await Notifier::instance().showAlert(printErrorText(detail));
         co_return false;
     }
     const Json& printer = json::field(status, "printerStatus");

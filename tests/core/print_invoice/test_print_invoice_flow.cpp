@@ -155,13 +155,15 @@ private Q_SLOTS:
     void aStatusThatCannotBeReadEndsThePress_data()
     {
         QTest::addColumn<bool>("middlewareDown");
-        QTest::newRow("answer not JSON") << false;
-        QTest::newRow("middleware down") << true;
+        QTest::addColumn<QString>("alertStart");
+        QTest::newRow("answer not JSON") << false << QStringLiteral("printError(p=Bad Gateway)");
+        QTest::newRow("middleware down") << true << QStringLiteral("printError(p=Error: ");
     }
 
     void aStatusThatCannotBeReadEndsThePress()
     {
         QFETCH(bool, middlewareDown);
+        QFETCH(QString, alertStart);
         StateSimFixture f;
         cashSale(f);
         if (middlewareDown)
@@ -171,7 +173,7 @@ private Q_SLOTS:
 
         QCOMPARE(press(f), print_result::refused);
         QCOMPARE(f.alertMessages().size(), qsizetype(1));
-        QVERIFY2(f.alertMessages().at(0).startsWith(QStringLiteral("printError(p=")), qPrintable(f.alertMessages().at(0)));
+        QVERIFY2(f.alertMessages().at(0).startsWith(alertStart), qPrintable(f.alertMessages().at(0)));
         QVERIFY(f.requests(QStringLiteral("invoices"), QStringLiteral("POST")).isEmpty());
         QVERIFY(!f.ds().unconfirmedSale);
         QCOMPARE(f.ds().invoice.items.size(), qsizetype(2));
