@@ -79,6 +79,35 @@ private Q_SLOTS:
         QCOMPARE(f.alertMessages(), QStringList { confirmed(number) });
     }
 
+    // The middleware builds the final invoice of an advance itself (type, buyer, reference) and
+    // issues a refund of the advance before it: the final receipt is still recognised.
+    void aFinalInvoiceWhoseAnswerIsLostIsFound()
+    {
+        StateSimFixture f;
+        cashSale(f);
+        DataService& ds = f.ds();
+        ds.invoice.invoiceType = InvoiceType::Advance;
+        ds.invoice.items = { saleLine(QStringLiteral("Board game"), 1, 250) };
+        ds.invoice.payment.clear();
+        ds.advancePayment = QList<AdvancePayment> { AdvancePayment { QStringLiteral("Ђ"), 120.0 } };
+        QCOMPARE(press(f), print_result::done);
+        const QString advance = ds.lastInvoiceNumber;
+
+        ds.clearInvoice();
+        ds.invoice.cashier = QStringLiteral("Ana");
+        ds.invoice.items = { saleLine(QStringLiteral("Board game"), 1, 250) };
+        ds.invoice.payment = { Payment { .amount = 130, .paymentType = PaymentType::Cash } };
+        ds.isFinalInvoice = true;
+        ds.advanceLastInvoiceNumber = advance;
+        f.sim().failNextWithText(QStringLiteral("invoices/final"), 502, QStringLiteral("Bad Gateway"), 1,
+                                 QStringLiteral("POST"), true);
+        QCOMPARE(press(f), print_result::failedAfterFiscal);
+        const QString number = lastReceiptNumber();
+        QVERIFY(number != advance);
+        QCOMPARE(f.alertMessages(), QStringList { confirmed(number) });
+        QCOMPARE(f.requests(QStringLiteral("invoices/final"), QStringLiteral("POST")).size(), qsizetype(1));
+    }
+
     // Two equal sales in the same second: the first is fiscalised, the second's answer is lost
     // and nothing is signed. The first receipt is never taken for the second sale.
     void anEarlierEqualSaleNeverConfirmsTheNext()
