@@ -179,9 +179,9 @@ QCoro::Task<std::optional<int>> PrintInvoiceFlow::settleUnconfirmed()
 {
     if (const std::optional<QString> number = co_await lookForReceipt())
         co_return co_await alreadyFiscalised(*number);
-    const bool sendAnyway = co_await Notifier::instance().askQuestion(translate(QStringLiteral("printOutcomePending")),
-        translate(QStringLiteral("printSendAnyway")), translate(QStringLiteral("printLookAgain")),
-        translate(QStringLiteral("printOutcomePendingTitle")));
+    const bool sendAnyway = co_await Notifier::instance().askQuestion(
+        translate(QStringLiteral("printOutcomePending")), translate(QStringLiteral("printSendAnyway")),
+        translate(QStringLiteral("printLookAgain")), translate(QStringLiteral("printOutcomePendingTitle")));
     if (sendAnyway && m_service.unconfirmedSale)
         co_return std::nullopt;
     if (const std::optional<QString> number = co_await lookForReceipt())
@@ -208,7 +208,8 @@ QCoro::Task<bool> PrintInvoiceFlow::printerReady()
         co_return true;
     // PosMwUtils::getStatus, keeping the answer: when it cannot be read, its text (the
     // transport's "Error: ..." when the middleware cannot be reached) tells the cashier why.
-    const HttpResponse response = co_await HttpUtils::getFromApi(PosMwUtils::address(QStringLiteral("device/")));
+    const HttpResponse response
+        = co_await HttpUtils::getFromApi(PosMwUtils::address(QStringLiteral("device/")));
     Json status;
     bool readable = true;
     try {
@@ -315,7 +316,8 @@ QCoro::Task<int> PrintInvoiceFlow::fiscalised(const InvoiceResult& result)
             printed = co_await printOnUsb(result);
         } catch (const std::exception& e) {
             // The sale is fiscalised: a printer failure must not leave it to be submitted again.
-            qCWarning(lcPrint).noquote() << "USB printing of" << m_service.lastInvoiceNumber << "failed:" << e.what();
+            qCWarning(lcPrint).noquote()
+                << "USB printing of" << m_service.lastInvoiceNumber << "failed:" << e.what();
         }
         co_return printed ? print_result::done : print_result::failedAfterFiscal;
     }
@@ -328,7 +330,8 @@ QCoro::Task<bool> PrintInvoiceFlow::printOnUsb(const InvoiceResult& result)
 {
     const bool cpcl = m_service.isCloudCpclPrinter();
     const auto imageOf = [cpcl](const InvoiceResult& r) {
-        return QByteArray::fromBase64((cpcl ? r.invoiceImageCpclBase64 : r.invoiceImageEscPosBase64).value_or(QString()).toLatin1());
+        return QByteArray::fromBase64(
+            (cpcl ? r.invoiceImageCpclBase64 : r.invoiceImageEscPosBase64).value_or(QString()).toLatin1());
     };
     if (result.refInvoiceResponse) {
         if (!co_await UsbPrinterUtils::instance().printData(imageOf(*result.refInvoiceResponse)))
@@ -384,7 +387,8 @@ QCoro::Task<int> PrintInvoiceFlow::outcomeUnknown()
 QCoro::Task<int> PrintInvoiceFlow::alreadyFiscalised(QString number)
 {
     m_service.lastInvoiceNumber = number;
-    const QString text = translate(QStringLiteral("printOutcomeConfirmed"), { { QStringLiteral("number"), number } });
+    const QString text
+        = translate(QStringLiteral("printOutcomeConfirmed"), { { QStringLiteral("number"), number } });
     co_return co_await alert(text, print_result::failedAfterFiscal);
 }
 

@@ -5,9 +5,8 @@
 #include "utils/invoice_submission.h"
 #include "utils/unconfirmed_sale.h"
 
-#include <QString>
-
 #include <QCoroTask>
+#include <QString>
 
 #include <optional>
 

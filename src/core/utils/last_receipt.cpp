@@ -23,7 +23,8 @@ std::optional<QString> LastReceipt::number() const
 
 QCoro::Task<LastReceipt> LastReceipt::read()
 {
-    const HttpResponse response = co_await HttpUtils::getFromApi(PosMwUtils::address(QStringLiteral("invoices/last")));
+    const HttpResponse response
+        = co_await HttpUtils::getFromApi(PosMwUtils::address(QStringLiteral("invoices/last")));
     if (response.status == kNotFound)
         co_return LastReceipt { .known = true, .receipt = std::nullopt };
     if (!response.isSuccess())

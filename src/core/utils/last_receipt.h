@@ -2,9 +2,8 @@
 
 #include "models/invoice/transaction_response.h"
 
-#include <QString>
-
 #include <QCoroTask>
+#include <QString>
 
 #include <optional>
 

@@ -43,8 +43,9 @@ bool sameText(const std::optional<QString>& a, const std::optional<QString>& b)
 
 bool sameHeader(const Invoice& a, const Invoice& b)
 {
-    return a.invoiceType == b.invoiceType && a.transactionType == b.transactionType && sameText(a.cashier, b.cashier)
-        && sameText(a.buyerId, b.buyerId) && sameText(a.buyerCostCenterId, b.buyerCostCenterId)
+    return a.invoiceType == b.invoiceType && a.transactionType == b.transactionType
+        && sameText(a.cashier, b.cashier) && sameText(a.buyerId, b.buyerId)
+        && sameText(a.buyerCostCenterId, b.buyerCostCenterId)
         && sameText(a.referentDocumentNumber, b.referentDocumentNumber);
 }
 
@@ -53,16 +54,16 @@ bool sameHeader(const Invoice& a, const Invoice& b)
 // those of the advance, and only its cashier, lines and payments come from the terminal.
 bool isIssuedAs(const Invoice& sent, bool finalInvoice, const Invoice& stored)
 {
-    const bool header = finalInvoice
-        ? stored.invoiceType == InvoiceType::Normal && stored.transactionType == TransactionType::Sale
-            && sameText(sent.cashier, stored.cashier)
-        : sameHeader(sent, stored);
+    const bool header = finalInvoice ? stored.invoiceType == InvoiceType::Normal
+            && stored.transactionType == TransactionType::Sale && sameText(sent.cashier, stored.cashier)
+                                     : sameHeader(sent, stored);
     return header && samePayments(sent.payment, stored.payment) && sameItems(sent.items, stored.items);
 }
 
 } // namespace
 
-UnconfirmedSale UnconfirmedSale::of(const InvoiceSubmission& submission, const LastReceipt& before, QString requestId)
+UnconfirmedSale UnconfirmedSale::of(
+    const InvoiceSubmission& submission, const LastReceipt& before, QString requestId)
 {
     return UnconfirmedSale {
         .bill = submission.invoice,
@@ -76,7 +77,8 @@ UnconfirmedSale UnconfirmedSale::of(const InvoiceSubmission& submission, const L
 
 bool UnconfirmedSale::isSameSale(const Invoice& other) const
 {
-    return sameHeader(bill, other) && samePayments(bill.payment, other.payment) && sameItems(bill.items, other.items);
+    return sameHeader(bill, other) && samePayments(bill.payment, other.payment)
+        && sameItems(bill.items, other.items);
 }
 
 std::optional<QString> UnconfirmedSale::receiptIn(const LastReceipt& last) const

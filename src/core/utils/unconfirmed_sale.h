@@ -27,7 +27,8 @@ struct UnconfirmedSale {
     // the repeat with the first attempt's outcome instead of fiscalising the sale twice.
     QString requestId;
 
-    static UnconfirmedSale of(const InvoiceSubmission& submission, const LastReceipt& before, QString requestId);
+    static UnconfirmedSale of(
+        const InvoiceSubmission& submission, const LastReceipt& before, QString requestId);
 
     // `bill` is still this sale, unchanged.
     bool isSameSale(const Invoice& bill) const;
