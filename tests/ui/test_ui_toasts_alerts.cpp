@@ -1,4 +1,5 @@
 #include "localization/localization.h"
+#include "localization/theme_applier.h"
 #include "utils/builders.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -338,6 +339,7 @@ void TestUiToastsAlerts::questionFitsInSerbianCyrillic()
     Localization localization;
     localization.initialize();
     localization.setLocale(localeForLanguageKey("sr-Cyrl-RS"));
+    theme_applier::apply(*qApp, getTheme(std::nullopt));
     Notifier::install(std::make_shared<WindowNotifier>());
     m_window->resize(width, 800);
     std::optional<bool> answered;
@@ -352,6 +354,9 @@ void TestUiToastsAlerts::questionFitsInSerbianCyrillic()
     for (QPushButton* button : dialog->buttons()) {
         const int needed = button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width();
         QVERIFY2(needed < button->width(), qPrintable(button->text()));
+        QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
+        const QRect inCard(button->mapTo(dialog, QPoint(0, 0)), button->size());
+        QVERIFY2(dialog->rect().contains(inCard), qPrintable(button->text()));
     }
     auto* text = dialog->findChild<QLabel*>("yesNoText");
     QVERIFY(text);

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QShortcut>
 
+#include <algorithm>
 #include <memory>
 
 void WindowNotifier::showToast(const QString& message, std::optional<ToastType> type, std::optional<int> durationMs,
@@ -23,6 +24,12 @@ QCoro::Task<void> WindowNotifier::showAlert(QString message, std::optional<QStri
     AlertOptions options { nullptr, std::move(details), std::move(title) };
     co_await showAlertDialog(std::move(message), std::move(options));
 }
+
+namespace {
+
+constexpr double kQuestionButtonWidth = 200;
+
+} // namespace
 
 QCoro::Task<bool> WindowNotifier::askQuestion(QString message, QString confirmText, QString backText,
                                               std::optional<QString> title)
@@ -42,9 +49,16 @@ QCoro::Task<bool> WindowNotifier::askQuestion(QString message, QString confirmTe
     options.confirmText = std::move(confirmText);
     options.backText = std::move(backText);
     options.onConfirm = [answer] { *answer = true; };
+    // Both answers side by side down to the narrowest window, where the card's height is still
+    // measured right.
+    options.buttonWidth = kQuestionButtonWidth;
     auto* dialog = new YesNoDialog(std::move(options));
-    for (QPushButton* button : dialog->buttons())
+    for (QPushButton* button : dialog->buttons()) {
         button->setAutoDefault(true); // Enter presses the focused button
+        // As high as the theme's button, so that its text and corners are not cut.
+        button->ensurePolished();
+        button->setFixedHeight(std::max(button->height(), button->sizeHint().height()));
+    }
     QPushButton* back = dialog->backButton();
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
