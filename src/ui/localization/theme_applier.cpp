@@ -69,6 +69,9 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(css(theme.disabledColor));
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
+    // Buttons in the theme's tertiary colour (the bill discount presets).
+    sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; }\n")
+                 .arg(css(s.tertiary), css(s.onTertiary));
     sheet += QStringLiteral("QToolButton { border: none; background: transparent; padding: %1; }\n").arg(px(4));
     sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); border-radius: %1; }\n")
                  .arg(px(4));
