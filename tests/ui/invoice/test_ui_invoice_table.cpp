@@ -5,7 +5,10 @@
 
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
+#include "screens/invoice/discount_dialog.h"
 #include "screens/invoice/invoice_columns.h"
+#include "screens/invoice/invoice_sheets.h"
+#include "screens/invoice/item_quantity.h"
 #include "screens/invoice/invoice_table.h"
 #include "screens/invoice/invoice_table_model.h"
 #include "screens/invoice/payment_info.h"
@@ -179,6 +182,18 @@ void TestUiInvoiceTable::screenshots()
             QVERIFY2(label->width() >= label->sizeHint().width(), qPrintable(label->text()));
     }
     QVERIFY(panel->table()->discountColumnShown());
+
+    // The two dialogs over the panel.
+    panel->openLine(2);
+    QTest::qWait(50);
+    f.screenshot(&f.window(), QStringLiteral("item_quantity_sr_%1").arg(width));
+    QVERIFY(f.topOverlay<ItemQuantity>());
+    f.topOverlay<ItemQuantity>()->closeForm();
+    QTRY_VERIFY(!f.topOverlay<ItemQuantity>());
+    invoice_sheets::open(panel, QStringLiteral("DiscountDialog"), QStringLiteral("popust-na-račun"));
+    QTRY_VERIFY(f.topOverlay<DiscountDialog>());
+    QTest::qWait(50);
+    f.screenshot(&f.window(), QStringLiteral("discount_dialog_sr_%1").arg(width));
 }
 
 QTEST_MAIN(TestUiInvoiceTable)

@@ -148,7 +148,8 @@ void ItemQuantity::build()
     const bool scale = prefOn(pref::prefScaleEnabled);
     QuantityItemOptions quantity;
     quantity.controller = m_quantity;
-    quantity.width = Scale::exact(fieldWidth);
+    // The field alone; its step and scale buttons stand beside it.
+    quantity.width = Scale::exact(kWidth - (scale ? 190 : 140));
     quantity.integerOnly = prefOn(pref::disableQuantityDecimals);
     quantity.numeric = true;
     quantity.showScale = scale;
@@ -172,7 +173,7 @@ void ItemQuantity::build()
         discount.controller = m_discount;
         discount.hintText = translate(QStringLiteral("discount"));
         discount.icon = QStringLiteral("percent");
-        discount.width = Scale::exact(fieldWidth - 96);
+        discount.width = Scale::exact(kWidth - 136);
         discount.numeric = true;
         discount.readOnly = m_item.priceLocked;
         discount.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
@@ -210,7 +211,10 @@ void ItemQuantity::build()
     m_actions = new ActionButtons([this] { updateInvoice(); }, std::nullopt, [this] { closeForm(); });
     m_actions->setParent(this);
     column->addWidget(m_actions);
-    setFixedWidth(Scale::px(kWidth));
+    // The fields keep their heights: the card is as tall as its content at its width.
+    const int width = Scale::px(kWidth);
+    setFixedWidth(width);
+    setFixedHeight(column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height());
 }
 
 bool ItemQuantity::eventFilter(QObject* watched, QEvent* event)

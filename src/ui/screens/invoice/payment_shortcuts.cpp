@@ -83,11 +83,9 @@ PaymentShortcuts::PaymentShortcuts(QWidget* parent)
     layout->setContentsMargins(Scale::px(10), Scale::px(4), Scale::px(10), Scale::px(4));
     layout->setSpacing(0);
     const QList<PaymentShortcutButton*> buttons { m_cash, m_card, m_instant, m_wire, m_others };
-    layout->addStretch(1);
-    for (PaymentShortcutButton* button : buttons) {
-        layout->addWidget(button);
-        layout->addStretch(1);
-    }
+    // Equal cells, so that a hidden button leaves no gap.
+    for (PaymentShortcutButton* button : buttons)
+        layout->addWidget(button, 1, Qt::AlignCenter);
 
     const auto setType = [](PaymentType type) { DataService::instance().setPaymentType(type); };
     connect(m_cash, &QAbstractButton::clicked, this, [setType] { setType(PaymentType::Cash); });
