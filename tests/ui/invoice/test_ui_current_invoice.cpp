@@ -77,6 +77,8 @@ private Q_SLOTS:
     void billDiscountShowsDiscountedLines();
     void discountDialogSteps();
     void detailsMenuFollowsRights();
+    void f10Prints();
+    void narrowPageClosesWhenEmptied();
 };
 
 void TestUiCurrentInvoice::typeChoicesHonourRights_data()
@@ -460,6 +462,44 @@ void TestUiCurrentInvoice::detailsMenuFollowsRights()
     InvoiceFixture::ds().invoice.transactionType = TransactionType::Sale;
     InvoiceFixture::ds().isReadOnlyInvoice = true;
     QCOMPARE(menu->keys(), (QStringList { "invoiceDetails" }));
+}
+
+void TestUiCurrentInvoice::f10Prints()
+{
+    InvoiceFixture f;
+    InvoiceFixture::loginAdmin();
+    f.prefs().set(pref::longPressPrint, true);
+    putLines({ InvoiceFixture::line(QStringLiteral("Hleb"), 2, 65) });
+    CurrentInvoice* panel = f.openPanel();
+    QVERIFY(panel);
+    InvoiceFixture::ds().f10IsPressed();
+    QVERIFY(!InvoiceFixture::ds().isF10Pressed);
+    QTRY_COMPARE_WITH_TIMEOUT(f.requests(QStringLiteral("invoices"), QStringLiteral("POST")).size(), 1, 10000);
+    // Fiscalised: a fresh invoice begins.
+    QTRY_VERIFY(InvoiceFixture::ds().invoice.items.isEmpty());
+    QTRY_COMPARE(panel->table()->model()->rowCount(), 0);
+}
+
+void TestUiCurrentInvoice::narrowPageClosesWhenEmptied()
+{
+    InvoiceFixture f;
+    InvoiceFixture::loginAdmin();
+    f.window().resize(450, 700);
+    putLines({ InvoiceFixture::line(QStringLiteral("Hleb"), 1, 65) });
+    f.navigator()->push(new QWidget);
+    QPointer<CurrentInvoice> page = f.openPanel(false);
+    QCOMPARE(f.navigator()->pageCount(), 2);
+    QVERIFY(page->isNarrow());
+    page->deleteLine(0);
+    QTRY_VERIFY(!page);
+    QCOMPARE(f.navigator()->pageCount(), 1);
+
+    // An embedded panel stays.
+    putLines({ InvoiceFixture::line(QStringLiteral("Hleb"), 1, 65) });
+    QPointer<CurrentInvoice> embedded = f.openPanel(true);
+    embedded->deleteLine(0);
+    QTest::qWait(20);
+    QVERIFY(embedded);
 }
 
 QTEST_MAIN(TestUiCurrentInvoice)
