@@ -4,7 +4,9 @@
 
 #include "invoice_fixture.h"
 
+#include "layouts/home_panels.h"
 #include "screens/invoice/details_menu.h"
+#include "screens/invoice/invoice_screens.h"
 #include "screens/invoice/e_invoice_button.h"
 #include "screens/invoice/discount_dialog.h"
 #include "screens/invoice/invoice_table.h"
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void detailsMenuFollowsRights();
     void f10Prints();
     void narrowPageClosesWhenEmptied();
+    void installsTheHomePanel();
 };
 
 void TestUiCurrentInvoice::typeChoicesHonourRights_data()
@@ -500,6 +503,18 @@ void TestUiCurrentInvoice::narrowPageClosesWhenEmptied()
     embedded->deleteLine(0);
     QTest::qWait(20);
     QVERIFY(embedded);
+}
+
+void TestUiCurrentInvoice::installsTheHomePanel()
+{
+    InvoiceFixture f;
+    HomePanels::restoreDefaults();
+    installInvoiceScreens();
+    std::unique_ptr<QWidget> panel(HomePanels::currentInvoice(true));
+    auto* invoice = qobject_cast<CurrentInvoice*>(panel.get());
+    QVERIFY(invoice);
+    QVERIFY(invoice->embedded());
+    HomePanels::restoreDefaults();
 }
 
 QTEST_MAIN(TestUiCurrentInvoice)
