@@ -64,10 +64,14 @@ QRect InvoiceRowDelegate::deleteRect(const QRect& rowRect)
 QSize InvoiceRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QString name = index.data(InvoiceTableModel::NameRole).toString();
+    if (const auto it = m_heights.constFind(name); it != m_heights.constEnd())
+        return QSize(m_rowWidth, *it);
     const qsizetype lines = nameLines(name, option.font, contentWidth(m_rowWidth)).size();
     const double lineHeight = QFontMetricsF(option.font).lineSpacing();
     const double height = 2 * Scale::exact(kPadding) + lines * lineHeight + Scale::exact(kNumbersHeight);
-    return QSize(m_rowWidth, int(std::ceil(height)));
+    const int rounded = int(std::ceil(height));
+    m_heights.insert(name, rounded);
+    return QSize(m_rowWidth, rounded);
 }
 
 void InvoiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const

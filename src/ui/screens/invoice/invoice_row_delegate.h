@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QStyledItemDelegate>
 
 // Paints one line of the invoice table: the delete button, the name (at most three lines), and
@@ -19,7 +20,12 @@ public:
     // The sweep's highlight: the theme's primary colour, or (newest line only) as set by the table.
     void setHighlightFirstOnly(bool firstOnly) { m_highlightFirstOnly = firstOnly; }
     // The width rows are laid out for (the view's viewport).
-    void setRowWidth(int width) { m_rowWidth = width; }
+    void setRowWidth(int width)
+    {
+        if (width != m_rowWidth)
+            m_heights.clear();
+        m_rowWidth = width;
+    }
 
     // Where the delete button of a row of `rowRect` lies.
     static QRect deleteRect(const QRect& rowRect);
@@ -32,4 +38,6 @@ private:
     bool m_readOnly = false;
     bool m_highlightFirstOnly = false;
     int m_rowWidth = 300;
+    // Row heights by name text at m_rowWidth: a long bill lays out again after every change.
+    mutable QHash<QString, int> m_heights;
 };
