@@ -82,6 +82,9 @@ private Q_SLOTS:
     void f10Prints();
     void narrowPageClosesWhenEmptied();
     void installsTheHomePanel();
+    void dialogFieldsFollowPreferences();
+    void refusedEInvoiceEditKeepsTheLine();
+    void vatGroupIsChosenFromTheList();
 };
 
 void TestUiCurrentInvoice::typeChoicesHonourRights_data()
@@ -514,7 +517,97 @@ void TestUiCurrentInvoice::installsTheHomePanel()
     auto* invoice = qobject_cast<CurrentInvoice*>(panel.get());
     QVERIFY(invoice);
     QVERIFY(invoice->embedded());
+    // The tiles open a new line in the line dialog through the same installation.
+    HomePanels::factories().openItemQuantity(f.navigator(), InvoiceFixture::line(QStringLiteral("Hleb"), 0, 65), false, false);
+    auto* dialog = f.topOverlay<ItemQuantity>();
+    QVERIFY(dialog);
+    dialog->quantityController()->setText(QStringLiteral("0,750"));
+    QTest::keyClick(dialog->quantityInput()->input()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(lineSummary(), QStringList { "Hleb 0.75x65 -0% =48.75" });
     HomePanels::restoreDefaults();
+}
+
+void TestUiCurrentInvoice::dialogFieldsFollowPreferences()
+{
+    InvoiceFixture f;
+    InvoiceFixture::loginCashier({ "invoiceCreate", "Normal", "Sale" });
+    f.prefs().set(pref::disableQuantityDecimals, true);
+    f.prefs().set(pref::discountOnItemAllowed, true);
+    Item locked = InvoiceFixture::line(QStringLiteral("Hleb"), 1.5, 65);
+    locked.priceLocked = true;
+    locked.discount = 5;
+    putLines({ locked });
+    CurrentInvoice* panel = f.openPanel();
+    panel->openLine(0);
+    auto* dialog = f.topOverlay<ItemQuantity>();
+    QVERIFY(dialog);
+    // Whole quantities: 1,5 shows as 2 and is saved as 2; no discount block without the right;
+    // the locked price cannot be typed.
+    QCOMPARE(dialog->quantityController()->text(), QStringLiteral("2"));
+    QVERIFY(!dialog->discountInput());
+    QVERIFY(!dialog->priceInput()->lineEdit()->isEnabled());
+    QVERIFY(dialog->vatGroupInput());
+    QTest::keyClick(dialog->quantityInput()->input()->lineEdit(), Qt::Key_Return);
+    QTRY_COMPARE(lineSummary(), QStringList { "Hleb 2x65 -5% =123.5" });
+
+    // In e-invoice mode, or with tax changes off, no tax label field.
+    auto* eInvoice = new ItemQuantity(locked, true, true);
+    QVERIFY(!eInvoice->vatGroupInput());
+    delete eInvoice;
+    f.prefs().set(pref::vatChangeOnInvoiceAllowed, false);
+    auto* noVat = new ItemQuantity(locked, true, false);
+    QVERIFY(!noVat->vatGroupInput());
+    QCOMPARE(noVat->selectedLabels(), QStringList { "Ђ" });
+    delete noVat;
+}
+
+void TestUiCurrentInvoice::refusedEInvoiceEditKeepsTheLine()
+{
+    InvoiceFixture f;
+    InvoiceFixture::loginAdmin();
+    putLines({ InvoiceFixture::line(QStringLiteral("Hleb"), 1, 65), InvoiceFixture::line(QStringLiteral("Mleko"), 1, 140) });
+    InvoiceFixture::ds().isEInvoice = true;
+    const QList<Item> before = InvoiceFixture::ds().invoice.items;
+    CurrentInvoice* panel = f.openPanel();
+    panel->openLine(0);
+    auto* dialog = f.topOverlay<ItemQuantity>();
+    QVERIFY(dialog);
+    dialog->quantityController()->setText(QStringLiteral("3,000"));
+    QTest::mouseClick(dialog->actionButtons()->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.toastMessages(), QStringList { "eInvoice_articleCategory(p=Hleb)" });
+    QCOMPARE(InvoiceFixture::ds().invoice.items, before);
+    QCOMPARE(panel->table()->model()->lines(), before);
+}
+
+void TestUiCurrentInvoice::vatGroupIsChosenFromTheList()
+{
+    InvoiceFixture f;
+    InvoiceFixture::loginAdmin();
+    putLines({ InvoiceFixture::line(QStringLiteral("Hleb"), 1, 65, QStringLiteral("X")) });
+    CurrentInvoice* panel = f.openPanel();
+    panel->openLine(0);
+    auto* dialog = f.topOverlay<ItemQuantity>();
+    QVERIFY(dialog);
+    // A label the current rates do not know: none chosen, and OK asks for one.
+    QCOMPARE(dialog->vatGroupController()->text(), QString());
+    QTest::mouseClick(dialog->actionButtons()->okButton(), Qt::LeftButton);
+    QCOMPARE(f.toastMessages(), QStringList { "errorTax" });
+
+    // Enter on the field opens the list; the keyboard picks the second rate.
+    QLineEdit* vat = dialog->vatGroupInput()->lineEdit();
+    vat->setFocus();
+    QTest::keyClick(vat, Qt::Key_Return);
+    QTRY_VERIFY(f.navigator()->overlayCount() == 2);
+    QWidget* list = f.navigator()->overlays().last();
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && (focus == list || list->isAncestorOf(focus)));
+    QTest::keyClick(focus, Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(f.navigator()->overlayCount(), 1);
+    QCOMPARE(dialog->vatGroupController()->text(), QStringLiteral("Е (10.0%)"));
+    QCOMPARE(dialog->selectedLabels(), QStringList { "Е" });
+    QTest::mouseClick(dialog->actionButtons()->okButton(), Qt::LeftButton);
+    QTRY_COMPARE(InvoiceFixture::ds().invoice.items.first().labels, QStringList { "Е" });
 }
 
 QTEST_MAIN(TestUiCurrentInvoice)

@@ -83,6 +83,8 @@ ItemQuantity* ItemQuantity::open(QWidget* context, const Item& item, bool update
     if (!navigator)
         return nullptr;
     auto* dialog = new ItemQuantity(item, update, eInvoice);
+    // The keyboard starts on the quantity, all of it selected so that typing replaces it.
+    dialog->setFocusProxy(dialog->m_quantityInput->input()->lineEdit());
     navigator->showOverlay(dialog, { OverlayPlacement::Center, true });
     dialog->m_quantityInput->input()->lineEdit()->setFocus(Qt::OtherFocusReason);
     dialog->m_quantityInput->input()->lineEdit()->selectAll();
