@@ -11,6 +11,8 @@
 #include "screens/invoice/item_quantity.h"
 #include "screens/invoice/invoice_table.h"
 #include "screens/invoice/invoice_table_model.h"
+#include "screens/invoice/invoice_top.h"
+#include "screens/invoice/e_invoice_button.h"
 #include "screens/invoice/payment_info.h"
 
 #include <QAbstractItemModelTester>
@@ -194,6 +196,14 @@ void TestUiInvoiceTable::screenshots()
     QTRY_VERIFY(f.topOverlay<DiscountDialog>());
     QTest::qWait(50);
     f.screenshot(&f.window(), QStringLiteral("discount_dialog_sr_%1").arg(width));
+    f.navigator()->removeOverlay(f.navigator()->overlays().last());
+
+    // The e-invoice mode: no payments, the e-invoice button in the foot row.
+    data.deviceSettings = Json { { "eFakturaApiKey", "key" }, { "allowedPaymentTypes", Json::array({ 1 }) } };
+    InvoiceTop::selectType(QStringLiteral("eInvoice"));
+    QTest::qWait(50);
+    f.screenshot(&f.window(), QStringLiteral("current_invoice_e_invoice_sr_%1").arg(width));
+    QVERIFY(!panel->eInvoiceButton()->isHidden());
 }
 
 QTEST_MAIN(TestUiInvoiceTable)

@@ -31,18 +31,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-bool prefOn(const PrefSwitch& key)
-{
-    const DataService& data = DataService::instance();
-    if (data.prefs)
-        return data.prefs->isOn(key);
-    return key.reading == SwitchReading::OffOnlyWhenDisabled;
-}
-
-} // namespace
-
 CurrentInvoice::CurrentInvoice(bool embedded, QWidget* parent)
     : QWidget(parent)
     , m_embedded(embedded)
@@ -115,7 +103,7 @@ QWidget* CurrentInvoice::buildFootRow()
 void CurrentInvoice::sizeFootRow()
 {
     const double width = this->width() / Scale::factor();
-    const bool shortcuts = prefOn(pref::paymentTypeShortcuts);
+    const bool shortcuts = invoice_choices::prefOn(pref::paymentTypeShortcuts);
     const double printWidth = shortcuts ? width - 80 : width / 2 - 62;
     m_printButton->setFixedWidth(Scale::px(std::max(120.0, printWidth)));
     m_billTypeButton->setFixedWidth(Scale::px(std::max(100.0, width / 2 - 32)));
@@ -139,7 +127,7 @@ void CurrentInvoice::getPrefs()
         data.isEInvoice = true;
         data.notifyListeners();
     }
-    printEnabled = prefOn(pref::prefPrintEnabled);
+    printEnabled = invoice_choices::prefOn(pref::prefPrintEnabled);
 }
 
 void CurrentInvoice::refresh()
@@ -154,11 +142,11 @@ void CurrentInvoice::refresh()
     }
 
     const bool eInvoice = data.isEInvoice;
-    const bool shortcutsOn = prefOn(pref::paymentTypeShortcuts);
+    const bool shortcutsOn = invoice_choices::prefOn(pref::paymentTypeShortcuts);
     m_top->refresh();
     m_info->refresh();
     const bool discountAllowed = data.globalDiscount > 0
-        || (prefOn(pref::discountOnItemAllowed) && invoice_choices::cashierMay(data, QStringLiteral("discount")));
+        || (invoice_choices::prefOn(pref::discountOnItemAllowed) && invoice_choices::cashierMay(data, QStringLiteral("discount")));
     m_table->setLines(data.invoice.items, eInvoice, discountAllowed, data.isReadOnlyInvoice, data.reverseReceiptItems);
 
     m_paymentInfo->setVisible(!eInvoice);

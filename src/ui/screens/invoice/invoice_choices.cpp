@@ -6,6 +6,14 @@
 
 namespace invoice_choices {
 
+bool prefOn(const PrefSwitch& key)
+{
+    const DataService& data = DataService::instance();
+    if (data.prefs)
+        return data.prefs->isOn(key);
+    return key.reading == SwitchReading::OffOnlyWhenDisabled;
+}
+
 bool cashierMay(const DataService& data, const QString& right)
 {
     return data.cashier && data.cashier->hasRights(QStringLiteral("invoice"), right);

@@ -2,6 +2,7 @@
 
 #include "models/invoice/payment_type.h"
 #include "models/invoice/transaction_type.h"
+#include "utils/preference_keys.h"
 
 #include <QList>
 #include <QString>
@@ -22,6 +23,9 @@ struct Choice {
     QString value; // "Normal" ... "Advance", or "eInvoice"
     QString label;
 };
+
+// The switch as the preferences hold it; before the store is open, as an absent value reads.
+bool prefOn(const PrefSwitch& key);
 
 // The logged-in cashier holds `right` of section "invoice".
 bool cashierMay(const DataService& data, const QString& right);

@@ -39,14 +39,6 @@ namespace {
 
 constexpr double kWidth = 420;
 
-bool prefOn(const PrefSwitch& key)
-{
-    const DataService& data = DataService::instance();
-    if (data.prefs)
-        return data.prefs->isOn(key);
-    return key.reading == SwitchReading::OffOnlyWhenDisabled;
-}
-
 QToolButton* stepButton(const QString& objectName, const QString& icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -95,7 +87,7 @@ void ItemQuantity::getPrefs()
 {
     const DataService& data = DataService::instance();
     m_price->setText(getDoubleInPriceFormat(m_item.unitPrice));
-    if (prefOn(pref::disableQuantityDecimals))
+    if (invoice_choices::prefOn(pref::disableQuantityDecimals))
         m_quantity->setText(QString::number(std::llround(m_item.quantity)));
     else
         m_quantity->setText(std::isfinite(m_item.quantity) ? getDoubleInQuantityFormat(m_item.quantity) : QStringLiteral("1,000"));
@@ -147,12 +139,12 @@ void ItemQuantity::build()
     m_priceInput->setObjectName(QStringLiteral("itemPrice"));
     column->addWidget(m_priceInput);
 
-    const bool scale = prefOn(pref::prefScaleEnabled);
+    const bool scale = invoice_choices::prefOn(pref::prefScaleEnabled);
     QuantityItemOptions quantity;
     quantity.controller = m_quantity;
     // The field alone; its step and scale buttons stand beside it.
     quantity.width = Scale::exact(kWidth - (scale ? 190 : 140));
-    quantity.integerOnly = prefOn(pref::disableQuantityDecimals);
+    quantity.integerOnly = invoice_choices::prefOn(pref::disableQuantityDecimals);
     quantity.numeric = true;
     quantity.showScale = scale;
     quantity.onSubmitted = submit;
@@ -167,7 +159,7 @@ void ItemQuantity::build()
     m_quantityInput->setObjectName(QStringLiteral("itemQuantity"));
     column->addWidget(m_quantityInput);
 
-    if (prefOn(pref::discountOnItemAllowed) && invoice_choices::cashierMay(data, QStringLiteral("discount"))) {
+    if (invoice_choices::prefOn(pref::discountOnItemAllowed) && invoice_choices::cashierMay(data, QStringLiteral("discount"))) {
         auto* discountCaption = new QLabel(translate(QStringLiteral("itemDiscount")), this);
         column->addWidget(discountCaption);
         auto* row = new QHBoxLayout;
@@ -194,7 +186,7 @@ void ItemQuantity::build()
         column->addLayout(row);
     }
 
-    if (prefOn(pref::vatChangeOnInvoiceAllowed) && !m_eInvoice) {
+    if (invoice_choices::prefOn(pref::vatChangeOnInvoiceAllowed) && !m_eInvoice) {
         MainInputOptions vat;
         vat.controller = m_vatGroup;
         vat.hintText = translate(QStringLiteral("vatGroup"));
