@@ -73,12 +73,15 @@ void InvoiceTableView::keyPressEvent(QKeyEvent* event)
     QListView::keyPressEvent(event);
 }
 
-void InvoiceTableView::resizeEvent(QResizeEvent* event)
+bool InvoiceTableView::viewportEvent(QEvent* event)
 {
-    if (auto* delegate = qobject_cast<InvoiceRowDelegate*>(itemDelegate()))
-        delegate->setRowWidth(viewport()->width());
-    QListView::resizeEvent(event);
-    scheduleDelayedItemsLayout();
+    if (event->type() == QEvent::Resize) {
+        if (auto* delegate = qobject_cast<InvoiceRowDelegate*>(itemDelegate()))
+            delegate->setRowWidth(viewport()->width());
+        scheduleDelayedItemsLayout();
+        Q_EMIT rowWidthChanged();
+    }
+    return QListView::viewportEvent(event);
 }
 
 void InvoiceTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
@@ -180,6 +183,7 @@ InvoiceTable::InvoiceTable(QWidget* parent)
         if (!m_readOnly)
             Q_EMIT deleteRequested(row);
     });
+    connect(m_view, &InvoiceTableView::rowWidthChanged, m_header, qOverload<>(&QWidget::update));
     connect(m_view, &InvoiceTableView::openRequested, this, [this](int row) {
         if (!m_readOnly)
             Q_EMIT openRequested(row);

@@ -20,11 +20,13 @@ public:
 Q_SIGNALS:
     void deleteRequested(int row);
     void openRequested(int row);
+    // The rows' width changed (the window, or the scroll bar came or went).
+    void rowWidthChanged();
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 };
 
