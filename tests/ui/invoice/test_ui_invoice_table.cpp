@@ -3,7 +3,10 @@
 
 #include "invoice_fixture.h"
 
+#include "layouts/home_panels.h"
+#include "layouts/standard_layout.h"
 #include "localization/localization.h"
+#include "screens/invoice/invoice_screens.h"
 #include "localization/localization_utils.h"
 #include "screens/invoice/discount_dialog.h"
 #include "screens/invoice/invoice_columns.h"
@@ -41,6 +44,8 @@ private Q_SLOTS:
     void longBillScrollsToTheEnd();
     void screenshots_data();
     void screenshots();
+    void sitsInTheHomeLayout_data();
+    void sitsInTheHomeLayout();
 };
 
 void TestUiInvoiceTable::modelPassesTheTester()
@@ -204,6 +209,44 @@ void TestUiInvoiceTable::screenshots()
     QTest::qWait(50);
     f.screenshot(&f.window(), QStringLiteral("current_invoice_e_invoice_sr_%1").arg(width));
     QVERIFY(!panel->eInvoiceButton()->isHidden());
+}
+
+void TestUiInvoiceTable::sitsInTheHomeLayout_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("two columns") << 900;
+    QTest::newRow("three columns") << 1200;
+}
+
+void TestUiInvoiceTable::sitsInTheHomeLayout()
+{
+    QFETCH(int, width);
+    InvoiceFixture f;
+    Localization localization;
+    for (const auto& [key, locale] : kSupportedLocales()) {
+        if (key == QStringLiteral("sr-Cyrl-RS"))
+            localization.setLocale(locale);
+    }
+    InvoiceFixture::loginAdmin();
+    HomePanels::restoreDefaults();
+    installInvoiceScreens();
+    f.prefs().set(pref::homeThemeName, QStringLiteral("standard"));
+    DataService& data = InvoiceFixture::ds();
+    data.invoice.items = { line(QStringLiteral("Хлеб бели 500 г /ком"), 2, 65), line(QStringLiteral("Кафа млевена 200 г /ком"), 1, 389.99) };
+    data.setPaymentType(PaymentType::Cash);
+    auto* layout = new StandardLayout;
+    f.window().resize(width, 700);
+    f.navigator()->push(layout);
+    QTest::qWait(100);
+    auto* panel = layout->findChild<CurrentInvoice*>();
+    QVERIFY(panel);
+    QVERIFY(panel->embedded());
+    QVERIFY(panel->isVisible());
+    f.screenshot(&f.window(), QStringLiteral("home_standard_sr_%1").arg(width));
+    // The foot row's button and the summary fit the column.
+    QVERIFY(panel->printButton()->geometry().right() <= panel->footRow()->width());
+    QVERIFY(panel->paymentInfo()->totalLabel()->width() >= panel->paymentInfo()->totalLabel()->minimumSizeHint().width());
+    HomePanels::restoreDefaults();
 }
 
 QTEST_MAIN(TestUiInvoiceTable)

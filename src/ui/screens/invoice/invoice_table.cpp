@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kRightPadding = 8;
 constexpr double kHeaderHeight = 26;
+constexpr double kGap = 6;
 
 } // namespace
 
@@ -106,46 +107,78 @@ void InvoiceTableHeader::setShowDiscount(bool show)
     if (show == m_showDiscount)
         return;
     m_showDiscount = show;
-    update();
+    relayout();
+}
+
+QFont InvoiceTableHeader::boldFont() const
+{
+    QFont bold = font();
+    bold.setBold(true);
+    return bold;
+}
+
+InvoiceColumns InvoiceTableHeader::columns(double* left) const
+{
+    const int rowWidth = m_view ? m_view->viewport()->width() : width();
+    *left = Scale::exact(InvoiceColumns::kDelete);
+    const double content = rowWidth - *left - Scale::exact(kRightPadding);
+    return InvoiceColumns::forWidth(content / Scale::factor(), m_showDiscount);
+}
+
+bool InvoiceTableHeader::nameOnItsOwnLine() const
+{
+    double left = 0;
+    const InvoiceColumns c = columns(&left);
+    const QFontMetricsF metrics(boldFont());
+    const double needed = metrics.horizontalAdvance(translate(QStringLiteral("articleName")))
+        + metrics.horizontalAdvance(translate(QStringLiteral("price"))) + Scale::exact(kGap);
+    return needed > Scale::exact(c.price);
 }
 
 QSize InvoiceTableHeader::sizeHint() const
 {
-    QFont bold = font();
-    bold.setBold(true);
-    return { Scale::px(200), std::max(Scale::px(kHeaderHeight), QFontMetrics(bold).height() + Scale::px(6)) };
+    const int line = std::max(Scale::px(kHeaderHeight), QFontMetrics(boldFont()).height() + Scale::px(6));
+    return { Scale::px(200), nameOnItsOwnLine() ? 2 * line - Scale::px(6) : line };
+}
+
+void InvoiceTableHeader::relayout()
+{
+    // The name goes on a line of its own when it does not fit beside the price title, as in the
+    // rows: nothing is cut.
+    setFixedHeight(sizeHint().height());
+    update();
 }
 
 void InvoiceTableHeader::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    QFont bold = font();
-    bold.setBold(true);
+    const QFont bold = boldFont();
     painter.setFont(bold);
     painter.setPen(theme_applier::activeTheme().textColor);
-    const int rowWidth = m_view ? m_view->viewport()->width() : width();
-    const double left = Scale::exact(InvoiceColumns::kDelete);
-    const double content = rowWidth - left - Scale::exact(kRightPadding);
-    const InvoiceColumns columns = InvoiceColumns::forWidth(content / Scale::factor(), m_showDiscount);
+    double left = 0;
+    const InvoiceColumns columns = this->columns(&left);
     const QFontMetricsF metrics(bold);
+    const bool twoLines = nameOnItsOwnLine();
+    const double lineHeight = twoLines ? height() / 2.0 : height();
+    const double numbersTop = twoLines ? lineHeight : 0;
 
     double x = left;
     const auto cell = [&](double logicalWidth, const QString& key) {
         const double w = Scale::exact(logicalWidth);
         if (w > 0)
-            painter.drawText(QRectF(x, 0, w, height()), Qt::AlignRight | Qt::AlignVCenter,
+            painter.drawText(QRectF(x, numbersTop, w, lineHeight), Qt::AlignRight | Qt::AlignVCenter,
                              metrics.elidedText(translate(key), Qt::ElideRight, w));
         x += w;
     };
-    // The name title starts the row, over the price column's free left part.
-    const QString priceTitle = translate(QStringLiteral("price"));
-    const double priceColumn = Scale::exact(columns.price);
-    const double nameWidth = std::max(0.0, priceColumn - metrics.horizontalAdvance(priceTitle) - Scale::exact(6));
-    painter.drawText(QRectF(left, 0, nameWidth, height()), Qt::AlignLeft | Qt::AlignVCenter,
-                     metrics.elidedText(translate(QStringLiteral("articleName")), Qt::ElideRight, nameWidth));
-    painter.drawText(QRectF(left, 0, priceColumn, height()), Qt::AlignRight | Qt::AlignVCenter,
-                     metrics.elidedText(priceTitle, Qt::ElideRight, priceColumn));
-    x = left + priceColumn;
+    const QString name = translate(QStringLiteral("articleName"));
+    if (twoLines) {
+        const double all = Scale::exact(columns.content);
+        painter.drawText(QRectF(left, 0, all, lineHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         metrics.elidedText(name, Qt::ElideRight, all));
+    } else {
+        painter.drawText(QRectF(left, 0, Scale::exact(columns.price), lineHeight), Qt::AlignLeft | Qt::AlignVCenter, name);
+    }
+    cell(columns.price, QStringLiteral("price"));
     if (m_showDiscount)
         cell(columns.discount, QStringLiteral("shortDiscount"));
     cell(columns.quantity, QStringLiteral("quantityShort"));
@@ -183,7 +216,7 @@ InvoiceTable::InvoiceTable(QWidget* parent)
         if (!m_readOnly)
             Q_EMIT deleteRequested(row);
     });
-    connect(m_view, &InvoiceTableView::rowWidthChanged, m_header, qOverload<>(&QWidget::update));
+    connect(m_view, &InvoiceTableView::rowWidthChanged, m_header, &InvoiceTableHeader::relayout);
     connect(m_view, &InvoiceTableView::openRequested, this, [this](int row) {
         if (!m_readOnly)
             Q_EMIT openRequested(row);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/invoice/item.h"
+#include "screens/invoice/invoice_columns.h"
 
 #include <QListView>
 #include <QPointer>
@@ -38,6 +39,9 @@ public:
 
     void setShowDiscount(bool show);
     bool showDiscount() const { return m_showDiscount; }
+    // The article name title does not fit beside the price title: it takes a line of its own.
+    bool nameOnItsOwnLine() const;
+    void relayout();
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -45,6 +49,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont boldFont() const;
+    InvoiceColumns columns(double* left) const;
+
     QPointer<QListView> m_view;
     bool m_showDiscount = false;
 };
