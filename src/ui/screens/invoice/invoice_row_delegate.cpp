@@ -109,7 +109,8 @@ void InvoiceRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     if (index.data(InvoiceTableModel::MissingCategoryRole).toBool()) {
         namePen = QPen(theme.colorScheme.error);
     } else if (sweep >= 0) {
-        const bool highlighted = !m_highlightFirstOnly || index.row() == 0;
+        // New lines go to the top of a reversed bill: only the newest one lights up there.
+        const bool highlighted = !m_highlightFirstOnly || index.data(InvoiceTableModel::NewestRole).toBool();
         const ShimmerEffect gradient(theme.textColor, highlighted ? theme.colorScheme.primary : theme.textColor);
         QLinearGradient g = gradient.gradientFor(nameRect.size(), sweep);
         g.setStart(g.start() + nameRect.topLeft());

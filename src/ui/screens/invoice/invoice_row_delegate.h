@@ -17,7 +17,8 @@ public:
     void setShowDiscount(bool show) { m_showDiscount = show; }
     bool showDiscount() const { return m_showDiscount; }
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    // The sweep's highlight: the theme's primary colour, or (newest line only) as set by the table.
+    // With reversed bills only the newest line sweeps to the primary colour; the others stay in
+    // the text colour.
     void setHighlightFirstOnly(bool firstOnly) { m_highlightFirstOnly = firstOnly; }
     // The width rows are laid out for (the view's viewport).
     void setRowWidth(int width)

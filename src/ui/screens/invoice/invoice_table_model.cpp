@@ -61,6 +61,8 @@ QVariant InvoiceTableModel::data(const QModelIndex& index, int role) const
     }
     case KeyRole:
         return keyOf(line);
+    case NewestRole:
+        return line.uniqueId() == m_lines.first().uniqueId();
     default:
         return {};
     }
@@ -77,6 +79,7 @@ QHash<int, QByteArray> InvoiceTableModel::roleNames() const
     names.insert(MissingCategoryRole, "missingCategory");
     names.insert(ShimmerRole, "shimmer");
     names.insert(KeyRole, "key");
+    names.insert(NewestRole, "newest");
     return names;
 }
 

@@ -24,6 +24,7 @@ public:
         MissingCategoryRole, // an e-invoice line without tax category
         ShimmerRole, // the sweep's progress 0..1, or -1 while the row does not sweep
         KeyRole, // unique id and total: a changed line gets a new key
+        NewestRole, // the line is the newest one (the same article as the first line)
     };
 
     static constexpr int kSweepMs = 500;
