@@ -3,6 +3,7 @@
 #include "layouts/home_layout.h"
 #include "layouts/home_panels.h"
 #include "screens/card_pin/card_pin.h"
+#include "screens/catalogue/catalogue_routes.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/view_routes.h"
 #include "screens/invoice/invoice_screens.h"
@@ -21,6 +22,7 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("loading"), [](const RouteArguments&) { return new Loader; });
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
+    installCatalogueScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();
