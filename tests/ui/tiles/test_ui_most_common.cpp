@@ -2,6 +2,8 @@
 // opens, the requests of the menus and forms, moving by drag and drop, the deletion check, the
 // levels and the breadcrumb, and the failures that must not pass for an empty level.
 
+#include "screens/invoice/invoice_screens.h"
+#include "screens/invoice/item_quantity.h"
 #include "screens/sales/tiles/add_item_form.h"
 #include "screens/sales/tiles/common_category_list.h"
 #include "screens/sales/tiles/group_form.h"
@@ -10,6 +12,8 @@
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "tiles_fixture.h"
 #include "utils/detached_task.h"
+#include "utils/formats.h"
+#include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
 #include "widgets/my_color_picker.h"
 #include "widgets/primitives/action_buttons.h"
@@ -61,6 +65,7 @@ private Q_SLOTS:
     void tapAddsArticleAndQuantity();
     void variableTileOpensLineDialog_data();
     void variableTileOpensLineDialog();
+    void variableTileWithTheRealLineDialog();
     void emptyCellCreatesGroup();
     void emptyCellCreatesCategoryTile();
     void emptyCellCreatesArticleTile();
@@ -230,6 +235,27 @@ void TestUiMostCommon::variableTileOpensLineDialog()
     QCOMPARE(f.lineDialogFlags.first(), std::make_pair(false, false));
     QVERIFY(f.ds().invoice.items.isEmpty());
     QCOMPARE(f.requests(QStringLiteral("scale")).size(), scale ? 1 : 0);
+}
+
+void TestUiMostCommon::variableTileWithTheRealLineDialog()
+{
+    TilesFixture f;
+    installInvoiceScreens();
+    const Article article = f.articles().first();
+    f.storeArticleTile(article, 1, 0);
+    f.prefs().setString(QStringLiteral("prefScaleEnabled"), QStringLiteral("enabled"));
+    f.sim().server().context().store.setValue(
+        QStringLiteral("scale"), Json { { "weight", 1.25 }, { "stable", true } });
+    MostCommon* grid = f.openGrid();
+    TilesFixture::clickCell(grid, 1);
+    ItemQuantity* dialog = nullptr;
+    QTRY_VERIFY((dialog = f.overlay<ItemQuantity>()));
+    QCOMPARE(dialog->quantityController()->text(), QStringLiteral("1,250"));
+    QCOMPARE(dialog->priceController()->text(), getDoubleInPriceFormat(article.price));
+    // The dialog puts the line on the bill when it is confirmed.
+    dialog->updateInvoice();
+    QTRY_COMPARE_WITH_TIMEOUT(f.ds().invoice.items.size(), 1, 3000);
+    QCOMPARE(f.ds().invoice.items.first().quantity, 1.25);
 }
 
 void TestUiMostCommon::emptyCellCreatesGroup()

@@ -62,6 +62,7 @@ public:
             w->setObjectName(QStringLiteral("articlePickerDouble"));
             return w;
         };
+        ds().lpfrStatus = fiscalStatus();
         clearTiles();
         m_window = std::make_unique<MainWindow>();
         m_window->resize(600, 900);
@@ -78,6 +79,23 @@ public:
         RouteRegistry::instance().restoreDefaults();
         shortcutsEditMode = false;
         QTest::qWait(100);
+    }
+
+    // The simulator's tax labels: Ђ 20 %, Е 10 %, Г 0 %, А 0 %.
+    static Status fiscalStatus()
+    {
+        TaxCategory vat;
+        vat.name = QStringLiteral("ПДВ");
+        vat.taxRates = { TaxRate { 20, QStringLiteral("Ђ") }, TaxRate { 10, QStringLiteral("Е") } };
+        TaxCategory none;
+        none.name = QStringLiteral("Без ПДВ");
+        none.taxRates = { TaxRate { 0, QStringLiteral("Г") }, TaxRate { 0, QStringLiteral("А") } };
+        TaxRateGroup group;
+        group.groupId = 1;
+        group.taxCategories = { vat, none };
+        Status status;
+        status.currentTaxRates = group;
+        return status;
     }
 
     Navigator* navigator() { return m_window->navigator(); }
