@@ -1,3 +1,4 @@
 # Suites of the sales entry: typed entry, the cash-register keypad, the total button, and a sale
 # typed at home after login.
 esir_add_test(test_ui_input_bill SOURCES test_ui_input_bill.cpp sales_fixture.h GUI)
+esir_add_test(test_ui_legacy_input_bill SOURCES test_ui_legacy_input_bill.cpp sales_fixture.h GUI)
