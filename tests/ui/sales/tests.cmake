@@ -3,3 +3,4 @@
 esir_add_test(test_ui_input_bill SOURCES test_ui_input_bill.cpp sales_fixture.h GUI)
 esir_add_test(test_ui_legacy_input_bill SOURCES test_ui_legacy_input_bill.cpp sales_fixture.h GUI)
 esir_add_test(test_ui_main_button SOURCES test_ui_main_button.cpp sales_fixture.h GUI)
+esir_add_test(test_ui_sales_home SOURCES test_ui_sales_home.cpp GUI)

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -136,7 +137,6 @@ void InputBill::buildForm()
     m_priceInput = new MainInput(price);
     m_priceInput->setObjectName(QStringLiteral("priceInput"));
     m_drawer = sideButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"), QString());
-    m_drawer->setVisible(m_openDrawer);
     connect(m_drawer, &QToolButton::clicked, this,
             [this] { startDetached(sales_navigation::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
 
@@ -219,6 +219,7 @@ void InputBill::buildForm()
     column->addWidget(m_keypad, 0, Qt::AlignHCenter);
     column->addStretch(1);
 
+    m_drawer->setVisible(m_openDrawer);
     setTabOrder(m_codeInput->lineEdit(), m_priceInput->lineEdit());
     setTabOrder(m_priceInput->lineEdit(), m_quantityItem->input()->lineEdit());
     setTabOrder(m_quantityItem->input()->lineEdit(), m_confirm);
@@ -545,6 +546,20 @@ void InputBill::redraw()
     if (m_horecaButton)
         m_horecaButton->setVisible(showHorecaButton());
     applySizes();
+}
+
+void InputBill::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_shownOnce || !m_isStandardInput)
+        return;
+    m_shownOnce = true;
+    // After the page stack has focused the new page: typing starts in the code field.
+    QTimer::singleShot(0, this, [this] {
+        QWidget* focused = QApplication::focusWidget();
+        if (isOnTop() && !(focused && isAncestorOf(focused)))
+            focusField(BillField::code);
+    });
 }
 
 void InputBill::resizeEvent(QResizeEvent* event)

@@ -51,6 +51,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildForm();
@@ -81,6 +82,7 @@ private:
     bool m_hasCamera = true;
     bool m_openDrawer = false;
     bool m_isHoreca = false;
+    bool m_shownOnce = false;
     BillField m_activeField = BillField::code;
 
     MainInput* m_codeInput = nullptr;

@@ -78,7 +78,6 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
         state().setLegacyInputFocus(true);
     });
     connect(m_camera, &QToolButton::clicked, this, &LegacyInputBill::showQRCodeScanner);
-    m_camera->setVisible(m_options.hasCamera);
     connect(m_box, &LegacyValueBox::closeRequested, this, &LegacyInputBill::closeBox);
 
     auto* side = new QVBoxLayout(m_sideButtons);
@@ -96,7 +95,6 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
         side->addWidget(scale);
     }
     side->addStretch();
-    m_sideButtons->setVisible(m_options.openDrawer || m_options.scaleEnabled);
 
     const bool letters = state().prefs && state().prefs->isOn(pref::lettersOnKeyboard);
     NumericKeyboardOptions keys;
@@ -172,6 +170,9 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
     column->addLayout(keysCentred);
     column->addStretch(1);
 
+    // Shown or hidden only once they have a parent: a parentless widget shown is a window of its own.
+    m_camera->setVisible(m_options.hasCamera);
+    m_sideButtons->setVisible(m_options.openDrawer || m_options.scaleEnabled);
     connect(&DataService::instance(), &DataService::changed, this, &LegacyInputBill::onStateChanged);
     setKeySize(m_options.buttonWidth, m_options.buttonHeight);
     refresh();
@@ -422,6 +423,8 @@ void LegacyInputBill::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     refresh();
     claimFocus();
+    // Again after the page stack has focused the new page.
+    QTimer::singleShot(0, this, &LegacyInputBill::claimFocus);
 }
 
 void LegacyInputBill::focusOutEvent(QFocusEvent* event)
