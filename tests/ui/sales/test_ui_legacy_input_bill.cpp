@@ -48,6 +48,7 @@ private Q_SLOTS:
     void discountNeedsTheRight();
     void priceLockRefusesTheEntry();
     void unknownCodeLeavesNoEcho();
+    void refusedLineLeavesNoEcho();
     void commaRules();
     void physicalKeys();
     void echoGoesWhenTheBillIsEmpty();
@@ -157,6 +158,28 @@ void TestUiLegacyInputBill::unknownCodeLeavesNoEcho()
     QVERIFY(!f.ds().legacyInputData.showOld);
     QCOMPARE(keypad->valueBox()->heading(), QString());
     QVERIFY(keypad->valueBox()->lines().isEmpty());
+}
+
+// Found, but the state service refused the line (too little stock): the echo tells of no line.
+void TestUiLegacyInputBill::refusedLineLeavesNoEcho()
+{
+    SalesFixture f;
+    SalesFixture::login();
+    f.prefs().set(pref::inventoryCheck, true);
+    SalesFixture::addArticle(400, QStringLiteral("Поклон паковање"), 150, QStringLiteral("kom"));
+    LegacyInputBill* keypad = openKeypad(f);
+    tap(keypad, keys("1 0 1 X 4 0 0 PLU"));
+    QTRY_COMPARE(f.notifier().toasts.size(), 1);
+    QVERIFY(f.notifier().toasts.at(0).message.startsWith(QStringLiteral("inventoryError")));
+    QTRY_COMPARE(keypad->buffer(), QString());
+    QVERIFY(f.lines().isEmpty());
+    QVERIFY(!f.ds().legacyInputData.showOld);
+    QCOMPARE(keypad->valueBox()->heading(), QString());
+
+    // Within the stock it goes on, with its echo.
+    tap(keypad, keys("4 X 4 0 0 PLU"));
+    QTRY_COMPARE(f.lines().size(), 1);
+    QTRY_COMPARE(keypad->valueBox()->heading(), QStringLiteral("addedToInvoice: "));
 }
 
 void TestUiLegacyInputBill::commaRules()

@@ -130,7 +130,10 @@ QCoro::Task<LookupOutcome> BillEntry::findOrAdd(bool showError, bool submit)
     }
 
     try {
-        // Article number, then barcode, then an in-store weight or price barcode.
+        // Article number, then barcode, then an in-store weight or price barcode. The barcode search
+        // is asked at once beside the number's, so that a scan waits for one round trip, not two;
+        // a number hit still wins.
+        QCoro::Task<std::optional<Article>> barcodeSearch = byGtin(code);
         std::optional<Article> found = co_await byArticleId(*number);
         if (!self)
             co_return LookupOutcome {};
@@ -139,7 +142,7 @@ QCoro::Task<LookupOutcome> BillEntry::findOrAdd(bool showError, bool submit)
             fillForm(false);
             co_return LookupOutcome { 1, false };
         }
-        found = co_await byGtin(code);
+        found = co_await std::move(barcodeSearch);
         if (!self)
             co_return LookupOutcome {};
         if (found) {

@@ -543,9 +543,10 @@ void InputBill::redraw()
     m_camera->setVisible(m_hasCamera);
     m_priceInput->lineEdit()->setEnabled(!locked);
     m_confirm->setText(translate(matches ? QStringLiteral("addToBill") : QStringLiteral("confirm")));
-    if (m_horecaButton)
+    if (m_horecaButton && m_horecaButton->isVisibleTo(this) != showHorecaButton()) {
         m_horecaButton->setVisible(showHorecaButton());
-    applySizes();
+        applySizes();
+    }
 }
 
 void InputBill::showEvent(QShowEvent* event)
