@@ -58,7 +58,7 @@ QToolButton* sideButton(const QString& icon, const QString& name, const QString&
     button->setIconSize(Scale::size(28, 28));
     button->setAutoRaise(true);
     button->setToolTip(tip);
-    button->setFocusPolicy(Qt::NoFocus);
+    button->setFocusPolicy(Qt::TabFocus);
     return button;
 }
 
@@ -121,7 +121,7 @@ void InputBill::buildForm()
     m_codeInput = new MainInput(code);
     m_codeInput->setObjectName(QStringLiteral("codeInput"));
     m_codeInput->label()->setObjectName(QStringLiteral("codeArticleName"));
-    m_camera = sideButton(QStringLiteral("photo_camera"), QStringLiteral("cameraButton"), translate(QStringLiteral("article")));
+    m_camera = sideButton(QStringLiteral("photo_camera"), QStringLiteral("cameraButton"), QString());
     connect(m_camera, &QToolButton::clicked, this, &InputBill::showQRCodeScanner);
 
     MainInputOptions price;
@@ -224,6 +224,9 @@ void InputBill::buildForm()
     setTabOrder(m_priceInput->lineEdit(), m_quantityItem->input()->lineEdit());
     setTabOrder(m_quantityItem->input()->lineEdit(), m_confirm);
     setTabOrder(m_confirm, m_cancel);
+    // The camera and the drawer last, so that Tab runs through the fields first.
+    setTabOrder(m_cancel, m_camera);
+    setTabOrder(m_camera, m_drawer);
     setFocusProxy(m_codeInput->lineEdit());
     m_codeInput->lineEdit()->setFocus(Qt::OtherFocusReason);
 }
