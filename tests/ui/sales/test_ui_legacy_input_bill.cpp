@@ -158,6 +158,18 @@ void TestUiLegacyInputBill::unknownCodeLeavesNoEcho()
     QVERIFY(!f.ds().legacyInputData.showOld);
     QCOMPARE(keypad->valueBox()->heading(), QString());
     QVERIFY(keypad->valueBox()->lines().isEmpty());
+
+    // A price given to a code that found nothing is gone with it: the next barcode sells at its price.
+    f.dismissToast();
+    tap(keypad, keys("1 5 0 price 9 9 9 9 PLU"));
+    QTRY_COMPARE(f.toast(), QStringLiteral("articleNotExist"));
+    QTRY_COMPARE(keypad->buffer(), QString());
+    const Article milk = SalesFixture::article(8);
+    for (const QChar digit : *milk.gtin)
+        tap(keypad, { QString(digit) });
+    tap(keypad, keys("PLU"));
+    QTRY_COMPARE(f.lines().size(), 1);
+    QCOMPARE(f.lines().at(0).unitPrice, milk.price);
 }
 
 // Found, but the state service refused the line (too little stock): the echo tells of no line.

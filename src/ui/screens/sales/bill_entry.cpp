@@ -292,6 +292,12 @@ QCoro::Task<void> BillEntry::checkKey()
 QCoro::Task<std::optional<KeypadEntryResult>> BillEntry::keypadEntry(KeypadEntry entry)
 {
     QPointer<BillEntry> self(this);
+    // The hidden form starts empty: a price or quantity left from an entry that found nothing must
+    // not go onto this line unseen.
+    m_price->clear();
+    m_quantity->clear();
+    m_discount->clear();
+    m_article.reset();
     m_code->setText(entry.plu);
     co_await findOrAdd(true, false);
     if (!self)
