@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 namespace {
@@ -65,6 +66,7 @@ private Q_SLOTS:
     void submissionChecks();
     void keypadEditsTheFocusedField();
     void arrowsAndEscapeMoveBetweenFields();
+    void drawerAndScale();
     void keypadSizes_data();
     void keypadSizes();
     void screenshots_data();
@@ -348,6 +350,28 @@ void TestUiInputBill::arrowsAndEscapeMoveBetweenFields()
     press(Qt::Key_Escape);
     QCOMPARE(bill->entry()->code()->text(), QString());
     QCOMPARE(bill->entry()->quantity()->text(), QString());
+}
+
+void TestUiInputBill::drawerAndScale()
+{
+    SalesFixture f;
+    f.prefs().set(pref::openDrawer, true);
+    f.prefs().set(pref::prefScaleEnabled, true);
+    auto* bill = f.show(new InputBill);
+    QVERIFY(bill->drawerButton()->isVisible());
+    f.sim().failNext(QStringLiteral("device/drawer/open"), 500, Json { { "message", "no drawer" } });
+    bill->drawerButton()->click();
+    QTRY_COMPARE(f.toast(), QStringLiteral("openDrawerError"));
+
+    f.sim().failNext(QStringLiteral("scale"), 200, Json { { "weight", 1.234 } });
+    quantityEdit(bill)->setFocus();
+    press(Qt::Key_PageDown);
+    QTRY_COMPARE(bill->entry()->quantity()->text(), QStringLiteral("1,234"));
+    // A failed reading changes nothing.
+    f.sim().failNext(QStringLiteral("scale"), 500, Json { { "message", "no scale" } });
+    press(Qt::Key_PageDown);
+    QTest::qWait(100);
+    QCOMPARE(bill->entry()->quantity()->text(), QStringLiteral("1,234"));
 }
 
 void TestUiInputBill::keypadSizes_data()

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void commaRules();
     void physicalKeys();
     void echoGoesWhenTheBillIsEmpty();
+    void scaleGivesThePendingQuantity();
     void keepsTheKeyboardUnlessTheSearchHasIt();
     void screenshots_data();
     void screenshots();
@@ -267,6 +268,22 @@ void TestUiLegacyInputBill::echoGoesWhenTheBillIsEmpty()
     keypad->valueBox()->closeButton()->click();
     QVERIFY(!f.ds().legacyInputData.quantity && !f.ds().legacyInputData.price);
     QVERIFY(keypad->valueBox()->lines().isEmpty());
+}
+
+void TestUiLegacyInputBill::scaleGivesThePendingQuantity()
+{
+    SalesFixture f;
+    f.prefs().set(pref::prefScaleEnabled, true);
+    LegacyInputBill* keypad = openKeypad(f);
+    QTRY_VERIFY(keypad->hasFocus());
+    f.sim().failNext(QStringLiteral("scale"), 200, Json { { "weight", 0.75 } });
+    QTest::keyClick(keypad, Qt::Key_PageDown);
+    QTRY_COMPARE(f.ds().legacyInputData.quantity, 0.75);
+    QTRY_COMPARE(keypad->valueBox()->lines(), QStringList({ "quantity: 0,750" }));
+    f.sim().failNext(QStringLiteral("scale"), 500, Json { { "message", "no scale" } });
+    QTest::keyClick(keypad, Qt::Key_PageDown);
+    QTest::qWait(100);
+    QCOMPARE(f.ds().legacyInputData.quantity, 0.75);
 }
 
 void TestUiLegacyInputBill::keepsTheKeyboardUnlessTheSearchHasIt()

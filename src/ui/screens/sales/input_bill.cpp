@@ -4,7 +4,7 @@
 #include "layouts/home_panels.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/sales_geometry.h"
-#include "screens/sales/sales_navigation.h"
+#include "screens/sales/sales_actions.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -138,7 +138,7 @@ void InputBill::buildForm()
     m_priceInput->setObjectName(QStringLiteral("priceInput"));
     m_drawer = sideButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"), QString());
     connect(m_drawer, &QToolButton::clicked, this,
-            [this] { startDetached(sales_navigation::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
+            [this] { startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
 
     QuantityItemOptions quantity;
     quantity.controller = m_entry->quantity();
@@ -147,15 +147,7 @@ void InputBill::buildForm()
     quantity.showScale = prefOn(pref::prefScaleEnabled);
     quantity.nextFocus = m_codeInput->lineEdit();
     quantity.previousFocus = m_priceInput->lineEdit();
-    quantity.readScale = []() -> QCoro::Task<std::optional<double>> {
-        const OrError<Json> answer = co_await PosMwUtils::getScale();
-        if (isError(answer))
-            co_return std::nullopt;
-        const Json& reading = std::get<Json>(answer);
-        if (!reading.is_object() || !reading.contains("weight") || !reading["weight"].is_number())
-            co_return std::nullopt;
-        co_return reading["weight"].get<double>();
-    };
+    quantity.readScale = &sales_actions::readScaleWeight;
     m_quantityItem = new QuantityItem(quantity);
     m_quantityItem->setObjectName(QStringLiteral("quantityItem"));
 
@@ -271,7 +263,7 @@ QCoro::Task<void> InputBill::readCamera()
 void InputBill::showQRCodeScanner()
 {
     QPointer<InputBill> self(this);
-    sales_navigation::openScanner(this, [self](const QString& code) {
+    sales_actions::openScanner(this, [self](const QString& code) {
         if (self)
             self->setCode(code);
     });
@@ -521,7 +513,7 @@ bool InputBill::isOnTop() const
 {
     if (!isVisible())
         return false;
-    return sales_navigation::isOnTop(this);
+    return sales_actions::isOnTop(this);
 }
 
 bool InputBill::showHorecaButton() const

@@ -5,7 +5,7 @@
 #include "screens/sales/buffer_line.h"
 #include "screens/sales/legacy_value_box.h"
 #include "screens/sales/sales_geometry.h"
-#include "screens/sales/sales_navigation.h"
+#include "screens/sales/sales_actions.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/bill_utils.h"
@@ -85,7 +85,7 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
     if (m_options.openDrawer) {
         QToolButton* drawer = roundButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"));
         connect(drawer, &QToolButton::clicked, this,
-                [this] { startDetached(sales_navigation::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
+                [this] { startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
         side->addWidget(drawer);
     }
     if (m_options.scaleEnabled) {
@@ -324,15 +324,11 @@ QCoro::Task<void> LegacyInputBill::pluPressed()
 QCoro::Task<void> LegacyInputBill::setScale()
 {
     QPointer<LegacyInputBill> self(this);
-    const OrError<Json> answer = co_await PosMwUtils::getScale();
-    if (isError(answer))
-        co_return;
-    const Json& reading = std::get<Json>(answer);
-    if (!reading.is_object() || !reading.contains("weight") || !reading["weight"].is_number())
+    const std::optional<double> weight = co_await sales_actions::readScaleWeight();
+    if (!weight)
         co_return;
     DataService& service = state();
-    service.legacyInputData
-        = service.legacyInputData.setQuantity(getDoubleInQuantityFormat(reading["weight"].get<double>()));
+    service.legacyInputData = service.legacyInputData.setQuantity(getDoubleInQuantityFormat(*weight));
     if (self)
         refresh();
 }
@@ -351,7 +347,7 @@ void LegacyInputBill::closeBox()
 void LegacyInputBill::showQRCodeScanner()
 {
     QPointer<LegacyInputBill> self(this);
-    sales_navigation::openScanner(this, [self](const QString& code) {
+    sales_actions::openScanner(this, [self](const QString& code) {
         if (self)
             self->setCode(code);
     });
@@ -403,7 +399,7 @@ void LegacyInputBill::refresh()
 
 bool LegacyInputBill::mayHoldFocus() const
 {
-    return isVisible() && state().legacyInputFocus && sales_navigation::isOnTop(this);
+    return isVisible() && state().legacyInputFocus && sales_actions::isOnTop(this);
 }
 
 void LegacyInputBill::claimFocus()

@@ -1,4 +1,4 @@
-#include "screens/sales/sales_navigation.h"
+#include "screens/sales/sales_actions.h"
 
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -6,7 +6,7 @@
 #include "utils/pos_mw_utils.h"
 #include "widgets/scanner/qr_code_view.h"
 
-namespace sales_navigation {
+namespace sales_actions {
 
 bool isOnTop(const QWidget* widget)
 {
@@ -32,4 +32,15 @@ QCoro::Task<void> openCashDrawer(QPointer<QWidget> context)
         showToast(translate(QStringLiteral("openDrawerError")), ToastOptions().inContext(context).withDuration(kDefaultToastMs));
 }
 
-} // namespace sales_navigation
+QCoro::Task<std::optional<double>> readScaleWeight()
+{
+    const OrError<Json> answer = co_await PosMwUtils::getScale();
+    if (isError(answer))
+        co_return std::nullopt;
+    const Json& reading = std::get<Json>(answer);
+    if (!reading.is_object() || !reading.contains("weight") || !reading["weight"].is_number())
+        co_return std::nullopt;
+    co_return reading["weight"].get<double>();
+}
+
+} // namespace sales_actions

@@ -7,9 +7,11 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <optional>
 
-// Where the sales-entry screens meet the page stack.
-namespace sales_navigation {
+// What both faces of the bill entry do outside themselves: the page stack, the scanner, the cash
+// drawer and the scale.
+namespace sales_actions {
 
 // The widget's page is the current one and no dialog or sheet lies over it (true outside a page
 // stack).
@@ -21,4 +23,7 @@ void openScanner(QWidget* from, std::function<void(const QString&)> onScanned);
 // Opens the cash drawer; a refusal is told by a toast while `context` is still shown.
 QCoro::Task<void> openCashDrawer(QPointer<QWidget> context);
 
-} // namespace sales_navigation
+// The scale's weight; none when the scale answered with an error or without one.
+QCoro::Task<std::optional<double>> readScaleWeight();
+
+} // namespace sales_actions
