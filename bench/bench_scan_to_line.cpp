@@ -19,6 +19,7 @@
 #include "widgets/home/main_input.h"
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -28,11 +29,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <QCoroTask>
-
-#include <benchmark/benchmark.h>
-
 #include <algorithm>
+#include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -118,8 +116,8 @@ private:
             if (articles.at(i).gtin)
                 m_probes.append(*articles.at(i).gtin);
         }
-        std::printf("catalogue: %lld articles, %lld probe barcodes\n", static_cast<long long>(articles.size()),
-                    static_cast<long long>(m_probes.size()));
+        std::printf("catalogue: %lld articles, %lld probe barcodes\n",
+            static_cast<long long>(articles.size()), static_cast<long long>(m_probes.size()));
 
         m_window = std::make_unique<QWidget>();
         auto* column = new QVBoxLayout(m_window.get());
@@ -190,7 +188,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     if (!samples().empty()) {
         std::printf("scan to line, %zu scans: median %.2f ms, p95 %.2f ms, max %.2f ms\n", samples().size(),
-                    percentile(samples(), 0.5), percentile(samples(), 0.95), percentile(samples(), 1.0));
+            percentile(samples(), 0.5), percentile(samples(), 0.95), percentile(samples(), 1.0));
     }
     ScanBench::shutdown();
     return 0;

@@ -47,8 +47,7 @@ public:
     }
 
     // Shows `panel` alone in the host window, `width` × `height`, and gives the window the focus.
-    template <class Panel>
-    Panel* show(Panel* panel, int width = 420, int height = 700)
+    template <class Panel> Panel* show(Panel* panel, int width = 420, int height = 700)
     {
         m_host->layout()->addWidget(panel);
         m_host->resize(width, height);
@@ -87,7 +86,7 @@ public:
 
     // A new article in the simulator's shop.
     static Article addArticle(qint64 number, const QString& name, double price, const QString& uom,
-                              std::optional<QString> gtin = std::nullopt, bool priceLocked = false)
+        std::optional<QString> gtin = std::nullopt, bool priceLocked = false)
     {
         Article article;
         article.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);

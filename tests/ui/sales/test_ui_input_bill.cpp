@@ -1,5 +1,4 @@
 #include "sales_fixture.h"
-
 #include "screens/sales/bill_entry.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/sales_geometry.h"
@@ -12,8 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -158,12 +157,17 @@ void TestUiInputBill::weightBarcodes_data()
     QTest::addColumn<QString>("plu"); // "" nothing found
     QTest::addColumn<double>("quantity");
 
-    QTest::newRow("20: 1500 g of a kg article") << weightCode(QStringLiteral("20"), 123, 1500) << false << "123" << 1.5;
-    QTest::newRow("28: pieces of a piece article") << weightCode(QStringLiteral("28"), 124, 3) << false << "124" << 3.0;
-    QTest::newRow("20: Cyrillic kg unit") << weightCode(QStringLiteral("20"), 11, 250) << false << "11" << 0.25;
-    QTest::newRow("27 short: number from the sixth digit") << weightCode(QStringLiteral("27"), 123, 1000) << false << "23" << 1.0;
+    QTest::newRow("20: 1500 g of a kg article")
+        << weightCode(QStringLiteral("20"), 123, 1500) << false << "123" << 1.5;
+    QTest::newRow("28: pieces of a piece article")
+        << weightCode(QStringLiteral("28"), 124, 3) << false << "124" << 3.0;
+    QTest::newRow("20: Cyrillic kg unit")
+        << weightCode(QStringLiteral("20"), 11, 250) << false << "11" << 0.25;
+    QTest::newRow("27 short: number from the sixth digit")
+        << weightCode(QStringLiteral("27"), 123, 1000) << false << "23" << 1.0;
     QTest::newRow("27 extended") << weightCode(QStringLiteral("27"), 123, 1000) << true << "123" << 1.0;
-    QTest::newRow("21 is no weight barcode") << weightCode(QStringLiteral("21"), 123, 1500) << false << "" << 0.0;
+    QTest::newRow("21 is no weight barcode")
+        << weightCode(QStringLiteral("21"), 123, 1500) << false << "" << 0.0;
 }
 
 void TestUiInputBill::weightBarcodes()
@@ -223,7 +227,8 @@ void TestUiInputBill::unknownCodes()
 void TestUiInputBill::priceLockHolds()
 {
     SalesFixture f;
-    SalesFixture::addArticle(300, QStringLiteral("Цигарете"), 450, QStringLiteral("kom"), QStringLiteral("8600000003001"), true);
+    SalesFixture::addArticle(
+        300, QStringLiteral("Цигарете"), 450, QStringLiteral("kom"), QStringLiteral("8600000003001"), true);
     auto* bill = f.show(new InputBill);
 
     // By number: the price field is filled and read-only, and Enter skips it.
@@ -333,8 +338,12 @@ void TestUiInputBill::arrowsAndEscapeMoveBetweenFields()
         int key;
         QLineEdit* (*to)(InputBill*);
     } steps[] = {
-        { Qt::Key_Down, priceEdit }, { Qt::Key_Down, quantityEdit }, { Qt::Key_Down, codeEdit },
-        { Qt::Key_Up, quantityEdit }, { Qt::Key_Escape, priceEdit }, { Qt::Key_Escape, codeEdit },
+        { Qt::Key_Down, priceEdit },
+        { Qt::Key_Down, quantityEdit },
+        { Qt::Key_Down, codeEdit },
+        { Qt::Key_Up, quantityEdit },
+        { Qt::Key_Escape, priceEdit },
+        { Qt::Key_Escape, codeEdit },
     };
     for (const auto& step : steps) {
         press(step.key);
@@ -387,8 +396,10 @@ void TestUiInputBill::keypadSizes_data()
 
     QTest::newRow("standard keys") << 400.0 << 720.0 << false << false << 117.0 << 42.0 << 178.0 << 42.0;
     QTest::newRow("big keys") << 400.0 << 720.0 << true << false << 117.0 << 78.0 << 178.0 << 50.0;
-    QTest::newRow("big keys, short panel") << 400.0 << 520.0 << true << true << 117.0 << 60.0 << 146.0 << 50.0;
-    QTest::newRow("big keys, capped at 80") << 700.0 << 1200.0 << true << false << 217.0 << 80.0 << 328.0 << 50.0;
+    QTest::newRow("big keys, short panel")
+        << 400.0 << 520.0 << true << true << 117.0 << 60.0 << 146.0 << 50.0;
+    QTest::newRow("big keys, capped at 80")
+        << 700.0 << 1200.0 << true << false << 217.0 << 80.0 << 328.0 << 50.0;
 }
 
 void TestUiInputBill::keypadSizes()
@@ -425,7 +436,7 @@ void TestUiInputBill::screenshots()
     const QRect keys = bill->keypad()->geometry();
     QVERIFY2(keys.right() <= bill->width(), qPrintable(QString::number(keys.right())));
     QVERIFY(bill->confirmButton()->fontMetrics().horizontalAdvance(bill->confirmButton()->text())
-            < bill->confirmButton()->width());
+        < bill->confirmButton()->width());
     SalesFixture::screenshot(f.host(), QStringLiteral("input_bill_") + QString::number(width));
 }
 

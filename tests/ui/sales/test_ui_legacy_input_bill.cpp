@@ -1,5 +1,4 @@
 #include "sales_fixture.h"
-
 #include "screens/sales/buffer_line.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
@@ -8,8 +7,8 @@
 #include "widgets/numeric_keyboard.h"
 
 #include <QLineEdit>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -131,7 +130,8 @@ void TestUiLegacyInputBill::priceLockRefusesTheEntry()
 {
     SalesFixture f;
     SalesFixture::login();
-    SalesFixture::addArticle(300, QStringLiteral("Цигарете"), 450, QStringLiteral("kom"), QStringLiteral("8600000003001"), true);
+    SalesFixture::addArticle(
+        300, QStringLiteral("Цигарете"), 450, QStringLiteral("kom"), QStringLiteral("8600000003001"), true);
     LegacyInputBill* keypad = openKeypad(f);
     tap(keypad, keys("5 0 price 3 0 0 PLU"));
     QTRY_COMPARE(f.toast(), QStringLiteral("priceLockedError"));

@@ -1,6 +1,5 @@
-#include "sales_fixture.h"
-
 #include "layouts/home_panels.h"
+#include "sales_fixture.h"
 #include "screens/sales/main_button.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -140,8 +139,9 @@ void TestUiMainButton::longPressClearsAfterConfirmation()
     QTRY_COMPARE(shown.navigator()->overlayCount(), 0);
     QVERIFY(f.lines().isEmpty());
     QTRY_COMPARE(f.requests(QStringLiteral("display/event")).size(), 1);
-    QCOMPARE(SalesFixture::bodyOf(f.requests(QStringLiteral("display/event")).constFirst()).value("event", ""),
-             "Welcome");
+    QCOMPARE(
+        SalesFixture::bodyOf(f.requests(QStringLiteral("display/event")).constFirst()).value("event", ""),
+        "Welcome");
 }
 
 void TestUiMainButton::flashesAndSavesThePositionOnEachChange()

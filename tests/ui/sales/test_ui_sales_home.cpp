@@ -90,11 +90,12 @@ public:
             return nullptr;
         QTest::keyClicks(QApplication::focusWidget(), pin);
         InputBill* bill = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            bill = window->findChild<InputBill*>();
-            return bill && bill->isVisible();
-        },
-                                           10000);
+        const bool shown = QTest::qWaitFor(
+            [&] {
+                bill = window->findChild<InputBill*>();
+                return bill && bill->isVisible();
+            },
+            10000);
         return shown ? bill : nullptr;
     }
 
@@ -153,7 +154,8 @@ void TestUiSalesHome::typedNumberAndEnterAddTheArticle()
         for (int i = 0; i < 3; ++i) {
             QWidget* before = QApplication::focusWidget();
             QTest::keyClick(before, Qt::Key_Return);
-            QTRY_VERIFY(QApplication::focusWidget() != before || !DataService::instance().invoice.items.isEmpty());
+            QTRY_VERIFY(
+                QApplication::focusWidget() != before || !DataService::instance().invoice.items.isEmpty());
         }
     }
     QTRY_COMPARE(DataService::instance().invoice.items.size(), 1);
@@ -187,7 +189,8 @@ void TestUiSalesHome::cyrillicScreens()
     QFETCH(QString, inputType);
     HomeRoad road(*m_sim, width, 800);
     DataService::instance().prefs->setString(QStringLiteral("billInputType"), inputType);
-    Translator::install(JsonTranslator::load(QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
+    Translator::install(JsonTranslator::load(
+        QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
     InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
     QVERIFY(bill);
     if (inputType == QLatin1String("standard")) {
@@ -196,7 +199,8 @@ void TestUiSalesHome::cyrillicScreens()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QTRY_VERIFY(bill->entry()->article());
         QPushButton* confirm = bill->confirmButton();
-        QVERIFY(confirm->fontMetrics().horizontalAdvance(confirm->text()) + confirm->iconSize().width() < confirm->width());
+        QVERIFY(confirm->fontMetrics().horizontalAdvance(confirm->text()) + confirm->iconSize().width()
+            < confirm->width());
     } else {
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(bill->legacyInput()));
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2x12"));
@@ -206,8 +210,8 @@ void TestUiSalesHome::cyrillicScreens()
     QTest::qWait(50);
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/sales");
     QDir().mkpath(dir);
-    road.window->grab().save(dir + QStringLiteral("/home_sr_") + inputType + QLatin1Char('_') + QString::number(width)
-                             + QStringLiteral(".png"));
+    road.window->grab().save(dir + QStringLiteral("/home_sr_") + inputType + QLatin1Char('_')
+        + QString::number(width) + QStringLiteral(".png"));
     Translator::install(nullptr);
 }
 

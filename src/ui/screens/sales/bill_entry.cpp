@@ -256,7 +256,8 @@ QCoro::Task<bool> BillEntry::submitArticle()
 
     Item line = lineToAdd();
     line.unitPrice = *price;
-    if (const std::optional<double> discount = readNumber(m_discount->text()); !m_discount->text().isEmpty() && discount)
+    if (const std::optional<double> discount = readNumber(m_discount->text());
+        !m_discount->text().isEmpty() && discount)
         line.discount = *discount;
     line.quantity = *amount;
     DataService& data = DataService::instance();
@@ -317,7 +318,8 @@ QCoro::Task<std::optional<KeypadEntryResult>> BillEntry::keypadEntry(KeypadEntry
             co_return std::nullopt;
         }
     }
-    KeypadEntryResult result { m_quantity->text(), m_price->text(), m_discount->text(), m_code->text(), m_article };
+    KeypadEntryResult result { m_quantity->text(), m_price->text(), m_discount->text(), m_code->text(),
+        m_article };
     const LookupOutcome added = co_await findOrAdd(false, true);
     // The echo tells of a line on the bill: nothing to tell when none went on it.
     if (!added.placed)

@@ -3,11 +3,10 @@
 #include "models/catalogue/article.h"
 #include "models/invoice/item.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>

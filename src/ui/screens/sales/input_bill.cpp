@@ -3,8 +3,8 @@
 #include "adaptive_scaffold/breakpoints.h"
 #include "layouts/home_panels.h"
 #include "screens/sales/legacy_input_bill.h"
-#include "screens/sales/sales_geometry.h"
 #include "screens/sales/sales_actions.h"
+#include "screens/sales/sales_geometry.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -137,8 +137,9 @@ void InputBill::buildForm()
     m_priceInput = new MainInput(price);
     m_priceInput->setObjectName(QStringLiteral("priceInput"));
     m_drawer = sideButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"), QString());
-    connect(m_drawer, &QToolButton::clicked, this,
-            [this] { startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
+    connect(m_drawer, &QToolButton::clicked, this, [this] {
+        startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer"));
+    });
 
     QuantityItemOptions quantity;
     quantity.controller = m_entry->quantity();
@@ -152,17 +153,19 @@ void InputBill::buildForm()
     m_quantityItem->setObjectName(QStringLiteral("quantityItem"));
 
     // Ours run before the fields' own key handling.
-    for (QLineEdit* edit : { m_codeInput->lineEdit(), m_priceInput->lineEdit(), m_quantityItem->input()->lineEdit() })
+    for (QLineEdit* edit :
+        { m_codeInput->lineEdit(), m_priceInput->lineEdit(), m_quantityItem->input()->lineEdit() })
         edit->installEventFilter(this);
 
     m_confirm = new QPushButton;
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
     m_confirm->setIcon(Icons::icon(QStringLiteral("check"), Qt::white, 20));
     connect(m_confirm, &QPushButton::clicked, this,
-            [this] { startDetached(confirm(), QStringLiteral("confirming the typed line")); });
+        [this] { startDetached(confirm(), QStringLiteral("confirming the typed line")); });
     m_cancel = new QPushButton(translate(QStringLiteral("cancel")));
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_cancel->setIcon(Icons::icon(QStringLiteral("clear"), QApplication::palette().color(QPalette::ButtonText), 20));
+    m_cancel->setIcon(
+        Icons::icon(QStringLiteral("clear"), QApplication::palette().color(QPalette::ButtonText), 20));
     connect(m_cancel, &QPushButton::clicked, m_entry, &BillEntry::clearForm);
 
     m_keypadText = new TextController({}, this);
@@ -170,7 +173,8 @@ void InputBill::buildForm()
     keys.controller = m_keypadText;
     keys.showLetters = prefOn(pref::lettersOnKeyboard);
     keys.onChanged = [this](const QString& text) { onKeypadChanged(text); };
-    keys.onSubmit = [this](const QString&) { startDetached(m_entry->checkKey(), QStringLiteral("the check key")); };
+    keys.onSubmit
+        = [this](const QString&) { startDetached(m_entry->checkKey(), QStringLiteral("the check key")); };
     m_keypad = new NumericKeyboard(keys);
     connect(m_keypadText, &TextController::textChanged, this, [this](const QString& text) {
         // A long press on backspace empties the keypad's text without a report: empty the field.
@@ -276,11 +280,12 @@ void InputBill::setCode(const QString& code)
         return;
     }
     m_entry->code()->setText(code);
-    startDetached([](QPointer<BillEntry> entry) -> QCoro::Task<void> {
-        if (entry)
-            co_await entry->findOrAdd(true, true);
-    }(m_entry),
-                  QStringLiteral("a scanned code"));
+    startDetached(
+        [](QPointer<BillEntry> entry) -> QCoro::Task<void> {
+            if (entry)
+                co_await entry->findOrAdd(true, true);
+        }(m_entry),
+        QStringLiteral("a scanned code"));
 }
 
 QCoro::Task<void> InputBill::confirm()
@@ -568,8 +573,8 @@ void InputBill::applySizes()
 {
     const double width = this->width() / Scale::factor();
     const double height = this->height() / Scale::factor();
-    const sales_geometry::KeypadSize size
-        = sales_geometry::keypadSize(width, height, prefOn(pref::maxSizeKeyboard), m_horecaButton && showHorecaButton());
+    const sales_geometry::KeypadSize size = sales_geometry::keypadSize(
+        width, height, prefOn(pref::maxSizeKeyboard), m_horecaButton && showHorecaButton());
     if (m_legacy) {
         m_legacy->setKeySize(size.keyWidth, size.keyHeight);
         return;
@@ -583,5 +588,6 @@ void InputBill::applySizes()
     const double fieldWidth = std::max(120.0, width - 20 - sideRoom);
     m_codeInput->setFixedWidth(Scale::px(fieldWidth));
     m_priceInput->setFixedWidth(Scale::px(fieldWidth));
-    m_quantityItem->input()->setFixedWidth(Scale::px(std::max(80.0, width - 20 - 2 * 48 - (m_quantityItem->scaleButton() ? 48 : 0))));
+    m_quantityItem->input()->setFixedWidth(
+        Scale::px(std::max(80.0, width - 20 - 2 * 48 - (m_quantityItem->scaleButton() ? 48 : 0))));
 }

@@ -2,10 +2,9 @@
 
 #include "screens/sales/bill_entry.h"
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
-
-#include <QCoroTask>
 
 class LegacyInputBill;
 class MainInput;

@@ -4,8 +4,8 @@
 #include "layouts/home_panels.h"
 #include "screens/sales/buffer_line.h"
 #include "screens/sales/legacy_value_box.h"
-#include "screens/sales/sales_geometry.h"
 #include "screens/sales/sales_actions.h"
+#include "screens/sales/sales_geometry.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/bill_utils.h"
@@ -84,14 +84,15 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
     side->setContentsMargins(0, 0, 0, 0);
     if (m_options.openDrawer) {
         QToolButton* drawer = roundButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"));
-        connect(drawer, &QToolButton::clicked, this,
-                [this] { startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer")); });
+        connect(drawer, &QToolButton::clicked, this, [this] {
+            startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer"));
+        });
         side->addWidget(drawer);
     }
     if (m_options.scaleEnabled) {
         QToolButton* scale = roundButton(QStringLiteral("scale"), QStringLiteral("scaleButton"));
         connect(scale, &QToolButton::clicked, this,
-                [this] { startDetached(setScale(), QStringLiteral("reading the scale")); });
+            [this] { startDetached(setScale(), QStringLiteral("reading the scale")); });
         side->addWidget(scale);
     }
     side->addStretch();
@@ -107,8 +108,8 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
         refresh();
     };
     keys.leftButton = new KeyboardButton(functionKey(QStringLiteral(","), [this] { commaPressed(); }));
-    keys.rightButton = new KeyboardButton(
-        functionKey(QStringLiteral("PLU"), [this] { startDetached(pluPressed(), QStringLiteral("the PLU key")); }));
+    keys.rightButton = new KeyboardButton(functionKey(
+        QStringLiteral("PLU"), [this] { startDetached(pluPressed(), QStringLiteral("the PLU key")); }));
     m_keypad = new NumericKeyboard(keys);
 
     m_functionKeys = {
@@ -299,7 +300,7 @@ QCoro::Task<void> LegacyInputBill::pluPressed()
     std::optional<KeypadEntryResult> answer;
     if (m_options.onSubmit) {
         KeypadEntry entry { code, getFormated(pending.quantity, 3), getFormated(pending.price, 2),
-                            getFormated(pending.discount, 2) };
+            getFormated(pending.discount, 2) };
         answer = co_await m_options.onSubmit(std::move(entry));
     }
     DataService& after = state();
@@ -376,15 +377,16 @@ void LegacyInputBill::refresh()
     const QString price = translate(QStringLiteral("price"));
     const QString discount = translate(QStringLiteral("itemDiscount"));
     if (values.showOld) {
-        const QString heading
-            = values.article.isEmpty() ? QString() : translate(QStringLiteral("addedToInvoice")) + QStringLiteral(": ");
+        const QString heading = values.article.isEmpty()
+            ? QString()
+            : translate(QStringLiteral("addedToInvoice")) + QStringLiteral(": ");
         m_box->setContent(heading, values.article,
-                          { { quantity, values.prevQuantity }, { price, values.prevPrice }, { discount, values.prevDiscount } });
+            { { quantity, values.prevQuantity }, { price, values.prevPrice },
+                { discount, values.prevDiscount } });
     } else {
         m_box->setContent({}, {},
-                          { { quantity, getFormated(values.quantity, 3) },
-                            { price, getFormated(values.price, 2) },
-                            { discount, getFormated(values.discount, 2) } });
+            { { quantity, getFormated(values.quantity, 3) }, { price, getFormated(values.price, 2) },
+                { discount, getFormated(values.discount, 2) } });
     }
     if (m_isHoreca) {
         const bool large = AdaptiveLayoutRoute::instance().isLarge();

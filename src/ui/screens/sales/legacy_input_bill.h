@@ -2,11 +2,10 @@
 
 #include "screens/sales/bill_entry.h"
 
+#include <QCoroTask>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>

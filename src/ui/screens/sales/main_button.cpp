@@ -27,9 +27,9 @@ const QString kInvoiceHelpAnchor = QStringLiteral("pregled-i-detalji-računa");
 QColor mix(const QColor& from, const QColor& to, double t)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
-                            float(from.greenF() + (to.greenF() - from.greenF()) * t),
-                            float(from.blueF() + (to.blueF() - from.blueF()) * t),
-                            float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+        float(from.greenF() + (to.greenF() - from.greenF()) * t),
+        float(from.blueF() + (to.blueF() - from.blueF()) * t),
+        float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
 }
 
 QWidget* sheetContext(QWidget* from)
@@ -89,7 +89,8 @@ QString MainButton::title() const
 
 QString MainButton::amountText() const
 {
-    return QStringLiteral(" (") + getDoubleInPriceFormat(DataService::instance().currentSum()) + QStringLiteral(" RSD)");
+    return QStringLiteral(" (") + getDoubleInPriceFormat(DataService::instance().currentSum())
+        + QStringLiteral(" RSD)");
 }
 
 std::optional<QColor> MainButton::background() const
@@ -130,7 +131,8 @@ void MainButton::onAddToInvoice()
         m_flash->start();
         m_flash->setCurrentTime(at);
     }
-    startDetached(DataService::instance().updatePositionInvoice(), QStringLiteral("saving the position's bill"));
+    startDetached(
+        DataService::instance().updatePositionInvoice(), QStringLiteral("saving the position's bill"));
 }
 
 void MainButton::tap()
@@ -270,6 +272,7 @@ void MainButton::paintEvent(QPaintEvent*)
         painter.drawText(text, Qt::AlignCenter, first + second);
     } else {
         const QString amount = second.trimmed();
-        painter.drawText(text, Qt::AlignCenter, first + QLatin1Char('\n') + metrics.elidedText(amount, Qt::ElideRight, int(text.width())));
+        painter.drawText(text, Qt::AlignCenter,
+            first + QLatin1Char('\n') + metrics.elidedText(amount, Qt::ElideRight, int(text.width())));
     }
 }

@@ -29,7 +29,8 @@ QCoro::Task<void> openCashDrawer(QPointer<QWidget> context)
 {
     const bool opened = co_await PosMwUtils::getOpenDrawer();
     if (!opened && context && context->isVisible())
-        showToast(translate(QStringLiteral("openDrawerError")), ToastOptions().inContext(context).withDuration(kDefaultToastMs));
+        showToast(translate(QStringLiteral("openDrawerError")),
+            ToastOptions().inContext(context).withDuration(kDefaultToastMs));
 }
 
 QCoro::Task<std::optional<double>> readScaleWeight()

@@ -1,10 +1,9 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-#include <QCoroTask>
 
 #include <functional>
 #include <optional>
