@@ -72,16 +72,12 @@ public:
         QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
         QApplication::sendEvent(m_bill->codeInput()->lineEdit(), &enter);
         QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (data.invoice.items.size() != before || totalQuantity() != quantityBefore)
-                loop.quit();
-        });
+        // The state service tells of the new line; a scan that never lands ends after a second.
         QObject::connect(&data, &DataService::changed, &loop, [&] {
             if (data.invoice.items.size() != before || totalQuantity() != quantityBefore)
                 loop.quit();
         });
-        poll.start(0);
+        QTimer::singleShot(1000, &loop, &QEventLoop::quit);
         loop.exec();
         m_button->repaint();
         return double(timer.nsecsElapsed()) / 1e6;
@@ -177,7 +173,7 @@ double percentile(std::vector<double> values, double p)
 
 } // namespace
 
-BENCHMARK(BM_ScanToLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(500);
+BENCHMARK(BM_ScanToLine)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 int main(int argc, char** argv)
 {
