@@ -253,6 +253,17 @@ void TestUiInputBill::priceLockHolds()
     QCOMPARE(bill->entry()->price()->text(), QString());
     QCOMPARE(bill->entry()->code()->text(), QString());
 
+    // The same for a weight barcode.
+    f.dismissToast();
+    SalesFixture::addArticle(301, QStringLiteral("Дуван на мери"), 9000, QStringLiteral("kg"), std::nullopt, true);
+    priceEdit(bill)->setFocus();
+    type(QStringLiteral("100"));
+    codeEdit(bill)->setFocus();
+    type(weightCode(QStringLiteral("20"), 301, 50));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(f.toast(), QStringLiteral("priceLockedError"));
+    QVERIFY(f.lines().isEmpty());
+
     // Without a typed price the locked article goes on at its price.
     f.dismissToast();
     type(QStringLiteral("8600000003001"));

@@ -434,6 +434,11 @@ void LegacyInputBill::focusOutEvent(QFocusEvent* event)
 
 void LegacyInputBill::keyPressEvent(QKeyEvent* event)
 {
+    // Shortcuts with Ctrl or Alt belong to the window, not to the till's keys.
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     const bool keypad = event->modifiers().testFlag(Qt::KeypadModifier);
     const int key = event->key();
     if (key >= Qt::Key_0 && key <= Qt::Key_9) {
