@@ -39,6 +39,9 @@ public:
         auto* layout = new QVBoxLayout(m_host.get());
         layout->setContentsMargins(0, 0, 0, 0);
         m_presenter = ToastPresenter::attach(m_host.get());
+        // Kept as shown, so that a short toast is read even when it has closed again.
+        QObject::connect(m_presenter, &ToastPresenter::toastShown, m_presenter,
+                         [this](ToastBar* bar) { m_shown.append(bar->message()); });
     }
     ~SalesFixture()
     {
@@ -62,14 +65,14 @@ public:
 
     QWidget* host() { return m_host.get(); }
 
-    // The toast that shows now, "" when none does.
-    QString toast() const
+    // The last toast shown since the last dismissToast(), "" when none was.
+    QString toast() const { return m_shown.isEmpty() ? QString() : m_shown.constLast(); }
+    // Closes the toast that shows and forgets those shown, so that the next one can be read.
+    void dismissToast()
     {
-        ToastBar* bar = m_presenter->currentBar();
-        return bar ? bar->message() : QString();
+        m_shown.clear();
+        m_presenter->closeCurrent();
     }
-    // Closes the toast that shows, so that the next one can be read.
-    void dismissToast() { m_presenter->closeCurrent(); }
 
     // A logged-in cashier; `discount`: whether the cashier may give line discounts.
     static void login(bool discount = true)
@@ -123,4 +126,5 @@ public:
 private:
     std::unique_ptr<QWidget> m_host;
     ToastPresenter* m_presenter = nullptr;
+    QStringList m_shown;
 };
