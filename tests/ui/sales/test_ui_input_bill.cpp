@@ -66,6 +66,9 @@ private Q_SLOTS:
     void keypadEditsTheFocusedField();
     void arrowsAndEscapeMoveBetweenFields();
     void drawerAndScale();
+    void wholeQuantities();
+    void hospitalityPlaces_data();
+    void hospitalityPlaces();
     void keypadSizes_data();
     void keypadSizes();
     void screenshots_data();
@@ -392,6 +395,45 @@ void TestUiInputBill::drawerAndScale()
     press(Qt::Key_PageDown);
     QTest::qWait(100);
     QCOMPARE(bill->entry()->quantity()->text(), QStringLiteral("1,234"));
+}
+
+void TestUiInputBill::wholeQuantities()
+{
+    SalesFixture f;
+    f.prefs().set(pref::disableQuantityDecimals, true);
+    auto* bill = f.show(new InputBill);
+    QTRY_VERIFY(codeEdit(bill)->hasFocus());
+    type(QStringLiteral("12"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(bill->entry()->quantity()->text(), QStringLiteral("1"));
+    quantityEdit(bill)->setFocus();
+    bill->keypad()->digitKey(2)->press();
+    QCOMPARE(bill->entry()->quantity()->text(), QStringLiteral("12"));
+    press(Qt::Key_Return);
+    QTRY_COMPARE(f.lines().size(), 1);
+    QCOMPARE(f.lines().at(0).quantity, 12.0);
+}
+
+void TestUiInputBill::hospitalityPlaces_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("button");
+    QTest::newRow("phone: the label only") << 450 << false;
+    QTest::newRow("tablet: label and positions button") << 900 << true;
+}
+
+void TestUiInputBill::hospitalityPlaces()
+{
+    QFETCH(int, width);
+    QFETCH(bool, button);
+    SalesFixture f;
+    f.prefs().set(pref::openAccounts, true);
+    auto* bill = f.show(new InputBill, width);
+    QWidget* label = bill->findChild<QWidget*>(QStringLiteral("panel_HorecaLabel"));
+    QWidget* positions = bill->findChild<QWidget*>(QStringLiteral("panel_HorecaButton"));
+    QVERIFY(label && positions);
+    QVERIFY(label->isVisible());
+    QTRY_COMPARE(positions->isVisible(), button);
 }
 
 void TestUiInputBill::keypadSizes_data()

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void echoGoesWhenTheBillIsEmpty();
     void scaleGivesThePendingQuantity();
     void keepsTheKeyboardUnlessTheSearchHasIt();
+    void hospitalityPlaces();
     void screenshots_data();
     void screenshots();
 
@@ -316,6 +317,32 @@ void TestUiLegacyInputBill::keepsTheKeyboardUnlessTheSearchHasIt()
     QTest::mouseClick(keypad->bufferLine(), Qt::LeftButton);
     QVERIFY(keypad->hasFocus());
     QVERIFY(f.ds().legacyInputFocus);
+}
+
+// The positions button joins the function keys on a medium layout; the wide layout shows it with
+// the name at the top right instead of the position's label.
+void TestUiLegacyInputBill::hospitalityPlaces()
+{
+    SalesFixture f;
+    f.prefs().set(pref::openAccounts, true);
+    LegacyInputBill* keypad = openKeypad(f, 900);
+    const QList<QWidget*> buttons = keypad->findChildren<QWidget*>(QStringLiteral("panel_HorecaButton"));
+    QCOMPARE(buttons.size(), 2);
+    QWidget* label = keypad->findChild<QWidget*>(QStringLiteral("panel_HorecaLabel"));
+    auto visibleButtons = [&] {
+        return std::count_if(buttons.cbegin(), buttons.cend(), [](QWidget* b) { return b->isVisible(); });
+    };
+    QTRY_COMPARE(visibleButtons(), 1);
+    QVERIFY(label->isVisible());
+    // Five keys share three digit keys' width.
+    QCOMPARE(keypad->quantityKey()->width(), qRound(3.0 * keypad->keypad()->digitKey(1)->width() / 5));
+
+    AdaptiveLayoutRoute::instance().setIsLarge(true);
+    f.ds().notifyListeners();
+    keypad->setKeySize(80, 42);
+    QTRY_VERIFY(!label->isVisible());
+    QCOMPARE(visibleButtons(), 1); // the named one, top right
+    QCOMPARE(keypad->quantityKey()->width(), 60);
 }
 
 void TestUiLegacyInputBill::screenshots_data()
