@@ -21,7 +21,6 @@
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
 #include "widgets/numeric_keyboard.h"
-#include "widgets/scanner/qr_code_view.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
