@@ -38,19 +38,16 @@ QWidget* sheetContext(QWidget* from)
     return root ? static_cast<QWidget*>(root) : from;
 }
 
-// Escape goes back and Enter confirms, as on every dialog of the till.
+// Escape goes back; Enter presses the focused answer, which is confirm until Tab moves on.
 void bindDialogKeys(YesNoDialog* dialog)
 {
-    auto bind = [dialog](QKeySequence keys, QPushButton* button) {
-        if (!button)
-            return;
-        auto* shortcut = new QShortcut(keys, dialog);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
-    };
-    bind(QKeySequence(Qt::Key_Escape), dialog->backButton());
-    bind(QKeySequence(Qt::Key_Return), dialog->confirmButton());
-    bind(QKeySequence(Qt::Key_Enter | Qt::KeypadModifier), dialog->confirmButton());
+    for (QPushButton* button : dialog->buttons())
+        button->setAutoDefault(true);
+    if (QPushButton* back = dialog->backButton()) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(escape, &QShortcut::activated, back, &QPushButton::click);
+    }
 }
 
 } // namespace
@@ -167,8 +164,8 @@ void MainButton::longPress()
     dialog->setObjectName(QStringLiteral("clearInvoiceDialog"));
     bindDialogKeys(dialog);
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-    if (dialog->backButton())
-        dialog->backButton()->setFocus(Qt::OtherFocusReason);
+    if (dialog->confirmButton())
+        dialog->confirmButton()->setFocus(Qt::OtherFocusReason);
 }
 
 QSize MainButton::sizeHint() const
