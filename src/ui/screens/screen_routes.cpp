@@ -11,6 +11,7 @@
 #include "screens/loader/loader.h"
 #include "screens/sales/tiles/tiles_routes.h"
 #include "screens/login/login.h"
+#include "screens/sales/sales_screens.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -29,6 +30,7 @@ void registerScreenRoutes()
     HomeLayout::registerRoute();
     installInvoiceScreens();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
+    installSalesScreens();
     // Home, the bill screen, only for a cashier who may issue invoices (as the loader decides).
     AdaptiveLayoutRoute::instance().setHomeAccess([] {
         const auto& cashier = DataService::instance().cashier;
