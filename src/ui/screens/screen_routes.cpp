@@ -9,7 +9,6 @@
 #include "screens/invoice/invoice_screens.h"
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
-#include "screens/sales/tiles/tiles_routes.h"
 #include "screens/login/login.h"
 #include "screens/sales/sales_screens.h"
 #include "services/data_service.h"
@@ -25,7 +24,6 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
     installCatalogueScreens();
-    installTileScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();

@@ -1,9 +1,0 @@
-#include "screens/sales/tiles/tiles_routes.h"
-
-#include "layouts/home_panels.h"
-#include "screens/sales/tiles/most_common.h"
-
-void installTileScreens()
-{
-    HomePanels::factories().mostCommon = [] { return new MostCommon; };
-}
