@@ -11,11 +11,14 @@
 #include "screens/sales/tiles/group_form.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "screens/sales/tiles/tile_painting.h"
+#include "services/article_image_cache.h"
+#include "services/article_image_provider.h"
 #include "tiles_fixture.h"
 #include "widgets/home/main_input.h"
 #include "widgets/my_color_picker.h"
 
 #include <QAbstractItemModelTester>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
@@ -68,6 +71,7 @@ private Q_SLOTS:
     void categoryModel();
     void addItemFormQuantities();
     void groupFormAnswers();
+    void articlePictureCoversTheTile();
     void picturesAtThreeWidths();
 };
 
@@ -246,6 +250,36 @@ void TestUiTileFaces::groupFormAnswers()
     QCOMPARE(answer->posId, std::optional<qint64>(7));
     QCOMPARE(answer->color, std::optional<QString>("ff9c27b0"));
     QCOMPARE(table.preview()->face().icon, QStringLiteral("article"));
+}
+
+void TestUiTileFaces::articlePictureCoversTheTile()
+{
+    TilesFixture f;
+    ArticleImageCache::instance().clear();
+    const Article article = f.articles().first();
+    QImage red(64, 64, QImage::Format_RGB32);
+    red.fill(QColor(0xff, 0, 0));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+    QVERIFY(TilesFixture::await(
+        PosMwUtils::uploadArticleImage(article.uuid, QString::fromLatin1(png.toBase64()))));
+    f.storeArticleTile(article, 1, 1);
+    MostCommon* grid = f.openGrid();
+    const Shortcut* tile = grid->model()->tileAt(1);
+    QVERIFY(tile && tile->article && tile->article->imageLastModified);
+    const ArticleImageProvider key { article.uuid, *tile->article->imageLastModified };
+    grid->view()->viewport()->repaint();
+    QTRY_VERIFY(ArticleImageCache::instance().cached(key));
+    const QRect cell = grid->view()->cellRect(0);
+    QTRY_COMPARE(grid->view()->viewport()->grab().toImage().pixelColor(cell.center() - QPoint(0, 20)).rgb(),
+        QColor(0xff, 0, 0).rgb());
+    // Painted many times, fetched once.
+    for (int i = 0; i < 3; ++i)
+        grid->view()->viewport()->repaint();
+    QCOMPARE(
+        f.requests(QStringLiteral("articles/%1/image").arg(article.uuid), QStringLiteral("GET")).size(), 1);
 }
 
 void TestUiTileFaces::picturesAtThreeWidths()
