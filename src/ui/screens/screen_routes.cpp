@@ -9,6 +9,7 @@
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
+#include "screens/settings/settings_routes.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -22,6 +23,7 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
     installCatalogueScreens();
+    installSettingsScreens();
 
     HomeLayout::registerRoute();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
