@@ -17,7 +17,7 @@ ToggleSwitch::ToggleSwitch(QWidget* parent)
 
 QSize ToggleSwitch::sizeHint() const
 {
-    return Scale::size(48, 30);
+    return defaultSize();
 }
 
 void ToggleSwitch::showState(bool on)
@@ -26,20 +26,30 @@ void ToggleSwitch::showState(bool on)
     setChecked(on);
 }
 
+QSize ToggleSwitch::defaultSize()
+{
+    return Scale::size(48, 30);
+}
+
 void ToggleSwitch::paintEvent(QPaintEvent*)
 {
-    const AppTheme& theme = theme_applier::activeTheme();
     QPainter painter(this);
+    paint(painter, QRectF(rect()), isChecked(), isEnabled(), hasFocus());
+}
+
+void ToggleSwitch::paint(QPainter& painter, const QRectF& bounds, bool on, bool enabled, bool focused)
+{
+    const AppTheme& theme = theme_applier::activeTheme();
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(2, 2, -2, -2);
+    const QRectF area = bounds.adjusted(2, 2, -2, -2);
     const double trackHeight = area.height() * 0.6;
     const QRectF track(area.left(), area.center().y() - trackHeight / 2, area.width(), trackHeight);
-    const bool on = isChecked();
     QColor trackColor = on ? theme.toggleSelected : QColor(0xbd, 0xbd, 0xbd);
     QColor thumbColor = on ? theme.toggleSelected : QColor(0xfa, 0xfa, 0xfa);
     if (on)
         trackColor.setAlpha(128);
-    if (!isEnabled()) {
+    if (!enabled) {
         trackColor = QColor(0, 0, 0, 30);
         thumbColor = QColor(0xe0, 0xe0, 0xe0);
     }
@@ -50,13 +60,14 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     const double diameter = area.height() * 0.8;
     const double x = on ? area.right() - diameter : area.left();
     const QRectF thumb(x, area.center().y() - diameter / 2, diameter, diameter);
-    if (hasFocus()) {
+    if (focused) {
         QColor ring = theme.toggleSelected;
         ring.setAlpha(70);
         painter.setBrush(ring);
-        painter.drawEllipse(thumb.adjusted(-2, -2, 2, 2));
+        painter.drawEllipse(thumb.adjusted(-3, -3, 3, 3));
     }
     painter.setBrush(thumbColor);
     painter.setPen(QPen(QColor(0, 0, 0, 50), 1));
     painter.drawEllipse(thumb);
+    painter.restore();
 }

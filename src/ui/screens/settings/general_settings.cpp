@@ -18,6 +18,7 @@
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/preference_keys.h"
+#include "utils/scale.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/toggle_switch.h"
 
@@ -151,7 +152,7 @@ void addHomeRow(SettingsRows& rows)
     auto* row = new QWidget(&rows);
     row->setObjectName(QStringLiteral("settingsRow_pocetnaSetup"));
     auto* line = new QHBoxLayout(row);
-    line->setContentsMargins(16, 6, 12, 6);
+    line->setContentsMargins(Scale::px(16), Scale::px(6), Scale::px(12), Scale::px(6));
     auto* texts = new QVBoxLayout;
     auto* title = new QLabel(row);
     title->setWordWrap(true);

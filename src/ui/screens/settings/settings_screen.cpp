@@ -139,6 +139,7 @@ Settings::EntryView* Settings::view(const QString& key)
 void Settings::refresh()
 {
     const bool large = AdaptiveLayoutRoute::instance().isLarge();
+    m_renderedLarge = large;
     m_bar->titleLabel()->setText(translate(QStringLiteral("settings")));
     for (EntryView& v : m_views) {
         bool shown = false;
@@ -289,6 +290,16 @@ void Settings::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void Settings::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The shell decides the layout as the window changes size; draw the matching rendering after it.
+    QMetaObject::invokeMethod(this, [this] {
+        if (AdaptiveLayoutRoute::instance().isLarge() != m_renderedLarge)
+            refresh();
+    }, Qt::QueuedConnection);
 }
 
 void Settings::changeEvent(QEvent* event)

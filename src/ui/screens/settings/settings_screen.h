@@ -49,6 +49,7 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(class QKeyEvent* event) override;
     void changeEvent(class QEvent* event) override;
+    void resizeEvent(class QResizeEvent* event) override;
 
 private:
     struct EntryView {
@@ -73,4 +74,5 @@ private:
     QWidget* m_content;
     QVBoxLayout* m_column;
     QList<EntryView> m_views;
+    bool m_renderedLarge = false; // the rendering last drawn
 };

@@ -1,5 +1,6 @@
 #include "screens/settings/tax_list.h"
 
+#include "screens/settings/tax_rate_delegate.h"
 #include "screens/settings/tax_rates_model.h"
 #include "services/data_service.h"
 #include "utils/scale.h"
@@ -16,8 +17,10 @@ TaxList::TaxList(QWidget* parent)
     m_model->load(DataService::instance().lpfrStatus);
     m_view->setObjectName(QStringLiteral("taxListView"));
     m_view->setModel(m_model);
+    m_view->setItemDelegate(new TaxRateDelegate(m_view));
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setMouseTracking(true);
     m_view->setFrameShape(QFrame::NoFrame);
-    m_view->setSpacing(Scale::px(4));
     m_view->setUniformItemSizes(true);
     m_view->setMinimumHeight(Scale::px(200));
     auto* column = new QVBoxLayout(this);
