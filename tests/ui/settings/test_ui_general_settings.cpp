@@ -197,6 +197,12 @@ void TestUiGeneralSettings::pinLength()
 
     choose(combo, 4);
     QVERIFY(!f.overlay<YesNoDialog>());
+    // Escape leaves the length as it is.
+    choose(combo, 5);
+    QVERIFY(f.overlay<YesNoDialog>(QStringLiteral("pinLengthConfirm")));
+    QTest::keyClick(f.overlay<YesNoDialog>(QStringLiteral("pinLengthConfirm")), Qt::Key_Escape);
+    QTRY_VERIFY(!f.overlay<YesNoDialog>());
+    QCOMPARE(f.settingsPosts(), 0);
     choose(combo, 6);
     QCOMPARE(combo->currentText(), QStringLiteral("4"));
     auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("pinLengthConfirm"));

@@ -7,6 +7,7 @@
 #include "screens/settings/others_settings.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/warranty_card.h"
+#include "screens/help/help_navigation.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/placeholder_page.h"
 
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void unbuiltSectionOpensNothing();
     void wideSectionOpensInSheetOrPane();
     void menuFactoryHasNoNavigationBar();
+    void manualOpensTheDocumentation();
+    void keyboardOpensATile();
 };
 
 void TestUiSettingsTree::visibility_data()
@@ -310,6 +313,42 @@ void TestUiSettingsTree::menuFactoryHasNoNavigationBar()
     QVERIFY(!screen->navigationBar());
     Settings* route = f.openSettings();
     QVERIFY(route && route->navigationBar());
+}
+
+void TestUiSettingsTree::manualOpensTheDocumentation()
+{
+    SettingsFixture f("SN=SIM-TEST\nMW_DOC_URL=https://docs.example/\n");
+    QList<QUrl> opened;
+    setUrlLauncher([&opened](QUrl url) -> QCoro::Task<bool> {
+        opened << url;
+        co_return true;
+    });
+    Settings* screen = f.openSettings();
+    QVERIFY(screen);
+    QTest::mouseClick(screen->entryRow(QStringLiteral("manual")), Qt::LeftButton);
+    QTRY_COMPARE(opened.size(), 1);
+    resetUrlLauncher();
+    QCOMPARE(opened.first(), QUrl(QStringLiteral("https://docs.example/index.html#")));
+}
+
+void TestUiSettingsTree::keyboardOpensATile()
+{
+    SettingsFixture f;
+    f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("generalSettings") });
+    Settings* screen = f.openSettings();
+    QVERIFY(screen);
+    SettingsTapRow* general = screen->entryRow(QStringLiteral("generalSettings"));
+    QTRY_VERIFY(general->hasFocus());
+    QTest::keyClick(general, Qt::Key_Return);
+    QVERIFY(screen->tileRows(QStringLiteral("generalSettings")));
+    QVERIFY(screen->tileRows(QStringLiteral("generalSettings"))->isVisible());
+    // Tab moves into the tile's rows; Space on a switch row turns it.
+    QTest::keyClick(general, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* autologinRow = screen->tileRows(QStringLiteral("generalSettings"))->row(QStringLiteral("autologin"));
+    QCOMPARE(QApplication::focusWidget(), autologinRow);
+    QTest::keyClick(general, Qt::Key_Return);
+    QVERIFY(!screen->tileRows(QStringLiteral("generalSettings"))->isVisible());
 }
 
 QTEST_MAIN(TestUiSettingsTree)

@@ -119,6 +119,7 @@ void askPinLength(QPointer<SettingsRows> context, int length)
     auto* dialog = new YesNoDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("pinLengthConfirm"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
+    SettingsPage::closeOnEscape(dialog);
 }
 
 // Choosing a receipt layout also chooses its image format: a PDF for the A4 invoice, else PNG.

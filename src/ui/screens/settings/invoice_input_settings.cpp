@@ -1,5 +1,6 @@
 #include "screens/settings/invoice_input_settings.h"
 
+#include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_save.h"
 #include "screens/settings/settings_tap_row.h"
@@ -91,6 +92,7 @@ void askMaxAmount(QPointer<SettingsRows> context)
     auto* dialog = new YesNoDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("maxInvoiceAmountDialog"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
+    SettingsPage::closeOnEscape(dialog);
     // Enter in the field confirms.
     QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, dialog, [dialog] {
         if (dialog->confirmButton() && dialog->confirmButton()->isEnabled())

@@ -68,6 +68,36 @@ void SettingsPage::closeContaining(QWidget* widget)
     }
 }
 
+namespace {
+
+// Closes the overlay it watches on Escape, which reaches the dialog from whichever of its
+// children has the focus.
+class EscapeCloses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Back) {
+                SettingsPage::closeContaining(qobject_cast<QWidget*>(watched));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void SettingsPage::closeOnEscape(QWidget* dialog)
+{
+    if (dialog)
+        dialog->installEventFilter(new EscapeCloses(dialog));
+}
+
 void SettingsPage::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {

@@ -127,6 +127,24 @@ void Settings::addEntry(const QString& key)
     });
 }
 
+void Settings::chainTabOrder(const EntryView& v)
+{
+    // Tab goes from the tile's title into its rows, in their order, then on to the next entry.
+    QWidget* previous = v.row;
+    for (QWidget* child : v.tile->findChildren<QWidget*>()) {
+        if (!(child->focusPolicy() & Qt::TabFocus) || child->focusProxy())
+            continue;
+        QWidget::setTabOrder(previous, child);
+        previous = child;
+    }
+    for (qsizetype i = 0; i + 1 < m_views.size(); ++i) {
+        if (m_views.at(i).row == v.row) {
+            QWidget::setTabOrder(previous, m_views.at(i + 1).row);
+            return;
+        }
+    }
+}
+
 Settings::EntryView* Settings::view(const QString& key)
 {
     for (EntryView& v : m_views) {
@@ -175,6 +193,19 @@ void Settings::refresh()
                 v.tile->hide();
         }
     }
+    updateFocusProxy();
+}
+
+void Settings::updateFocusProxy()
+{
+    // A cashier without a mouse starts on the first entry shown.
+    for (const EntryView& v : m_views) {
+        if (v.row->isVisibleTo(m_content)) {
+            setFocusProxy(v.row);
+            return;
+        }
+    }
+    setFocusProxy(nullptr);
 }
 
 QStringList Settings::shownEntries() const
@@ -232,6 +263,7 @@ void Settings::tapEntry(EntryView& v)
             const int at = m_column->indexOf(v.divider ? static_cast<QWidget*>(v.divider) : v.row);
             m_column->insertWidget(at, rows);
             v.tile = rows;
+            chainTabOrder(v);
         }
         refresh();
         return;

@@ -66,6 +66,8 @@ private:
     void openOthers();
     void openWarranty();
     void goHome();
+    void updateFocusProxy();
+    void chainTabOrder(const EntryView& view);
     EntryView* view(const QString& key);
 
     bool m_showNavigation;

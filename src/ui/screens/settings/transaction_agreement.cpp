@@ -1,5 +1,6 @@
 #include "screens/settings/transaction_agreement.h"
 
+#include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_save.h"
 #include "screens/settings/settings_tree.h"
@@ -51,6 +52,7 @@ void TransactionAgreement::addTo(SettingsRows& rows)
         auto* dialog = new YesNoDialog(std::move(options));
         dialog->setObjectName(QStringLiteral("syncReceiptsConfirm"));
         navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
+        SettingsPage::closeOnEscape(dialog);
     };
     spec.visible = [] { return !settings_access::isCloud(); };
     rows.addSwitch(std::move(spec));
