@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void syncReceiptsOffAsksFirst();
     void gtinPosition();
     void defaultsOfTheInvoiceInputWrittenWhenAbsent();
+    void homeRow_data();
+    void homeRow();
 };
 
 void TestUiGeneralSettings::middlewareSwitch_data()
@@ -329,6 +332,61 @@ void TestUiGeneralSettings::defaultsOfTheInvoiceInputWrittenWhenAbsent()
     QVERIFY(opened.rows);
     QCOMPARE(f.prefs().getString(QStringLiteral("longPressPrint")), QStringLiteral("enabled"));
     QCOMPARE(f.prefs().getString(QStringLiteral("vatChangeOnInvoiceAllowed")), QStringLiteral("disabled"));
+}
+
+void TestUiGeneralSettings::homeRow_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("large");
+    QTest::addColumn<QStringList>("tabs");
+    QTest::addColumn<QString>("current");
+    QTest::newRow("phone") << 500 << false << QStringList { "input", "mostCommon", "list" } << "input";
+    QTest::newRow("tablet") << 900 << false << QStringList { "mostCommon", "list" } << "mostCommon";
+    QTest::newRow("wide") << 1400 << true << QStringList { "mostCommon", "list" } << "mostCommon";
+}
+
+void TestUiGeneralSettings::homeRow()
+{
+    QFETCH(int, width);
+    QFETCH(bool, large);
+    QFETCH(QStringList, tabs);
+    QFETCH(QString, current);
+    SettingsFixture f;
+    f.window().resize(width, 900);
+    AdaptiveLayoutRoute::instance().setIsLarge(large);
+    f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("generalSettings") });
+    Settings* screen = f.openSettings();
+    QVERIFY(screen);
+    SettingsRows* rows = nullptr;
+    if (large) {
+        QTest::mouseClick(screen->entryRow(QStringLiteral("generalSettings")), Qt::LeftButton);
+        auto* page = qobject_cast<SettingsPage*>(f.sheetContent());
+        QVERIFY(page);
+        rows = qobject_cast<SettingsRows*>(page->body());
+    } else {
+        rows = SettingsFixture::openTile(screen, QStringLiteral("generalSettings"));
+    }
+    QVERIFY(rows);
+    auto* home = rows->row(QStringLiteral("pocetnaSetup"));
+    QVERIFY(home);
+    QStringList shown;
+    QString marked;
+    for (auto* tab : home->findChildren<QPushButton*>()) {
+        if (!tab->isVisibleTo(home))
+            continue;
+        const QString key = tab->objectName().mid(8); // after "homeTab_"
+        shown << key;
+        if (tab->property("current").toBool())
+            marked = key;
+    }
+    QCOMPARE(shown, tabs);
+    QCOMPARE(marked, current);
+    auto* theme = home->findChild<QComboBox*>(QStringLiteral("settingsChoice_homeTheme"));
+    QCOMPARE(theme->isVisibleTo(home), large);
+    // A tap stores its index.
+    home->findChild<QPushButton*>(QStringLiteral("homeTab_list"))->click();
+    QCOMPARE(f.prefs().getInt(QStringLiteral("homeTabIndex")), 2);
+    QVERIFY(home->findChild<QPushButton*>(QStringLiteral("homeTab_list"))->property("current").toBool());
 }
 
 QTEST_MAIN(TestUiGeneralSettings)

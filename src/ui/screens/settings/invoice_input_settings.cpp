@@ -129,7 +129,8 @@ void InvoiceInputSetting::disableItemDiscounts()
 void InvoiceInputSetting::addRows(SettingsRows& rows)
 {
     QPointer<SettingsRows> context(&rows);
-    addSwitch(rows, pref::longPressPrint);
+    // These two show on only for "enabled" here, though the sales screens treat an absent key as on.
+    addSwitch(rows, PrefSwitch { pref::longPressPrint.name, SwitchReading::OnWhenEnabled });
     addSwitch(rows, pref::maxSizeKeyboard);
     {
         SettingsRows::ChoiceSpec spec;
@@ -170,7 +171,7 @@ void InvoiceInputSetting::addRows(SettingsRows& rows)
                 InvoiceInputSetting::disableItemDiscounts();
         },
         {}, QStringLiteral("itemDiscountEnabled"));
-    addSwitch(rows, pref::vatChangeOnInvoiceAllowed);
+    addSwitch(rows, PrefSwitch { pref::vatChangeOnInvoiceAllowed.name, SwitchReading::OnWhenEnabled });
     addSwitch(rows, pref::refundCopyPaymentType);
     addSwitch(rows, pref::inventoryCheck);
     addSwitch(rows, pref::openDrawer, {}, [] { return !settings_access::isCloud(); });
