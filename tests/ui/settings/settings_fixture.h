@@ -112,7 +112,8 @@ public:
     T* overlay(const QString& name = {}) const
     {
         for (QWidget* o : m_window->navigator()->overlays()) {
-            if (auto* typed = qobject_cast<T*>(o); typed && (name.isEmpty() || typed->objectName() == name))
+            if (auto* typed = qobject_cast<T*>(o);
+                typed && (name.isEmpty() || typed->property("settingsDialog").toString() == name))
                 return typed;
         }
         return nullptr;

@@ -406,6 +406,18 @@ void TestUiSettingsForms::screenshots()
         if (large) {
             QTest::keyClick(f.sheetContent(), Qt::Key_Escape);
             QTRY_VERIFY(!f.sheetContent());
+            QTest::mouseClick(screen->entryRow(QStringLiteral("others")), Qt::LeftButton);
+            QTest::qWait(50);
+            QVERIFY(f.window().grab().save(dir + QStringLiteral("/others_%1.png").arg(width)));
+            QTest::keyClick(f.sheetContent(), Qt::Key_Escape);
+            QTRY_VERIFY(!f.sheetContent());
+        } else {
+            QTest::mouseClick(screen->tileRows(QStringLiteral("invoiceInput"))->row(QStringLiteral("maxInvoiceAmount")),
+                              Qt::LeftButton);
+            QTest::qWait(50);
+            QVERIFY(f.window().grab().save(dir + QStringLiteral("/max_amount_%1.png").arg(width)));
+            QTest::keyClick(f.overlay<YesNoDialog>(QStringLiteral("maxInvoiceAmountDialog")), Qt::Key_Escape);
+            QTRY_VERIFY(!f.overlay<YesNoDialog>());
         }
         for (const auto& [name, make] : std::initializer_list<std::pair<QString, std::function<QWidget*()>>> {
                  { QStringLiteral("invoiceTypesTitle"), [] { return new InvoiceTypesForm; } },

@@ -117,7 +117,8 @@ void askPinLength(QPointer<SettingsRows> context, int length)
         sendDetached(context, Json { { "pinLength", length } }, QStringLiteral("setPinError"));
     };
     auto* dialog = new YesNoDialog(std::move(options));
-    dialog->setObjectName(QStringLiteral("pinLengthConfirm"));
+    // Named by a property: the object name "dialogCard" gives the card its look.
+    dialog->setProperty("settingsDialog", QStringLiteral("pinLengthConfirm"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
     SettingsPage::closeOnEscape(dialog);
 }

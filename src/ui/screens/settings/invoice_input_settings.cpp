@@ -90,7 +90,8 @@ void askMaxAmount(QPointer<SettingsRows> context)
         settings_save::changed();
     };
     auto* dialog = new YesNoDialog(std::move(options));
-    dialog->setObjectName(QStringLiteral("maxInvoiceAmountDialog"));
+    // Named by a property: the object name "dialogCard" gives the card its look.
+    dialog->setProperty("settingsDialog", QStringLiteral("maxInvoiceAmountDialog"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
     SettingsPage::closeOnEscape(dialog);
     // Enter in the field confirms.

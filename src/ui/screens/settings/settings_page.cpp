@@ -40,7 +40,8 @@ SettingsPage::SettingsPage(const QString& titleKey, QWidget* body, QWidget* pare
     row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     body->setMaximumWidth(Scale::px(600));
-    row->addWidget(body, 100);
+    // Rows keep their height at the top; a body that should fill the page says so by its policy.
+    row->addWidget(body, 100, Qt::AlignTop);
     row->addStretch(1);
     scroll->setWidget(centring);
     column->addWidget(scroll, 1);

@@ -27,6 +27,7 @@ TaxList::TaxList(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_view);
     setFocusProxy(m_view);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     if (m_model->rowCount() > 0)
         m_view->setCurrentIndex(m_model->index(0));
 }

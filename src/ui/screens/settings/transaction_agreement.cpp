@@ -50,7 +50,8 @@ void TransactionAgreement::addTo(SettingsRows& rows)
         options.text = translate(QStringLiteral("transactionAgreementDisable"));
         options.onConfirm = [context] { send(context, false); };
         auto* dialog = new YesNoDialog(std::move(options));
-        dialog->setObjectName(QStringLiteral("syncReceiptsConfirm"));
+        // Named by a property: the object name "dialogCard" gives the card its look.
+        dialog->setProperty("settingsDialog", QStringLiteral("syncReceiptsConfirm"));
         navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
         SettingsPage::closeOnEscape(dialog);
     };
