@@ -108,8 +108,7 @@ public:
         }
         return out;
     }
-    template <class T>
-    T* overlay(const QString& name = {}) const
+    template <class T> T* overlay(const QString& name = {}) const
     {
         for (QWidget* o : m_window->navigator()->overlays()) {
             if (auto* typed = qobject_cast<T*>(o);
@@ -121,7 +120,10 @@ public:
     // The content of the newest modal sheet, or nullptr.
     QWidget* sheetContent() const;
 
-    int settingsPosts() const { return int(requests(QStringLiteral("settings"), QStringLiteral("POST")).size()); }
+    int settingsPosts() const
+    {
+        return int(requests(QStringLiteral("settings"), QStringLiteral("POST")).size());
+    }
     Json lastSettingsPost() const
     {
         const auto posts = requests(QStringLiteral("settings"), QStringLiteral("POST"));

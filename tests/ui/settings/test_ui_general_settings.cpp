@@ -3,12 +3,11 @@
 // switching the interface language; the PIN length; the receipt layouts; the rows shown by the
 // settings map and the administrator flag; the receipt-synchronisation confirmation.
 
-#include "settings_fixture.h"
-
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/language_row.h"
 #include "screens/settings/settings_page.h"
+#include "settings_fixture.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QComboBox>
@@ -84,11 +83,11 @@ void TestUiGeneralSettings::middlewareSwitch()
     QVERIFY(!refundCopy->isChecked());
 
     if (failure == QLatin1String("record"))
-        f.sim().failNext(QStringLiteral("settings"), 400, mwsim::Json { { "message", "Refused" }, { "statusCode", 400 } },
-                         1, QStringLiteral("POST"));
+        f.sim().failNext(QStringLiteral("settings"), 400,
+            mwsim::Json { { "message", "Refused" }, { "statusCode", 400 } }, 1, QStringLiteral("POST"));
     else if (failure == QLatin1String("text"))
-        f.sim().failNextWithText(QStringLiteral("settings"), 502, QStringLiteral("<html>bad gateway</html>"), 1,
-                                 QStringLiteral("POST"));
+        f.sim().failNextWithText(QStringLiteral("settings"), 502, QStringLiteral("<html>bad gateway</html>"),
+            1, QStringLiteral("POST"));
     else if (failure == QLatin1String("transport"))
         PosMwUtils::setApiUrlSource([] { return QStringLiteral("http://127.0.0.1:1/api/"); });
 
@@ -120,7 +119,8 @@ void TestUiGeneralSettings::noAlertAfterTheSectionHasLeft()
     QVERIFY(page);
     auto* rows = qobject_cast<SettingsRows*>(page->body());
     f.sim().delay(QStringLiteral("settings"), 300, 1, QStringLiteral("POST"));
-    f.sim().failNext(QStringLiteral("settings"), 400, mwsim::Json { { "message", "Refused" } }, 1, QStringLiteral("POST"));
+    f.sim().failNext(
+        QStringLiteral("settings"), 400, mwsim::Json { { "message", "Refused" } }, 1, QStringLiteral("POST"));
     rows->switchOf(QStringLiteral("autoResetTotalsAndCash"))->click();
     QTest::keyClick(page, Qt::Key_Escape);
     QTRY_VERIFY(!f.sheetContent());
@@ -154,7 +154,8 @@ void TestUiGeneralSettings::languageRowSwitchesTheInterface()
     QCOMPARE(row->subtitleLabel()->text(), QStringLiteral("English"));
 
     if (refused)
-        f.sim().failNext(QStringLiteral("settings"), 500, mwsim::Json { { "message", "down" } }, 1, QStringLiteral("POST"));
+        f.sim().failNext(QStringLiteral("settings"), 500, mwsim::Json { { "message", "down" } }, 1,
+            QStringLiteral("POST"));
     QTest::keyClick(row, Qt::Key_Return);
     QMenu* menu = row->menu();
     QVERIFY(menu);
@@ -180,7 +181,8 @@ void TestUiGeneralSettings::languageRowSwitchesTheInterface()
     }
     QVERIFY(f.waitForPosts(1));
     QCOMPARE(f.lastSettingsPost(),
-             Json({ { "applicationLanguage", "sr-RS" }, { "lpfr", Json { { "applicationLanguage", "sr-RS" } } } }));
+        Json(
+            { { "applicationLanguage", "sr-RS" }, { "lpfr", Json { { "applicationLanguage", "sr-RS" } } } }));
     QTRY_COMPARE((*f.ds().deviceData)["applicationLanguage"], Json("sr-RS"));
     QCOMPARE((*f.ds().deviceSettings)["applicationLanguage"], Json("sr-RS"));
     QVERIFY(f.alertTexts().isEmpty());
@@ -217,7 +219,8 @@ void TestUiGeneralSettings::pinLength()
     QTRY_COMPARE(combo->currentText(), QStringLiteral("6"));
 
     // A refused change keeps the length.
-    f.sim().failNext(QStringLiteral("settings"), 400, mwsim::Json { { "message", "no" } }, 1, QStringLiteral("POST"));
+    f.sim().failNext(
+        QStringLiteral("settings"), 400, mwsim::Json { { "message", "no" } }, 1, QStringLiteral("POST"));
     choose(combo, 8);
     f.overlay<YesNoDialog>(QStringLiteral("pinLengthConfirm"))->confirmButton()->click();
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("setPinError") });

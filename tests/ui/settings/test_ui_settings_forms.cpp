@@ -3,8 +3,6 @@
 // destination, the invoice-input section (defaults, discount clearing, the maximum amount, the
 // cloud variant), and pictures of the settings in Serbian Cyrillic at three widths.
 
-#include "settings_fixture.h"
-
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "models/invoice/item.h"
@@ -16,6 +14,7 @@
 #include "screens/settings/settings_page.h"
 #include "screens/settings/tax_list.h"
 #include "screens/settings/tax_rates_model.h"
+#include "settings_fixture.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "widgets/home/main_input.h"
@@ -150,9 +149,9 @@ void TestUiSettingsForms::paymentTypeRowsFollowTheMiddleware_data()
     QTest::addColumn<bool>("loaded");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("cash and card") << false << true << QStringList { "cash", "card" };
-    QTest::newRow("persisted: all seven") << true << true
-                                          << QStringList { "cash", "card", "check", "voucher", "wiretransfer",
-                                                           "mobilemoney", "other" };
+    QTest::newRow("persisted: all seven")
+        << true << true
+        << QStringList { "cash", "card", "check", "voucher", "wiretransfer", "mobilemoney", "other" };
     QTest::newRow("no settings map") << false << false << QStringList();
 }
 
@@ -284,7 +283,8 @@ void TestUiSettingsForms::invoiceInputDefaults()
     QVERIFY(rows->switchOf(QStringLiteral("paymentTypeShortcuts"))->isChecked());
     QVERIFY(rows->switchOf(QStringLiteral("showExternalAppLauncher"))->isChecked());
     QVERIFY(!rows->switchOf(QStringLiteral("lettersOnKeyboard"))->isChecked());
-    QCOMPARE(rows->choiceOf(QStringLiteral("selectBillInputType"))->currentData().toString(), QStringLiteral("standard"));
+    QCOMPARE(rows->choiceOf(QStringLiteral("selectBillInputType"))->currentData().toString(),
+        QStringLiteral("standard"));
     auto* amount = qobject_cast<SettingsTapRow*>(rows->row(QStringLiteral("maxInvoiceAmount")));
     QCOMPARE(amount->subtitleLabel()->text(), QStringLiteral("maxInvoiceAmount: 1.000.000,00"));
 
@@ -412,8 +412,9 @@ void TestUiSettingsForms::screenshots()
             QTest::keyClick(f.sheetContent(), Qt::Key_Escape);
             QTRY_VERIFY(!f.sheetContent());
         } else {
-            QTest::mouseClick(screen->tileRows(QStringLiteral("invoiceInput"))->row(QStringLiteral("maxInvoiceAmount")),
-                              Qt::LeftButton);
+            QTest::mouseClick(
+                screen->tileRows(QStringLiteral("invoiceInput"))->row(QStringLiteral("maxInvoiceAmount")),
+                Qt::LeftButton);
             QTest::qWait(50);
             QVERIFY(f.window().grab().save(dir + QStringLiteral("/max_amount_%1.png").arg(width)));
             QTest::keyClick(f.overlay<YesNoDialog>(QStringLiteral("maxInvoiceAmountDialog")), Qt::Key_Escape);

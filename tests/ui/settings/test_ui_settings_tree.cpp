@@ -2,12 +2,11 @@
 // read of the settings map on opening, the back action, the autologin handler (administrators
 // only), the wide layout's "others" list, and sections that are not built yet.
 
-#include "settings_fixture.h"
-
+#include "screens/help/help_navigation.h"
 #include "screens/settings/others_settings.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/warranty_card.h"
-#include "screens/help/help_navigation.h"
+#include "settings_fixture.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/placeholder_page.h"
 
@@ -15,13 +14,13 @@
 
 namespace {
 
-const QStringList kAllNarrow { "generalSettings", "invoiceInput", "print", "articles", "eInvoices", "pfrSettings",
-                               "clients", "salesman", "order", "customerDisplay", "scale", "payment_terminal",
-                               "backup", "manual" };
-const QStringList kCloudNarrow { "generalSettings", "invoiceInput", "print", "articles", "eInvoices", "pfrSettings",
-                                 "clients", "salesman", "order", "manual" };
-const QStringList kAllWide { "generalSettings", "invoiceInput", "print", "articles", "eInvoices", "pfrSettings",
-                             "others", "manual" };
+const QStringList kAllNarrow { "generalSettings", "invoiceInput", "print", "articles", "eInvoices",
+    "pfrSettings", "clients", "salesman", "order", "customerDisplay", "scale", "payment_terminal", "backup",
+    "manual" };
+const QStringList kCloudNarrow { "generalSettings", "invoiceInput", "print", "articles", "eInvoices",
+    "pfrSettings", "clients", "salesman", "order", "manual" };
+const QStringList kAllWide { "generalSettings", "invoiceInput", "print", "articles", "eInvoices",
+    "pfrSettings", "others", "manual" };
 
 const QByteArray kCloudEnv = "SN=SIM-TEST\nCLOUD=true\n";
 
@@ -63,23 +62,24 @@ void TestUiSettingsTree::visibility_data()
     QTest::addColumn<QStringList>("expected");
 
     const QStringList general { "generalSettings", "invoiceInput", "manual" };
-    QTest::newRow("no cashier, narrow") << false << QStringList() << false << false << false << QStringList { "manual" };
-    QTest::newRow("no cashier, wide") << false << QStringList() << false << false << true
-                                      << QStringList { "others", "manual" };
-    QTest::newRow("general settings only, narrow") << true << QStringList { "generalSettings" } << false << false
-                                                   << false << general;
+    QTest::newRow("no cashier, narrow")
+        << false << QStringList() << false << false << false << QStringList { "manual" };
+    QTest::newRow("no cashier, wide")
+        << false << QStringList() << false << false << true << QStringList { "others", "manual" };
+    QTest::newRow("general settings only, narrow")
+        << true << QStringList { "generalSettings" } << false << false << false << general;
     QTest::newRow("general settings only, wide")
         << true << QStringList { "generalSettings" } << false << false << true
         << QStringList { "generalSettings", "invoiceInput", "others", "manual" };
-    QTest::newRow("salesman right without admin") << true << QStringList { "salesman", "quantity" } << false << false
-                                                   << false << QStringList { "manual" };
+    QTest::newRow("salesman right without admin") << true << QStringList { "salesman", "quantity" } << false
+                                                  << false << false << QStringList { "manual" };
     QTest::newRow("admin, narrow") << true << QStringList() << true << false << false << kAllNarrow;
     QTest::newRow("admin, wide") << true << QStringList() << true << false << true << kAllWide;
     QTest::newRow("admin, cloud, narrow") << true << QStringList() << true << true << false << kCloudNarrow;
     QTest::newRow("admin, cloud, wide") << true << QStringList() << true << true << true << kAllWide;
     QTest::newRow("device rights, cloud")
-        << true << QStringList { "customerDisplay", "scale", "paymentTerminal", "backup", "order" } << false << true
-        << false << QStringList { "order", "manual" };
+        << true << QStringList { "customerDisplay", "scale", "paymentTerminal", "backup", "order" } << false
+        << true << false << QStringList { "order", "manual" };
 }
 
 void TestUiSettingsTree::visibility()
@@ -101,7 +101,7 @@ void TestUiSettingsTree::visibility()
     // A section's row carries the expand mark on the narrow layouts and an arrow on the wide one.
     if (expected.first() != QLatin1String("manual") && expected.first() != QLatin1String("others"))
         QCOMPARE(screen->entryRow(expected.first())->mark(),
-                 large ? SettingsTapRow::Mark::arrow : SettingsTapRow::Mark::expand);
+            large ? SettingsTapRow::Mark::arrow : SettingsTapRow::Mark::expand);
 }
 
 void TestUiSettingsTree::warrantyRowByExactModel_data()
@@ -148,12 +148,14 @@ void TestUiSettingsTree::failedReadKeepsTheOldMapQuietly()
 {
     SettingsFixture f;
     f.ds().deviceSettings = Json { { "pinLength", 9 } };
-    f.sim().failNext(QStringLiteral("settings"), 500, mwsim::Json { { "message", "down" } }, 1, QStringLiteral("GET"));
+    f.sim().failNext(
+        QStringLiteral("settings"), 500, mwsim::Json { { "message", "down" } }, 1, QStringLiteral("GET"));
     Settings* screen = f.openSettings();
     QVERIFY(screen);
     QCOMPARE((*f.ds().deviceSettings)["pinLength"], Json(9));
     // An answer whose body cannot be read is kept out the same way.
-    f.sim().failNextWithText(QStringLiteral("settings"), 200, QStringLiteral("<html>"), 1, QStringLiteral("GET"));
+    f.sim().failNextWithText(
+        QStringLiteral("settings"), 200, QStringLiteral("<html>"), 1, QStringLiteral("GET"));
     Settings* again = f.openSettings();
     QVERIFY(again);
     QCOMPARE((*f.ds().deviceSettings)["pinLength"], Json(9));
@@ -231,7 +233,8 @@ void TestUiSettingsTree::othersListOnTheWideLayout_data()
     QTest::addColumn<bool>("admin");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("admin") << false << true
-                           << QStringList { "clients", "salesman", "order", "customerDisplay", "scale", "payment_terminal" };
+                           << QStringList { "clients", "salesman", "order", "customerDisplay", "scale",
+                                  "payment_terminal" };
     QTest::newRow("admin, cloud") << true << true << QStringList { "clients", "salesman", "order" };
     QTest::newRow("no rights") << false << false << QStringList();
 }
@@ -301,7 +304,7 @@ void TestUiSettingsTree::wideSectionOpensInSheetOrPane()
     QVERIFY(articles);
     auto* rows = qobject_cast<SettingsRows*>(articles->body());
     QCOMPARE(rows->shownKeys(),
-             (QStringList { "edit", "categories", "vatGroups", "addQuantity", "subQuantity", "setQuantity" }));
+        (QStringList { "edit", "categories", "vatGroups", "addQuantity", "subQuantity", "setQuantity" }));
 }
 
 void TestUiSettingsTree::menuFactoryHasNoNavigationBar()
@@ -345,7 +348,8 @@ void TestUiSettingsTree::keyboardOpensATile()
     // Tab moves into the tile's rows; Space on a switch row turns it.
     QTest::keyClick(general, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    auto* autologinRow = screen->tileRows(QStringLiteral("generalSettings"))->row(QStringLiteral("autologin"));
+    auto* autologinRow
+        = screen->tileRows(QStringLiteral("generalSettings"))->row(QStringLiteral("autologin"));
     QCOMPARE(QApplication::focusWidget(), autologinRow);
     QTest::keyClick(general, Qt::Key_Return);
     QVERIFY(!screen->tileRows(QStringLiteral("generalSettings"))->isVisible());

@@ -48,7 +48,7 @@ void ArticleSettings::addRows(SettingsRows& rows)
         openInSheet(context, withSideMargins(SettingsForms::build(QStringLiteral("categoriesList")), 15));
     });
     rows.addLink(QStringLiteral("vatGroups"),
-                 [context] { openInSheet(context, new SettingsPage(QStringLiteral("vatGroups"), new TaxList)); });
+        [context] { openInSheet(context, new SettingsPage(QStringLiteral("vatGroups"), new TaxList)); });
     const struct {
         const char* titleKey;
         const char* mode;
@@ -56,8 +56,9 @@ void ArticleSettings::addRows(SettingsRows& rows)
     for (const auto& correction : corrections) {
         const QString mode = QString::fromLatin1(correction.mode);
         rows.addLink(QString::fromLatin1(correction.titleKey), [context, mode] {
-            openInSheet(context, SettingsForms::build(QStringLiteral("editInventory"), { { QStringLiteral("mode"), mode } }),
-                        QStringLiteral("lager"));
+            openInSheet(context,
+                SettingsForms::build(QStringLiteral("editInventory"), { { QStringLiteral("mode"), mode } }),
+                QStringLiteral("lager"));
         });
     }
 }

@@ -66,7 +66,7 @@ int pinLength()
 
 // A local switch whose write is the common one, then a redraw.
 void addLocalSwitch(SettingsRows& rows, const PrefSwitch& name, std::function<bool()> visible = {},
-                    std::function<void(bool)> after = {})
+    std::function<void(bool)> after = {})
 {
     SettingsRows::SwitchSpec spec;
     spec.titleKey = key(name);
@@ -81,7 +81,8 @@ void addLocalSwitch(SettingsRows& rows, const PrefSwitch& name, std::function<bo
     rows.addSwitch(std::move(spec));
 }
 
-void addMiddlewareSwitch(SettingsRows& rows, const QString& titleKey, const char* name, const QString& messageKey)
+void addMiddlewareSwitch(
+    SettingsRows& rows, const QString& titleKey, const char* name, const QString& messageKey)
 {
     QPointer<SettingsRows> context(&rows);
     SettingsRows::SwitchSpec spec;
@@ -112,7 +113,8 @@ void askPinLength(QPointer<SettingsRows> context, int length)
     if (!navigator)
         return;
     YesNoOptions options;
-    options.text = translate(QStringLiteral("pinLengthChangeMessage"), { { QStringLiteral("p"), GeneralSettings::samplePin(length) } });
+    options.text = translate(QStringLiteral("pinLengthChangeMessage"),
+        { { QStringLiteral("p"), GeneralSettings::samplePin(length) } });
     options.onConfirm = [context, length] {
         sendDetached(context, Json { { "pinLength", length } }, QStringLiteral("setPinError"));
     };
@@ -124,12 +126,14 @@ void askPinLength(QPointer<SettingsRows> context, int length)
 }
 
 // Choosing a receipt layout also chooses its image format: a PDF for the A4 invoice, else PNG.
-void addLayoutChoice(SettingsRows& rows, const QString& titleKey, const char* layoutKey, const char* formatKey)
+void addLayoutChoice(
+    SettingsRows& rows, const QString& titleKey, const char* layoutKey, const char* formatKey)
 {
     SettingsRows::ChoiceSpec spec;
     spec.titleKey = titleKey;
     for (const char* value : { "Slip", "Invoice" })
-        spec.options.append({ QString::fromLatin1(value), QStringLiteral("selectReceiptLayoutEmail_") + QLatin1String(value) });
+        spec.options.append({ QString::fromLatin1(value),
+            QStringLiteral("selectReceiptLayoutEmail_") + QLatin1String(value) });
     spec.read = [layoutKey]() -> QVariant {
         const Preferences* store = prefs();
         return store ? store->getString(QString::fromLatin1(layoutKey)).value_or(QStringLiteral("Slip"))
@@ -142,7 +146,7 @@ void addLayoutChoice(SettingsRows& rows, const QString& titleKey, const char* la
         const QString layout = value.toString();
         store->setString(QString::fromLatin1(layoutKey), layout);
         store->setString(QString::fromLatin1(formatKey),
-                         layout == QLatin1String("Invoice") ? QStringLiteral("Pdf") : QStringLiteral("Png"));
+            layout == QLatin1String("Invoice") ? QStringLiteral("Pdf") : QStringLiteral("Png"));
         settings_save::changed();
     };
     rows.addChoice(std::move(spec));
@@ -180,7 +184,8 @@ void addHomeRow(SettingsRows& rows)
         for (int i = 0; i < theme->count(); ++i)
             theme->setItemText(i, translate(QStringLiteral("homeTheme_") + theme->itemData(i).toString()));
         const Preferences* store = prefs();
-        const QString stored = (store ? store->get(pref::homeThemeName) : std::nullopt).value_or(QStringLiteral("expandableOnLarge"));
+        const QString stored = (store ? store->get(pref::homeThemeName) : std::nullopt)
+                                   .value_or(QStringLiteral("expandableOnLarge"));
         theme->setCurrentIndex(theme->findData(stored));
     });
 }
@@ -219,7 +224,7 @@ void GeneralSettings::addRows(SettingsRows& rows)
         };
         spec.icon = [] {
             return settings_save::switchOn(key(pref::prefAutologinEnabled)) ? QStringLiteral("lock_open")
-                                                                             : QStringLiteral("lock");
+                                                                            : QStringLiteral("lock");
         };
         rows.addSwitch(std::move(spec));
     }
@@ -236,19 +241,21 @@ void GeneralSettings::addRows(SettingsRows& rows)
         rows.addSwitch(std::move(spec));
     }
     addLocalSwitch(rows, pref::showQuantityOnArticleCard);
-    addMiddlewareSwitch(rows, QStringLiteral("refundCopy"), "issueCopyOnRefund", QStringLiteral("refundCopyError"));
+    addMiddlewareSwitch(
+        rows, QStringLiteral("refundCopy"), "issueCopyOnRefund", QStringLiteral("refundCopyError"));
     addMiddlewareSwitch(rows, QStringLiteral("autoResetTotalsAndCash"), "autoResetTotalsAndCash",
-                        QStringLiteral("refundCopyError"));
+        QStringLiteral("refundCopyError"));
     TransactionAgreement::addTo(rows);
     addLocalSwitch(rows, pref::openAccounts, {}, [](bool on) {
         if (on)
             startDetached(DataService::instance().selectDefaultPosition(), QStringLiteral("default table"));
     });
-    addLocalSwitch(rows, pref::persistPaymentTypes, [] { return DataService::instance().hasLimitedPaymentTypes(); });
+    addLocalSwitch(
+        rows, pref::persistPaymentTypes, [] { return DataService::instance().hasLimitedPaymentTypes(); });
     rows.addLink(QStringLiteral("invoiceTypes"),
-                 [context] { openForm(context, QStringLiteral("invoiceTypesTitle"), new InvoiceTypesForm); });
+        [context] { openForm(context, QStringLiteral("invoiceTypesTitle"), new InvoiceTypesForm); });
     rows.addLink(QStringLiteral("paymentTypes"),
-                 [context] { openForm(context, QStringLiteral("paymentTypesTitle"), new PaymentTypesForm); });
+        [context] { openForm(context, QStringLiteral("paymentTypesTitle"), new PaymentTypesForm); });
     {
         SettingsRows::ChoiceSpec spec;
         spec.titleKey = QStringLiteral("selectPinLength");
@@ -260,19 +267,24 @@ void GeneralSettings::addRows(SettingsRows& rows)
         rows.addChoice(std::move(spec));
     }
     addLocalSwitch(rows, pref::pinOnlyLogin, [] { return settings_access::isAdmin(); });
-    addLayoutChoice(rows, QStringLiteral("selectReceiptLayoutEmail"), "receiptLayoutEmail", "imageFormatEmail");
-    addLayoutChoice(rows, QStringLiteral("selectReceiptLayoutPreview"), "receiptLayoutPreview", "imageFormatPreview");
+    addLayoutChoice(
+        rows, QStringLiteral("selectReceiptLayoutEmail"), "receiptLayoutEmail", "imageFormatEmail");
+    addLayoutChoice(
+        rows, QStringLiteral("selectReceiptLayoutPreview"), "receiptLayoutPreview", "imageFormatPreview");
     {
         SettingsRows::ChoiceSpec spec;
         spec.titleKey = QStringLiteral("receiptGtinPosition");
         for (const char* value : { "Left", "Right", "Up", "Down", "None" })
-            spec.options.append({ QString::fromLatin1(value), QStringLiteral("receiptGtinPosition_") + QLatin1String(value) });
+            spec.options.append({ QString::fromLatin1(value),
+                QStringLiteral("receiptGtinPosition_") + QLatin1String(value) });
         spec.read = []() -> QVariant {
             const Json value = settings_save::setting("receiptGtinPosition");
-            return value.is_string() ? QVariant(QString::fromStdString(value.get<std::string>())) : QVariant();
+            return value.is_string() ? QVariant(QString::fromStdString(value.get<std::string>()))
+                                     : QVariant();
         };
         spec.write = [context](const QVariant& value) {
-            sendDetached(context, Json { { "receiptGtinPosition", value.toString() } }, QStringLiteral("error"));
+            sendDetached(
+                context, Json { { "receiptGtinPosition", value.toString() } }, QStringLiteral("error"));
         };
         rows.addChoice(std::move(spec));
     }

@@ -37,7 +37,7 @@ bool isOn(const PrefSwitch& key)
 }
 
 void addSwitch(SettingsRows& rows, const PrefSwitch& key, std::function<void(bool)> after = {},
-               std::function<bool()> visible = {}, QString titleKey = {})
+    std::function<bool()> visible = {}, QString titleKey = {})
 {
     SettingsRows::SwitchSpec spec;
     spec.titleKey = titleKey.isEmpty() ? QString::fromLatin1(key.name) : titleKey;
@@ -58,7 +58,8 @@ void askMaxAmount(QPointer<SettingsRows> context)
     Navigator* navigator = context ? Navigator::of(context) : Navigator::root();
     if (!navigator)
         return;
-    auto* controller = new TextController(getDoubleInPriceFormat(DataService::instance().getMaxInvoiceAmount()));
+    auto* controller
+        = new TextController(getDoubleInPriceFormat(DataService::instance().getMaxInvoiceAmount()));
     MainInputOptions input;
     input.controller = controller;
     input.hintText = translate(QStringLiteral("maxInvoiceAmount"));
@@ -137,10 +138,12 @@ void InvoiceInputSetting::addRows(SettingsRows& rows)
         SettingsRows::ChoiceSpec spec;
         spec.titleKey = QStringLiteral("selectBillInputType");
         for (const char* value : { "standard", "legacy" })
-            spec.options.append({ QString::fromLatin1(value), QStringLiteral("billInputType_") + QLatin1String(value) });
+            spec.options.append(
+                { QString::fromLatin1(value), QStringLiteral("billInputType_") + QLatin1String(value) });
         spec.read = []() -> QVariant {
             const Preferences* store = prefs();
-            return (store ? store->get(pref::billInputType) : std::nullopt).value_or(QStringLiteral("standard"));
+            return (store ? store->get(pref::billInputType) : std::nullopt)
+                .value_or(QStringLiteral("standard"));
         };
         spec.write = [](const QVariant& value) {
             if (Preferences* store = prefs())

@@ -60,11 +60,12 @@ InvoiceTypesForm::InvoiceTypesForm(QWidget* parent)
                 return;
             if (type.invoice)
                 state.prefs->set(pref::allowedInvoiceTypes,
-                                 changedList(state.getAllowedInvoiceTypes(false), type.code, on, getInt(InvoiceType::Normal)));
+                    changedList(
+                        state.getAllowedInvoiceTypes(false), type.code, on, getInt(InvoiceType::Normal)));
             else
                 state.prefs->set(pref::allowedTransactionTypes,
-                                 changedList(state.getAllowedTransactionTypes(false), type.code, on,
-                                             getInt(TransactionType::Sale)));
+                    changedList(state.getAllowedTransactionTypes(false), type.code, on,
+                        getInt(TransactionType::Sale)));
             settings_save::changed();
             refresh();
         });

@@ -18,8 +18,10 @@ namespace {
 QString flagFile(const AppLocale& locale)
 {
     static const QHash<QString, QString> byLanguage {
-        { QStringLiteral("sr"), QStringLiteral("rs") }, { QStringLiteral("en"), QStringLiteral("us") },
-        { QStringLiteral("ru"), QStringLiteral("ru") }, { QStringLiteral("zh"), QStringLiteral("cn") },
+        { QStringLiteral("sr"), QStringLiteral("rs") },
+        { QStringLiteral("en"), QStringLiteral("us") },
+        { QStringLiteral("ru"), QStringLiteral("ru") },
+        { QStringLiteral("zh"), QStringLiteral("cn") },
         { QStringLiteral("de"), QStringLiteral("de") },
     };
     return QStringLiteral(":/assets/images/flags/") + byLanguage.value(locale.language, locale.language)

@@ -13,7 +13,7 @@ void OrderSettings::openSetup(QWidget* from)
     if (!from)
         return;
     startDetached(myModal(from, new SettingsPage(QStringLiteral("defaultOrderType"), new OrderSetup)),
-                  QStringLiteral("order destination"));
+        QStringLiteral("order destination"));
 }
 
 void OrderSettings::addRows(SettingsRows& rows)

@@ -22,7 +22,8 @@ OthersSettings::OthersSettings(QWidget* parent)
             auto* inlineRows = new SettingsRows(this);
             inlineRows->setObjectName(QStringLiteral("settingsRow_") + key);
             entry.addRows(*inlineRows);
-            addRow(inlineRows, [inlineRows] { inlineRows->refresh(); }, visible);
+            addRow(
+                inlineRows, [inlineRows] { inlineRows->refresh(); }, visible);
             continue;
         }
         QPointer<OthersSettings> self(this);

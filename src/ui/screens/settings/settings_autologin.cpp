@@ -16,7 +16,8 @@ bool applyAutologin(QWidget* from, bool on)
     if (on && !settings_access::isAdmin()) {
         QString message = translate(QStringLiteral("autologinAdminOnly"));
         QString title = translate(QStringLiteral("error"));
-        startDetached(showMyDialog(from, std::move(message), std::move(title)), QStringLiteral("autologin refused"));
+        startDetached(
+            showMyDialog(from, std::move(message), std::move(title)), QStringLiteral("autologin refused"));
         return false;
     }
     settings_save::writeSwitch(QString::fromLatin1(pref::prefAutologinEnabled.name), on);

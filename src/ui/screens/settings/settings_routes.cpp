@@ -16,8 +16,8 @@ void installSettingsScreens()
 {
     RouteRegistry::instance().registerRoute(
         QStringLiteral("settings"), [](const RouteArguments&) -> QWidget* { return new Settings(true); });
-    MenuScreens::setFactory(
-        MyNavigation::kSettings, [](bool showNavigation) -> QWidget* { return new Settings(showNavigation); });
+    MenuScreens::setFactory(MyNavigation::kSettings,
+        [](bool showNavigation) -> QWidget* { return new Settings(showNavigation); });
 
     SettingsTree::setRows(QStringLiteral("generalSettings"), &GeneralSettings::addRows);
     SettingsTree::setRows(QStringLiteral("invoiceInput"), &InvoiceInputSetting::addRows);
@@ -25,8 +25,7 @@ void installSettingsScreens()
     SettingsTree::setRows(QStringLiteral("clients"), &ClientsSettings::addRows);
     SettingsTree::setRows(QStringLiteral("order"), &OrderSettings::addRows);
     // The wide layout's "others" list opens the client list and the order form directly.
-    SettingsTree::setOthersOpen(QStringLiteral("clients"), [](QWidget* from) {
-        AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients"));
-    });
+    SettingsTree::setOthersOpen(QStringLiteral("clients"),
+        [](QWidget* from) { AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients")); });
     SettingsTree::setOthersOpen(QStringLiteral("order"), &OrderSettings::openSetup);
 }

@@ -76,8 +76,8 @@ ToggleSwitch* SettingsRows::addSwitch(SwitchSpec spec)
     return toggle;
 }
 
-SettingsTapRow* SettingsRows::addLink(const QString& titleKey, std::function<void()> onTap, Test visible,
-                                      std::function<QString()> subtitle)
+SettingsTapRow* SettingsRows::addLink(
+    const QString& titleKey, std::function<void()> onTap, Test visible, std::function<QString()> subtitle)
 {
     auto* row = new SettingsTapRow(this);
     row->setObjectName(rowName(titleKey));
@@ -118,7 +118,8 @@ QComboBox* SettingsRows::addChoice(ChoiceSpec spec)
         }
         for (int i = 0; i < shared->options.size(); ++i) {
             const auto& option = shared->options.at(i);
-            combo->setItemText(i, option.second.isEmpty() ? option.first.toString() : translate(option.second));
+            combo->setItemText(
+                i, option.second.isEmpty() ? option.first.toString() : translate(option.second));
         }
         const QVariant stored = shared->read ? shared->read() : QVariant();
         combo->setCurrentIndex(stored.isValid() ? combo->findData(stored) : -1);

@@ -46,7 +46,7 @@ public:
 
     ToggleSwitch* addSwitch(SwitchSpec spec);
     SettingsTapRow* addLink(const QString& titleKey, std::function<void()> onTap, Test visible = {},
-                            std::function<QString()> subtitle = {});
+        std::function<QString()> subtitle = {});
     QComboBox* addChoice(ChoiceSpec spec);
     // Any other row; `refresh` runs with every refresh.
     void addRow(QWidget* row, std::function<void()> refresh = {}, Test visible = {});

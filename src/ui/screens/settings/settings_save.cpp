@@ -89,13 +89,14 @@ QCoro::Task<bool> sendSettings(QPointer<QWidget> context, Json changes, QString 
 {
     const OrError<bool> answer = co_await post(changes);
     if (const auto* error = std::get_if<ErrorResponse>(&answer)) {
-        qCInfo(lcSettingsSave).noquote() << "a setting was not saved:" << messageKey
-                                         << error->statusCode.value_or(0);
+        qCInfo(lcSettingsSave).noquote()
+            << "a setting was not saved:" << messageKey << error->statusCode.value_or(0);
         // An answer for a section that has left the screen shows nothing.
         if (context) {
             QString message = translate(messageKey);
             QString title = translate(QStringLiteral("error"));
-            startDetached(showMyDialog(context, std::move(message), std::move(title)), QStringLiteral("settings alert"));
+            startDetached(showMyDialog(context, std::move(message), std::move(title)),
+                QStringLiteral("settings alert"));
         }
         co_return false;
     }

@@ -3,12 +3,11 @@
 #include "utils/json.h"
 #include "utils/or_error.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-#include <QCoroTask>
 
 // The one way every settings section saves, in three forms:
 //  - local switch: a preference "enabled"/"disabled" written at once (writeSwitch);

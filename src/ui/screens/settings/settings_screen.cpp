@@ -328,10 +328,13 @@ void Settings::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     // The shell decides the layout as the window changes size; draw the matching rendering after it.
-    QMetaObject::invokeMethod(this, [this] {
-        if (AdaptiveLayoutRoute::instance().isLarge() != m_renderedLarge)
-            refresh();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (AdaptiveLayoutRoute::instance().isLarge() != m_renderedLarge)
+                refresh();
+        },
+        Qt::QueuedConnection);
 }
 
 void Settings::changeEvent(QEvent* event)

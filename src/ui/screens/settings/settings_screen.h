@@ -1,12 +1,11 @@
 #pragma once
 
+#include <QCoroTask>
 #include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
-
-#include <QCoroTask>
 
 class QFrame;
 class QVBoxLayout;

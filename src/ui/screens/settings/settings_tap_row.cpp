@@ -71,7 +71,8 @@ void SettingsTapRow::setMark(Mark mark)
     }
     m_mark->setVisible(!icon.isEmpty());
     if (!icon.isEmpty())
-        m_mark->setPixmap(Icons::pixmap(icon, theme_applier::activeTheme().iconColor, mark == Mark::arrow ? 16 : 24));
+        m_mark->setPixmap(
+            Icons::pixmap(icon, theme_applier::activeTheme().iconColor, mark == Mark::arrow ? 16 : 24));
 }
 
 void SettingsTapRow::setLeading(QWidget* widget)

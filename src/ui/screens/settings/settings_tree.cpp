@@ -34,7 +34,9 @@ std::function<bool()> right(const char* name)
 
 std::function<bool()> localRight(const char* name)
 {
-    return [name] { return !settings_access::isCloud() && settings_access::hasRight(QString::fromLatin1(name)); };
+    return [name] {
+        return !settings_access::isCloud() && settings_access::hasRight(QString::fromLatin1(name));
+    };
 }
 
 SettingsEntry make(const char* key, std::function<bool()> visible, bool narrowOnly, WideOpen open)
@@ -58,7 +60,8 @@ QList<SettingsEntry> defaults()
         make("pfrSettings", right("pfrSettings"), false, WideOpen::pane),
         make("clients", right("clients"), true, WideOpen::modal),
         // The cashier section follows the administrator flag alone, not the right "salesman".
-        make("salesman", [] { return settings_access::isAdmin(); }, true, WideOpen::modal),
+        make(
+            "salesman", [] { return settings_access::isAdmin(); }, true, WideOpen::modal),
         make("order", right("order"), true, WideOpen::modal),
         make("customerDisplay", localRight("customerDisplay"), true, WideOpen::modal),
         make("scale", localRight("scale"), true, WideOpen::modal),

@@ -8,7 +8,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-void TaxRateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void TaxRateDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppTheme& theme = theme_applier::activeTheme();
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
@@ -20,13 +21,13 @@ void TaxRateDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     }
     const QSize switchSize = ToggleSwitch::defaultSize();
     const QRect switchArea(option.rect.right() - Scale::px(12) - switchSize.width(),
-                           option.rect.center().y() - switchSize.height() / 2, switchSize.width(), switchSize.height());
+        option.rect.center().y() - switchSize.height() / 2, switchSize.width(), switchSize.height());
     const QRect textArea = option.rect.adjusted(Scale::px(16), 0, -(switchSize.width() + Scale::px(24)), 0);
     painter->setPen(theme.textColor);
     painter->setFont(option.font);
     painter->drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, index.data().toString());
     ToggleSwitch::paint(*painter, QRectF(switchArea), index.data(Qt::CheckStateRole).toInt() == Qt::Checked,
-                        option.state.testFlag(QStyle::State_Enabled), false);
+        option.state.testFlag(QStyle::State_Enabled), false);
     painter->restore();
 }
 
@@ -37,8 +38,8 @@ QSize TaxRateDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return size;
 }
 
-bool TaxRateDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&,
-                                  const QModelIndex& index)
+bool TaxRateDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem&, const QModelIndex& index)
 {
     bool flip = false;
     if (event->type() == QEvent::MouseButtonRelease) {

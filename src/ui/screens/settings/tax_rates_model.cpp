@@ -63,7 +63,8 @@ QVariant TaxRatesModel::data(const QModelIndex& index, int role) const
 
 bool TaxRatesModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
-    if (role != Qt::CheckStateRole || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+    if (role != Qt::CheckStateRole
+        || !checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return false;
     const bool on = value.toInt() == Qt::Checked;
     auto& prefs = DataService::instance().prefs;
