@@ -72,7 +72,8 @@ void askMaxAmount(QPointer<SettingsRows> context)
     controller->setParent(field);
     auto* heading = new QLabel(translate(QStringLiteral("maxInvoiceAmountInput")));
     heading->setObjectName(QStringLiteral("dialogTitle"));
-    heading->setWordWrap(true);
+    // One line: the card then takes the height its content asks for.
+    heading->setWordWrap(false);
 
     YesNoOptions options;
     options.text = QString();
@@ -93,6 +94,9 @@ void askMaxAmount(QPointer<SettingsRows> context)
     auto* dialog = new YesNoDialog(std::move(options));
     // Named by a property: the object name "dialogCard" gives the card its look.
     dialog->setProperty("settingsDialog", QStringLiteral("maxInvoiceAmountDialog"));
+    // No question: the heading and the field say it all.
+    if (auto* question = dialog->findChild<QLabel*>(QStringLiteral("yesNoText")))
+        question->hide();
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
     SettingsPage::closeOnEscape(dialog);
     // Enter in the field confirms.
