@@ -1,0 +1,3 @@
+# Suites of the print road, the print panel and the payment dialog, against the simulator
+# in-process. Paths are relative to this file.
+esir_add_test(test_ui_print_road SOURCES test_ui_print_road.cpp GUI)
