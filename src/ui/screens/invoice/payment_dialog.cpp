@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -264,10 +265,8 @@ void PaymentDialog::_initData()
     _getPayed(false);
     m_modeSwitch->setChecked(m_denominationsMode);
     // The Cash field is the active one once it shows.
-    if (m_rows.contains(PaymentType::Cash)) {
+    if (m_rows.contains(PaymentType::Cash))
         m_active = PaymentType::Cash;
-        setFocusProxy(m_rows.value(PaymentType::Cash).input->lineEdit());
-    }
 }
 
 void PaymentDialog::setDenominationsMode(bool on)
@@ -424,6 +423,21 @@ bool PaymentDialog::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void PaymentDialog::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_focused || m_shown.isEmpty())
+        return;
+    m_focused = true;
+    // The Cash field takes the keyboard when it shows, else the first field.
+    const PaymentType first = m_rows.contains(PaymentType::Cash) ? PaymentType::Cash : m_shown.first();
+    QPointer<QLineEdit> edit = m_rows.value(first).input->lineEdit();
+    QTimer::singleShot(0, this, [edit] {
+        if (edit)
+            edit->setFocus(Qt::OtherFocusReason);
+    });
+}
+
 void PaymentDialog::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
@@ -433,4 +447,25 @@ void PaymentDialog::keyPressEvent(QKeyEvent* event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+QLineEdit* PaymentDialog::field(PaymentType type) const
+{
+    const auto it = m_rows.constFind(type);
+    return it == m_rows.cend() ? nullptr : it->input->lineEdit();
+}
+
+QToolButton* PaymentDialog::checkButton(PaymentType type) const
+{
+    const auto it = m_rows.constFind(type);
+    return it == m_rows.cend() ? nullptr : it->check;
+}
+
+QPushButton* PaymentDialog::denominationButton(const QString& label) const
+{
+    for (QPushButton* button : m_gridButtons) {
+        if (button->text() == label)
+            return button;
+    }
+    return nullptr;
 }

@@ -72,6 +72,7 @@ Q_SIGNALS:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     struct Row {
@@ -101,6 +102,7 @@ private:
     double m_paidSum = 0;
     bool m_denominationsMode = false;
     bool m_confirming = false;
+    bool m_focused = false;
     QList<PaymentType> m_usable;
     QList<PaymentType> m_shown;
     QMap<PaymentType, TextController*> m_controllers;
