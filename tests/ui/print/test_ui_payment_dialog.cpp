@@ -359,9 +359,14 @@ void TestUiPaymentDialog::looksInSerbianAtThreeWidths()
     }
     f.screenshot(QStringLiteral("payment-dialog-sr-%1-%2").arg(width).arg(banknotes ? "banknotes" : "typed"));
 
-    // The print panel of the foot row in the same locale.
+    // The print panel of the foot row in the same locale, built after the switch as a screen is.
     f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
-    QPushButton* print = f.panel()->printButton();
+    f.panel()->hide();
+    auto* panel = new PrintPanel(f.host(), true, 320);
+    f.host()->layout()->addWidget(panel);
+    panel->show();
+    QTest::qWait(20);
+    QPushButton* print = panel->printButton();
     QVERIFY2(print->width() >= print->sizeHint().width(), qPrintable(print->text()));
     f.screenshot(QStringLiteral("print-panel-sr-%1").arg(width));
 }

@@ -37,6 +37,7 @@
 namespace {
 
 constexpr int kFieldWidth = 380;
+constexpr int kMinFieldWidth = 160;
 const char* const kDenominations[] = { "1", "5", "10", "20", "50", "100", "200", "500", "1000", "2000", "5000" };
 
 QString twoDecimals(double value)
@@ -187,9 +188,13 @@ void PaymentDialog::buildRows(QWidget* host)
         };
         options.onClear = [this] { _getPayed(false); };
         row.input = new MainInput(options);
+        // The field takes the row's width, whatever the sheet's.
+        row.input->setMinimumWidth(Scale::px(kMinFieldWidth));
+        row.input->setMaximumWidth(QWIDGETSIZE_MAX);
+        row.input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         row.input->lineEdit()->setObjectName(QStringLiteral("paymentField_") + data->label);
         row.input->lineEdit()->installEventFilter(this);
-        line->addWidget(row.input);
+        line->addWidget(row.input, 1);
         if (data->suffixImage) {
             auto* suffix = new QLabel;
             suffix->setObjectName(QStringLiteral("paymentSuffixImage"));
@@ -205,7 +210,6 @@ void PaymentDialog::buildRows(QWidget* host)
         row.check->setFocusPolicy(Qt::StrongFocus);
         connect(row.check, &QToolButton::clicked, this, [this, type] { takeRest(type); });
         line->addWidget(row.check);
-        line->addStretch(1);
 
         connect(m_controllers.value(type), &TextController::textChanged, this, [this] {
             if (!m_confirming)
