@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMenu>
+#include <QPrintDialog>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void instantPaymentSendsTheGatewayTransaction();
     void cardTerminalProgressGoesWithTheRoad();
     void panelLooks();
+    void aPanelClosedMidRoadLeavesNothingBehind();
+    void cloudPdfGoesToThePrintDialog();
 
 private:
     SimHarness m_sim;
@@ -581,6 +584,63 @@ void TestUiPrintRoad::panelLooks()
     QTRY_COMPARE(emailDialogs, 1);
     QCOMPARE(f.submissions().size(), qsizetype(0));
     f.screenshot(QStringLiteral("panel-email"));
+}
+
+void TestUiPrintRoad::aPanelClosedMidRoadLeavesNothingBehind()
+{
+    PrintUiFixture f(m_sim);
+    f.prefs().set(pref::prefPtEnabled, true);
+    QPointer<QWidget> progressDialog;
+    PrintRoadSeams::instance().cardTerminal = [&progressDialog](PrintRoad& road) {
+        progressDialog = new QLabel(QStringLiteral("card"));
+        road.showProgressDialog(progressDialog);
+    };
+    f.sim().delay(QStringLiteral("invoices"), 400, 1, QStringLiteral("POST"));
+    bill730({ pay(730, PaymentType::Card) });
+    f.road()->press(true);
+    QTRY_VERIFY(spinnerShows(f.navigator()));
+    QVERIFY(progressDialog);
+
+    // The panel goes while the middleware works: the progress dialog goes with the road, the
+    // spinner as soon as the answer is in.
+    f.navigator()->removePage(f.host());
+    QTRY_VERIFY(!f.host());
+    QTRY_VERIFY(!progressDialog);
+    QTRY_VERIFY(!spinnerShows(f.navigator()));
+    // The sale itself is fiscalised once, and a fresh bill begins.
+    QTRY_COMPARE(f.submissions().size(), qsizetype(1));
+    QTRY_VERIFY(f.ds().invoice.items.isEmpty());
+    QTest::qWait(100);
+    QCOMPARE(f.navigator()->overlayCount(), 0);
+    QCOMPARE(f.topRoute(), QStringLiteral("route:home"));
+}
+
+void TestUiPrintRoad::cloudPdfGoesToThePrintDialog()
+{
+    PrintUiFixture f(m_sim);
+    Env::loadText("SN=SIM-0001\nCLOUD=true\n");
+    f.ds().deviceSettings->operator[]("printerName") = "PDF";
+    QVERIFY(f.ds().isCloudPdfPrinter());
+    f.road()->setEmbedded(true);
+    bill730({ pay(730, PaymentType::Cash) });
+    QSignalSpy finished(f.road(), &PrintRoad::finished);
+    f.road()->press(true);
+    QPrintDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = [] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<QPrintDialog*>(widget); found && found->isVisible())
+                return found;
+        }
+        return static_cast<QPrintDialog*>(nullptr);
+    }()));
+    // The road waits for the dialog; the receipt's PDF is what it prints.
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(f.ds().lastInvoicePdf);
+    QVERIFY(QByteArray::fromBase64(f.ds().lastInvoicePdf->toLatin1()).startsWith("%PDF"));
+    QCOMPARE(json::dump(PrintUiFixture::bodyOf(f.submissions().first())["receiptImageFormat"]), QByteArray("\"Pdf\""));
+    dialog->reject();
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().value<std::optional<int>>(), std::optional<int>(print_result::done));
 }
 
 QTEST_MAIN(TestUiPrintRoad)

@@ -277,8 +277,10 @@ QCoro::Task<void> PrintRoad::_printInvoiceFinal2(std::optional<QString> ipsPokaz
         co_return;
 
     const int result = co_await _print(transactionId);
+    if (!self)
+        co_return;
     m_lastResult = result;
-    if (!self || !m_panel)
+    if (!m_panel)
         co_return;
     progress->close();
     overlay.release();
