@@ -50,8 +50,9 @@ struct PrintRoadSeams {
     // does not wait for it.
     std::function<void(PrintRoad& road)> cardTerminal;
     // The e-mail dialog in the modal sheet over `context`. When the cashier sends, it runs `send`
-    // with the address and the dialog's own widget and waits for it; completes when the sheet has
-    // closed.
+    // with the address and the dialog's own widget and waits for it (the whole road); on the wide
+    // layout the road then closes the dialog's sheet, elsewhere the dialog closes itself before it
+    // sends. Completes when the sheet has closed.
     std::function<QCoro::Task<void>(QPointer<QWidget> context, Send send)> emailDialog;
 
     static PrintRoadSeams& instance();
