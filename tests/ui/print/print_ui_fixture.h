@@ -61,6 +61,7 @@ public:
 
         DataService& data = ds();
         data.reset();
+        data.setMiddleware(StateMiddleware::fromMiddleware());
         data.ensureInitialized(m_dir.filePath(QStringLiteral("preferences.json")));
         data.mwApiUrl = m_sim.baseUrl();
         const QString base = m_sim.baseUrl();

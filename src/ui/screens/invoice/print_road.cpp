@@ -377,13 +377,18 @@ bool PrintRoad::isNarrow() const
 
 void PrintRoad::closePage()
 {
+    // Later, out of the road: closing the page deletes the panel and this road with it.
+    if (!m_panel)
+        return;
     if (m_closePage) {
-        m_closePage();
+        QTimer::singleShot(0, m_panel, m_closePage);
         return;
     }
     // A panel in a home layout has no page of its own to close.
-    if (!m_embedded && m_panel)
-        closeEnclosingRoute(m_panel);
+    if (m_embedded)
+        return;
+    QPointer<QWidget> panel = m_panel;
+    QTimer::singleShot(0, panel, [panel] { closeEnclosingRoute(panel); });
 }
 
 void PrintRoad::logout()
