@@ -3,6 +3,7 @@
 #include "layouts/home_layout.h"
 #include "layouts/home_panels.h"
 #include "screens/card_pin/card_pin.h"
+#include "screens/catalogue/catalogue_routes.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/view_routes.h"
 #include "screens/intro/intro_page.h"
@@ -20,6 +21,7 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("loading"), [](const RouteArguments&) { return new Loader; });
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
+    installCatalogueScreens();
 
     HomeLayout::registerRoute();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
