@@ -499,17 +499,22 @@ void TestUiPrintRoad::instantPaymentSendsTheGatewayTransaction()
     PrintRoadSeams::instance().chooseInstantPayment = [](QPointer<QWidget>) {
         return []() -> QCoro::Task<std::optional<InstantPaymentMethod>> { co_return InstantPaymentMethod {}; }();
     };
-    PrintRoadSeams::instance().instantPayment = [&progressDialog](QPointer<PrintRoad> road, std::optional<QString>) {
+    // Paid through the simulator's gateway, as the instant-payment step does.
+    QString paidId;
+    PrintRoadSeams::instance().instantPayment = [&progressDialog, &paidId](QPointer<PrintRoad> road, std::optional<QString>) {
         progressDialog = new QLabel(QStringLiteral("paying"));
         road->showProgressDialog(progressDialog);
-        return []() -> QCoro::Task<InstantPaymentOutcome> {
-            co_return InstantPaymentOutcome { InstantPaymentOutcome::Status::Paid, QStringLiteral("tx-42"), std::nullopt };
-        }();
+        return [](QString* id) -> QCoro::Task<InstantPaymentOutcome> {
+            const LumoResult paid = co_await PosMwUtils::lumoPayment(std::nullopt, 730);
+            *id = paid.transactionPublic ? paid.transactionPublic->id.value_or(QString()) : QString();
+            co_return InstantPaymentOutcome { InstantPaymentOutcome::Status::Paid, *id, std::nullopt };
+        }(&paidId);
     };
     bill730({ pay(730, PaymentType::MobileMoney) });
     QCOMPARE(f.pressAndWait(), std::optional<int>(print_result::done));
     const Json body = PrintUiFixture::bodyOf(f.submissions().first());
-    QCOMPARE(json::dump(body["lumoTransactionId"]), QByteArray("\"tx-42\""));
+    QVERIFY(!paidId.isEmpty());
+    QCOMPARE(QString::fromStdString(body["lumoTransactionId"].get<std::string>()), paidId);
     QVERIFY(!progressDialog);
     QVERIFY(!f.road()->progressDialogShown());
 
