@@ -6,6 +6,7 @@
 #include "screens/catalogue/catalogue_routes.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/view_routes.h"
+#include "screens/invoice/invoice_screens.h"
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
@@ -24,6 +25,7 @@ void registerScreenRoutes()
     installCatalogueScreens();
 
     HomeLayout::registerRoute();
+    installInvoiceScreens();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
     // Home, the bill screen, only for a cashier who may issue invoices (as the loader decides).
     AdaptiveLayoutRoute::instance().setHomeAccess([] {
