@@ -222,6 +222,25 @@ inline void bill730(const QList<Payment>& payments)
     ds.invoice.payment = payments;
 }
 
+// The body of the cash sale of 730.00 paid with 1000 in cash, as the middleware receives it.
+// Written with single quotes for readability.
+inline const char* const kCashSaleBody
+    = "{'language':'sr-Cyrl-RS','invoiceRequest':{'dateAndTimeOfIssue':null,"
+      "'cashier':'Ana','buyerId':null,'email':null,'buyerCostCenterId':null,'invoiceType':'Normal',"
+      "'transactionType':'Sale','payment':[{'amount':1000.0,'paymentType':'Cash'}],'invoiceNumber':null,"
+      "'referentDocumentNumber':null,'referentDocumentDT':null,'options':{'omitQRCodeGen':1,'omitTextualRepresentation':0},"
+      "'items':[{'name':'Bread','quantity':2.0,'unitPrice':65.0,'labels':['Ђ'],'totalAmount':130.0,"
+      "'gtin':null,'plu':null,'articleUuid':null,'externalId':null,'discount':0.0,'discountAmount':0.0},"
+      "{'name':'Cheese','quantity':1.0,'unitPrice':600.0,'labels':['Ђ'],'totalAmount':600.0,"
+      "'gtin':null,'plu':null,'articleUuid':null,'externalId':null,'discount':0.0,'discountAmount':0.0}],"
+      "'nbsIpsQrCodeData':null},'invoiceResponse':null,'print':true,'renderReceiptImage':false,"
+      "'receiptImageFormat':null,'email':null,'receiptLayout':null,'lumoTransactionId':null,'note':null}";
+
+inline QByteArray cashSale730Body()
+{
+    return QByteArray(kCashSaleBody).replace('\'', '"');
+}
+
 inline Payment pay(double amount, PaymentType type)
 {
     return Payment { .amount = amount, .paymentType = type };

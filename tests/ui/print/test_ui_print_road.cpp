@@ -20,25 +20,6 @@ Q_DECLARE_METATYPE(TransactionType)
 
 namespace {
 
-// The body of the cash sale of 730.00 paid with 1000 in cash, as the middleware receives it.
-// Written with single quotes for readability.
-const char* const kCashSaleBody
-    = "{'language':'sr-Cyrl-RS','invoiceRequest':{'dateAndTimeOfIssue':null,"
-      "'cashier':'Ana','buyerId':null,'email':null,'buyerCostCenterId':null,'invoiceType':'Normal',"
-      "'transactionType':'Sale','payment':[{'amount':1000.0,'paymentType':'Cash'}],'invoiceNumber':null,"
-      "'referentDocumentNumber':null,'referentDocumentDT':null,'options':{'omitQRCodeGen':1,'omitTextualRepresentation':0},"
-      "'items':[{'name':'Bread','quantity':2.0,'unitPrice':65.0,'labels':['Ђ'],'totalAmount':130.0,"
-      "'gtin':null,'plu':null,'articleUuid':null,'externalId':null,'discount':0.0,'discountAmount':0.0},"
-      "{'name':'Cheese','quantity':1.0,'unitPrice':600.0,'labels':['Ђ'],'totalAmount':600.0,"
-      "'gtin':null,'plu':null,'articleUuid':null,'externalId':null,'discount':0.0,'discountAmount':0.0}],"
-      "'nbsIpsQrCodeData':null},'invoiceResponse':null,'print':true,'renderReceiptImage':false,"
-      "'receiptImageFormat':null,'email':null,'receiptLayout':null,'lumoTransactionId':null,'note':null}";
-
-QByteArray quoted(const char* text)
-{
-    return QByteArray(text).replace('\'', '"');
-}
-
 bool spinnerShows(Navigator* navigator)
 {
     for (QWidget* overlay : navigator->overlays()) {
@@ -105,7 +86,7 @@ void TestUiPrintRoad::cashSaleWithChange()
     QCOMPARE(f.pressAndWait(), std::optional<int>(print_result::done));
 
     QCOMPARE(f.submissions().size(), qsizetype(1));
-    QCOMPARE(json::dump(PrintUiFixture::bodyOf(f.submissions().first())), quoted(kCashSaleBody));
+    QCOMPARE(json::dump(PrintUiFixture::bodyOf(f.submissions().first())), cashSale730Body());
     const QString number = lastReceiptNumber();
     QVERIFY(number != before);
     QCOMPARE(f.ds().lastInvoiceNumber, number);

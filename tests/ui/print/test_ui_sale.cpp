@@ -102,9 +102,7 @@ void TestUiSale::cashSaleWithChangeFromThePanel()
 
     QCOMPARE(f.submissions().size(), qsizetype(1));
     const Json body = PrintUiFixture::bodyOf(f.submissions().first());
-    QCOMPARE(json::dump(body["invoiceRequest"]["payment"]), QByteArray("[{\"amount\":1000.0,\"paymentType\":\"Cash\"}]"));
-    QCOMPARE(body["invoiceRequest"]["items"].size(), std::size_t(2));
-    QCOMPARE(json::dump(body["print"]), QByteArray("true"));
+    QCOMPARE(json::dump(body), cashSale730Body());
     const QString number = lastReceiptNumber();
     QVERIFY(number != before);
     QCOMPARE(f.ds().lastInvoiceNumber, number);
