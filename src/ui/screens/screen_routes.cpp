@@ -10,6 +10,7 @@
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
+#include "screens/transactions/transactions_screens.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -23,6 +24,7 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
     installCatalogueScreens();
+    installTransactionsScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();

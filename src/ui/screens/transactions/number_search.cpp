@@ -1,0 +1,189 @@
+#include "screens/transactions/number_search.h"
+
+#include "services/data_service.h"
+#include "services/translator.h"
+#include "utils/builders.h"
+#include "utils/builders_sheets.h"
+#include "utils/formats.h"
+#include "utils/large_route.h"
+#include "utils/pos_mw_utils.h"
+#include "utils/scale.h"
+#include "utils/text_controller.h"
+#include "utils/decimal_text_input_formatter.h"
+#include "widgets/checkbox_list.h"
+#include "widgets/date_dropdown_item.h"
+#include "widgets/home/main_input.h"
+#include "widgets/primitives/action_buttons.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace {
+
+MainInput* textField(TextController* controller, const QString& label, const QString& hint, const QString& icon,
+                     QWidget* parent, bool numeric = false)
+{
+    MainInputOptions options;
+    options.controller = controller;
+    options.labelText = label;
+    options.hintText = hint;
+    options.icon = icon;
+    options.numeric = numeric;
+    options.width = 0;
+    if (numeric)
+        options.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
+    return new MainInput(options, parent);
+}
+
+QString amountText(const std::optional<Json>& filter, const char* key)
+{
+    if (!filter || !filter->is_object() || !filter->contains(key) || !(*filter)[key].is_number())
+        return {};
+    return getDoubleInPriceFormat((*filter)[key].get<double>());
+}
+
+} // namespace
+
+NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidget* parent)
+    : QWidget(parent)
+    , m_filter(std::move(filter))
+    , m_onSearch(std::move(onSearch))
+    , m_number(new TextController({}, this))
+    , m_date(new TextController({}, this))
+    , m_dateRange(new TextController({}, this))
+    , m_amountFrom(new TextController({}, this))
+    , m_amountTo(new TextController({}, this))
+    , m_reference(new TextController({}, this))
+    , m_buyerNumber(new TextController({}, this))
+    , m_buyerCode(new QComboBox(this))
+    , m_checks(new QWidget(this))
+{
+    setObjectName(QStringLiteral("numberSearch"));
+    const QString receiptNumber = translate(QStringLiteral("pfrNumber"));
+    auto* column = new QVBoxLayout(this);
+    const int gap = Scale::px(12);
+    column->setContentsMargins(gap, gap, gap, gap);
+    column->setSpacing(Scale::px(10));
+    column->addWidget(textField(m_number, receiptNumber, receiptNumber, QStringLiteral("description"), this));
+    column->addWidget(new DateDropdownItem(m_date, m_dateRange, {}, this));
+
+    auto* amounts = new QHBoxLayout;
+    amounts->addWidget(textField(m_amountFrom, translate(QStringLiteral("fromAmount")), translate(QStringLiteral("fromAmount")),
+                                 QStringLiteral("payments"), this, true));
+    amounts->addWidget(textField(m_amountTo, translate(QStringLiteral("toAmount")), translate(QStringLiteral("toAmount")),
+                                 QStringLiteral("payments"), this, true));
+    column->addLayout(amounts);
+    column->addWidget(textField(m_reference, translate(QStringLiteral("refDocNr")), receiptNumber,
+                                QStringLiteral("description"), this));
+
+    auto* buyer = new QHBoxLayout;
+    m_buyerCode->setObjectName(QStringLiteral("buyerCode"));
+    m_buyerCode->addItem(QStringLiteral("-"), 0);
+    for (int code : receipt_search::buyerIdCodes())
+        m_buyerCode->addItem(QStringLiteral("%1: %2").arg(code).arg(translate(QStringLiteral("buyerId%1").arg(code))), code);
+    auto* buyerField = textField(m_buyerNumber, translate(QStringLiteral("buyerId")), translate(QStringLiteral("buyerId")),
+                                 QStringLiteral("person"), this);
+    connect(m_buyerCode, &QComboBox::activated, this, [buyerField](int index) {
+        if (index > 0)
+            buyerField->lineEdit()->setFocus();
+    });
+    const bool readOnly = DataService::instance().isReadOnlyInvoice;
+    m_buyerCode->setEnabled(!readOnly);
+    buyerField->lineEdit()->setReadOnly(readOnly);
+    buyer->addWidget(m_buyerCode);
+    buyer->addWidget(buyerField, 1);
+    column->addLayout(buyer);
+
+    auto* checksColumn = new QVBoxLayout(m_checks);
+    checksColumn->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_checks);
+
+    m_buttons = new ActionButtons([this] { submit(); }, std::nullopt, [this] {
+        if (!AdaptiveLayoutRoute::instance().isLarge())
+            Q_EMIT closeRequested();
+    });
+    column->addWidget(m_buttons);
+    column->addStretch(1);
+}
+
+QCoro::Task<void> NumberSearch::load()
+{
+    QPointer<NumberSearch> self(this);
+    std::optional<TransactionResponse> last;
+    try {
+        last = co_await PosMwUtils::getLastTransaction();
+    } catch (const std::exception&) {
+        last.reset();
+    }
+    if (!self)
+        co_return;
+    const QString prefix = getRefNrPrefix(last, DataService::instance().lpfrStatus);
+    m_number->setText(prefix);
+    m_reference->setText(prefix);
+    if (m_filter && m_filter->is_object()) {
+        const QString range = receipt_search::rangeText(*m_filter);
+        if (!range.isEmpty())
+            m_date->setText(range);
+        if (m_filter->contains("referentDocumentNumber") && (*m_filter)["referentDocumentNumber"].is_string())
+            m_reference->setText(QString::fromStdString((*m_filter)["referentDocumentNumber"].get<std::string>()));
+        m_amountFrom->setText(amountText(m_filter, "amountFrom"));
+        m_amountTo->setText(amountText(m_filter, "amountTo"));
+    }
+    buildChecks();
+    Q_EMIT loaded();
+}
+
+void NumberSearch::buildChecks()
+{
+    m_entries[0] = receipt_search::invoiceTypeEntries(m_filter);
+    m_entries[1] = receipt_search::transactionTypeEntries(m_filter);
+    m_entries[2] = receipt_search::paymentTypeEntries(m_filter);
+    const char* titles[] = { "selectInvoiceType", "selectTransactionType", "selectPaymentType" };
+    auto* layout = static_cast<QVBoxLayout*>(m_checks->layout());
+    for (int section = 0; section < 3; ++section) {
+        auto* title = new QLabel(translate(QString::fromLatin1(titles[section])), m_checks);
+        title->setObjectName(QStringLiteral("sectionTitle"));
+        auto* list = new CheckboxList(m_entries[section], [this, section](const QList<CheckboxEntry>& entries) {
+            m_entries[section] = entries;
+        }, Qt::Horizontal, m_checks);
+        layout->addWidget(title);
+        layout->addWidget(list);
+        m_lists.append(list);
+    }
+}
+
+receipt_search::SearchForm NumberSearch::values() const
+{
+    receipt_search::SearchForm form;
+    form.invoiceNumber = m_number->text().trimmed();
+    form.dateRange = m_date->text().trimmed();
+    form.amountFrom = m_amountFrom->text().trimmed();
+    form.amountTo = m_amountTo->text().trimmed();
+    form.invoiceTypes = m_entries[0];
+    form.transactionTypes = m_entries[1];
+    form.paymentTypes = m_entries[2];
+    form.referentDocumentNumber = m_reference->text().trimmed();
+    const QString buyerNumber = m_buyerNumber->text().trimmed();
+    const int code = m_buyerCode->currentData().toInt();
+    form.buyerId = buyerNumber.isEmpty() ? QString() : QStringLiteral("%1:%2").arg(code > 0 ? code : 10).arg(buyerNumber);
+    return form;
+}
+
+void NumberSearch::submit()
+{
+    const receipt_search::SearchForm form = values();
+    if (const std::optional<QString> missing = receipt_search::validate(form)) {
+        showToast(translate(*missing), ToastOptions().inContext(this).withType(ToastType::error));
+        return;
+    }
+    const OnSearch onSearch = m_onSearch;
+    if (!AdaptiveLayoutRoute::instance().isLarge())
+        Q_EMIT closeRequested();
+    if (onSearch)
+        onSearch(form);
+}
