@@ -26,14 +26,18 @@ TransactionsListModel::Row TransactionsListModel::rowOf(const QString& line)
 
 void TransactionsListModel::setLines(const QStringList& lines)
 {
-    QList<Row> rows;
-    rows.reserve(lines.size());
-    for (const QString& line : lines)
-        rows.append(rowOf(line));
     beginResetModel();
     m_lines = lines;
-    m_rows = std::move(rows);
+    m_rows = QList<std::optional<Row>>(lines.size());
     endResetModel();
+}
+
+const TransactionsListModel::Row& TransactionsListModel::row(int index) const
+{
+    std::optional<Row>& cached = m_rows[index];
+    if (!cached)
+        cached = rowOf(m_lines.at(index));
+    return *cached;
 }
 
 int TransactionsListModel::rowCount(const QModelIndex& parent) const
@@ -45,7 +49,7 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Row& row = m_rows.at(index.row());
+    const Row& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case NumberRole: return row.number;

@@ -6,8 +6,10 @@
 #include <QList>
 #include <QStringList>
 
-// The receipt lines of the last search, one row each, in the answer's order. Each line is read
-// once when the lines are set.
+#include <optional>
+
+// The receipt lines of the last search, one row each, in the answer's order. A line is read when
+// its row is first shown, so that a day of thousands of receipts lists at once.
 class TransactionsListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -35,7 +37,8 @@ private:
         QString time;
     };
     static Row rowOf(const QString& line);
+    const Row& row(int index) const;
 
     QStringList m_lines;
-    QList<Row> m_rows;
+    mutable QList<std::optional<Row>> m_rows;
 };
