@@ -30,6 +30,11 @@
 #include "widgets/email_dialog.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/toast_bar.h"
+#include "localization/localization.h"
+#include "utils/ws_utils.h"
+#include "widgets/primitives/action_buttons.h"
+#include <QDir>
+#include <QTabWidget>
 #include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractItemModelTester>
@@ -185,6 +190,9 @@ private Q_SLOTS:
     void tableBillSurvivesANewInvoice();
     void deliveryNoteAsImageAndPdf();
     void verificationLinkOnlyWeb();
+    void tabsByRightsAndBadge();
+    void keyboardOpensAndCloses();
+    void screenshots();
 };
 
 void TestUiTransactions::lineMapping_data()
@@ -620,6 +628,104 @@ void TestUiTransactions::verificationLinkOnlyWeb()
     resetUrlLauncher();
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0].host(), QStringLiteral("suf.example"));
+}
+
+void TestUiTransactions::tabsByRightsAndBadge()
+{
+    Fixture f;
+    WsUtils::resetForTests();
+    // Without e-invoicing configured: the receipt list alone.
+    auto* plain = f.openScreen();
+    QVERIFY(!plain->tabs());
+    Fixture::ds().deviceSettings = Json { { "eFakturaApiKey", "key" } };
+    Fixture::ds().cashier->accessRights["transactions"]["eInvoiceOverview"] = true;
+    auto* screen = f.openScreen();
+    QVERIFY(screen->tabs());
+    QCOMPARE(screen->tabs()->count(), 3);
+    QCOMPARE(screen->tabs()->tabText(0), QStringLiteral("trTabFiscalInvoices"));
+    auto* badge = screen->tabs()->findChild<QLabel*>(QStringLiteral("unreadBadge"));
+    QVERIFY(badge && badge->isHidden());
+    WsUtils::instance().connect();
+    QTRY_VERIFY(WsUtils::instance().isConnected());
+    f.sim().pushFrame(QStringLiteral("EFakturaUpdate"), Json { { "purchaseInvoicesUnreadCount", 3 } });
+    QTRY_COMPARE(badge->text(), QStringLiteral("3"));
+    QVERIFY(!badge->isHidden());
+    // A tab change forgets the filter.
+    QVERIFY(screen->filter());
+    screen->tabs()->setCurrentIndex(1);
+    QVERIFY(!screen->filter());
+
+    // With e-invoices but without the receipt overview: the two e-invoice tabs only, no load.
+    Fixture::ds().cashier->accessRights["transactions"]["invoiceOverview"] = false;
+    f.sim().clearJournal();
+    auto* eOnly = new Transactions(false);
+    f.navigator()->push(eOnly);
+    QCOMPARE(eOnly->tabs()->count(), 2);
+    QCOMPARE(eOnly->tabs()->tabText(0), QStringLiteral("trTabEInvoiceIn"));
+    QTest::qWait(50);
+    QVERIFY(f.requests(QStringLiteral("invoices/search")).isEmpty());
+    WsUtils::resetForTests();
+}
+
+void TestUiTransactions::keyboardOpensAndCloses()
+{
+    Fixture f;
+    const QString number = f.sell(sim_test_data::invoice());
+    auto* screen = f.openScreen();
+    QListView* view = screen->list()->view();
+    view->setFocus();
+    view->setCurrentIndex(screen->model()->index(0));
+    QTest::keyClick(view, Qt::Key_Return);
+    QTRY_VERIFY(f.overlay<TransactionPreview>() != nullptr);
+    QCOMPARE(f.overlay<TransactionPreview>()->transaction().invoiceResponse.invoiceNumber.value_or(QString()), number);
+    QTest::keyClick(f.overlay<TransactionPreview>(), Qt::Key_Escape);
+    QTRY_VERIFY(f.overlay<TransactionPreview>() == nullptr);
+
+    // The search form: F3 opens it, Escape closes it.
+    screen->activateWindow();
+    screen->searchButton()->click();
+    NumberSearch* search = nullptr;
+    QTRY_VERIFY((search = f.overlay<NumberSearch>()) != nullptr);
+    QTest::keyClick(search, Qt::Key_Escape);
+    QTRY_VERIFY(f.overlay<NumberSearch>() == nullptr);
+}
+
+void TestUiTransactions::screenshots()
+{
+    Fixture f;
+    Localization localization;
+    localization.setLocale(kSupportedLocales().front().second); // Serbian Cyrillic
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/transactions");
+    QDir().mkpath(dir);
+    const QString number = f.sell(sim_test_data::invoice("Proforma"));
+    f.sell(sim_test_data::invoice());
+    for (const int width : { 450, 900, 1400 }) {
+        f.window->resize(width, 900);
+        auto* screen = f.openScreen();
+        QTest::qWait(50);
+        QVERIFY(f.window->grab().save(dir + QStringLiteral("/transactions_%1.png").arg(width)));
+        screen->openSearch();
+        NumberSearch* search = nullptr;
+        QTRY_VERIFY((search = f.overlay<NumberSearch>()) != nullptr);
+        QSignalSpy loaded(search, &NumberSearch::loaded);
+        QVERIFY(loaded.wait(5000));
+        QTest::qWait(50);
+        QVERIFY(f.window->grab().save(dir + QStringLiteral("/number_search_%1.png").arg(width)));
+        for (QPushButton* button : { search->buttons()->okButton(), search->buttons()->cancelButton() })
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= button->width(), qPrintable(button->text()));
+        Q_EMIT search->closeRequested();
+        QTRY_VERIFY(f.overlay<NumberSearch>() == nullptr);
+        receipt_search::SearchForm form;
+        form.invoiceNumber = number;
+        startDetached(screen->onNumberSearch(form), QStringLiteral("exact number"));
+        QTRY_VERIFY(f.overlay<TransactionPreview>() != nullptr);
+        QTest::qWait(50);
+        QVERIFY(f.window->grab().save(dir + QStringLiteral("/preview_%1.png").arg(width)));
+        PreviewUtils::closePreview(f.overlay<TransactionPreview>(), true);
+        QTRY_VERIFY(f.overlay<TransactionPreview>() == nullptr);
+        f.navigator()->pop();
+        QTest::qWait(50);
+    }
 }
 
 QTEST_MAIN(TestUiTransactions)

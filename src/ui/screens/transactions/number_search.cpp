@@ -15,7 +15,10 @@
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QShortcut>
+#include <QToolButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -26,9 +29,10 @@
 namespace {
 
 MainInput* textField(TextController* controller, const QString& label, const QString& hint, const QString& icon,
-                     QWidget* parent, bool numeric = false)
+                     NumberSearch* parent, bool numeric = false)
 {
     MainInputOptions options;
+    options.onSubmitted = [parent] { parent->submit(); };
     options.controller = controller;
     options.labelText = label;
     options.hintText = hint;
@@ -88,6 +92,8 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
         m_buyerCode->addItem(QStringLiteral("%1: %2").arg(code).arg(translate(QStringLiteral("buyerId%1").arg(code))), code);
     auto* buyerField = textField(m_buyerNumber, translate(QStringLiteral("buyerId")), translate(QStringLiteral("buyerId")),
                                  QStringLiteral("person"), this);
+    // The clear button forgets the code as well as the number.
+    connect(buyerField->clearAction(), &QAction::triggered, this, [this] { m_buyerCode->setCurrentIndex(0); });
     connect(m_buyerCode, &QComboBox::activated, this, [buyerField](int index) {
         if (index > 0)
             buyerField->lineEdit()->setFocus();
@@ -109,6 +115,8 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     });
     column->addWidget(m_buttons);
     column->addStretch(1);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { Q_EMIT closeRequested(); });
 }
 
 QCoro::Task<void> NumberSearch::load()
@@ -146,11 +154,22 @@ void NumberSearch::buildChecks()
     const char* titles[] = { "selectInvoiceType", "selectTransactionType", "selectPaymentType" };
     auto* layout = static_cast<QVBoxLayout*>(m_checks->layout());
     for (int section = 0; section < 3; ++section) {
-        auto* title = new QLabel(translate(QString::fromLatin1(titles[section])), m_checks);
+        // A section folds away under its title.
+        auto* title = new QToolButton(m_checks);
         title->setObjectName(QStringLiteral("sectionTitle"));
+        title->setText(translate(QString::fromLatin1(titles[section])));
+        title->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        title->setArrowType(Qt::DownArrow);
+        title->setAutoRaise(true);
+        title->setCheckable(true);
+        title->setChecked(true);
         auto* list = new CheckboxList(m_entries[section], [this, section](const QList<CheckboxEntry>& entries) {
             m_entries[section] = entries;
         }, Qt::Horizontal, m_checks);
+        connect(title, &QToolButton::toggled, list, [title, list](bool open) {
+            list->setVisible(open);
+            title->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        });
         layout->addWidget(title);
         layout->addWidget(list);
         m_lists.append(list);

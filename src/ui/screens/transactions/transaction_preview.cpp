@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
+#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,4 +39,6 @@ TransactionPreview::TransactionPreview(TransactionResponse transaction, QWidget*
     column->addLayout(row);
     column->addWidget(m_image, 1);
     setFocusProxy(m_menu);
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, [this] { PreviewUtils::closePreview(this, true); });
 }

@@ -64,6 +64,7 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
     : QWidget(parent)
     , m_date(new TextController(todayText(), this))
     , m_model(new TransactionsListModel(this))
+    , m_showBottomNavigation(showBottomNavigation)
 {
     setObjectName(QStringLiteral("transactions"));
     auto* bar = new ViewerAppBar(this, translate(QStringLiteral("transactions")), ViewerAppBar::Leading::none);
@@ -354,6 +355,12 @@ void Transactions::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5) {
         refresh();
+        return;
+    }
+    // The system back action leads home instead of closing the screen (as a route of its own).
+    if ((event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) && m_showBottomNavigation) {
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pushReplacementNamed(QString());
         return;
     }
     QWidget::keyPressEvent(event);

@@ -63,6 +63,7 @@ private:
     QTabWidget* m_tabs = nullptr;
     QToolButton* m_search;
     QWidget* m_badge = nullptr;
+    bool m_showBottomNavigation;
     std::optional<Json> m_filter;
     QString m_order = QStringLiteral("desc");
     int m_selectedTab = 0;
