@@ -16,6 +16,7 @@
 #include "widgets/primitives/action_buttons.h"
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QShortcut>
 #include <QToolButton>
@@ -38,10 +39,14 @@ MainInput* textField(TextController* controller, const QString& label, const QSt
     options.hintText = hint;
     options.icon = icon;
     options.numeric = numeric;
-    options.width = 0;
     if (numeric)
         options.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
-    return new MainInput(options, parent);
+    auto* input = new MainInput(options, parent);
+    // The form's fields share its width instead of the keypad field's fixed one.
+    input->setMinimumWidth(Scale::px(120));
+    input->setMaximumWidth(QWIDGETSIZE_MAX);
+    input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    return input;
 }
 
 QString amountText(const std::optional<Json>& filter, const char* key)
@@ -87,6 +92,10 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
 
     auto* buyer = new QHBoxLayout;
     m_buyerCode->setObjectName(QStringLiteral("buyerCode"));
+    // Narrow when closed; the open list shows the whole texts.
+    m_buyerCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_buyerCode->setMinimumContentsLength(4);
+    m_buyerCode->view()->setMinimumWidth(Scale::px(320));
     m_buyerCode->addItem(QStringLiteral("-"), 0);
     for (int code : receipt_search::buyerIdCodes())
         m_buyerCode->addItem(QStringLiteral("%1: %2").arg(code).arg(translate(QStringLiteral("buyerId%1").arg(code))), code);

@@ -74,6 +74,7 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
     m_search->setToolTip(translate(QStringLiteral("search")));
     m_search->setAccessibleName(translate(QStringLiteral("search")));
     m_search->setIcon(Icons::icon(QStringLiteral("search"), palette().color(QPalette::ButtonText)));
+    m_search->setIconSize(QSize(Scale::px(24), Scale::px(24)));
     m_search->setShortcut(QKeySequence(Qt::Key_F3));
     connect(m_search, &QToolButton::clicked, this, &Transactions::openSearch);
     bar->addTrailing(m_search);
