@@ -98,7 +98,7 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     m_buyerCode->view()->setMinimumWidth(Scale::px(320));
     m_buyerCode->addItem(QStringLiteral("-"), 0);
     for (int code : receipt_search::buyerIdCodes())
-        m_buyerCode->addItem(QStringLiteral("%1: %2").arg(code).arg(translate(QStringLiteral("buyerId%1").arg(code))), code);
+        m_buyerCode->addItem(QStringLiteral("%1: %2").arg(code).arg(translate(QStringLiteral("buyerId") + QString::number(code))), code);
     auto* buyerField = textField(m_buyerNumber, translate(QStringLiteral("buyerId")), translate(QStringLiteral("buyerId")),
                                  QStringLiteral("person"), this);
     // The clear button forgets the code as well as the number.
