@@ -523,6 +523,24 @@ void TestUiTransactions::refundLoadsTheReceipt()
     QCOMPARE(Fixture::ds().invoice.transactionType, TransactionType::Refund);
     QCOMPARE(Fixture::ds().invoice.referentDocumentNumber.value_or(QString()), number);
     QVERIFY(!Fixture::ds().invoice.dateAndTimeOfIssue);
+
+    // On a narrow screen the refund opens in a sheet over the preview; closing it clears the
+    // refund and closes the preview.
+    f.window->resize(450, 800);
+    auto* narrow = new TransactionPreview(stored);
+    f.navigator()->push(narrow);
+    QPointer<QWidget> narrowRef(narrow);
+    bool finished = false;
+    startDetached([](QPointer<QWidget> where, TransactionResponse t, bool* done) -> QCoro::Task<void> {
+        co_await PreviewUtils::print(where, t, QStringLiteral("refund"));
+        *done = true;
+    }(narrow, stored, &finished), QStringLiteral("refund"));
+    QTRY_VERIFY(f.overlay<ModalSheet>() != nullptr);
+    QCOMPARE(Fixture::ds().invoice.transactionType, TransactionType::Refund);
+    f.navigator()->removeOverlay(f.overlay<ModalSheet>());
+    QTRY_VERIFY(finished);
+    QCOMPARE(Fixture::ds().invoice.transactionType, TransactionType::Sale);
+    QTRY_VERIFY(narrowRef.isNull());
 }
 
 void TestUiTransactions::advanceAndFinalChain()
