@@ -77,6 +77,7 @@ private Q_SLOTS:
     void refusalsKeepTheDialogOpen();
     void labelWithoutRateIsRefused();
     void escapeSendsNothing();
+    void looks();
 
 private:
     SimHarness m_sim;
@@ -224,6 +225,21 @@ void TestUiAdvance::escapeSendsNothing()
     QTRY_VERIFY(!finished.isEmpty());
     QVERIFY(f.submissions().isEmpty());
     QVERIFY(!f.ds().advancePayment);
+}
+
+void TestUiAdvance::looks()
+{
+    for (const int width : { 450, 900, 1400 }) {
+        PrintUiFixture f(m_sim, QSize(width, 760));
+        loadStatus();
+        advanceBill({ cash(100) });
+        f.road()->press(true);
+        QTRY_VERIFY(openedDialog(f.navigator()));
+        QTest::qWait(50);
+        f.screenshot(QStringLiteral("advance_%1").arg(width));
+        AdvancePaymentDialog* dialog = openedDialog(f.navigator());
+        QVERIFY(dialog->actionButtons()->okButton()->isVisible());
+    }
 }
 
 QTEST_MAIN(TestUiAdvance)
