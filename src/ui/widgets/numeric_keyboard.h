@@ -40,12 +40,13 @@ public:
     // The key whose caption is `text` ("0" to "9"), or the bottom corner keys.
     KeyboardButton* digitKey(int digit) const;
     KeyboardButton* leftKey() const { return m_left; }
-    // Screens whose keypad edits one field after another change the limit with the field.
-    void setMaxLength(std::optional<int> maxLength);
     KeyboardButton* rightKey() const { return m_right; }
 
     // The phone letters under a digit ("PRQS" under 7); empty for 0 and 1.
     static QString lettersOf(int digit);
+
+    // Screens whose keypad edits one field after another change the limit with the field.
+    void setMaxLength(std::optional<int> maxLength);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -59,7 +59,6 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     // Its own clear control: clearing makes the search absent, which typing a letter and deleting
     // it does not.
     m_clearSearch = m_search->addAction(Icons::icon(QStringLiteral("clear"), theme.iconColor, 20), QLineEdit::TrailingPosition);
-    m_clearSearch->setToolTip(translate(QStringLiteral("clear")));
     m_search->setMinimumHeight(Scale::px(40));
 
     auto* title = new QLabel(translate(QStringLiteral("categories")));
