@@ -115,8 +115,8 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
         m_search->clear();
         setSearch(std::nullopt);
     });
-    connect(m_list, &QListView::clicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
-    connect(m_list, &QListView::activated, this, [this](const QModelIndex& index) { tapRow(index.row()); });
+    // The view's own clicked() also fires for a click on a row's button: taps come from the delegate.
+    connect(delegate, &CategoriesListDelegate::rowClicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
     connect(delegate, &CategoriesListDelegate::addChildClicked, this, [this](const QModelIndex& index) { addChild(index.row()); });
     connect(delegate, &CategoriesListDelegate::editClicked, this, [this](const QModelIndex& index) { edit(index.row()); });
     connect(&DataService::instance(), &DataService::changed, this,
@@ -286,9 +286,13 @@ void CategoriesList::keyPressEvent(QKeyEvent* event)
 
 bool CategoriesList::eventFilter(QObject* watched, QEvent* event)
 {
-    // On a row, Insert (or +) adds a subcategory, as the row's plus button does.
+    // On a row, Enter taps it and Insert (or +) adds a subcategory, as the row's plus button does.
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_list->currentIndex().isValid()) {
+            tapRow(m_list->currentIndex().row());
+            return true;
+        }
         if ((key == Qt::Key_Insert || key == Qt::Key_Plus) && m_list->currentIndex().isValid()) {
             addChild(m_list->currentIndex().row());
             return true;

@@ -61,7 +61,9 @@ bool CategoriesListDelegate::editorEvent(QEvent* event, QAbstractItemModel* mode
             Q_EMIT addChildClicked(index);
             return true;
         case Button::none:
-            break;
+            if (mouse->button() == Qt::LeftButton && option.rect.contains(mouse->position().toPoint()))
+                Q_EMIT rowClicked(index);
+            return true;
         }
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);

@@ -27,6 +27,8 @@ public:
 Q_SIGNALS:
     void addChildClicked(const QModelIndex& index);
     void editClicked(const QModelIndex& index);
+    // A click on the row outside its buttons.
+    void rowClicked(const QModelIndex& index);
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
