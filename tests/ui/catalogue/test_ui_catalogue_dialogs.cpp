@@ -3,11 +3,20 @@
 
 #include "catalogue_fixture.h"
 
+#include "localization/localization.h"
+#include "utils/builders_sheets.h"
+#include "utils/detached_task.h"
+#include "utils/text_controller.h"
+#include "widgets/articles/categories_list.h"
+#include "widgets/articles/category_form.h"
+#include "widgets/articles/edit_inventory.h"
 #include "widgets/articles/populate_category_dialog.h"
 #include "widgets/articles/sync_dialog.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
 
+#include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -312,6 +321,64 @@ void TestUiCatalogueDialogs::populateCloses()
 
 void TestUiCatalogueDialogs::screenshots()
 {
+    CatalogueFixture f;
+    Localization localization;
+    localization.setLocale(kSupportedLocales().front().second); // Serbian Cyrillic, the longest texts
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/catalogue");
+    QDir().mkpath(dir);
+    auto shoot = [&f, &dir](const QString& name, int width) {
+        QTest::qWait(50);
+        QVERIFY(f.window().grab().save(dir + QStringLiteral("/%1_%2.png").arg(name).arg(width)));
+    };
+    // No button cuts its text.
+    auto whole = [](QWidget* root) {
+        for (QPushButton* button : root->findChildren<QPushButton*>()) {
+            if (button->isVisible() && !root->inherits("PopulateCategoryDialog"))
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() <= button->width(),
+                    qPrintable(button->text()));
+        }
+    };
+    for (const int width : { 450, 900, 1400 }) {
+        f.window().resize(width, 900);
+        auto* list = new CategoriesList;
+        QSignalSpy read(list, &CategoriesList::readFinished);
+        f.navigator()->push(list);
+        QVERIFY(read.wait(5000));
+        list->addChild(0);
+        QTRY_VERIFY(f.navigator()->overlayCount() == 1);
+        shoot(QStringLiteral("category_form"), width);
+        whole(f.navigator()->overlays().first());
+        f.navigator()->removeOverlay(f.navigator()->overlays().first());
+        shoot(QStringLiteral("categories"), width);
+
+        SyncDialog* sync = SyncDialog::categories();
+        SyncDialog::open(f.navigator(), sync);
+        shoot(QStringLiteral("sync_dialog"), width);
+        whole(sync);
+        f.navigator()->removeOverlay(sync);
+
+        PopulateCategoryOptions options;
+        options.allCount = 8;
+        options.missingCount = 3;
+        options.onAddAll = [] {};
+        options.onAddMissing = [] {};
+        options.onDeleteAll = [] {};
+        auto* populate = new PopulateCategoryDialog(options);
+        PopulateCategoryDialog::open(f.navigator(), populate);
+        shoot(QStringLiteral("populate_dialog"), width);
+        f.navigator()->removeOverlay(populate);
+
+        auto* inventory = new EditInventory(inventory_rules::Mode::add);
+        ModalOptions sheet;
+        sheet.anchor = QStringLiteral("lager");
+        startDetached(myModal(f.navigator(), inventory, sheet), QStringLiteral("the inventory sheet"));
+        inventory->code()->setText(QStringLiteral("1"));
+        f.await(inventory->lookUp());
+        shoot(QStringLiteral("edit_inventory"), width);
+        whole(inventory);
+        f.navigator()->removeOverlay(f.navigator()->overlays().first());
+        f.navigator()->pop();
+    }
 }
 
 QTEST_MAIN(TestUiCatalogueDialogs)

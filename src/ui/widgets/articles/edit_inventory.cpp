@@ -18,6 +18,7 @@
 #include "widgets/articles/article_platform.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
+#include "widgets/modal_sheet.h"
 #include "widgets/numeric_keyboard.h"
 
 #include <QApplication>
@@ -149,7 +150,9 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
 
     // The keypad and the two buttons take their size from the window they show in.
     const QWidget* window = Navigator::root() ? Navigator::root()->window() : nullptr;
-    const double available = window ? window->width() / Scale::factor() : 450;
+    // It shows in a sheet at most ModalSheet::kMaxWidth wide, inside this form's margins.
+    const double available
+        = std::min(window ? window->width() / Scale::factor() : 450.0, double(ModalSheet::kMaxWidth)) - 32;
     const double height = (window ? window->height() / Scale::factor() : 800)
         - (AdaptiveLayoutRoute::instance().isLarge() ? 100 : 60);
     const bool maxSize = preferenceOn(pref::maxSizeKeyboard);

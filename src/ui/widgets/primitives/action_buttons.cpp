@@ -28,6 +28,12 @@ void ActionButtons::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int buttonWidth = qMax(0, width() / 2 - 5);
-    m_ok->setGeometry(0, 0, buttonWidth, 30);
-    m_cancel->setGeometry(width() - buttonWidth, 0, buttonWidth, 30);
+    m_ok->setGeometry(0, 0, buttonWidth, buttonHeight());
+    m_cancel->setGeometry(width() - buttonWidth, 0, buttonWidth, buttonHeight());
+}
+
+int ActionButtons::buttonHeight() const
+{
+    // 30 high, or what the style sheet's padding needs, so that no button is cut at its foot.
+    return qMax(30, qMax(m_ok->sizeHint().height(), m_cancel->sizeHint().height()));
 }
