@@ -3,6 +3,7 @@
 
 #include "catalogue_fixture.h"
 
+#include "utils/detached_task.h"
 #include "utils/toast_presenter.h"
 #include "utils/ws_utils.h"
 #include "widgets/articles/edit_inventory.h"
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void quantityTypedBeforeTheArticleCounts();
     void keypadEditsTheFocusedInput();
     void enterInTheCode();
+    void closedWhileSaving();
 };
 
 void TestUiEditInventory::rules_data()
@@ -342,6 +344,26 @@ void TestUiEditInventory::enterInTheCode()
     QVERIFY(step.wait(5000));
     QTRY_COMPARE(QApplication::focusWidget(), code);
     QCOMPARE(code->cursorPosition(), 4);
+}
+
+void TestUiEditInventory::closedWhileSaving()
+{
+    CatalogueFixture f;
+    WsUtils::resetForTests();
+    WsUtils::instance().connect();
+    QTRY_VERIFY(WsUtils::instance().isConnected());
+    const Article stored = storeArticle(f, 9001, std::nullopt, std::nullopt, 5.0);
+    EditInventory* screen = open(f, Mode::add);
+    QCOMPARE(lookUp(f, screen, QStringLiteral("9001")), Lookup::found);
+    screen->quantity()->setText(QStringLiteral("1,000"));
+    f.sim().delay(QStringLiteral("articles/") + stored.uuid, 300, 1, QStringLiteral("POST"));
+    startDetached(screen->findOrAdd(), QStringLiteral("saving"));
+    f.navigator()->pop();
+    // The change is stored and logged; nothing shows for a screen that has gone.
+    QTRY_VERIFY(f.sim().webSocketFramesReceived().join(QString()).contains(QStringLiteral(" set to: 6.0 ")));
+    QCOMPARE(f.storedArticle(9001).qty, std::optional<double>(6.0));
+    QCOMPARE(currentToast(f), QString());
+    WsUtils::resetForTests();
 }
 
 QTEST_MAIN(TestUiEditInventory)

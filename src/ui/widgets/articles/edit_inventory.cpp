@@ -478,6 +478,9 @@ QCoro::Task<void> EditInventory::submitArticle()
     } catch (...) {
         failure = std::current_exception();
     }
+    // The stock changed: the middleware's log hears of it even when the sheet was closed meanwhile.
+    if (!failure)
+        PosMwUtils::postLogMessage(inventory_rules::logLine(record, *record.qty));
     if (!self)
         co_return;
     m_saving = false;
@@ -487,7 +490,6 @@ QCoro::Task<void> EditInventory::submitArticle()
         co_return;
     }
     showToast(translate(QStringLiteral("articleChanged")), ToastOptions().inContext(this).withType(ToastType::success));
-    PosMwUtils::postLogMessage(inventory_rules::logLine(record, m_result));
     clearForm();
     Q_EMIT stepFinished();
 }
