@@ -11,6 +11,9 @@
 #include "widgets/articles/category_form.h"
 #include "widgets/articles/edit_inventory.h"
 #include "widgets/articles/populate_category_dialog.h"
+#include "widgets/home/main_input.h"
+#include "widgets/home/quantity_item.h"
+#include "widgets/numeric_keyboard.h"
 #include "widgets/articles/sync_dialog.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
@@ -375,6 +378,8 @@ void TestUiCatalogueDialogs::screenshots()
         inventory->code()->setText(QStringLiteral("1"));
         f.await(inventory->lookUp());
         shoot(QStringLiteral("edit_inventory"), width);
+        // The whole form fits the sheet's width: nothing scrolls sideways.
+        QVERIFY2(inventory->minimumSizeHint().width() <= inventory->parentWidget()->width(), qPrintable(QString::number(width)));
         whole(inventory);
         f.navigator()->removeOverlay(f.navigator()->overlays().first());
         f.navigator()->pop();

@@ -78,6 +78,13 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     column->setContentsMargins(Scale::margins(16, 8, 16, 16));
     column->setSpacing(Scale::px(8));
 
+    // The inputs, the keypad and the two buttons take their size from the window they show in.
+    const QWidget* window = Navigator::root() ? Navigator::root()->window() : nullptr;
+    // It shows in a sheet at most ModalSheet::kMaxWidth wide, inside this form's margins.
+    const double available
+        = std::min(window ? window->width() / Scale::factor() : 450.0, double(ModalSheet::kMaxWidth)) - 32;
+    const double inputWidth = std::min(kInputWidth, available - 90); // room for the quantity's + and -
+
     m_title = new QLabel(translate(inventory_rules::titleKey(m_mode)));
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setWordWrap(true);
@@ -88,7 +95,7 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     codeOptions.hintText = translate(QStringLiteral("article"));
     codeOptions.labelText = QStringLiteral(" "); // the found article's name goes here
     codeOptions.icon = QStringLiteral("qr_code");
-    codeOptions.width = Scale::exact(kInputWidth - 48);
+    codeOptions.width = Scale::exact(inputWidth - 48);
     codeOptions.numeric = true;
     codeOptions.inputFormatters = { digitsOnlyFormatter() };
     codeOptions.onSubmitted = [this] { startDetached(submitCode(), QStringLiteral("an inventory look-up")); };
@@ -110,7 +117,7 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     priceOptions.controller = m_price;
     priceOptions.hintText = translate(QStringLiteral("price"));
     priceOptions.icon = QStringLiteral("payment");
-    priceOptions.width = Scale::exact(kInputWidth);
+    priceOptions.width = Scale::exact(inputWidth);
     priceOptions.numeric = true;
     priceOptions.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
     m_priceInput = new MainInput(priceOptions);
@@ -119,7 +126,7 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
 
     QuantityItemOptions quantityOptions;
     quantityOptions.controller = m_quantity;
-    quantityOptions.width = Scale::exact(kInputWidth);
+    quantityOptions.width = Scale::exact(inputWidth);
     quantityOptions.integerOnly = m_digitsOnlyQuantity;
     quantityOptions.numeric = true;
     quantityOptions.previousFocus = m_priceInput->lineEdit();
@@ -148,11 +155,6 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     figures->setColumnStretch(0, 1);
     column->addLayout(figures);
 
-    // The keypad and the two buttons take their size from the window they show in.
-    const QWidget* window = Navigator::root() ? Navigator::root()->window() : nullptr;
-    // It shows in a sheet at most ModalSheet::kMaxWidth wide, inside this form's margins.
-    const double available
-        = std::min(window ? window->width() / Scale::factor() : 450.0, double(ModalSheet::kMaxWidth)) - 32;
     const double height = (window ? window->height() / Scale::factor() : 800)
         - (AdaptiveLayoutRoute::instance().isLarge() ? 100 : 60);
     const bool maxSize = preferenceOn(pref::maxSizeKeyboard);
