@@ -4,6 +4,8 @@
 #include "catalogue_fixture.h"
 
 #include "localization/localization.h"
+#include "screens/settings/settings_forms.h"
+#include "screens/settings/settings_routes.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/text_controller.h"
@@ -87,6 +89,7 @@ private Q_SLOTS:
     void populateButtons_data();
     void populateButtons();
     void populateCloses();
+    void settingsOpenTheSharedForms();
     void screenshots();
 };
 
@@ -320,6 +323,24 @@ void TestUiCatalogueDialogs::populateCloses()
     QCOMPARE(PopulateCategoryDialog::boxWidth(300), 280.0);
     QCOMPARE(PopulateCategoryDialog::boxWidth(450), 360.0);
     QCOMPARE(PopulateCategoryDialog::boxWidth(1400), 400.0);
+}
+
+void TestUiCatalogueDialogs::settingsOpenTheSharedForms()
+{
+    CatalogueFixture f;
+    installSettingsScreens();
+    std::unique_ptr<QWidget> list(SettingsForms::build(QStringLiteral("categoriesList")));
+    auto* categories = qobject_cast<CategoriesList*>(list.get());
+    QVERIFY(categories);
+    QVERIFY(categories->addButton()); // the managing list, not the picker
+    for (const QString& mode : { QStringLiteral("add"), QStringLiteral("sub"), QStringLiteral("set") }) {
+        std::unique_ptr<QWidget> form(SettingsForms::build(QStringLiteral("editInventory"), { { QStringLiteral("mode"), mode } }));
+        auto* inventory = qobject_cast<EditInventory*>(form.get());
+        QVERIFY(inventory);
+        QCOMPARE(inventory_rules::modeText(inventory->mode()), mode);
+    }
+    SettingsForms::restoreDefaults();
+    QTest::qWait(50); // the lists' reads land here
 }
 
 void TestUiCatalogueDialogs::screenshots()
