@@ -4,6 +4,7 @@
 #include "catalogue_fixture.h"
 
 #include "localization/localization.h"
+#include "layouts/tile_pickers.h"
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_routes.h"
 #include "utils/builders_sheets.h"
@@ -89,7 +90,7 @@ private Q_SLOTS:
     void populateButtons_data();
     void populateButtons();
     void populateCloses();
-    void settingsOpenTheSharedForms();
+    void otherAreasOpenTheSharedForms();
     void screenshots();
 };
 
@@ -270,29 +271,37 @@ void TestUiCatalogueDialogs::populateButtons()
     PopulateCategoryOptions options;
     options.allCount = all;
     options.missingCount = missing;
-    options.onAddAll = [&ran] { ran << QStringLiteral("all"); };
+    // As the tile grid does: each action closes the dialog first.
+    QPointer<PopulateCategoryDialog> dialog;
+    auto closing = [&f, &dialog, &ran](const QString& name) {
+        return [&f, &dialog, &ran, name] {
+            f.navigator()->removeOverlay(dialog);
+            ran << name;
+        };
+    };
+    options.onAddAll = closing(QStringLiteral("all"));
     if (giveMissing)
-        options.onAddMissing = [&ran] { ran << QStringLiteral("missing"); };
+        options.onAddMissing = closing(QStringLiteral("missing"));
     if (giveDelete)
-        options.onDeleteAll = [&ran] { ran << QStringLiteral("delete"); };
-    auto* dialog = new PopulateCategoryDialog(options);
+        options.onDeleteAll = closing(QStringLiteral("delete"));
+    dialog = new PopulateCategoryDialog(options);
     PopulateCategoryDialog::open(f.navigator(), dialog);
     QCOMPARE(dialog->fullText(dialog->addAllButton()), QStringLiteral("addAllCategories(count=%1)").arg(all));
     QCOMPARE(dialog->fullText(dialog->addMissingButton()), QStringLiteral("addMissingCategories(count=%1)").arg(missing));
     QVERIFY(dialog->addAllButton()->isEnabled());
     QCOMPARE(dialog->addMissingButton()->isEnabled(), missingEnabled);
     QCOMPARE(dialog->deleteAllButton()->isEnabled(), deleteEnabled);
-    // A disabled button does nothing; an enabled one closes the dialog, then runs.
+    // A disabled button does nothing; an enabled one runs its action.
     QTest::mouseClick(dialog->addMissingButton(), Qt::LeftButton);
     if (missingEnabled) {
         QCOMPARE(ran, QStringList { QStringLiteral("missing") });
-        QVERIFY(!overlayOf<PopulateCategoryDialog>(f));
+        QTRY_VERIFY(!dialog);
         return;
     }
     QVERIFY(ran.isEmpty());
     QTest::mouseClick(dialog->addAllButton(), Qt::LeftButton);
     QCOMPARE(ran, QStringList { QStringLiteral("all") });
-    QVERIFY(!overlayOf<PopulateCategoryDialog>(f));
+    QTRY_VERIFY(!dialog);
 }
 
 void TestUiCatalogueDialogs::populateCloses()
@@ -325,9 +334,33 @@ void TestUiCatalogueDialogs::populateCloses()
     QCOMPARE(PopulateCategoryDialog::boxWidth(1400), 400.0);
 }
 
-void TestUiCatalogueDialogs::settingsOpenTheSharedForms()
+void TestUiCatalogueDialogs::otherAreasOpenTheSharedForms()
 {
     CatalogueFixture f;
+    // The tile grid: the picker and the fill dialog (the fixture installed the catalogue).
+    QList<Category> picked;
+    auto* picker = qobject_cast<CategoriesList*>(
+        TilePickers::factories().categoryPicker([&picked](const Category& c) { picked << c; }));
+    QVERIFY(picker);
+    QSignalSpy read(picker, &CategoriesList::readFinished);
+    f.navigator()->push(picker);
+    QVERIFY(read.wait(5000));
+    QVERIFY(!picker->addButton());
+    picker->tapRow(0);
+    QCOMPARE(picked.size(), 1);
+    int added = 0;
+    auto* fill = qobject_cast<PopulateCategoryDialog*>(
+        TilePickers::factories().populateCategoryDialog(8, 0, [&added] { ++added; }, {}, [] {}));
+    QVERIFY(fill);
+    PopulateCategoryDialog::open(f.navigator(), fill);
+    QVERIFY(!fill->addMissingButton()->isEnabled());
+    QVERIFY(fill->deleteAllButton()->isEnabled());
+    QTest::mouseClick(fill->addAllButton(), Qt::LeftButton);
+    QCOMPARE(added, 1);
+    f.navigator()->removeOverlay(fill);
+    TilePickers::restoreDefaults();
+
+    // The settings' article section.
     installSettingsScreens();
     std::unique_ptr<QWidget> list(SettingsForms::build(QStringLiteral("categoriesList")));
     auto* categories = qobject_cast<CategoriesList*>(list.get());

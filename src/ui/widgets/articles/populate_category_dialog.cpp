@@ -48,7 +48,7 @@ PopulateCategoryDialog::PopulateCategoryDialog(PopulateCategoryOptions options, 
     remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
                                          "QPushButton:disabled { background-color: rgba(0, 0, 0, 31); color: %2; }")
                               .arg(QColor::fromRgba(kDeleteRed).name(), palette().color(QPalette::Disabled, QPalette::ButtonText).name()));
-    connect(this, &CornerCloseCard::closeRequested, this, [this] { closeThen({}); });
+    connect(this, &CornerCloseCard::closeRequested, this, &PopulateCategoryDialog::closeSelf);
     setFocusProxy(addAllButton());
 }
 
@@ -63,7 +63,10 @@ QPushButton* PopulateCategoryDialog::addButton(const QString& text, const QStrin
     button->setToolTip(text);
     button->setEnabled(enabled);
     button->setAutoDefault(true);
-    connect(button, &QPushButton::clicked, this, [this, action] { closeThen(action); });
+    connect(button, &QPushButton::clicked, this, [action] {
+        if (action)
+            action();
+    });
     qobject_cast<QVBoxLayout*>(body()->layout())->addWidget(button, 0, Qt::AlignHCenter);
     m_buttons.append(button);
     m_texts.append(text);
@@ -118,11 +121,8 @@ void PopulateCategoryDialog::fitWidth()
         button->setFixedWidth(Scale::px(box - kButtonInset));
 }
 
-void PopulateCategoryDialog::closeThen(const std::function<void()>& action)
+void PopulateCategoryDialog::closeSelf()
 {
-    const std::function<void()> run = action;
     if (Navigator* navigator = Navigator::of(this); !navigator || !navigator->removeOverlay(this))
         deleteLater();
-    if (run)
-        run();
 }

@@ -18,8 +18,8 @@ struct PopulateCategoryOptions {
 
 // The small dialog with which the tile grid's edit bar offers to fill the grid with category
 // tiles: add a tile for every category, add the missing ones, or delete all category tiles. It
-// counts nothing and does nothing itself: a button closes the dialog, then runs its callback.
-// The close control, Escape and a click outside close it without running anything.
+// counts nothing and does nothing itself: a button runs its callback, which closes the dialog and
+// does the work. The close control, Escape and a click outside close it without running anything.
 class PopulateCategoryDialog : public CornerCloseCard {
     Q_OBJECT
 public:
@@ -44,7 +44,7 @@ protected:
 private:
     QPushButton* addButton(const QString& text, const QString& icon, std::function<void()> action, bool enabled);
     void fitWidth();
-    void closeThen(const std::function<void()>& action);
+    void closeSelf();
 
     PopulateCategoryOptions m_options;
     QList<QPushButton*> m_buttons;
