@@ -4,7 +4,6 @@
 // in the simulator, and the category forms and dialogs that show.
 
 #include "catalogue_fixture.h"
-
 #include "widgets/alert_dialog.h"
 #include "widgets/articles/categories_list.h"
 #include "widgets/articles/category_form.h"
@@ -18,8 +17,9 @@ public:
     void clearCategories() { await(PosMwUtils::deleteAllCategories()); }
 
     // Stores a category with the uuid `uuid`.
-    Category store(const QString& uuid, const std::optional<QString>& name, const std::optional<QString>& parent = std::nullopt,
-        std::optional<qint64> position = std::nullopt, std::optional<QString> color = std::nullopt)
+    Category store(const QString& uuid, const std::optional<QString>& name,
+        const std::optional<QString>& parent = std::nullopt, std::optional<qint64> position = std::nullopt,
+        std::optional<QString> color = std::nullopt)
     {
         Category c;
         c.uuid = uuid;

@@ -2,9 +2,8 @@
 // of the tile grid, against the in-process simulator.
 
 #include "catalogue_fixture.h"
-
-#include "localization/localization.h"
 #include "layouts/tile_pickers.h"
+#include "localization/localization.h"
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_routes.h"
 #include "utils/builders_sheets.h"
@@ -14,10 +13,10 @@
 #include "widgets/articles/category_form.h"
 #include "widgets/articles/edit_inventory.h"
 #include "widgets/articles/populate_category_dialog.h"
+#include "widgets/articles/sync_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
 #include "widgets/numeric_keyboard.h"
-#include "widgets/articles/sync_dialog.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
 
@@ -43,17 +42,19 @@ struct Family {
 Family family(const QString& name)
 {
     if (name == QLatin1String("articles"))
-        return { QStringLiteral("articles"), QStringLiteral("syncArticleNr"), QStringLiteral("sendAllArticlesFinished"),
+        return { QStringLiteral("articles"), QStringLiteral("syncArticleNr"),
+            QStringLiteral("sendAllArticlesFinished"),
             [](std::function<void()>) { return SyncDialog::articles(); } };
     if (name == QLatin1String("categories"))
         return { QStringLiteral("articles/categories"), QStringLiteral("syncCategoryNr"),
-            QStringLiteral("sendAllCategoriesFinished"), [](std::function<void()> refresh) { return SyncDialog::categories(refresh); } };
-    return { QStringLiteral("clients"), QStringLiteral("syncClientNr"), QStringLiteral("sendAllClientsFinished"),
+            QStringLiteral("sendAllCategoriesFinished"),
+            [](std::function<void()> refresh) { return SyncDialog::categories(refresh); } };
+    return { QStringLiteral("clients"), QStringLiteral("syncClientNr"),
+        QStringLiteral("sendAllClientsFinished"),
         [](std::function<void()>) { return SyncDialog::clients(); } };
 }
 
-template <class T>
-T* overlayOf(CatalogueFixture& f)
+template <class T> T* overlayOf(CatalogueFixture& f)
 {
     for (QWidget* overlay : f.navigator()->overlays()) {
         if (auto* found = qobject_cast<T*>(overlay))
@@ -109,7 +110,7 @@ void TestUiCatalogueDialogs::pullCounts()
     CatalogueFixture f;
     f.ds().deviceData = Json { { "serialNumber", "SIM-TEST" } };
     // The remote copy: what the terminal holds now.
-    f.await(name == QLatin1String("articles") ? PosMwUtils::sendAllToServer()
+    f.await(name == QLatin1String("articles")     ? PosMwUtils::sendAllToServer()
             : name == QLatin1String("categories") ? PosMwUtils::sendAllCategoriesToServer()
                                                   : PosMwUtils::sendAllClientsToServer());
     const QString fetch = fam.path + QStringLiteral("/fetch-all-from-server");
@@ -165,17 +166,21 @@ void TestUiCatalogueDialogs::failedPull()
     f.ds().deviceData = Json { { "serialNumber", "SIM-TEST" } };
     QStringList order;
     QSignalSpy notified(&DataService::instance(), &DataService::changed);
-    connect(&DataService::instance(), &DataService::changed, &f.window(), [&order] { order << QStringLiteral("notify"); });
+    connect(&DataService::instance(), &DataService::changed, &f.window(),
+        [&order] { order << QStringLiteral("notify"); });
     SyncDialog* dialog = fam.make([&order] { order << QStringLiteral("refresh"); });
     SyncDialog::open(f.navigator(), dialog);
-    f.sim().failNext(fam.path + QStringLiteral("/fetch-all-from-server"), 502, Json { { "message", "Server unreachable" } });
+    f.sim().failNext(fam.path + QStringLiteral("/fetch-all-from-server"), 502,
+        Json { { "message", "Server unreachable" } });
     QTest::mouseClick(dialog->button(Operation::pullAll), Qt::LeftButton);
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("Server unreachable") });
     QCOMPARE(alertTitles(f), QStringList { QStringLiteral("error") });
     QVERIFY(!overlayOf<SyncDialog>(f));
     // The category list reloads first; every list is told.
-    QCOMPARE(order, name == QLatin1String("categories") ? (QStringList { QStringLiteral("refresh"), QStringLiteral("notify") })
-                                                        : QStringList { QStringLiteral("notify") });
+    QCOMPARE(order,
+        name == QLatin1String("categories")
+            ? (QStringList { QStringLiteral("refresh"), QStringLiteral("notify") })
+            : QStringList { QStringLiteral("notify") });
     // An answer without a whole-number count is a failure too.
     f.navigator()->removeOverlay(overlayOf<AlertDialog>(f));
     f.sim().failNext(fam.path + QStringLiteral("/fetch-all-from-server"), 200, Json { { "count", "many" } });
@@ -287,7 +292,8 @@ void TestUiCatalogueDialogs::populateButtons()
     dialog = new PopulateCategoryDialog(options);
     PopulateCategoryDialog::open(f.navigator(), dialog);
     QCOMPARE(dialog->fullText(dialog->addAllButton()), QStringLiteral("addAllCategories(count=%1)").arg(all));
-    QCOMPARE(dialog->fullText(dialog->addMissingButton()), QStringLiteral("addMissingCategories(count=%1)").arg(missing));
+    QCOMPARE(dialog->fullText(dialog->addMissingButton()),
+        QStringLiteral("addMissingCategories(count=%1)").arg(missing));
     QVERIFY(dialog->addAllButton()->isEnabled());
     QCOMPARE(dialog->addMissingButton()->isEnabled(), missingEnabled);
     QCOMPARE(dialog->deleteAllButton()->isEnabled(), deleteEnabled);
@@ -349,8 +355,8 @@ void TestUiCatalogueDialogs::otherAreasOpenTheSharedForms()
     picker->tapRow(0);
     QCOMPARE(picked.size(), 1);
     int added = 0;
-    auto* fill = qobject_cast<PopulateCategoryDialog*>(
-        TilePickers::factories().populateCategoryDialog(8, 0, [&added] { ++added; }, {}, [] {}));
+    auto* fill = qobject_cast<PopulateCategoryDialog*>(TilePickers::factories().populateCategoryDialog(
+        8, 0, [&added] { ++added; }, {}, [] {}));
     QVERIFY(fill);
     PopulateCategoryDialog::open(f.navigator(), fill);
     QVERIFY(!fill->addMissingButton()->isEnabled());
@@ -367,7 +373,8 @@ void TestUiCatalogueDialogs::otherAreasOpenTheSharedForms()
     QVERIFY(categories);
     QVERIFY(categories->addButton()); // the managing list, not the picker
     for (const QString& mode : { QStringLiteral("add"), QStringLiteral("sub"), QStringLiteral("set") }) {
-        std::unique_ptr<QWidget> form(SettingsForms::build(QStringLiteral("editInventory"), { { QStringLiteral("mode"), mode } }));
+        std::unique_ptr<QWidget> form(
+            SettingsForms::build(QStringLiteral("editInventory"), { { QStringLiteral("mode"), mode } }));
         auto* inventory = qobject_cast<EditInventory*>(form.get());
         QVERIFY(inventory);
         QCOMPARE(inventory_rules::modeText(inventory->mode()), mode);
@@ -391,7 +398,8 @@ void TestUiCatalogueDialogs::screenshots()
     auto whole = [](QWidget* root) {
         for (QPushButton* button : root->findChildren<QPushButton*>()) {
             if (button->isVisible() && !root->inherits("PopulateCategoryDialog"))
-                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width() <= button->width(),
+                QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width()
+                        <= button->width(),
                     qPrintable(button->text()));
         }
     };
@@ -433,7 +441,8 @@ void TestUiCatalogueDialogs::screenshots()
         f.await(inventory->lookUp());
         shoot(QStringLiteral("edit_inventory"), width);
         // The whole form fits the sheet's width: nothing scrolls sideways.
-        QVERIFY2(inventory->minimumSizeHint().width() <= inventory->parentWidget()->width(), qPrintable(QString::number(width)));
+        QVERIFY2(inventory->minimumSizeHint().width() <= inventory->parentWidget()->width(),
+            qPrintable(QString::number(width)));
         whole(inventory);
         f.navigator()->removeOverlay(f.navigator()->overlays().first());
         f.navigator()->pop();

@@ -2,13 +2,12 @@
 // and levels, the count, the search, the picker, and what the form reads, builds and sends.
 
 #include "categories_fixture.h"
-
+#include "utils/text_controller.h"
 #include "widgets/articles/categories_list_delegate.h"
 #include "widgets/articles/categories_list_model.h"
 #include "widgets/my_color_picker.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/settings/settings_field.h"
-#include "utils/text_controller.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -114,10 +113,10 @@ void TestUiCategories::countText()
 void TestUiCategories::pathsAndDepth_data()
 {
     QTest::addColumn<QStringList>("expected"); // "path|depth|has add-subcategory button", in rows order
-    QTest::newRow("three levels") << QStringList { QStringLiteral("Пиће|1|1"), QStringLiteral("Пиће / Сокови|2|1"),
-        QStringLiteral("Пиће / Сокови / Цеђени|3|0") };
-    QTest::newRow("a slash in a name") << QStringList { QStringLiteral("Воће/поврће|2|1"),
-        QStringLiteral("Воће/поврће / Јабуке|3|0") };
+    QTest::newRow("three levels") << QStringList { QStringLiteral("Пиће|1|1"),
+        QStringLiteral("Пиће / Сокови|2|1"), QStringLiteral("Пиће / Сокови / Цеђени|3|0") };
+    QTest::newRow("a slash in a name")
+        << QStringList { QStringLiteral("Воће/поврће|2|1"), QStringLiteral("Воће/поврће / Јабуке|3|0") };
     QTest::newRow("a cycle") << QStringList { QStringLiteral("Б / А|2|1"), QStringLiteral("А / Б|2|1") };
 }
 
@@ -146,9 +145,14 @@ void TestUiCategories::pathsAndDepth()
         const QModelIndex index = list->model()->index(row);
         const QRect rect = list->listView()->visualRect(index);
         const int depth = index.data(CategoriesListModel::DepthRole).toInt();
-        const bool add = delegate->buttonAt(rect, delegate->buttonRect(rect, CategoriesListDelegate::Button::addChild).center(), depth)
+        const bool add
+            = delegate->buttonAt(
+                  rect, delegate->buttonRect(rect, CategoriesListDelegate::Button::addChild).center(), depth)
             == CategoriesListDelegate::Button::addChild;
-        shown << QStringLiteral("%1|%2|%3").arg(index.data(CategoriesListModel::PathRole).toString()).arg(depth).arg(add ? 1 : 0);
+        shown << QStringLiteral("%1|%2|%3")
+                     .arg(index.data(CategoriesListModel::PathRole).toString())
+                     .arg(depth)
+                     .arg(add ? 1 : 0);
     }
     QCOMPARE(shown, expected);
     QCOMPARE(list->countLabel()->text(), QStringLiteral("(%1)").arg(expected.size()));
@@ -183,8 +187,8 @@ void TestUiCategories::searchTextAbsentOrEmpty()
 void TestUiCategories::readFailureShowsNoRows()
 {
     CategoriesFixture f;
-    f.sim().failNext(QStringLiteral("articles/categories"), 500, Json { { "message", "Categories are down" } }, 1,
-        QStringLiteral("GET"));
+    f.sim().failNext(QStringLiteral("articles/categories"), 500,
+        Json { { "message", "Categories are down" } }, 1, QStringLiteral("GET"));
     auto* list = new CategoriesList;
     f.navigator()->push(list);
     QCOMPARE(list->countLabel()->text(), QStringLiteral("(...)"));
@@ -217,7 +221,8 @@ void TestUiCategories::pickerHandsTheCategoryOn()
     const QModelIndex second = list->model()->index(1);
     const QRect rect = list->listView()->visualRect(second);
     // No buttons on the rows: a click anywhere is a tap.
-    QTest::mouseClick(list->listView()->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 10, rect.center().y()));
+    QTest::mouseClick(
+        list->listView()->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 10, rect.center().y()));
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.first().uuid, list->model()->category(1).uuid);
     QCOMPARE(f.sheetCount(), 0);
@@ -317,8 +322,10 @@ void TestUiCategories::recordOfTheForm_data()
     QTest::addColumn<QString>("position");
     QTest::addColumn<std::optional<qint64>>("sent");
     QTest::newRow("new, empty position") << false << QString() << std::optional<qint64>(0);
-    QTest::newRow("new, twenty digits") << false << QStringLiteral("12345678901234567890") << std::optional<qint64>();
-    QTest::newRow("stored, twenty digits") << true << QStringLiteral("12345678901234567890") << std::optional<qint64>(6);
+    QTest::newRow("new, twenty digits")
+        << false << QStringLiteral("12345678901234567890") << std::optional<qint64>();
+    QTest::newRow("stored, twenty digits")
+        << true << QStringLiteral("12345678901234567890") << std::optional<qint64>(6);
     QTest::newRow("stored, typed") << true << QStringLiteral("9") << std::optional<qint64>(9);
 }
 
@@ -352,7 +359,8 @@ void TestUiCategories::recordOfTheForm()
     QCOMPARE(handed.size(), 1);
     // What the middleware receives: the colour without its alpha pair.
     f.await(stored ? PosMwUtils::updateCategory(record) : PosMwUtils::addCategory(record));
-    QCOMPARE(lastBody(f, stored ? QStringLiteral("articles/categories/") + kA : QStringLiteral("articles/categories"))
+    QCOMPARE(lastBody(f,
+                 stored ? QStringLiteral("articles/categories/") + kA : QStringLiteral("articles/categories"))
                  .at("color")
                  .get<std::string>(),
         std::string("2196f3"));
@@ -378,7 +386,8 @@ void TestUiCategories::cleanKeepsTheParentOfASubcategory()
     form->nameField()->lineEdit()->setText(QStringLiteral("Цеђени"));
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_COMPARE(f.sheetCount(), 0);
-    QCOMPARE(lastBody(f, QStringLiteral("articles/categories")).at("parentUuid").get<std::string>(), kB.toStdString());
+    QCOMPARE(lastBody(f, QStringLiteral("articles/categories")).at("parentUuid").get<std::string>(),
+        kB.toStdString());
 }
 
 void TestUiCategories::refusedSaveKeepsTheForm()
@@ -389,7 +398,8 @@ void TestUiCategories::refusedSaveKeepsTheForm()
     QTRY_VERIFY(f.openForm());
     CategoryForm* form = f.openedForm();
     form->nameField()->lineEdit()->setText(QStringLiteral("Ново"));
-    f.sim().failNext(QStringLiteral("articles/categories"), 400, Json { { "message", "Name taken" } }, 1, QStringLiteral("POST"));
+    f.sim().failNext(QStringLiteral("articles/categories"), 400, Json { { "message", "Name taken" } }, 1,
+        QStringLiteral("POST"));
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("Name taken") });
     QCOMPARE(f.openForm(), form);
@@ -420,7 +430,8 @@ void TestUiCategories::deletion()
     QTest::mouseClick(yesNo()->backButton(), Qt::LeftButton);
     QVERIFY(f.requests(QStringLiteral("articles/categories/") + kA, QStringLiteral("DELETE")).isEmpty());
     // A refusal: the alert, and the form stays.
-    f.sim().failNext(QStringLiteral("articles/categories/") + kA, 409, Json { { "message", "In use" } }, 1, QStringLiteral("DELETE"));
+    f.sim().failNext(QStringLiteral("articles/categories/") + kA, 409, Json { { "message", "In use" } }, 1,
+        QStringLiteral("DELETE"));
     QTest::mouseClick(form->secondButton(), Qt::LeftButton);
     QTest::mouseClick(yesNo()->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("categoryDeleteRefused") });

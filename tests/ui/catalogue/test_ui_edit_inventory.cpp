@@ -2,8 +2,9 @@
 // with what a save sends and logs, the limits, and what a code it cannot use does.
 
 #include "catalogue_fixture.h"
-
 #include "utils/detached_task.h"
+#include "utils/formats.h"
+#include "utils/text_controller.h"
 #include "utils/toast_presenter.h"
 #include "utils/ws_utils.h"
 #include "widgets/articles/edit_inventory.h"
@@ -13,9 +14,6 @@
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
 #include "widgets/toast_bar.h"
-#include "utils/text_controller.h"
-
-#include "utils/formats.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -34,8 +32,8 @@ QString currentToast(CatalogueFixture& f)
     return presenter && presenter->currentBar() ? presenter->currentBar()->message() : QString();
 }
 
-Article storeArticle(CatalogueFixture& f, qint64 number, std::optional<QString> gtin, std::optional<QString> uom,
-    std::optional<double> qty, double price = 100)
+Article storeArticle(CatalogueFixture& f, qint64 number, std::optional<QString> gtin,
+    std::optional<QString> uom, std::optional<double> qty, double price = 100)
 {
     Article a;
     a.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
@@ -118,18 +116,30 @@ void TestUiEditInventory::lookupOrder_data()
     const QString notExist = QStringLiteral("articleNotExist");
     // Article 9001 (stock 5); barcode 9001 belongs to article 9300, barcode 8601234567895 to 9200;
     // 4242 " KG ", 4343 "kom", 77 "kg"; barcode 2004343000017 to 9400.
-    QTest::newRow("number") << QStringLiteral("9001") << int(Lookup::found) << qint64(9001) << QStringLiteral("5,000") << none;
-    QTest::newRow("number with leading zeros") << QStringLiteral("0009001") << int(Lookup::found) << qint64(9001) << QStringLiteral("5,000") << none;
-    QTest::newRow("barcode") << QStringLiteral("8601234567895") << int(Lookup::found) << qint64(9200) << QString() << none;
-    QTest::newRow("barcode before scale code") << QStringLiteral("2004343000017") << int(Lookup::found) << qint64(9400) << QString() << none;
-    QTest::newRow("scale 20, kilograms") << QStringLiteral("2004242007503") << int(Lookup::found) << qint64(4242) << QStringLiteral("0,750") << none;
-    QTest::newRow("scale 28, pieces") << QStringLiteral("2804343012342") << int(Lookup::found) << qint64(4343) << QStringLiteral("1.234,000") << none;
-    QTest::newRow("scale 27, short PLU") << QStringLiteral("2700077007509") << int(Lookup::found) << qint64(77) << QStringLiteral("0,750") << none;
-    QTest::newRow("scale PLU of no article") << QStringLiteral("2099999007503") << int(Lookup::scaleUnmatched) << qint64(0) << QString() << none;
-    QTest::newRow("prefix 21 is no scale code") << QStringLiteral("2104242007503") << int(Lookup::notFound) << qint64(0) << QString() << notExist;
-    QTest::newRow("nothing") << QStringLiteral("123456789") << int(Lookup::notFound) << qint64(0) << QString() << notExist;
-    QTest::newRow("scanned letters") << QStringLiteral("20ABC42007503") << int(Lookup::notFound) << qint64(0) << QString() << notExist;
-    QTest::newRow("over-long code") << QStringLiteral("123456789012345678901234") << int(Lookup::notFound) << qint64(0) << QString() << notExist;
+    QTest::newRow("number") << QStringLiteral("9001") << int(Lookup::found) << qint64(9001)
+                            << QStringLiteral("5,000") << none;
+    QTest::newRow("number with leading zeros")
+        << QStringLiteral("0009001") << int(Lookup::found) << qint64(9001) << QStringLiteral("5,000") << none;
+    QTest::newRow("barcode") << QStringLiteral("8601234567895") << int(Lookup::found) << qint64(9200)
+                             << QString() << none;
+    QTest::newRow("barcode before scale code")
+        << QStringLiteral("2004343000017") << int(Lookup::found) << qint64(9400) << QString() << none;
+    QTest::newRow("scale 20, kilograms") << QStringLiteral("2004242007503") << int(Lookup::found)
+                                         << qint64(4242) << QStringLiteral("0,750") << none;
+    QTest::newRow("scale 28, pieces") << QStringLiteral("2804343012342") << int(Lookup::found) << qint64(4343)
+                                      << QStringLiteral("1.234,000") << none;
+    QTest::newRow("scale 27, short PLU") << QStringLiteral("2700077007509") << int(Lookup::found)
+                                         << qint64(77) << QStringLiteral("0,750") << none;
+    QTest::newRow("scale PLU of no article")
+        << QStringLiteral("2099999007503") << int(Lookup::scaleUnmatched) << qint64(0) << QString() << none;
+    QTest::newRow("prefix 21 is no scale code")
+        << QStringLiteral("2104242007503") << int(Lookup::notFound) << qint64(0) << QString() << notExist;
+    QTest::newRow("nothing") << QStringLiteral("123456789") << int(Lookup::notFound) << qint64(0) << QString()
+                             << notExist;
+    QTest::newRow("scanned letters") << QStringLiteral("20ABC42007503") << int(Lookup::notFound) << qint64(0)
+                                     << QString() << notExist;
+    QTest::newRow("over-long code") << QStringLiteral("123456789012345678901234") << int(Lookup::notFound)
+                                    << qint64(0) << QString() << notExist;
     QTest::newRow("empty") << QString() << int(Lookup::empty) << qint64(0) << QString() << none;
 }
 
@@ -184,7 +194,8 @@ void TestUiEditInventory::modes_data()
     QTest::addColumn<QString>("logged");
     QTest::newRow("set") << int(Mode::set) << QStringLiteral("12,000") << 12.0 << QStringLiteral("12.0");
     QTest::newRow("add") << int(Mode::add) << QStringLiteral("2,500") << 7.5 << QStringLiteral("7.5");
-    QTest::newRow("sub below zero") << int(Mode::sub) << QStringLiteral("8,000") << -3.0 << QStringLiteral("-3.0");
+    QTest::newRow("sub below zero") << int(Mode::sub) << QStringLiteral("8,000") << -3.0
+                                    << QStringLiteral("-3.0");
 }
 
 void TestUiEditInventory::modes()
@@ -224,8 +235,8 @@ void TestUiEditInventory::modes()
     QCOMPARE(f.storedArticle(9001).qty, std::optional<double>(result));
     QTRY_COMPARE(currentToast(f), QStringLiteral("articleChanged"));
     QTRY_VERIFY(f.sim().webSocketFramesReceived().join(QString()).contains(
-        QStringLiteral("INVENTORY: Quantity update - Quantity for article 9001 ") + stored.name + QStringLiteral(" set to: ")
-        + logged + QStringLiteral(" \"")));
+        QStringLiteral("INVENTORY: Quantity update - Quantity for article 9001 ") + stored.name
+        + QStringLiteral(" set to: ") + logged + QStringLiteral(" \"")));
     // The form is ready for the next article.
     QVERIFY(!screen->foundArticle());
     QVERIFY(screen->code()->text().isEmpty());
@@ -240,10 +251,13 @@ void TestUiEditInventory::limits_data()
     QTest::addColumn<QString>("price");
     QTest::addColumn<QString>("quantity");
     QTest::addColumn<QString>("alert"); // empty: saved
-    QTest::newRow("zero cannot be set") << QStringLiteral("1,00") << QStringLiteral("0,000") << QStringLiteral("errorAmount");
+    QTest::newRow("zero cannot be set")
+        << QStringLiteral("1,00") << QStringLiteral("0,000") << QStringLiteral("errorAmount");
     QTest::newRow("empty quantity") << QStringLiteral("1,00") << QString() << QStringLiteral("errorAmount");
-    QTest::newRow("ten million is saved") << QStringLiteral("1,00") << QStringLiteral("10.000.000,000") << QString();
-    QTest::newRow("above ten million") << QStringLiteral("1,00") << QStringLiteral("10.000.000,001") << QStringLiteral("errorQuantity");
+    QTest::newRow("ten million is saved")
+        << QStringLiteral("1,00") << QStringLiteral("10.000.000,000") << QString();
+    QTest::newRow("above ten million")
+        << QStringLiteral("1,00") << QStringLiteral("10.000.000,001") << QStringLiteral("errorQuantity");
     QTest::newRow("no price") << QString() << QStringLiteral("1,000") << QStringLiteral("errorPrice");
 }
 

@@ -55,10 +55,12 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     const AppTheme& theme = theme_applier::activeTheme();
     m_search->setObjectName(QStringLiteral("categoriesSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
-    m_search->addAction(Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition);
+    m_search->addAction(
+        Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition);
     // Its own clear control: clearing makes the search absent, which typing a letter and deleting
     // it does not.
-    m_clearSearch = m_search->addAction(Icons::icon(QStringLiteral("clear"), theme.iconColor, 20), QLineEdit::TrailingPosition);
+    m_clearSearch = m_search->addAction(
+        Icons::icon(QStringLiteral("clear"), theme.iconColor, 20), QLineEdit::TrailingPosition);
     m_search->setMinimumHeight(Scale::px(40));
 
     auto* title = new QLabel(translate(QStringLiteral("categories")));
@@ -69,14 +71,17 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     title->setFont(titleFont);
     m_count->setObjectName(QStringLiteral("categoriesCount"));
     m_count->setFont(titleFont);
-    m_count->setMinimumWidth(QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("(500+)")) + Scale::px(4));
+    m_count->setMinimumWidth(
+        QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("(500+)")) + Scale::px(4));
     auto* header = new QHBoxLayout;
     header->addWidget(title);
     header->addWidget(m_count);
     header->addStretch(1);
     if (!m_options.selectMode) {
-        m_add = headerButton(QStringLiteral("categoriesAdd"), QStringLiteral("add"), translate(QStringLiteral("add")));
-        m_sync = headerButton(QStringLiteral("categoriesSync"), QStringLiteral("sync"), translate(QStringLiteral("syncData")));
+        m_add = headerButton(
+            QStringLiteral("categoriesAdd"), QStringLiteral("add"), translate(QStringLiteral("add")));
+        m_sync = headerButton(
+            QStringLiteral("categoriesSync"), QStringLiteral("sync"), translate(QStringLiteral("syncData")));
         header->addWidget(m_add);
         header->addWidget(m_sync);
         connect(m_add, &QToolButton::clicked, this, &CategoriesList::addRoot);
@@ -116,9 +121,12 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
         setSearch(std::nullopt);
     });
     // The view's own clicked() also fires for a click on a row's button: taps come from the delegate.
-    connect(delegate, &CategoriesListDelegate::rowClicked, this, [this](const QModelIndex& index) { tapRow(index.row()); });
-    connect(delegate, &CategoriesListDelegate::addChildClicked, this, [this](const QModelIndex& index) { addChild(index.row()); });
-    connect(delegate, &CategoriesListDelegate::editClicked, this, [this](const QModelIndex& index) { edit(index.row()); });
+    connect(delegate, &CategoriesListDelegate::rowClicked, this,
+        [this](const QModelIndex& index) { tapRow(index.row()); });
+    connect(delegate, &CategoriesListDelegate::addChildClicked, this,
+        [this](const QModelIndex& index) { addChild(index.row()); });
+    connect(delegate, &CategoriesListDelegate::editClicked, this,
+        [this](const QModelIndex& index) { edit(index.row()); });
     connect(&DataService::instance(), &DataService::changed, this,
         [this] { startDetached(reload(), QStringLiteral("reading the categories")); });
     setFocusProxy(m_search);

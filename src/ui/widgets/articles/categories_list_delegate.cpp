@@ -36,7 +36,8 @@ QRect CategoriesListDelegate::buttonRect(const QRect& rect, Button button) const
     return {};
 }
 
-CategoriesListDelegate::Button CategoriesListDelegate::buttonAt(const QRect& rect, const QPoint& pos, int depth) const
+CategoriesListDelegate::Button CategoriesListDelegate::buttonAt(
+    const QRect& rect, const QPoint& pos, int depth) const
 {
     if (m_selectMode)
         return Button::none;
@@ -47,8 +48,8 @@ CategoriesListDelegate::Button CategoriesListDelegate::buttonAt(const QRect& rec
     return Button::none;
 }
 
-bool CategoriesListDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                                         const QModelIndex& index)
+bool CategoriesListDelegate::editorEvent(
+    QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option, const QModelIndex& index)
 {
     if (event->type() == QEvent::MouseButtonRelease) {
         auto* mouse = static_cast<QMouseEvent*>(event);
@@ -69,7 +70,8 @@ bool CategoriesListDelegate::editorEvent(QEvent* event, QAbstractItemModel* mode
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
-void CategoriesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+void CategoriesListDelegate::paint(
+    QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const AppTheme& theme = theme_applier::activeTheme();
     painter->save();
@@ -92,16 +94,16 @@ void CategoriesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         if (depth < kMaxDepth) {
             const QRect add = buttonRect(row, Button::addChild);
             const QPixmap plus = Icons::pixmap(QStringLiteral("add"), theme.colorScheme.primary, 26);
-            painter->drawPixmap(QRectF(add.center().x() - Scale::exact(13), add.center().y() - Scale::exact(13),
-                                    Scale::exact(26), Scale::exact(26)),
+            painter->drawPixmap(QRectF(add.center().x() - Scale::exact(13),
+                                    add.center().y() - Scale::exact(13), Scale::exact(26), Scale::exact(26)),
                 plus, QRectF(plus.rect()));
             textRight = add.left();
         }
     }
 
     const double pad = Scale::exact(kPadding);
-    const QRectF text(row.left() + pad, row.top() + Scale::exact(6), textRight - row.left() - pad - Scale::exact(4),
-        row.height() - Scale::exact(12));
+    const QRectF text(row.left() + pad, row.top() + Scale::exact(6),
+        textRight - row.left() - pad - Scale::exact(4), row.height() - Scale::exact(12));
     QFont title = option.font;
     title.setPixelSize(Scale::fontPx(17));
     QFont subtitle = option.font;
@@ -112,13 +114,17 @@ void CategoriesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     painter->setFont(title);
     painter->setPen(index.data(CategoriesListModel::ColorRole).value<QColor>());
     // A long path keeps its end, where the category's own name is.
-    painter->drawText(QRectF(text.left(), top, text.width(), titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        titleMetrics.elidedText(index.data(CategoriesListModel::PathRole).toString(), Qt::ElideLeft, text.width()));
+    painter->drawText(QRectF(text.left(), top, text.width(), titleMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter,
+        titleMetrics.elidedText(
+            index.data(CategoriesListModel::PathRole).toString(), Qt::ElideLeft, text.width()));
     painter->setFont(subtitle);
     painter->setPen(theme.secondaryTextColor);
     const QString count = translate(QStringLiteral("articleCount"),
-        { { QStringLiteral("count"), QString::number(index.data(CategoriesListModel::ArticlesCountRole).toLongLong()) } });
-    painter->drawText(QRectF(text.left(), top + titleMetrics.height(), text.width(), subtitleMetrics.height()),
+        { { QStringLiteral("count"),
+            QString::number(index.data(CategoriesListModel::ArticlesCountRole).toLongLong()) } });
+    painter->drawText(
+        QRectF(text.left(), top + titleMetrics.height(), text.width(), subtitleMetrics.height()),
         Qt::AlignLeft | Qt::AlignVCenter, subtitleMetrics.elidedText(count, Qt::ElideRight, text.width()));
     painter->setPen(theme.dividerColor);
     painter->drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));

@@ -21,7 +21,8 @@ public:
     Button buttonAt(const QRect& rect, const QPoint& pos, int depth) const;
     QRect buttonRect(const QRect& rect, Button button) const;
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void paint(
+        QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
 Q_SIGNALS:
@@ -32,7 +33,7 @@ Q_SIGNALS:
 
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override;
+        const QModelIndex& index) override;
 
 private:
     bool m_selectMode;

@@ -42,7 +42,8 @@ int CategoriesListModel::depthOf(const Category& category) const
     return withPath ? withPath->depth() : 0;
 }
 
-QList<Category> CategoriesListModel::filtered(const QList<Category>& all, const std::optional<QString>& search)
+QList<Category> CategoriesListModel::filtered(
+    const QList<Category>& all, const std::optional<QString>& search)
 {
     if (!search)
         return all;

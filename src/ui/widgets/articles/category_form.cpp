@@ -52,18 +52,21 @@ CategoryForm::CategoryForm(OnSave onSave, std::optional<Category> category, QWid
     column->setContentsMargins(Scale::margins(16, 16, 16, 16));
     column->setSpacing(Scale::px(12));
 
-    m_parentField = new SettingsField(m_parent, translate(QStringLiteral("parentCategory")), QStringLiteral("account_tree"));
+    m_parentField = new SettingsField(
+        m_parent, translate(QStringLiteral("parentCategory")), QStringLiteral("account_tree"));
     m_parentField->setObjectName(QStringLiteral("categoryParent"));
     m_parentField->setEnabled(false);
-    m_nameField = new SettingsField(m_name, translate(QStringLiteral("categoryName")), QStringLiteral("account_tree"));
+    m_nameField = new SettingsField(
+        m_name, translate(QStringLiteral("categoryName")), QStringLiteral("account_tree"));
     m_nameField->setObjectName(QStringLiteral("categoryName"));
-    m_positionField = new SettingsField(m_position, translate(QStringLiteral("position")), QStringLiteral("numbers"),
-        SettingsField::KeyboardType::number);
+    m_positionField = new SettingsField(m_position, translate(QStringLiteral("position")),
+        QStringLiteral("numbers"), SettingsField::KeyboardType::number);
     m_positionField->setObjectName(QStringLiteral("categoryPosition"));
     // Digits only: nothing else can be typed.
-    m_positionField->lineEdit()->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_positionField->lineEdit()));
-    m_externalIdField = new SettingsField(m_externalId, translate(QStringLiteral("externalId")), QStringLiteral("label"));
+    m_positionField->lineEdit()->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]*")), m_positionField->lineEdit()));
+    m_externalIdField
+        = new SettingsField(m_externalId, translate(QStringLiteral("externalId")), QStringLiteral("label"));
     m_externalIdField->setObjectName(QStringLiteral("categoryExternalId"));
     m_externalIdField->setEnabled(false);
     column->addWidget(m_parentField);
@@ -91,8 +94,8 @@ CategoryForm::CategoryForm(OnSave onSave, std::optional<Category> category, QWid
             else
                 cleanForm();
         },
-        stored ? std::optional<QString>(translate(QStringLiteral("delete"))) : std::nullopt, QStringLiteral("check"),
-        stored ? QStringLiteral("delete") : QStringLiteral("clear"));
+        stored ? std::optional<QString>(translate(QStringLiteral("delete"))) : std::nullopt,
+        QStringLiteral("check"), stored ? QStringLiteral("delete") : QStringLiteral("clear"));
     m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     column->addStretch(1);

@@ -28,7 +28,8 @@ class CategoryForm : public QWidget {
 public:
     using OnSave = std::function<void(QWidget* form, const Category& record)>;
 
-    explicit CategoryForm(OnSave onSave, std::optional<Category> category = std::nullopt, QWidget* parent = nullptr);
+    explicit CategoryForm(
+        OnSave onSave, std::optional<Category> category = std::nullopt, QWidget* parent = nullptr);
 
     SettingsField* parentField() const { return m_parentField; }
     SettingsField* nameField() const { return m_nameField; }

@@ -105,7 +105,8 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     m_camera = new QToolButton;
     m_camera->setObjectName(QStringLiteral("inventoryCamera"));
     m_camera->setToolTip(translate(QStringLiteral("barcode")));
-    m_camera->setIcon(Icons::icon(QStringLiteral("qr_code_scanner"), palette().color(QPalette::ButtonText), 28));
+    m_camera->setIcon(
+        Icons::icon(QStringLiteral("qr_code_scanner"), palette().color(QPalette::ButtonText), 28));
     m_camera->setIconSize(Scale::size(28, 28));
     auto* codeRow = new QHBoxLayout;
     codeRow->addWidget(m_codeInput);
@@ -130,7 +131,8 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     quantityOptions.integerOnly = m_digitsOnlyQuantity;
     quantityOptions.numeric = true;
     quantityOptions.previousFocus = m_priceInput->lineEdit();
-    quantityOptions.onSubmitted = [this] { startDetached(findOrAdd(), QStringLiteral("an inventory confirmation")); };
+    quantityOptions.onSubmitted
+        = [this] { startDetached(findOrAdd(), QStringLiteral("an inventory confirmation")); };
     m_quantityInput = new QuantityItem(quantityOptions);
     m_quantityInput->setObjectName(QStringLiteral("inventoryQuantity"));
     column->addWidget(m_quantityInput);
@@ -186,7 +188,8 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     keypad.controller = m_keypadText;
     keypad.showLetters = preferenceOn(pref::lettersOnKeyboard);
     keypad.onChanged = [this](const QString& text) { keypadChanged(text); };
-    keypad.onSubmit = [this](const QString&) { startDetached(findOrAdd(), QStringLiteral("an inventory confirmation")); };
+    keypad.onSubmit
+        = [this](const QString&) { startDetached(findOrAdd(), QStringLiteral("an inventory confirmation")); };
     m_keypad = new NumericKeyboard(keypad);
     column->addWidget(m_keypad);
     column->addStretch(1);
@@ -195,7 +198,10 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     // current text; the code's label follows the found article.
     connect(m_quantity, &TextController::textChanged, this, &EditInventory::changeQuantity);
     for (TextController* controller : { m_code, m_price, m_quantity })
-        connect(controller, &TextController::textChanged, this, [this] { syncKeypad(); refresh(); });
+        connect(controller, &TextController::textChanged, this, [this] {
+            syncKeypad();
+            refresh();
+        });
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
         if (now == m_priceInput->lineEdit())
             setTarget(Target::price);
@@ -235,14 +241,16 @@ void EditInventory::refresh()
 {
     if (QLabel* label = m_codeInput->label())
         label->setText(codeNamesFound() ? m_found->name : QStringLiteral(" "));
-    m_confirm->setText(translate(codeNamesFound() ? QStringLiteral("saveQuantity") : QStringLiteral("confirm")));
+    m_confirm->setText(
+        translate(codeNamesFound() ? QStringLiteral("saveQuantity") : QStringLiteral("confirm")));
     m_currentValue->setText(getDoubleInQuantityFormat(m_current));
     m_resultValue->setText(getDoubleInQuantityFormat(m_result));
 }
 
 void EditInventory::changeQuantity()
 {
-    m_result = inventory_rules::resultQuantity(m_mode, m_current, inventory_rules::readNumber(m_quantity->text()));
+    m_result
+        = inventory_rules::resultQuantity(m_mode, m_current, inventory_rules::readNumber(m_quantity->text()));
     refresh();
 }
 
@@ -278,8 +286,8 @@ void EditInventory::setTarget(Target target)
 {
     m_target = target;
     m_keypad->setMaxLength(target == Target::price ? std::optional<int>(kPriceLimit)
-            : target == Target::quantity          ? std::optional<int>(kQuantityLimit)
-                                                  : std::nullopt);
+            : target == Target::quantity           ? std::optional<int>(kQuantityLimit)
+                                                   : std::nullopt);
     syncKeypad();
 }
 
@@ -421,7 +429,8 @@ QCoro::Task<EditInventory::Lookup> EditInventory::lookUp()
         m_code->setText(QString::number(*article->articleId));
         if (m_price->text().isEmpty())
             m_price->setText(priceText(article->price));
-        m_quantity->setText(getDoubleInQuantityFormat(*scaleAmount * inventory_rules::scaleFactor(article->uom)));
+        m_quantity->setText(
+            getDoubleInQuantityFormat(*scaleAmount * inventory_rules::scaleFactor(article->uom)));
         changeQuantity();
         m_quantityInput->input()->lineEdit()->setFocus();
         Q_EMIT stepFinished();
@@ -491,7 +500,8 @@ QCoro::Task<void> EditInventory::submitArticle()
         Q_EMIT stepFinished();
         co_return;
     }
-    showToast(translate(QStringLiteral("articleChanged")), ToastOptions().inContext(this).withType(ToastType::success));
+    showToast(translate(QStringLiteral("articleChanged")),
+        ToastOptions().inContext(this).withType(ToastType::success));
     clearForm();
     Q_EMIT stepFinished();
 }
@@ -510,7 +520,8 @@ void EditInventory::clearForm()
 
 void EditInventory::showError(const QString& message)
 {
-    startDetached(showAlertDialog(message, AlertOptions().inContext(this)), QStringLiteral("an inventory alert"));
+    startDetached(
+        showAlertDialog(message, AlertOptions().inContext(this)), QStringLiteral("an inventory alert"));
 }
 
 // ---- Camera and keys ----------------------------------------------------------------------------

@@ -74,7 +74,8 @@ bool isScalePrefix(qint64 prefix)
 
 QString logLine(const Article& saved, double quantity)
 {
-    const QString reference = saved.articleId ? QString::number(*saved.articleId) : saved.gtin.value_or(QString());
+    const QString reference
+        = saved.articleId ? QString::number(*saved.articleId) : saved.gtin.value_or(QString());
     return QStringLiteral("INVENTORY: Quantity update - Quantity for article ") + reference + QLatin1Char(' ')
         + saved.name + QStringLiteral(" set to: ") + rounding::shortestText(quantity) + QLatin1Char(' ');
 }

@@ -36,24 +36,28 @@ PopulateCategoryDialog::PopulateCategoryDialog(PopulateCategoryOptions options, 
     column->addWidget(message);
     column->addSpacing(Scale::px(8));
 
-    const auto count = [](int value) { return Translator::Args { { QStringLiteral("count"), QString::number(value) } }; };
+    const auto count = [](int value) {
+        return Translator::Args { { QStringLiteral("count"), QString::number(value) } };
+    };
     addButton(translate(QStringLiteral("addAllCategories"), count(m_options.allCount)), QStringLiteral("add"),
         m_options.onAddAll, true);
     addButton(translate(QStringLiteral("addMissingCategories"), count(m_options.missingCount)),
         QStringLiteral("add_circle_outline"), m_options.onAddMissing,
         m_options.missingCount >= 1 && bool(m_options.onAddMissing));
-    QPushButton* remove = addButton(translate(QStringLiteral("deleteAllCategories")), QStringLiteral("delete"),
-        m_options.onDeleteAll, bool(m_options.onDeleteAll));
+    QPushButton* remove = addButton(translate(QStringLiteral("deleteAllCategories")),
+        QStringLiteral("delete"), m_options.onDeleteAll, bool(m_options.onDeleteAll));
     remove->setIcon(Icons::icon(QStringLiteral("delete"), Qt::white, kIcon));
-    remove->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; }"
-                                         "QPushButton:disabled { background-color: rgba(0, 0, 0, 31); color: %2; }")
-                              .arg(QColor::fromRgba(kDeleteRed).name(), palette().color(QPalette::Disabled, QPalette::ButtonText).name()));
+    remove->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: white; }"
+                       "QPushButton:disabled { background-color: rgba(0, 0, 0, 31); color: %2; }")
+            .arg(QColor::fromRgba(kDeleteRed).name(),
+                palette().color(QPalette::Disabled, QPalette::ButtonText).name()));
     connect(this, &CornerCloseCard::closeRequested, this, &PopulateCategoryDialog::closeSelf);
     setFocusProxy(addAllButton());
 }
 
-QPushButton* PopulateCategoryDialog::addButton(const QString& text, const QString& icon, std::function<void()> action,
-                                               bool enabled)
+QPushButton* PopulateCategoryDialog::addButton(
+    const QString& text, const QString& icon, std::function<void()> action, bool enabled)
 {
     auto* button = new QPushButton(text);
     button->setObjectName(QStringLiteral("populateCategoryButton%1").arg(m_buttons.size() + 1));

@@ -42,7 +42,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QPushButton* addButton(const QString& text, const QString& icon, std::function<void()> action, bool enabled);
+    QPushButton* addButton(
+        const QString& text, const QString& icon, std::function<void()> action, bool enabled);
     void fitWidth();
     void closeSelf();
 

@@ -246,5 +246,6 @@ QCoro::Task<void> SyncDialog::push()
         co_await showAlertDialog(failureText(failure));
         co_return;
     }
-    co_await showAlertDialog(translate(pushKey), AlertOptions().withTitle(translate(QStringLiteral("success"))));
+    co_await showAlertDialog(
+        translate(pushKey), AlertOptions().withTitle(translate(QStringLiteral("success"))));
 }
