@@ -21,7 +21,6 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QSize sizeHint() const override { return { 400, buttonHeight() }; }
-    QSize minimumSizeHint() const override { return { 0, buttonHeight() }; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
