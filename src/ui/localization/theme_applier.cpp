@@ -56,11 +56,17 @@ QString styleSheetFor(const AppTheme& theme)
     const ColorScheme& s = theme.colorScheme;
     const auto px = [](double v) { return QString::number(Scale::px(v)) + QStringLiteral("px"); };
     QString sheet;
+    // Keyboard focus shows on every control in the theme's colours: a ring in the primary colour,
+    // and on raised buttons (which are filled with it) in the secondary colour. Controls keep a
+    // transparent ring of the same width when unfocused, so that focus never moves their content.
+    const QColor focus = s.primary;
+    const QColor raisedFocus
+        = s.secondary != theme.raisedButtonBackground ? s.secondary : theme.raisedButtonBackground.darker(160);
     // Raised buttons; flat buttons opt out with the property flat="true".
-    sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: %3;"
-                            " padding: %4 %5; min-height: %6; }\n")
-                 .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(6), px(16),
-                      px(24));
+    sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
+                            " border-radius: %3; padding: %4 %5; min-height: %6; }\n")
+                 .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(4), px(14),
+                      px(24), px(2));
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; }\n")
                  .arg(css(theme.raisedButtonBackground.lighter(108)));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }\n")
@@ -69,13 +75,18 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(css(theme.disabledColor));
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
-    sheet += QStringLiteral("QToolButton { border: none; background: transparent; padding: %1; }\n").arg(px(4));
-    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); border-radius: %1; }\n")
-                 .arg(px(4));
+    sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raisedFocus));
+    sheet += QStringLiteral("QPushButton[flat=\"true\"]:focus { border-color: %1; }\n").arg(css(focus));
+    sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
+                            " border-radius: %1; }\n")
+                 .arg(px(2), px(2));
+    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); }\n");
+    sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
     // Toasts paint their own colour by kind; their texts are white.
     sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
     // Overlays: the dimmed barrier and the dialog card.
-    sheet += QStringLiteral("QFrame#dialogCard { background-color: %1; border-radius: %2; }\n")
+    sheet += QStringLiteral("QFrame#dialogCard, QFrame[dialogCard=\"true\"] { background-color: %1;"
+                            " border-radius: %2; }\n")
                  .arg(css(theme.cardColor), px(4));
     sheet += QStringLiteral("QLabel#dialogTitle { font-weight: bold; }\n");
     sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");

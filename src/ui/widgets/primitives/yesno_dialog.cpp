@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/primitives/dialog_keys.h"
 #include "widgets/primitives/flow_layout.h"
 
 YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
@@ -16,6 +17,9 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("dialogCard"));
+    // Callers may rename the card; the card look follows this property, not the name.
+    setProperty("dialogCard", true);
+    setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetMinimumSize);
     if (m_options.header)
@@ -62,6 +66,19 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     }
     for (QPushButton* button : std::as_const(m_buttons))
         flow->addWidget(button);
+
+    // Enter confirms. Escape goes back; a dialog with nothing but a confirm that only closes it
+    // (an information) closes on Escape too.
+    m_confirm->setDefault(true);
+    setFocusProxy(m_confirm);
+    const bool onlyCloses = m_options.hideBack && !m_options.onConfirm && m_options.actions.isEmpty()
+        && !m_options.keepOpen;
+    std::function<void()> escape;
+    if (m_back)
+        escape = [this] { m_back->click(); };
+    else if (onlyCloses)
+        escape = [this] { m_confirm->click(); };
+    new DialogKeys(this, [this] { m_confirm->click(); }, escape);
 }
 
 QString YesNoDialog::text() const
