@@ -96,7 +96,7 @@ QList<NavigationDestination> FlexibleLayout::destinations() const
     const auto items = MyNavigation::navigationItems(AdaptiveLayoutRoute::instance().selectedMenu());
     for (const MainNavigationItem& item : items) {
         const QIcon icon = item.icon(highlight);
-        result << NavigationDestination { icon, icon, item.label, item.enabled() };
+        result << NavigationDestination { icon, icon, item.label, item.enabled(), item.badge };
     }
     return result;
 }

@@ -57,11 +57,10 @@ QString styleSheetFor(const AppTheme& theme)
     const auto px = [](double v) { return QString::number(Scale::px(v)) + QStringLiteral("px"); };
     QString sheet;
     // Keyboard focus shows on every control in the theme's colours: a ring in the primary colour,
-    // and on raised buttons (which are filled with it) in the secondary colour. Controls keep a
+    // and on raised buttons (which are filled with it) in its darkest shade. Controls keep a
     // transparent ring of the same width when unfocused, so that focus never moves their content.
     const QColor focus = s.primary;
-    const QColor raisedFocus
-        = s.secondary != theme.raisedButtonBackground ? s.secondary : theme.raisedButtonBackground.darker(160);
+    const QColor raisedFocus = theme.primarySwatch.shade(900);
     // Raised buttons; flat buttons opt out with the property flat="true".
     sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
                             " border-radius: %3; padding: %4 %5; min-height: %6; }\n")

@@ -198,9 +198,9 @@ GeneralInfo::PackagesLine GeneralInfo::addPackagesLine(QFrame* card)
     result.search = new QToolButton(result.row);
     result.search->setObjectName(QStringLiteral("showPackages"));
     result.search->setIcon(Icons::icon(QStringLiteral("search"), theme_applier::activeTheme().iconColor));
-    layout->addWidget(result.text);
+    // The text takes the row (a wrapping label squeezed to its hint would break after the colon).
+    layout->addWidget(result.text, 1);
     layout->addWidget(result.search, 0, Qt::AlignTop);
-    layout->addStretch(1);
     card->layout()->addWidget(result.row);
     return result;
 }

@@ -18,7 +18,9 @@
 #include "widgets/numeric_keyboard.h"
 #include "widgets/toast_bar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -151,10 +153,26 @@ void Login::redraw()
         m_chooser->clear();
         m_chooser->addItems(names);
         m_chooser->setCurrentIndex(std::max(0, m_chooser->findText(nameOf(*m_selectedCashier))));
+        fitChooserList();
     }
     m_chooser->setVisible(showChooser);
     m_pinDots->setCount(m_expectedPinLength);
     m_pinDots->setText(m_pinController->text());
+}
+
+void Login::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitChooserList();
+}
+
+void Login::fitChooserList()
+{
+    QAbstractItemView* view = m_chooser->view();
+    view->setTextElideMode(Qt::ElideNone);
+    const int wanted = view->sizeHintForColumn(0) + 2 * view->frameWidth()
+        + view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(std::max(0, std::min(wanted, width() - Scale::px(20))));
 }
 
 void Login::chooseCashier(const QString& name)

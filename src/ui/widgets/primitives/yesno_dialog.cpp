@@ -3,6 +3,7 @@
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
+#include "utils/scale.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -22,6 +23,7 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetMinimumSize);
+    column->setContentsMargins(Scale::margins(24, 20, 24, 20));
     if (m_options.header)
         column->addWidget(m_options.header);
     m_text = new QLabel(m_options.text.value_or(translate(QStringLiteral("areYouSure"))));
