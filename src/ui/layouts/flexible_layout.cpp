@@ -11,6 +11,7 @@
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
+#include "utils/selection_area.h"
 #include "utils/ws_utils.h"
 #include "widgets/main_navigation_bar.h"
 
@@ -116,6 +117,8 @@ QWidget* FlexibleLayout::getBody(SizeClass size, QWidget* reuse) const
     if (!body)
         body = new QWidget;
     body->setProperty(kBodyKind, kind);
+    // The bodies' texts can be selected and copied.
+    SelectionArea::mark(body);
     return body;
 }
 

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void cleanup();
     void screens_data();
     void screens();
+    void focusShowsOnEveryControl();
 
 private:
     void openLogin();
@@ -260,6 +261,44 @@ void TestUiShellWidths::openCardPinInformation()
     const QPoint inside = dialog->mapTo(m_window.get(), QPoint(dialog->width() / 2, 3));
     QCOMPARE(image.pixelColor(inside).rgb(), theme_applier::activeTheme().cardColor.rgb());
     QVERIFY(dialog->confirmButton()->hasFocus());
+}
+
+void TestUiShellWidths::focusShowsOnEveryControl()
+{
+    m_window = std::make_unique<MainWindow>();
+    Navigator::setRoot(m_window->navigator());
+    m_window->resize(1400, 800);
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto* shell = new HomeLayout(0);
+    m_window->navigator()->push(shell);
+    QTRY_VERIFY(shell->flexibleLayout());
+    QTest::qWait(50);
+
+    // Tab walks the rail from the top, then on; every control it reaches wears the ring.
+    const QColor ring = theme_applier::activeTheme().colorScheme.primary;
+    QStringList visited;
+    QList<QWidget*> seen;
+    m_window->navigator()->currentPage()->setFocus();
+    for (int step = 0; step < 12; ++step) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Tab);
+        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        if (!button || seen.contains(button))
+            continue;
+        seen << button;
+        visited << button->objectName();
+        QTest::qWait(10);
+        const QImage image = button->grab().toImage();
+        QCOMPARE(image.pixelColor(0, image.height() / 2).rgb(), ring.rgb());
+        QCOMPARE(image.pixelColor(image.width() / 2, 0).rgb(), ring.rgb());
+    }
+    QVERIFY(m_window->grab().save(widthsDir() + QStringLiteral("/focus_1400.png")));
+    // The five destinations in reading order, then the arrow and the help icon.
+    QVERIFY2(visited.size() >= 7, qPrintable(visited.join(QLatin1Char(' '))));
+    QCOMPARE(visited.mid(0, 5), QStringList(5, QStringLiteral("railDestination")));
+    QVERIFY(visited.contains(QStringLiteral("railExtendArrow")));
+    QVERIFY(visited.contains(QStringLiteral("helpIcon")));
 }
 
 QTEST_MAIN(TestUiShellWidths)
