@@ -25,8 +25,14 @@ OverlayRoute::OverlayRoute(QWidget* content, OverlayOptions options, QWidget* pa
 
 OverlayRoute::~OverlayRoute()
 {
-    // The content dies with the route: that is not a loss to report.
+    // The content dies with the route: that is not a loss to report. It goes here, while this is
+    // still a whole OverlayRoute; left to QWidget's destructor, its destroyed() would reach the
+    // handler above after this part of the object is gone.
     m_dying = true;
+    if (m_content) {
+        m_content->removeEventFilter(this);
+        delete m_content.data();
+    }
 }
 
 bool OverlayRoute::eventFilter(QObject* watched, QEvent* event)
