@@ -195,6 +195,11 @@ void TestUiShellWidths::openLogin()
     const int needed = chooser->view()->sizeHintForColumn(0);
     QVERIFY2(chooser->view()->viewport()->width() >= needed,
         qPrintable(QStringLiteral("list %1 wide for a name of %2").arg(chooser->view()->viewport()->width()).arg(needed)));
+    // ... and stays inside the window.
+    const QRect list(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+    const QRect window(m_window->mapToGlobal(QPoint(0, 0)), m_window->size());
+    QVERIFY2(window.contains(QRect(list.left(), window.top(), list.width(), 1)),
+        qPrintable(QStringLiteral("list from %1 to %2").arg(list.left()).arg(list.right())));
 }
 
 void TestUiShellWidths::openShell(int menu)
