@@ -136,6 +136,8 @@ void TestUiShellWidths::screens_data()
         for (const int width : { 450, 900, 1400 })
             QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
     }
+    // The rail widens only on the large layout.
+    QTest::addRow("widened rail 1400") << QStringLiteral("widenedRail") << 1400;
 }
 
 void TestUiShellWidths::screens()
@@ -161,6 +163,13 @@ void TestUiShellWidths::screens()
         openLogin();
     else if (screen == QLatin1String("home"))
         openShell(0);
+    else if (screen == QLatin1String("widenedRail")) {
+        openShell(1);
+        auto* arrow = m_window->findChild<QToolButton*>(QStringLiteral("railExtendArrow"));
+        QVERIFY(arrow);
+        arrow->click();
+        QTRY_VERIFY(m_window->findChild<HomeLayout*>()->flexibleLayout()->isExtended());
+    }
     else if (screen == QLatin1String("info"))
         openShell(3);
     else if (screen == QLatin1String("alert"))
