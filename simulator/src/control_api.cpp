@@ -1,5 +1,6 @@
 #include "control_api.h"
 
+#include "routes_einvoices.h"
 #include "sim_server.h"
 #include "ws_channel.h"
 
@@ -125,6 +126,17 @@ void ControlApi::install(SimRouter& router, SimServer& server)
         if (!body.is_object()) return SimResponse::badRequest(QStringLiteral("the body must be a JSON object"));
         s->context().store.setValue(QStringLiteral("scale"), body);
         return ok();
+    });
+    // An e-invoice arrives from the e-invoice system: "sales" or "purchase", the record as the
+    // middleware lists it. Answers the stored record with its "invoiceId".
+    router.post(QStringLiteral("einvoice/{kind}"), [s](const SimRequest& r, const SimRouter::Args& a) {
+        const Json invoice = r.json();
+        const QString kind = a.at(0);
+        if (kind != QLatin1String("sales") && kind != QLatin1String("purchase")) return SimResponse::notFound(QStringLiteral("E-invoice kind"));
+        if (!invoice.is_object()) return SimResponse::badRequest(QStringLiteral("the body must be a JSON object"));
+        const Json stored = EInvoiceRoutes::storeEInvoice(s->context(), kind, invoice);
+        if (kind == QLatin1String("purchase")) s->context().pushStatus(QStringLiteral("EFakturaUpdate"));
+        return SimResponse::json(stored);
     });
     router.post(QStringLiteral("ws/drop"), [s](const SimRequest&, const SimRouter::Args&) {
         s->ws().dropAll();

@@ -79,7 +79,9 @@ bool DataSnapshot::restore(SimStore& store, const QByteArray& snapshot)
                        values);
         }
     }
-    return store.commit();
+    const bool committed = store.commit();
+    store.refreshFoldedNames();
+    return committed;
 }
 
 } // namespace mwsim

@@ -10,6 +10,7 @@
 #include "routes_invoices.h"
 #include "routes_people.h"
 #include "routes_payments.h"
+#include "sync_mirror.h"
 #include "ws_channel.h"
 
 #include <QHostAddress>
@@ -124,11 +125,14 @@ void SimServer::seedIfEmpty()
         DemoSeed::seedBase(*m_ctx);
         if (m_ctx->options.seed == QLatin1String("demo")) DemoSeed::seedDemoShop(*m_ctx);
         store.setValue(QStringLiteral("seeded"), m_ctx->options.seed.isEmpty() ? "base" : js::s(m_ctx->options.seed));
+        // The remote server starts with the seeded catalogue and clients.
+        for (const char* kind : {"articles", "categories", "clients"}) SyncMirror::push(store, QLatin1String(kind));
     }
     const int generated = int(js::num(store.value(QStringLiteral("seed.articles"), Json::object()), "count"));
     if (m_ctx->options.seedArticles > generated) {
         DemoSeed::seedArticles(*m_ctx, generated, m_ctx->options.seedArticles);
         store.setValue(QStringLiteral("seed.articles"), Json{{"count", m_ctx->options.seedArticles}});
+        SyncMirror::push(store, QStringLiteral("articles"));
     }
 }
 
@@ -212,6 +216,7 @@ bool SimServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
 
     SimRequest simRequest = toSimRequest(request, apiPrefix);
+    simRequest.serial = ++m_ctx->requestSerial;
     m_journal.record({simRequest.method, path, simRequest.rawQuery, simRequest.headers, simRequest.body,
                       QDateTime::currentDateTimeUtc()});
     if (!isAuthorized(request)) {

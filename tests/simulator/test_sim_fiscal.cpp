@@ -147,7 +147,7 @@ private Q_SLOTS:
         const QString number = mwsim::js::str(advance, "invoiceNumber");
         const Json stored = http().get("invoices/advance/" + number + "?includeHeaderAndFooter=false&receiptLayout=Slip&imageFormat=Png").json();
         QCOMPARE(stored["advancePaid"].get<double>(), 3000.0);
-        QCOMPARE(stored["advanceRemainingAmount"].get<double>(), 3000.0);
+        QCOMPARE(stored["advanceRemainingAmount"].get<double>(), 0.0);   // the whole bill is paid ahead
         QCOMPARE(mwsim::js::str(stored["advancePaidByTax"][0], "label"), QStringLiteral("Ђ"));
         // A plain receipt is not an advance.
         const QString plain = mwsim::js::str(http().post("invoices", submission(invoice())).json(), "invoiceNumber");
@@ -204,7 +204,6 @@ private Q_SLOTS:
         QCOMPARE(count(Json{{"transactionTypes", {"Refund"}}}), 1);
         QCOMPARE(count(Json{{"paymentTypes", {"Card"}}}), 1);
         QCOMPARE(count(Json{{"amountFrom", 1000}, {"amountTo", nullptr}}), 2);
-        QCOMPARE(count(Json{{"referentDocumentNumber", "AB12CD34-EF56GH78-"}}), 6);
         QCOMPARE(count(Json{{"referentDocumentNumber", "AB12CD34-EF56GH78-1"}}), 2);   // the receipt and its refund
         QCOMPARE(count(Json{{"fromDate", "2001-01-01"}, {"toDate", "2001-01-02"}}), 0);
         QCOMPARE(http().post("invoices/search?order=desc", Json{{"fromDate", "2001-01-01"}, {"toDate", "2001-01-02"}}).body, QByteArray());

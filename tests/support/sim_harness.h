@@ -54,7 +54,7 @@ public:
     // Fiscal modes as the control API takes them: {"pinRequired": true, "pin": "1234",
     // "pinAttemptsLeft": 3, "pacMissing": true, "pac": "...", "printerStatus": 2,
     // "printerDescription": "...", "printFailure": "...", "validationModelState": [...],
-    // "tokenStatus": 401}.
+    // "tokenStatus": 401, "hasCamera": true}.
     bool setModes(const mwsim::Json& patch);
     mwsim::Json modes() const;
 

@@ -74,6 +74,9 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(css(theme.disabledColor));
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
+    // Buttons in the theme's tertiary colour (the bill discount presets).
+    sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; }\n")
+                 .arg(css(s.tertiary), css(s.onTertiary));
     sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raisedFocus));
     sheet += QStringLiteral("QPushButton[flat=\"true\"]:focus { border-color: %1; }\n").arg(css(focus));
     sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
@@ -81,6 +84,8 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(px(2), px(2));
     sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); }\n");
     sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
+    // The invoice's details menu: entries of a finger's height.
+    sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
     // Toasts paint their own colour by kind; their texts are white.
     sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
     // Overlays: the dimmed barrier and the dialog card.
