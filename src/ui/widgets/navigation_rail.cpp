@@ -92,8 +92,18 @@ void NavigationRail::setTrailing(QWidget* trailing)
 {
     retire(m_trailing);
     m_trailing = trailing ? inColumn(trailing) : nullptr;
-    if (trailing)
+    if (trailing) {
         m_layout->addWidget(m_trailing, 0, Qt::AlignLeft);
+        // Made later than the destinations, it would come last in the window's Tab order; it is
+        // read right after them.
+        QWidget* previous = m_buttons.isEmpty() ? nullptr : m_buttons.last();
+        for (QWidget* control : m_trailing->findChildren<QWidget*>()) {
+            if (!previous || !(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }
 
 QToolButton* NavigationRail::destinationButton(int index) const

@@ -295,7 +295,7 @@ void TestUiShellWidths::focusShowsOnEveryControl()
     QStringList visited;
     QList<QWidget*> seen;
     m_window->navigator()->currentPage()->setFocus();
-    for (int step = 0; step < 12; ++step) {
+    for (int step = 0; step < 60; ++step) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Tab);
         auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
         if (!button || seen.contains(button))
@@ -308,10 +308,10 @@ void TestUiShellWidths::focusShowsOnEveryControl()
         QCOMPARE(image.pixelColor(image.width() / 2, 0).rgb(), ring.rgb());
     }
     QVERIFY(m_window->grab().save(widthsDir() + QStringLiteral("/focus_1400.png")));
-    // The five destinations in reading order, then the arrow and the help icon.
+    // The five destinations in reading order, the rail's arrow, then on to the help icon.
     QVERIFY2(visited.size() >= 7, qPrintable(visited.join(QLatin1Char(' '))));
     QCOMPARE(visited.mid(0, 5), QStringList(5, QStringLiteral("railDestination")));
-    QVERIFY(visited.contains(QStringLiteral("railExtendArrow")));
+    QCOMPARE(visited.value(5), QStringLiteral("railExtendArrow"));
     QVERIFY(visited.contains(QStringLiteral("helpIcon")));
 }
 
