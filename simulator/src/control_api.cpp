@@ -21,6 +21,8 @@ SimResponse failNext(SimServer& server, const SimRequest& request)
     failure.method = js::str(body, "method");
     failure.remaining = int(js::num(body, "count", 1));
     failure.status = int(js::num(body, "status", 500));
+    failure.carryOut = js::flag(body, "carryOut");
+    failure.drop = js::flag(body, "drop");
     if (body.contains("text")) {
         failure.body = js::str(body, "text").toUtf8();
         failure.contentType = "text/plain; charset=utf-8";

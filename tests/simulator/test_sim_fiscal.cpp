@@ -2,6 +2,7 @@
 // the fiscal-processor calls and every fiscal mode.
 #include "fiscal_state.h"
 #include "support/sim_harness.h"
+#include "search_filter.h"
 #include "sim_http.h"
 #include "sim_test_data.h"
 
@@ -207,6 +208,20 @@ private Q_SLOTS:
         QCOMPARE(count(Json{{"referentDocumentNumber", "AB12CD34-EF56GH78-1"}}), 2);   // the receipt and its refund
         QCOMPARE(count(Json{{"fromDate", "2001-01-01"}, {"toDate", "2001-01-02"}}), 0);
         QCOMPARE(http().post("invoices/search?order=desc", Json{{"fromDate", "2001-01-01"}, {"toDate", "2001-01-02"}}).body, QByteArray());
+    }
+
+    // A property becomes part of the SQL text: only a whole name passes, not one with a line
+    // feed after it.
+    void searchPropertiesAreWholeNames()
+    {
+        const auto request = [](const QString& property) {
+            return Json{{"filter", {{"conditions", Json::array({Json{{"property", property.toStdString()}, {"value", "x"}}})}}}};
+        };
+        mwsim::SearchFilter out;
+        QString error;
+        QVERIFY(mwsim::SearchFilter::build(request(QStringLiteral("name")), {}, {}, &out, &error));
+        QVERIFY(!mwsim::SearchFilter::build(request(QStringLiteral("name\n")), {}, {}, &out, &error));
+        QCOMPARE(error, QStringLiteral("Unknown property: name\n"));
     }
 
     void deliveryNoteAndOrders()
