@@ -79,6 +79,8 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(css(s.tertiary), css(s.onTertiary));
     sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raisedFocus));
     sheet += QStringLiteral("QPushButton[flat=\"true\"]:focus { border-color: %1; }\n").arg(css(focus));
+    // The question buttons are 30 high, ring included: no padding above and below.
+    sheet += QStringLiteral("QPushButton#yesNoButton { padding: 0 %1; min-height: %2; }\n").arg(px(8), px(26));
     sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
                             " border-radius: %1; }\n")
                  .arg(px(2), px(2));

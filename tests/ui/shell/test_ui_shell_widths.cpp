@@ -275,6 +275,7 @@ void TestUiShellWidths::openCardPinInformation()
     const QPoint inside = dialog->mapTo(m_window.get(), QPoint(dialog->width() / 2, 3));
     QCOMPARE(image.pixelColor(inside).rgb(), theme_applier::activeTheme().cardColor.rgb());
     QVERIFY(dialog->confirmButton()->hasFocus());
+    QCOMPARE(dialog->confirmButton()->size(), QSize(220, 30));
 }
 
 void TestUiShellWidths::focusShowsOnEveryControl()

@@ -91,6 +91,7 @@ QString YesNoDialog::text() const
 QPushButton* YesNoDialog::addButton(const QString& text, const QString& icon, std::function<void()> onPress)
 {
     auto* button = new QPushButton(Icons::icon(icon, Qt::white, 18), text);
+    button->setObjectName(QStringLiteral("yesNoButton"));
     button->setFixedSize(qRound(m_options.buttonWidth), 30);
     connect(button, &QPushButton::clicked, this, [this, onPress = std::move(onPress)] {
         if (press())
