@@ -239,6 +239,8 @@ void TestUiAdvance::looks()
         f.screenshot(QStringLiteral("advance_%1").arg(width));
         AdvancePaymentDialog* dialog = openedDialog(f.navigator());
         QVERIFY(dialog->actionButtons()->okButton()->isVisible());
+        // The field shows the default split, not only its controller.
+        QCOMPARE(dialog->input(QStringLiteral("Ђ"))->lineEdit()->text(), QStringLiteral("66,67"));
     }
 }
 

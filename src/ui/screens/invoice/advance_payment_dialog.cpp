@@ -103,10 +103,8 @@ AdvancePaymentDialog::AdvancePaymentDialog(std::function<void()> onConfirm, QWid
 
     // The default split.
     const QMap<QString, double> shares = advance_split::defaultShares(m_input, m_fieldLabels);
-    for (int i = 0; i < m_fieldLabels.size(); ++i) {
-        QSignalBlocker block(m_controllers[i]);
+    for (int i = 0; i < m_fieldLabels.size(); ++i)
         m_controllers[i]->setText(getDoubleInPriceFormat(shares.value(m_fieldLabels[i], 0)));
-    }
     sumAdvance();
 
     m_actions = new ActionButtons([this] { setPayments(); }, std::nullopt, [this] { cleanForm(); });
@@ -183,10 +181,9 @@ void AdvancePaymentDialog::sumAdvance()
 
 void AdvancePaymentDialog::cleanForm()
 {
-    for (TextController* controller : m_controllers) {
-        QSignalBlocker block(controller);
+    // The fields follow their controllers; each clear re-sums.
+    for (TextController* controller : m_controllers)
         controller->clear();
-    }
     sumAdvance();
 }
 
