@@ -6,6 +6,9 @@
 #include "screens/settings/backup_settings.h"
 #include "screens/settings/cloud_files_list.h"
 #include "screens/settings/cloud_files_model.h"
+#include "screens/settings/settings_page.h"
+
+#include <QCoroTimer>
 
 #include <QAbstractItemModelTester>
 #include <QListView>
@@ -28,6 +31,7 @@ class TestUiBackup : public QObject {
     static SettingsFixture* make()
     {
         auto* f = new SettingsFixture;
+        f->recordToasts();
         f->ds().cashier = SettingsFixture::cashier({ QStringLiteral("backup") });
         return f;
     }
@@ -44,43 +48,45 @@ private Q_SLOTS:
     void requestBodies()
     {
         std::unique_ptr<SettingsFixture> f(make());
-        QWidget* context = f->navigator()->currentPage();
+        QWidget* context = f->openSettings();
+        QVERIFY(context);
         const QString path = QDir::temp().filePath(QStringLiteral("backup.dat"));
         BackupSettings::setDialogs(answering(path), answering(path));
 
         BackupSettings::exportToFile(context);
-        QVERIFY(QTest::qWaitFor([&] { return !f->notifier().toasts.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
         auto posts = f->requests(QStringLiteral("device/backup"), QStringLiteral("POST"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(SettingsFixture::bodyOf(posts.first()),
             (Json { { "cloud", false }, { "filename", path.toStdString() }, { "overwrite", true } }));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
+        QCOMPARE(f->toasts().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
 
         // The same path again replaces the file.
         BackupSettings::exportToFile(context);
-        QVERIFY(QTest::qWaitFor([&] { return f->notifier().toasts.size() == 2; }, 5000));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
 
         BackupSettings::exportToCloud(context);
         confirm(*f, QStringLiteral("exportCloudConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->notifier().toasts.size() == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 5000));
         posts = f->requests(QStringLiteral("device/backup"), QStringLiteral("POST"));
         QCOMPARE(SettingsFixture::bodyOf(posts.last()), (Json { { "cloud", true }, { "filename", nullptr }, { "overwrite", true } }));
-        QVERIFY(f->toastMessages().last().startsWith(QStringLiteral("backupSuccess(p=backup-")));
+        QVERIFY(f->toasts().last().startsWith(QStringLiteral("backupSuccess(p=backup-")));
 
         BackupSettings::importFromFile(context);
         confirm(*f, QStringLiteral("importConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->notifier().toasts.size() == 4; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 4; }, 5000));
         const auto restores = f->requests(QStringLiteral("device/restore"), QStringLiteral("POST"));
         QCOMPARE(restores.size(), 1);
         QCOMPARE(SettingsFixture::bodyOf(restores.first()), (Json { { "cloud", false }, { "filename", path.toStdString() } }));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("restoreSuccess(p=%1)").arg(path));
+        QCOMPARE(f->toasts().last(), QStringLiteral("restoreSuccess(p=%1)").arg(path));
     }
 
     void refusalsAndCancels()
     {
         std::unique_ptr<SettingsFixture> f(make());
-        QWidget* context = f->navigator()->currentPage();
+        QWidget* context = f->openSettings();
+        QVERIFY(context);
         // Cancelled dialogs send nothing.
         BackupSettings::setDialogs(answering(std::nullopt), answering(std::nullopt));
         BackupSettings::exportToFile(context);
@@ -89,12 +95,15 @@ private Q_SLOTS:
         QTest::qWait(200);
         QVERIFY(f->requests(QStringLiteral("device/backup")).isEmpty());
         QVERIFY(f->requests(QStringLiteral("device/restore")).isEmpty());
-        QVERIFY(f->notifier().toasts.isEmpty());
+        QVERIFY(f->toasts().isEmpty());
         // A context gone while the dialog is open sends nothing.
         auto* doomed = new QWidget(context);
         BackupSettings::setDialogs(
             [](QPointer<QWidget>) -> QCoro::Task<std::optional<QString>> {
-                co_await QCoro::sleepFor(std::chrono::milliseconds(100));
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(100);
+                co_await timer;
                 co_return QStringLiteral("/tmp/x.dat");
             },
             answering(std::nullopt));
@@ -106,25 +115,26 @@ private Q_SLOTS:
         BackupSettings::setDialogs(answering(QStringLiteral("/tmp/x.dat")), answering(QStringLiteral("/tmp/x.dat")));
         f->sim().failNext(QStringLiteral("device/backup"), 500, mwsim::Json { { "message", "disk full" } });
         BackupSettings::exportToFile(context);
-        QVERIFY(QTest::qWaitFor([&] { return !f->notifier().toasts.isEmpty(); }, 5000));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("genericError"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("genericError"));
         BackupSettings::importFromFile(context);
         confirm(*f, QStringLiteral("importConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->notifier().toasts.size() == 2; }, 5000));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("genericError"));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("genericError"));
         // The cloud list's refusal names the middleware's message.
         f->sim().failNext(QStringLiteral("device/backup/cloud"), 503, mwsim::Json { { "message", "offline" } });
         BackupSettings::importFromCloud(context);
         confirm(*f, QStringLiteral("importConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->notifier().toasts.size() == 3; }, 5000));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("error: offline"));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("error: offline"));
         QVERIFY(!f->sheetContent());
     }
 
     void cloudList()
     {
         std::unique_ptr<SettingsFixture> f(make());
-        QWidget* context = f->navigator()->currentPage();
+        QWidget* context = f->openSettings();
+        QVERIFY(context);
         // None yet: the sheet with no cards.
         BackupSettings::importFromCloud(context);
         confirm(*f, QStringLiteral("importConfirm"));
@@ -136,7 +146,7 @@ private Q_SLOTS:
         // One backup, then restore it by a click.
         BackupSettings::exportToCloud(context);
         confirm(*f, QStringLiteral("exportCloudConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return !f->notifier().toasts.isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
         BackupSettings::importFromCloud(context);
         confirm(*f, QStringLiteral("importConfirm"));
         QTRY_VERIFY(f->sheetContent() && f->sheetContent()->findChild<CloudFilesList*>());
@@ -149,8 +159,8 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QRect first = list->view()->visualRect(list->model()->index(0));
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, first.center());
-        QVERIFY(QTest::qWaitFor([&] { return f->notifier().toasts.size() == 2; }, 5000));
-        QCOMPARE(f->toastMessages().last(), QStringLiteral("restoreSuccess(p=%1)").arg(name));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("restoreSuccess(p=%1)").arg(name));
         const auto restores = f->requests(QStringLiteral("device/restore"), QStringLiteral("POST"));
         QCOMPARE(SettingsFixture::bodyOf(restores.last()), (Json { { "cloud", true }, { "filename", name.toStdString() } }));
         QTRY_VERIFY(!f->sheetContent());
@@ -161,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(CloudFilesModel::sizeText(1048576 * 3 / 2), QStringLiteral("1.50MB"));
         QCOMPARE(CloudFilesModel::sizeText(5 * 1048576), QStringLiteral("5.00MB"));
         QCOMPARE(CloudFilesModel::sizeText(std::nullopt), QString());
-        const QDateTime utc(QDate(2026, 3, 1), QTime(22, 30, 5), QTimeZone::UTC);
+        const QDateTime utc(QDate(2026, 3, 1), QTime(22, 30, 5), QTimeZone::utc());
         QCOMPARE(CloudFilesModel::timeText(utc), utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
         const auto files = cloudFilesInfoListFromJson(
             R"([{"name":"a.bak","size":1572864,"createdAt":"2026-03-01T22:30:05Z"},{"size":5}])");
@@ -185,6 +195,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, env);
         QFETCH(QStringList, tiles);
         SettingsFixture f(env);
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("backup") });
         SettingsRows rows;
         BackupSettings::addRows(rows);

@@ -49,9 +49,9 @@ class TestUiCashiers : public QObject {
     // Confirms and waits until the form closed or the toast came.
     static void confirmAndWait(SettingsFixture& f, QPointer<CashiersForm> form)
     {
-        const int toasts = int(f.notifier().toasts.size());
+        const int count = int(f.toasts().size());
         form->confirm();
-        QTest::qWaitFor([&] { return !form || f.notifier().toasts.size() > toasts; }, 5000);
+        (void)QTest::qWaitFor([&] { return !form || f.toasts().size() > count; }, 5000);
         QTest::qWait(50);
     }
 
@@ -78,6 +78,7 @@ private Q_SLOTS:
         QFETCH(QString, confirmation);
         QFETCH(QString, stored);
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         if (pinLength)
             settings_save::mergeIntoDeviceSettings(Json { { "pinLength", pinLength } });
@@ -87,7 +88,7 @@ private Q_SLOTS:
         confirmAndWait(f, form);
         if (stored.isEmpty()) {
             QVERIFY(form);
-            QCOMPARE(f.toastMessages().value(0), QStringLiteral("wrongPIN"));
+            QCOMPARE(f.toasts().value(0), QStringLiteral("wrongPIN"));
             QVERIFY(f.requests(QStringLiteral("users/2"), QStringLiteral("POST")).isEmpty());
             return;
         }
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void nameIsWrittenAtOnceAndStopsAt25()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = ::stored(2);
         auto form = showForm(f, ::stored(2), true);
         form->nameEdit()->clear();
@@ -114,16 +116,17 @@ private Q_SLOTS:
     void duplicatePinRefused()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         auto form = showForm(f, ::stored(2));
         type(form->pinEdit(), QStringLiteral("2222"));
         type(form->confirmEdit(), QStringLiteral("2222"));
         confirmAndWait(f, form);
         QVERIFY(form);
-        QCOMPARE(f.toastMessages().value(0), QStringLiteral("pinTaken"));
+        QCOMPARE(f.toasts().value(0), QStringLiteral("pinTaken"));
         QCOMPARE(::stored(2).pin, QStringLiteral("1111"));
         // The cashier's own PIN typed again is no conflict.
-        f.notifier().toasts.clear();
+        f.clearToasts();
         form->pinEdit()->clear();
         form->confirmEdit()->clear();
         type(form->pinEdit(), QStringLiteral("1111"));
@@ -135,6 +138,7 @@ private Q_SLOTS:
     void newCashierGetsTheSettingPinAndDefaultRights()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         QCOMPARE(CashiersForm::newCashierPin(), QStringLiteral("9362"));
         Env::loadText("NEW_CASHIER_PIN=4455\n");
@@ -158,7 +162,7 @@ private Q_SLOTS:
         auto second = showForm(f, fresh);
         confirmAndWait(f, second);
         QVERIFY(second);
-        QCOMPARE(f.toastMessages().last(), QStringLiteral("pinTaken"));
+        QCOMPARE(f.toasts().last(), QStringLiteral("pinTaken"));
     }
 
     void refusalsKeepTheForm_data()
@@ -174,6 +178,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(bool, remove);
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         f.sim().failNext(path, 500, mwsim::Json { { "message", "no" } }, 1, remove ? QStringLiteral("DELETE") : QStringLiteral("POST"));
         Cashier record = path == QLatin1String("users") ? Cashier() : ::stored(2);
@@ -185,31 +190,33 @@ private Q_SLOTS:
             auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("cashierDelete"));
             QVERIFY(dialog);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-            QTest::qWaitFor([&] { return !f.notifier().toasts.isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !f.toasts().isEmpty(); }, 5000);
         } else {
             confirmAndWait(f, form);
         }
         QVERIFY(form);
-        QCOMPARE(f.toastMessages().value(0), QStringLiteral("genericError"));
+        QCOMPARE(f.toasts().value(0), QStringLiteral("genericError"));
         QVERIFY(form->confirmButton()->isEnabled());
     }
 
     void deleting()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         const auto answer = [&f](QPointer<CashiersForm> form) {
+            f.clearToasts();
             form->askDelete();
             auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("cashierDelete"));
             QVERIFY(dialog);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-            QTest::qWaitFor([&] { return !form || !f.notifier().toasts.isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !form || !f.toasts().isEmpty(); }, 5000);
         };
         // An administrator stays, with a message.
         auto admin = showForm(f, ::stored(1));
         answer(admin);
         QVERIFY(admin);
-        QCOMPARE(f.toastMessages().value(0), QStringLiteral("cashierDeleteCheck"));
+        QCOMPARE(f.toasts().value(0), QStringLiteral("cashierDeleteCheck"));
         f.navigator()->removeOverlay(admin);
         // A record never stored: nothing sent, the form closes.
         Cashier fresh;
@@ -228,6 +235,7 @@ private Q_SLOTS:
     void nonAdministratorHasNoDeleteAndNobodySavesNothing()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = ::stored(2);
         auto own = showForm(f, ::stored(2), true);
         QVERIFY(own->deleteButton()->isHidden());
@@ -248,6 +256,7 @@ private Q_SLOTS:
     void pinIsNeverShown()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         auto form = showForm(f, ::stored(2));
         QCOMPARE(form->pinEdit()->echoMode(), QLineEdit::Password);
@@ -283,6 +292,7 @@ private Q_SLOTS:
     void rightsEditor()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         Cashier cashier = ::stored(2);
         auto* editor = new CashierRights(QStringLiteral("accessRights"), cashier);
@@ -299,9 +309,9 @@ private Q_SLOTS:
         // A refused update keeps the editor open and the stored rights.
         f.sim().failNext(QStringLiteral("users/2"), 500, mwsim::Json { { "message", "no" } });
         editor->confirm();
-        QTest::qWaitFor([&] { return !f.notifier().toasts.isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !f.toasts().isEmpty(); }, 5000);
         QVERIFY(pointer);
-        QCOMPARE(f.toastMessages().value(0), QStringLiteral("genericError"));
+        QCOMPARE(f.toasts().value(0), QStringLiteral("genericError"));
         // Reset, then confirm: the defaults are stored, the whole map.
         editor->reset();
         QVERIFY(editor->box(QStringLiteral("invoice"), QStringLiteral("Refund"))->isChecked());
@@ -317,6 +327,7 @@ private Q_SLOTS:
     void list()
     {
         SettingsFixture f;
+        f.recordToasts();
         f.ds().cashier = SettingsFixture::cashier({}, true);
         auto* list = new CashiersList;
         QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
