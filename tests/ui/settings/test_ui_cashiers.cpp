@@ -3,16 +3,23 @@
 
 #include "settings_fixture.h"
 
+#include "localization/localization.h"
+#include "localization/localization_utils.h"
+#include "screens/settings/backup_settings.h"
 #include "screens/settings/cashier_form.h"
+#include "screens/settings/cashier_settings.h"
+#include "screens/settings/settings_page.h"
 #include "screens/settings/cashier_rights.h"
 #include "screens/settings/cashier_rights_table.h"
 #include "screens/settings/cashiers_list.h"
 #include "screens/settings/cashiers_model.h"
+#include "screens/settings/cloud_files_list.h"
 #include "screens/settings/settings_save.h"
 #include "utils/pos_mw_utils.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
@@ -347,6 +354,64 @@ private Q_SLOTS:
         list->reload();
         QVERIFY(loaded.wait(5000));
         QCOMPARE(list->model()->rowCount(), 0);
+    }
+
+    // The list, the form, the rights editor and the cloud backups in Serbian Cyrillic, to look at.
+    void screenshots()
+    {
+        SettingsFixture f;
+        Localization localization;
+        localization.setLocale(kSupportedLocales().front().second);
+        f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("backup") }, true);
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/cashiers");
+        QVERIFY(QDir().mkpath(dir));
+        const auto shot = [&](const QString& name, int width) {
+            QTest::qWait(100);
+            QVERIFY(f.window().grab().save(dir + QStringLiteral("/%1_%2.png").arg(name).arg(width)));
+        };
+        const auto closeAll = [&] {
+            for (QWidget* overlay : f.navigator()->overlays())
+                f.navigator()->removeOverlay(overlay);
+            AdaptiveLayoutRoute::instance().reset();
+            QTest::qWait(50);
+        };
+        for (int width : { 450, 900, 1400 }) {
+            AdaptiveLayoutRoute::instance().setIsLarge(width >= 1400);
+            f.window().resize(width, 900);
+            Settings* screen = f.openSettings();
+            QVERIFY(screen);
+            CashierSettings::openList(screen);
+            QTRY_VERIFY(f.window().findChild<CashiersList*>());
+            auto* list = f.window().findChild<CashiersList*>();
+            QSignalSpy loaded(list, &CashiersList::loaded);
+            QVERIFY(loaded.wait(5000) || list->model()->rowCount() > 0);
+            shot(QStringLiteral("list"), width);
+            list->openForm(1);
+            QTRY_VERIFY(f.window().findChild<CashiersForm*>());
+            shot(QStringLiteral("form"), width);
+            closeAll();
+            screen = f.openSettings();
+            CashierSettings::openList(screen);
+            QTRY_VERIFY(f.window().findChild<CashiersList*>());
+            list = f.window().findChild<CashiersList*>();
+            QTRY_VERIFY(list->model()->rowCount() > 0);
+            list->openRights(1);
+            QTRY_VERIFY(f.window().findChild<CashierRights*>());
+            shot(QStringLiteral("rights"), width);
+            closeAll();
+            screen = f.openSettings();
+            BackupSettings::exportToCloud(screen);
+            if (auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("exportCloudConfirm")))
+                QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            QTest::qWait(300);
+            BackupSettings::importFromCloud(screen);
+            shot(QStringLiteral("import_confirm"), width);
+            if (auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("importConfirm")))
+                QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            QTRY_VERIFY(f.window().findChild<CloudFilesList*>());
+            shot(QStringLiteral("cloud"), width);
+            closeAll();
+        }
     }
 };
 

@@ -8,14 +8,15 @@
 #include "utils/builders.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
+#include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
-#include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/settings/settings_field.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -104,11 +105,19 @@ CashiersForm::CashiersForm(const QString& /*title*/, Cashier cashier, bool ownRe
     digitsOnly(m_confirmEdit, length);
     column->addWidget(confirmField);
 
-    auto* buttons = new ActionButtons([this] { confirm(); }, translate(QStringLiteral("confirm")),
-        [this] { askDelete(); }, translate(QStringLiteral("delete")), QStringLiteral("check"), QStringLiteral("delete"),
-        this);
-    m_confirmButton = buttons->okButton();
-    m_deleteButton = buttons->cancelButton();
+    // The pair of the form's buttons, side by side at full height.
+    auto* buttons = new QWidget(this);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, Scale::px(8), 0, 0);
+    buttonRow->setSpacing(Scale::px(12));
+    m_confirmButton = new QPushButton(Icons::icon(QStringLiteral("check"), Qt::white, 18), translate(QStringLiteral("confirm")), buttons);
+    m_deleteButton = new QPushButton(Icons::icon(QStringLiteral("delete"), Qt::white, 18), translate(QStringLiteral("delete")), buttons);
+    for (QPushButton* button : { m_confirmButton, m_deleteButton }) {
+        button->setMinimumHeight(Scale::px(40));
+        buttonRow->addWidget(button, 1);
+    }
+    connect(m_confirmButton, &QPushButton::clicked, this, &CashiersForm::confirm);
+    connect(m_deleteButton, &QPushButton::clicked, this, &CashiersForm::askDelete);
     m_confirmButton->setObjectName(QStringLiteral("cashierConfirm"));
     m_deleteButton->setObjectName(QStringLiteral("cashierDelete"));
     // Deleting cashiers is for administrators only.

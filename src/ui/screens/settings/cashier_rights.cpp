@@ -5,11 +5,12 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/icons.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
-#include "widgets/primitives/action_buttons.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -42,10 +43,18 @@ CashierRights::CashierRights(const QString& title, Cashier cashier, QWidget* par
     m_sections->setSpacing(Scale::px(4));
     column->addLayout(m_sections);
     build();
-    auto* buttons = new ActionButtons([this] { confirm(); }, translate(QStringLiteral("confirm")), [this] { reset(); },
-        translate(QStringLiteral("resetRights")), QStringLiteral("check"), QStringLiteral("restart_alt"), this);
-    m_confirm = buttons->okButton();
-    m_reset = buttons->cancelButton();
+    auto* buttons = new QWidget(this);
+    auto* buttonRow = new QHBoxLayout(buttons);
+    buttonRow->setContentsMargins(0, Scale::px(8), 0, 0);
+    buttonRow->setSpacing(Scale::px(12));
+    m_confirm = new QPushButton(Icons::icon(QStringLiteral("check"), Qt::white, 18), translate(QStringLiteral("confirm")), buttons);
+    m_reset = new QPushButton(Icons::icon(QStringLiteral("restart_alt"), Qt::white, 18), translate(QStringLiteral("resetRights")), buttons);
+    for (QPushButton* button : { m_confirm, m_reset }) {
+        button->setMinimumHeight(Scale::px(40));
+        buttonRow->addWidget(button, 1);
+    }
+    connect(m_confirm, &QPushButton::clicked, this, &CashierRights::confirm);
+    connect(m_reset, &QPushButton::clicked, this, &CashierRights::reset);
     column->addWidget(buttons);
     column->addStretch(1);
     redraw();

@@ -53,6 +53,8 @@ CashiersList::CashiersList(QWidget* parent)
     setTabOrder(m_add, m_view);
     setFocusProxy(m_view);
     setMinimumHeight(Scale::px(300));
+    // The list fills the sheet or page it is shown in.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     m_title->setText(translate(QStringLiteral("cashier")));
     m_add->setText(translate(QStringLiteral("add")));
 }

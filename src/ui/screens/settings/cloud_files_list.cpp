@@ -39,6 +39,8 @@ CloudFilesList::CloudFilesList(QList<CloudFileInfo> files, QWidget* parent)
     connect(m_view, &QListView::clicked, m_view, &QListView::activated);
     setFocusProxy(m_view);
     setMinimumHeight(Scale::px(300));
+    // The list fills the sheet or page it is shown in.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
 }
 
 void CloudFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
