@@ -75,6 +75,24 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QToolButton { border: none; background: transparent; padding: %1; }\n").arg(px(4));
     sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); border-radius: %1; }\n")
                  .arg(px(4));
+    // The invoice panel's print button and its menu arrow: one primary-coloured block, white content.
+    sheet += QStringLiteral("QPushButton#printButton, QToolButton#printMenuButton { background-color: %1; color: white;"
+                            " border-radius: %2; }\n")
+                 .arg(css(s.primary), px(4));
+    sheet += QStringLiteral("QPushButton#printButton[withMenu=\"true\"] { border-top-right-radius: 0;"
+                            " border-bottom-right-radius: 0; }\n"
+                            "QToolButton#printMenuButton { border-top-left-radius: 0; border-bottom-left-radius: 0;"
+                            " border-left: 1px solid rgba(255, 255, 255, 90); }\n");
+    sheet += QStringLiteral("QPushButton#printButton:pressed, QToolButton#printMenuButton:pressed { background-color: %1; }\n")
+                 .arg(css(theme.primarySwatch.shade(700)));
+    // The payment dialog's rest button stands out in the tertiary colour.
+    sheet += QStringLiteral("QPushButton#denominationRest { background-color: %1; color: %2; }\n")
+                 .arg(css(s.tertiary), css(s.onTertiary));
+    // Keyboard focus on the sales buttons is always visible.
+    sheet += QStringLiteral("QPushButton#printButton:focus, QToolButton#printMenuButton:focus,"
+                            " QPushButton#denominationButton:focus, QPushButton#denominationRest:focus,"
+                            " QToolButton#paymentRestButton:focus { border: %1 solid %2; }\n")
+                 .arg(px(2), css(s.secondary));
     // The invoice's details menu: entries of a finger's height.
     sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
     // Toasts paint their own colour by kind; their texts are white.
