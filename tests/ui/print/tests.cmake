@@ -3,3 +3,5 @@
 esir_add_test(test_ui_print_road SOURCES test_ui_print_road.cpp GUI)
 esir_add_test(test_ui_payment_dialog SOURCES test_ui_payment_dialog.cpp GUI)
 esir_add_test(test_ui_sale SOURCES test_ui_sale.cpp GUI)
+esir_add_test(test_ui_advance SOURCES test_ui_advance.cpp GUI)
+esir_add_test(test_ui_final_invoice SOURCES test_ui_final_invoice.cpp GUI)

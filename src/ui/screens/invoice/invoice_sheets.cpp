@@ -1,6 +1,7 @@
 #include "screens/invoice/invoice_sheets.h"
 
 #include "screens/invoice/discount_dialog.h"
+#include "screens/invoice/final_invoice_dialog.h"
 #include "screens/invoice/payment_dialog.h"
 #include "services/data_service.h"
 #include "utils/builders_sheets.h"
@@ -16,6 +17,8 @@ QWidget* build(const QString& name)
         return new DiscountDialog;
     if (name == QLatin1String("PaymentDialog"))
         return new PaymentDialog(DataService::instance().currentSum());
+    if (name == QLatin1String("FinalInvoiceDialog"))
+        return new FinalInvoiceDialog;
     auto* page = new PlaceholderPage(name, QString());
     page->setObjectName(QStringLiteral("sheet_") + name);
     return page;

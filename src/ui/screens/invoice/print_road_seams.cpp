@@ -1,9 +1,12 @@
 #include "screens/invoice/print_road_seams.h"
 
+#include "screens/invoice/advance_payment_dialog.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "widgets/placeholder_page.h"
+
+#include <memory>
 
 namespace {
 
@@ -30,12 +33,23 @@ QCoro::Task<InstantPaymentOutcome> notPaid(QPointer<PrintRoad>, std::optional<QS
     co_return outcome;
 }
 
+// The advance split; the road goes on only after a confirmed split, once the sheet has closed.
+QCoro::Task<void> advanceSplit(QPointer<QWidget> context, PrintRoadSeams::Proceed proceed)
+{
+    auto confirmed = std::make_shared<bool>(false);
+    auto* dialog = new AdvancePaymentDialog([confirmed] { *confirmed = true; });
+    // Always a sheet: the road waits for it to close.
+    ModalOptions options;
+    options.asModalOnLarge = true;
+    co_await myModal(context, dialog, options);
+    if (*confirmed)
+        co_await proceed();
+}
+
 PrintRoadSeams defaults()
 {
     PrintRoadSeams seams;
-    seams.advancePayment = [](QPointer<QWidget> context, PrintRoadSeams::Proceed) {
-        return placeholderSheet(context, QStringLiteral("AdvancePaymentDialog"));
-    };
+    seams.advancePayment = advanceSplit;
     seams.chooseInstantPayment = noInstantPayment;
     seams.instantPayment = notPaid;
     // The middleware drives the terminal while it handles the invoice; without the dialog there

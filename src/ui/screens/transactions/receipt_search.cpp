@@ -1,5 +1,7 @@
 #include "screens/transactions/receipt_search.h"
 
+#include "models/invoice/buyer_codes.h"
+
 #include "services/translator.h"
 #include "utils/date_range.h"
 #include "utils/format_exception.h"
@@ -71,8 +73,7 @@ Json amount(const QString& text, const char* key)
 
 const QList<int>& buyerIdCodes()
 {
-    static const QList<int> codes { 10, 11, 12, 13, 14, 15, 16, 20, 21, 22, 23, 30, 31, 32, 33, 34, 35, 36, 40 };
-    return codes;
+    return kBuyerIdCodes;
 }
 
 QString mapLine(const QString& line)

@@ -13,7 +13,7 @@
 // The receipt search: the lines the middleware answers, and the body built from the search form.
 namespace receipt_search {
 
-// The 19 buyer identification codes, in the order the form lists them.
+// The 19 buyer identification codes, in the order the form lists them (kBuyerIdCodes).
 const QList<int>& buyerIdCodes();
 
 // Field 2 and 3 of an answer line turned from codes to names ("4" -> "Advance"); codes that are
