@@ -16,7 +16,7 @@
 #include <QCoroTask>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <exception>

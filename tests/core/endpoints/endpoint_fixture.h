@@ -13,7 +13,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 

@@ -7,7 +7,7 @@
 
 #include <QPainter>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 #include <qrencode.h>
 
 Q_DECLARE_METATYPE(TorchState)
