@@ -64,11 +64,15 @@ function(esir_add_test name)
     target_link_libraries(${name} PUBLIC esir_test_support ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM esir_test_pch_core)
   endif()
-  # The generated file that compiles the moc output of the suite's headers holds little or
-  # nothing (a suite's own moc is included by its source); loading the large precompiled header
-  # for it cost more than the rest of its build.
-  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
-    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # The generated file that compiles the moc output of the suite's headers holds nothing when it
+  # names no header (a suite's own moc is included by its source): loading the large precompiled
+  # header for it would cost more than the rest of its build. With a header it parses everything
+  # that header includes, and there the precompiled header pays.
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  if(NOT sources)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   esir_set_warnings(${name})
   target_link_libraries(${exe} PRIVATE ${name})
 
