@@ -1,5 +1,6 @@
 #include "control_api.h"
 
+#include "routes_einvoices.h"
 #include "sim_server.h"
 #include "ws_channel.h"
 
@@ -20,6 +21,8 @@ SimResponse failNext(SimServer& server, const SimRequest& request)
     failure.method = js::str(body, "method");
     failure.remaining = int(js::num(body, "count", 1));
     failure.status = int(js::num(body, "status", 500));
+    failure.carryOut = js::flag(body, "carryOut");
+    failure.drop = js::flag(body, "drop");
     if (body.contains("text")) {
         failure.body = js::str(body, "text").toUtf8();
         failure.contentType = "text/plain; charset=utf-8";
@@ -125,6 +128,17 @@ void ControlApi::install(SimRouter& router, SimServer& server)
         if (!body.is_object()) return SimResponse::badRequest(QStringLiteral("the body must be a JSON object"));
         s->context().store.setValue(QStringLiteral("scale"), body);
         return ok();
+    });
+    // An e-invoice arrives from the e-invoice system: "sales" or "purchase", the record as the
+    // middleware lists it. Answers the stored record with its "invoiceId".
+    router.post(QStringLiteral("einvoice/{kind}"), [s](const SimRequest& r, const SimRouter::Args& a) {
+        const Json invoice = r.json();
+        const QString kind = a.at(0);
+        if (kind != QLatin1String("sales") && kind != QLatin1String("purchase")) return SimResponse::notFound(QStringLiteral("E-invoice kind"));
+        if (!invoice.is_object()) return SimResponse::badRequest(QStringLiteral("the body must be a JSON object"));
+        const Json stored = EInvoiceRoutes::storeEInvoice(s->context(), kind, invoice);
+        if (kind == QLatin1String("purchase")) s->context().pushStatus(QStringLiteral("EFakturaUpdate"));
+        return SimResponse::json(stored);
     });
     router.post(QStringLiteral("ws/drop"), [s](const SimRequest&, const SimRouter::Args&) {
         s->ws().dropAll();

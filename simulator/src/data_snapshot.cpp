@@ -69,7 +69,8 @@ bool DataSnapshot::restore(SimStore& store, const QByteArray& snapshot)
             for (const auto& [column, value] : row.items()) {
                 // Column names come from our own snapshot; anything else is refused.
                 const QString name = QString::fromStdString(column);
-                if (!QRegularExpression(QStringLiteral("^[a-z_]+$")).match(name).hasMatch()) continue;
+                static const QRegularExpression columnName(QRegularExpression::anchoredPattern(QStringLiteral("[a-z_]+")));
+                if (!columnName.match(name).hasMatch()) continue;
                 columns << name;
                 marks << QStringLiteral("?");
                 values << fromJson(value);
@@ -79,7 +80,9 @@ bool DataSnapshot::restore(SimStore& store, const QByteArray& snapshot)
                        values);
         }
     }
-    return store.commit();
+    const bool committed = store.commit();
+    store.refreshFoldedNames();
+    return committed;
 }
 
 } // namespace mwsim

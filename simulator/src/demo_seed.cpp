@@ -3,6 +3,7 @@
 #include "routes_catalogue.h"
 #include "routes_einvoices.h"
 #include "routes_invoices.h"
+#include "routes_people.h"
 #include "sim_context.h"
 
 #include <QDate>
@@ -68,8 +69,21 @@ struct DemoArticle
 
 const char* const categoryNames[] = {"Пекара", "Млечни производи", "Месо и сухомеснато", "Воће и поврће",
                                      "Пића", "Слаткиши и грицкалице", "Кафа и чај", "Хигијена"};
-const char* const categoryColors[] = {"ffd7a86e", "ffe3f2fd", "ffef9a9a", "ffa5d6a7", "ff90caf9", "fff48fb1",
-                                      "ffbcaaa4", "ffb39ddb"};
+// Category and article colours are six digits RRGGBB; tiles carry ARGB with "ff" in front.
+const char* const categoryColors[] = {"d7a86e", "e3f2fd", "ef9a9a", "a5d6a7", "90caf9", "f48fb1", "bcaaa4", "b39ddb"};
+
+// The e-invoice tax category (and exemption reason) of a tax label of the demo rates.
+std::pair<const char*, const char*> eInvoiceTax(const QString& label)
+{
+    if (label == QStringLiteral("А")) return {"SS", "PDV-RS-33"};
+    if (label == QStringLiteral("Г")) return {"E", "PDV-RS-25-2-3"};
+    return {"S", nullptr};
+}
+
+Json textOrNull(const char* text)
+{
+    return text ? Json(text) : Json(nullptr);
+}
 
 const DemoArticle demoArticles[] = {
     {0, "Хлеб бели 500 г", 65.00, "Е", "ком", 40},        {0, "Хлеб ражени 400 г", 95.00, "Е", "ком", 25},
@@ -207,29 +221,48 @@ void DemoSeed::seedBase(SimContext& ctx)
                                                   {"versionCode", 1}, {"info", "Model: S1, Android 12, Sim"},
                                                   {"applicationLanguage", "sr-Cyrl-RS"}, {"deviceName", "Каса 1"},
                                                   {"deviceModel", "S1"}});
+    // Keys and record forms as the settings screens read and write them; the gateway keys are
+    // absent here (no gateway), the demo shop adds them.
     store.setValue(QStringLiteral("settings"), Json::parse(R"({
         "applicationLanguage": "sr-Cyrl-RS", "issueCopyOnRefund": false, "autoResetTotalsAndCash": false,
-        "syncReceipts": false, "pinLength": 4, "receiptGtinPosition": 0,
+        "syncReceipts": false, "pinLength": 4, "receiptGtinPosition": "None",
         "allowedPaymentTypes": [0, 1, 2, 3, 4, 5, 6],
-        "printerSettings": {"1": {"name": "PDF", "type": "EscPos", "paperWidth": 80}},
-        "availablePrinters": ["PDF", "USB"], "availablePrinterTypes": ["EscPos", "Cpcl"],
+        "printerSettings": {"1": {"receiptWidth": "576", "receiptFontSizeNormal": 24, "receiptFontSizeLarge": 30,
+                                  "qrCodeSize": 300, "receiptFeedLinesBegin": 0, "receiptFeedLinesEnd": 4,
+                                  "receiptSplitMaxHeight": 2000, "receiptsDelay": 5, "usbPrinterWriteBatchSizeKb": 16,
+                                  "usbPrinterWriteTimeoutMs": 3000, "usbPrinterReadTimeoutMs": 3000,
+                                  "printerName": "POS-80", "printerType": "EscPos", "receiptLayout": "Slip",
+                                  "receiptCutPaper": "FeedAndCutPaper", "receiptOpenCashDrawer": "None",
+                                  "escPosPrinterCheckStatus": false}},
+        "availablePrinters": ["POS-80", "PDF"], "availablePrinterTypes": ["EscPos", "System", "Cpcl"],
         "printerName": "PDF", "printerType": "EscPos", "receiptsDelay": 5,
         "receiptsPrinter": "1", "paymentPrinter": "1", "ordersPrinter": "1", "reportsPrinter": "1",
         "receiptHeaderImage": "", "receiptHeaderTextLines": ["Маркет Липа", "Булевар ослобођења 12, Нови Сад"],
         "receiptFooterImage": "", "receiptFooterTextLines": ["Хвала на поверењу!"],
         "receiptDiscountText": "Остварили сте попуст", "invoiceMemorandumImageBase64": null,
         "displayEnabled": false, "displayHandler": null, "displayDeviceName": "", "displayProtocol": null,
-        "displayTextCols": 20, "displayTextRows": 2, "displayTextCodePage": 855, "availableDisplayDevices": [],
-        "scaleDeviceName": "", "scaleProtocol": null, "availableScaleDevices": [], "availableScaleProtocols": ["Cas", "Dibal"],
-        "eftPosDeviceName": "", "eftPosProtocol": null, "eftPosKeepAlive": false, "eftPosPrint": false,
-        "eftPosInternalPrint": false, "eftPosCredentials": "", "availableEftPosDevices": [], "availableEftPosProtocols": ["Opp"],
+        "displayTextCols": 20, "displayTextRows": 2, "displayTextCodePage": "855",
+        "displayDeviceRs232BaudRate": 9600, "displayDeviceRs232DataBits": 8, "displayDeviceRs232Parity": 0,
+        "displayDeviceRs232StopBits": 1, "displayDeviceRs232HardwareFlowControl": 0,
+        "availableDisplayDevices": [
+            {"handler": "serial", "name": "COM1", "connectionType": "Rs232",
+             "protocols": [{"name": "EscPos", "requiresSettingTextSize": true, "availableCodePages": ["437", "855", "866"]},
+                           {"name": "Datecs"}]},
+            {"handler": "usb", "name": "USB Display", "connectionType": "Usb",
+             "protocols": [{"name": "Generic", "requiresSettingTextSize": false}]}],
+        "scaleDeviceName": "", "scaleProtocol": null, "scaleDeviceRs232BaudRate": 9600, "scaleDeviceRs232DataBits": 8,
+        "scaleDeviceRs232Parity": 0, "scaleDeviceRs232StopBits": 1, "scaleDeviceRs232HardwareFlowControl": 0,
+        "availableScaleDevices": ["COM1", "COM2"], "availableScaleProtocols": ["Cas", "Dibal"],
+        "eftPosDeviceName": "", "eftPosProtocol": null, "eftPosDeviceRs232BaudRate": 9600, "eftPosDeviceRs232DataBits": 8,
+        "eftPosDeviceRs232Parity": 0, "eftPosDeviceRs232StopBits": 1, "eftPosDeviceRs232HardwareFlowControl": 0,
+        "eftPosKeepAlive": false, "eftPosPrint": false, "eftPosInternalPrint": true, "eftPosCredentials": "",
+        "availableEftPosDevices": ["Internal", "COM1"], "availableEftPosProtocols": ["Opp"],
         "lpfrUrl": "http://127.0.0.1:7555/",
         "lpfr": {"applicationLanguage": "sr-Cyrl-RS", "availableSmartCardReaders": ["Sim Reader 0"],
                  "smartCardReaderName": "Sim Reader 0", "externalStorageFolder": ""},
         "vpfrEnabled": false, "vpfrClientCertificateBase64": null, "vpfrClientCertificatePassword": "", "vpfrPac": "",
         "eFakturaApiKey": "",
-        "posName": "Каса 1",
-        "lumoUrl": "", "lumoTerminalId": "", "lumoTerminalApiKey": ""
+        "posName": "Каса 1"
     })"));
     addUser(ctx, "Администратор", "1234", true);
     store.commit();
@@ -239,7 +272,15 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
 {
     SimStore& store = ctx.store;
     store.begin();
-    ctx.mergeSettings(Json{{"eFakturaApiKey", "demo-efaktura-key"}});
+    // E-invoicing with the shop as supplier, and the instant-payment gateway.
+    ctx.mergeSettings(Json::parse(R"({
+        "eFakturaApiKey": "demo-efaktura-key",
+        "eFakturaCompanyName": "Маркет Липа д.о.о.", "eFakturaCompanyTaxId": "108123456",
+        "eFakturaCompanyRegistrationId": "21345678", "eFakturaCompanyAddress": "Булевар ослобођења 12",
+        "eFakturaCompanyCity": "Нови Сад", "eFakturaCompanyEMail": "racuni@marketlipa.example",
+        "eFakturaCompanyPhone": "021 555 123", "eFakturaCompanyBankAccount": "160-0000000123456-78",
+        "lumoUrl": "https://lumo.sim.invalid/", "lumoTerminalId": "SIM-IPS-0001", "lumoTerminalApiKey": "demo-lumo-key"
+    })"));
     addUser(ctx, "Марко Петровић", "1111", false);
     addUser(ctx, "Јелена Јовановић", "2222", false);
 
@@ -267,8 +308,9 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
         article["taxGroups"] = Json::array({demo.label});
         article["gtin"] = byWeight ? Json(nullptr) : Json(js::s(ean13(860000000000LL + number * 7919LL % 100000000LL)));
         article["uom"] = demo.uom;
-        article["taxCategory"] = nullptr;
-        article["taxReason"] = nullptr;
+        const auto [taxCategory, taxReason] = eInvoiceTax(QString::fromUtf8(demo.label));
+        article["taxCategory"] = taxCategory;
+        article["taxReason"] = textOrNull(taxReason);
         article["qty"] = demo.qty;
         article["categoryUuid"] = js::s(categoryUuids.at(demo.category));
         article["externalId"] = nullptr;
@@ -278,7 +320,7 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
 
     // Home tiles: favourites, then a group of drinks.
     int position = 0;
-    auto tile = [&](const Json& parent, const QString& uuid, const Json& name, const char* color) {
+    auto tile = [&](const Json& parent, const QString& uuid, const Json& name, const char* color) -> qlonglong {
         Json shortcut = Json{{"id", nullptr}, {"articleUuid", js::s(uuid)}, {"parentId", parent}, {"position", ++position},
                              {"name", name}, {"color", color}, {"imageUrl", nullptr}, {"quantity", nullptr}};
         QSqlQuery insert = store.exec(QStringLiteral("INSERT INTO shortcuts (parent_id, data) VALUES (?, '{}')"),
@@ -291,7 +333,9 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
     for (int index : {0, 2, 7, 8, 21, 22, 46}) {
         tile(nullptr, js::str(articles[size_t(index)], "uuid"), nullptr, "ffe0e0e0");
     }
-    const qlonglong drinks = tile(nullptr, categoryUuids.at(4), "Пића", categoryColors[4]);
+    // A group tile (its articleUuid is "") holding tiles of its own, and a category tile.
+    const qlonglong drinks = tile(nullptr, QString(""), "Пића", "ff90caf9");
+    tile(nullptr, categoryUuids.at(0), categoryNames[0], "ffd7a86e");
     position = 0;
     for (int index : {29, 30, 32, 33}) tile(drinks, js::str(articles[size_t(index)], "uuid"), nullptr, "ff90caf9");
 
@@ -303,9 +347,7 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
     ])");
     for (Json client : clients) {
         client["uuid"] = js::s(QUuid::createUuid().toString(QUuid::WithoutBraces));
-        store.exec(QStringLiteral("INSERT INTO clients (uuid, client_number, name, data) VALUES (?, ?, ?, ?)"),
-                   {js::str(client, "uuid"), js::str(client, "clientNumber"), js::str(client, "clientName"),
-                    QString::fromUtf8(js::dump(client))});
+        PeopleRoutes::storeClient(store, client);
     }
     const Json companies = Json::parse(R"([
         {"name": "Грађевинар д.о.о.", "address": "Темерински пут 45", "city": "Нови Сад", "taxId": "101234561", "registrationId": "08765432", "budgetId": null, "bankAccount": "160-0000000123456-78"},
@@ -338,7 +380,11 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
     invoices.signAndStore(invoice("Јелена Јовановић", "Normal", "Refund", Json::array({item(articles[7], 1)}), "Cash",
                                   first["invoiceNumber"], first["sdcDateTime"]),
                           none);
-    invoices.signAndStore(invoice("Администратор", "Advance", "Sale", Json::array({item(articles[48], 2)}), "WireTransfer"), none);
+    // An advance of 100,00 on a bill of two teas: the series stays open for a next advance.
+    Json advance = invoice("Администратор", "Advance", "Sale", Json::array({item(articles[48], 2)}), "WireTransfer");
+    advance["payment"][0]["amount"] = 100.0;
+    const Json advanceSplit = Json::array({Json{{"label", articles[48]["taxGroups"][0]}, {"amount", 100.0}}});
+    invoices.signAndStore(advance, Json{{"note", nullptr}, {"advancePayment", advanceSplit}});
 
     const Json shop = stakeholder("Маркет Липа д.о.о.", "Нови Сад", "21345678", "108123456", "Булевар ослобођења 12");
     const Json builder = stakeholder("Грађевинар д.о.о.", "Нови Сад", "08765432", "101234561", "Темерински пут 45");
@@ -358,6 +404,11 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
         eInvoice(distributor, shop, "ДМ-3310", today.addDays(-9), Json::array({eItem("Чоколада млечна 100 г", 30, 118.00, 20, "H87")}), "Seen", true));
     EInvoiceRoutes::storeEInvoice(ctx, QStringLiteral("purchase"),
         eInvoice(distributor, shop, "ДМ-3298", today.addDays(-15), Json::array({eItem("Смоки 150 г", 20, 110.00, 20, "H87")}), "Approved", true));
+    // Today's e-invoices of both kinds; the incoming one has a line that matches no article.
+    EInvoiceRoutes::storeEInvoice(ctx, QStringLiteral("sales"),
+        eInvoice(shop, municipality, "ЕФ-2024-004", today, Json::array({eItem("Кафа млевена 200 г", 12, 324.99, 20, "H87")}), "Sent", true));
+    EInvoiceRoutes::storeEInvoice(ctx, QStringLiteral("purchase"),
+        eInvoice(dairy, shop, "МБ-7802", today, Json::array({eItem("Јогурт 1 кг", 12, 136.35, 10, "H87"), eItem("Кефир 1 л", 18, 127.27, 10, "H87")}), "New", false));
     store.commit();
 }
 
@@ -386,8 +437,9 @@ void DemoSeed::seedArticles(SimContext& ctx, int alreadyGenerated, int total)
         article["taxGroups"] = Json::array({labels[i % 3]});
         article["gtin"] = js::s(gtin);
         article["uom"] = units[i % 3];
-        article["taxCategory"] = nullptr;
-        article["taxReason"] = nullptr;
+        const auto [taxCategory, taxReason] = eInvoiceTax(QString::fromUtf8(labels[i % 3]));
+        article["taxCategory"] = taxCategory;
+        article["taxReason"] = textOrNull(taxReason);
         article["qty"] = double(i % 100);
         article["categoryUuid"] = nullptr;
         article["externalId"] = nullptr;

@@ -20,6 +20,11 @@ public:
         int status = 500;
         QByteArray body;
         QByteArray contentType;
+        // The request is carried out all the same (and its answer kept for its RequestId); only
+        // the answer sent is replaced: a lost or garbled answer to a request that took effect.
+        bool carryOut = false;
+        // The connection is closed instead of answering.
+        bool drop = false;
     };
     struct Delay
     {

@@ -13,6 +13,7 @@ Json fiscalModesToJson(const FiscalModes& modes)
     out["printFailure"] = js::textOrNull(modes.printFailure.isEmpty() ? QString() : modes.printFailure);
     out["validationModelState"] = modes.validationModelState;
     out["tokenStatus"] = modes.tokenStatus;
+    out["hasCamera"] = modes.hasCamera;
     return out;
 }
 
@@ -55,6 +56,9 @@ bool applyFiscalModes(FiscalModes& modes, const Json& patch, QString* error)
         } else if (key == "validationModelState") {
             if (!value.is_array() && !value.is_null()) return wrong("validationModelState", "a list or null");
             modes.validationModelState = value;
+        } else if (key == "hasCamera") {
+            if (!value.is_boolean()) return wrong("hasCamera", "a bool");
+            modes.hasCamera = value.get<bool>();
         } else if (key == "tokenStatus") {
             if (!value.is_number_integer()) return wrong("tokenStatus", "an integer");
             modes.tokenStatus = value.get<int>();

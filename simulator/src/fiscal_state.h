@@ -20,6 +20,7 @@ struct FiscalModes
     QString printFailure;                    // non-empty: fiscalised, then printing failed with this
     Json validationModelState;               // non-null: the next submissions are refused with it
     int tokenStatus = 0;                     // non-zero: GET device/token answers this status
+    bool hasCamera = false;                  // the terminal reports a camera (GET "device/")
 };
 
 // Values pushed over the status WebSocket.

@@ -68,21 +68,31 @@ QByteArray ReceiptRenderer::render(const QStringList& lines, const QString& form
     return {};
 }
 
+QSize ReceiptRenderer::pageSize(const QStringList& lines)
+{
+    const int lineHeight = canDrawText() ? QFontMetrics(receiptFont()).lineSpacing() : 17;
+    return {paperWidth, std::max(1, int(lines.size())) * lineHeight + 2 * margin};
+}
+
+void ReceiptRenderer::paint(QPainter& painter, const QStringList& lines)
+{
+    // One layout for every document: the PDF is this picture scaled to its page.
+    const QFont font = receiptFont();
+    const QFontMetrics metrics(font);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (int i = 0; i < lines.size(); ++i) {
+        painter.drawText(margin, margin + i * metrics.lineSpacing() + metrics.ascent(), lines.at(i));
+    }
+}
+
 QByteArray ReceiptRenderer::renderPng(const QStringList& lines)
 {
-    const bool text = canDrawText();
-    const int lineHeight = text ? QFontMetrics(receiptFont()).lineSpacing() : 17;
-    const int height = std::max(1, int(lines.size())) * lineHeight + 2 * margin;
-    QImage image(paperWidth, height, QImage::Format_RGB32);
+    QImage image(pageSize(lines), QImage::Format_RGB32);
     image.fill(Qt::white);
-    if (text) {
+    if (canDrawText()) {
         QPainter painter(&image);
-        painter.setFont(receiptFont());
-        painter.setPen(Qt::black);
-        const int ascent = QFontMetrics(receiptFont()).ascent();
-        for (int i = 0; i < lines.size(); ++i) {
-            painter.drawText(margin, margin + i * lineHeight + ascent, lines.at(i));
-        }
+        paint(painter, lines);
     }
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -94,24 +104,21 @@ QByteArray ReceiptRenderer::renderPng(const QStringList& lines)
 QByteArray ReceiptRenderer::renderPdf(const QStringList& lines)
 {
     if (!canDrawText()) return minimalPdf();
+    const QSize size = pageSize(lines);
+    constexpr double widthMm = 80;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     {
         QPdfWriter writer(&buffer);
         writer.setResolution(203);
-        const double heightMm = std::max(40.0, 10.0 + lines.size() * 4.2);
-        writer.setPageSize(QPageSize(QSizeF(80, heightMm), QPageSize::Millimeter));
-        writer.setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
         writer.setCreator(QStringLiteral("esir-mw-sim"));
+        writer.setPageSize(QPageSize(QSizeF(widthMm, widthMm * size.height() / size.width()), QPageSize::Millimeter));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
         QPainter painter(&writer);
-        QFont font = receiptFont();
-        font.setPixelSize(28);
-        painter.setFont(font);
-        const QFontMetrics metrics(font, &writer);
-        for (int i = 0; i < lines.size(); ++i) {
-            painter.drawText(0, metrics.ascent() + i * metrics.lineSpacing(), lines.at(i));
-        }
+        const double scale = double(writer.width()) / size.width();
+        painter.scale(scale, scale);
+        paint(painter, lines);
     }
     return bytes;
 }

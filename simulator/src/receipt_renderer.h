@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QByteArray>
+#include <QSize>
 #include <QString>
 #include <QStringList>
+
+class QPainter;
 
 namespace mwsim {
 
@@ -18,6 +21,9 @@ public:
     static QByteArray renderPdf(const QStringList& lines);
     static QByteArray renderEscPos(const QStringList& lines);
     static QByteArray renderCpcl(const QStringList& lines);
+    // The picture of the lines in pixels: the PNG's size, and the PDF's page at that scale.
+    static QSize pageSize(const QStringList& lines);
+    static void paint(QPainter& painter, const QStringList& lines);
     // "Png" -> "invoiceImagePngBase64" and so on.
     static QString invoiceImageKey(const QString& format);
 };

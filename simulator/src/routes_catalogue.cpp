@@ -2,6 +2,7 @@
 
 #include "record_merge.h"
 #include "search_filter.h"
+#include "sync_mirror.h"
 
 #include <QUuid>
 
@@ -18,9 +19,10 @@ Json readJson(const QVariant& data)
     return js::parse(data.toByteArray());
 }
 
-SimResponse count(SimStore& store, const char* table)
+// The answer of a pull: how many records were taken over.
+SimResponse pulled(int count)
 {
-    return SimResponse::json(Json{{"count", store.scalar(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(table)).toInt()}});
+    return SimResponse::json(Json{{"count", count}});
 }
 
 QByteArray imageType(const QByteArray& bytes)
@@ -52,8 +54,13 @@ void CatalogueRoutes::install(SimRouter& router)
     router.get(QStringLiteral("articles/{uuid}/image"), [this](const SimRequest&, const Args& a) { return getImage(a.at(0)); });
     router.post(QStringLiteral("articles/{uuid}/image"), [this](const SimRequest& r, const Args& a) { return setImage(r, a.at(0)); });
     router.del(QStringLiteral("articles/{uuid}/image"), [this](const SimRequest&, const Args& a) { return deleteImage(a.at(0)); });
-    router.post(QStringLiteral("articles/send-all-to-server"), [](const SimRequest&, const Args&) { return SimResponse::json(Json::object()); });
-    router.post(QStringLiteral("articles/fetch-all-from-server"), [store](const SimRequest&, const Args&) { return count(*store, "articles"); });
+    router.post(QStringLiteral("articles/send-all-to-server"), [store](const SimRequest&, const Args&) {
+        SyncMirror::push(*store, QStringLiteral("articles"));
+        return SimResponse::json(Json::object());
+    });
+    router.post(QStringLiteral("articles/fetch-all-from-server"), [this](const SimRequest& r, const Args&) {
+        return pulled(SyncMirror::pull(m_ctx, QStringLiteral("articles"), r.queryFlag(QStringLiteral("sync"))));
+    });
     router.del(QStringLiteral("articles"), [store](const SimRequest&, const Args&) {
         store->exec(QStringLiteral("DELETE FROM articles"));
         return SimResponse::json(Json::object());
@@ -69,8 +76,13 @@ void CatalogueRoutes::install(SimRouter& router)
         store->exec(QStringLiteral("DELETE FROM categories WHERE uuid = ?"), {a.at(0)});
         return SimResponse::json(Json::object());
     });
-    router.post(QStringLiteral("articles/categories/send-all-to-server"), [](const SimRequest&, const Args&) { return SimResponse::json(Json::object()); });
-    router.post(QStringLiteral("articles/categories/fetch-all-from-server"), [store](const SimRequest&, const Args&) { return count(*store, "categories"); });
+    router.post(QStringLiteral("articles/categories/send-all-to-server"), [store](const SimRequest&, const Args&) {
+        SyncMirror::push(*store, QStringLiteral("categories"));
+        return SimResponse::json(Json::object());
+    });
+    router.post(QStringLiteral("articles/categories/fetch-all-from-server"), [this](const SimRequest& r, const Args&) {
+        return pulled(SyncMirror::pull(m_ctx, QStringLiteral("categories"), r.queryFlag(QStringLiteral("sync"))));
+    });
     router.del(QStringLiteral("articles/categories"), [store](const SimRequest&, const Args&) {
         store->exec(QStringLiteral("DELETE FROM categories"));
         return SimResponse::json(Json::object());

@@ -87,7 +87,7 @@ void DeviceRoutes::install(SimRouter& router)
 SimResponse DeviceRoutes::deviceStatus()
 {
     Json status = Json::object();
-    status["hasCamera"] = false;
+    status["hasCamera"] = m_ctx.modes.hasCamera;
     status["printerStatus"] = Json{{"status", m_ctx.modes.printerStatus},
                                    {"description", js::s(m_ctx.modes.printerDescription)}};
     return SimResponse::json(status);
@@ -128,6 +128,12 @@ SimResponse DeviceRoutes::postSettings(const SimRequest& request)
     const Json patch = request.json();
     if (!patch.is_object()) return SimResponse::badRequest(QStringLiteral("The settings must be a JSON object"));
     m_ctx.mergeSettings(patch);
+    // The device record is what the next start reads its language from.
+    if (patch.contains("applicationLanguage") && patch["applicationLanguage"].is_string()) {
+        Json device = m_ctx.device();
+        device["applicationLanguage"] = patch["applicationLanguage"];
+        m_ctx.store.setValue(QStringLiteral("device"), device);
+    }
     if (patch.contains("vpfrEnabled") && patch["vpfrEnabled"].is_boolean()) {
         m_ctx.status.vpfrModeEnabled = patch["vpfrEnabled"].get<bool>();
         m_ctx.pushStatus(QStringLiteral("VpfrModeEnabled"));

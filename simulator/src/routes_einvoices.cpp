@@ -2,8 +2,10 @@
 
 #include "fiscal_signer.h"
 #include "receipt_renderer.h"
+#include "routes_catalogue.h"
 
 #include <QDateTime>
+#include <QHash>
 
 namespace mwsim {
 
@@ -51,12 +53,21 @@ Json vatExemptionReasons()
 Json unitMeasures()
 {
     return Json::parse(R"([
-      {"Code":"H87","Symbol":"ком","NameEng":"piece","NameSrbLtn":"komad","NameSrbCyr":"комад","IsOnShortList":true},
-      {"Code":"KGM","Symbol":"кг","NameEng":"kilogram","NameSrbLtn":"kilogram","NameSrbCyr":"килограм","IsOnShortList":true},
-      {"Code":"LTR","Symbol":"л","NameEng":"litre","NameSrbLtn":"litar","NameSrbCyr":"литар","IsOnShortList":true},
-      {"Code":"MTR","Symbol":"м","NameEng":"metre","NameSrbLtn":"metar","NameSrbCyr":"метар","IsOnShortList":true},
+      {"Code":"H87","Symbol":"ком","NameEng":"piece","NameSrbLtn":"kom","NameSrbCyr":"ком","IsOnShortList":true},
+      {"Code":"KGM","Symbol":"кг","NameEng":"kilogram","NameSrbLtn":"kg","NameSrbCyr":"кг","IsOnShortList":true},
+      {"Code":"LTR","Symbol":"л","NameEng":"litre","NameSrbLtn":"l","NameSrbCyr":"л","IsOnShortList":true},
+      {"Code":"MTR","Symbol":"м","NameEng":"metre","NameSrbLtn":"m","NameSrbCyr":"м","IsOnShortList":true},
       {"Code":"HUR","Symbol":"ч","NameEng":"hour","NameSrbLtn":"sat","NameSrbCyr":"сат","IsOnShortList":false}
     ])");
+}
+
+// The unit symbol of an e-invoice unit code ("H87" -> "ком"); the code itself when it is not listed.
+QString unitSymbol(const QString& code)
+{
+    for (const Json& unit : unitMeasures()) {
+        if (js::str(unit, "Code") == code) return js::str(unit, "Symbol");
+    }
+    return code;
 }
 } // namespace
 
@@ -140,6 +151,8 @@ SimResponse EInvoiceRoutes::send(const SimRequest& request)
     double total = 0;
     for (const Json& item : invoice["items"]) total += js::num(item, "totalAmount");
     invoice["invoiceId"] = 0;
+    // The e-invoice system dates a document the day it receives it; the client leaves it unset.
+    if (js::str(invoice, "issueDate").isEmpty()) invoice["issueDate"] = js::s(QDate::currentDate().toString(Qt::ISODate));
     invoice["totalAmount"] = FiscalSigner::round2(total);
     invoice["status"] = "Sent";
     invoice["lastModifiedUtc"] = js::s(nowUtc());
@@ -302,33 +315,53 @@ SimResponse EInvoiceRoutes::import(const SimRequest& request, const QString& id)
     if (js::flag(*invoice, "imported") && !dryRun) return SimResponse::error(409, QStringLiteral("The e-invoice is already imported"));
 
     Json rows = Json::array();
+    QHash<QString, double> plannedNew;   // articles a dry run would create, by name
+    bool anyImported = false;
+    m_ctx.store.begin();
     for (const Json& item : invoice->value("items", Json::array())) {
-        const QString name = js::str(item, "name");
+        const QString name = js::str(item, "name").trimmed();
+        const bool quantityOk = item.contains("quantity") && item["quantity"].is_number() && item["quantity"].get<double>() > 0;
+        const double quantity = quantityOk ? item["quantity"].get<double>() : 0;
+        Json row = Json::object();
+        row["status"] = "ok";
+        row["articleName"] = js::s(name);
+        row["uom"] = js::s(unitSymbol(js::str(item, "unitCode")));
+        row["oldQuantity"] = nullptr;
+        row["newQuantity"] = nullptr;
+        row["invoiceQuantity"] = quantityOk ? Json(quantity) : Json(nullptr);
+        row["error"] = nullptr;
+        if (name.isEmpty() || !quantityOk) {
+            row["status"] = "error";
+            row["error"] = name.isEmpty() ? "Ставка нема назив" : "Количина ставке није исправна";
+            rows.push_back(row);
+            continue;
+        }
+        const QString externalId = js::str(item, "externalId");
         QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT uuid, data FROM articles WHERE name = ? OR "
                                                           "(? <> '' AND json_extract(data, '$.externalId') = ?) LIMIT 1"),
-                                           {name, js::str(item, "externalId"), js::str(item, "externalId")});
-        Json row = Json::object();
+                                           {name, externalId, externalId});
+        anyImported = true;
         if (!query.next()) {
-            row["status"] = "error";
-            row["articleName"] = js::s(name);
-            row["uom"] = item.value("unitCode", Json(nullptr));
-            row["oldQuantity"] = nullptr;
-            row["newQuantity"] = nullptr;
-            row["invoiceQuantity"] = js::num(item, "quantity");
-            row["error"] = "Артикал није пронађен";
+            // No article matches: the line becomes a new article with the invoice quantity in stock.
+            const auto planned = plannedNew.constFind(name);
+            if (planned != plannedNew.cend()) {
+                row["oldQuantity"] = *planned;
+                row["newQuantity"] = *planned + quantity;
+            } else {
+                row["newQuantity"] = quantity;
+            }
+            plannedNew[name] += quantity;
+            if (!dryRun) CatalogueRoutes::storeArticle(m_ctx, newArticle(item, name, quantity));
             rows.push_back(row);
             continue;
         }
         Json article = js::parse(query.value(1).toByteArray());
         const double oldQuantity = js::num(article, "qty");
-        const double newQuantity = oldQuantity + js::num(item, "quantity");
-        row["status"] = "ok";
+        const double newQuantity = oldQuantity + quantity;
         row["articleName"] = article.value("name", Json(""));
         row["uom"] = article.value("uom", Json(nullptr));
         row["oldQuantity"] = oldQuantity;
         row["newQuantity"] = newQuantity;
-        row["invoiceQuantity"] = js::num(item, "quantity");
-        row["error"] = nullptr;
         rows.push_back(row);
         if (!dryRun) {
             article["qty"] = newQuantity;
@@ -336,11 +369,48 @@ SimResponse EInvoiceRoutes::import(const SimRequest& request, const QString& id)
                              {QString::fromUtf8(js::dump(article)), query.value(0).toString()});
         }
     }
+    if (!dryRun && !anyImported) {
+        // Nothing was taken into stock: the invoice stays open for another try.
+        m_ctx.store.commit();
+        return SimResponse::error(422, QStringLiteral("No line of the e-invoice could be imported"));
+    }
     if (!dryRun) {
         (*invoice)["imported"] = true;
         update(QStringLiteral("purchase"), *invoice);
     }
+    m_ctx.store.commit();
     return SimResponse::json(rows);
+}
+
+Json EInvoiceRoutes::newArticle(const Json& item, const QString& name, double quantity)
+{
+    // The label of the line's tax percent among the current rates; the first label when none has it.
+    const double percent = js::num(item, "taxPercent");
+    QString label;
+    QString first;
+    for (const Json& category : m_ctx.taxRates().value("taxCategories", Json::array())) {
+        for (const Json& rate : category.value("taxRates", Json::array())) {
+            if (first.isEmpty()) first = js::str(rate, "label");
+            if (label.isEmpty() && js::num(rate, "rate", -1) == percent) label = js::str(rate, "label");
+        }
+    }
+    if (label.isEmpty()) label = first;
+    Json article = Json::object();
+    article["status"] = 1;
+    article["name"] = js::s(name);
+    // The shelf price is the invoice's net unit price with its tax.
+    article["price"] = FiscalSigner::round2(js::num(item, "unitPrice") * (1 + percent / 100));
+    article["priceLocked"] = false;
+    article["taxGroups"] = label.isEmpty() ? Json::array() : Json::array({js::s(label)});
+    article["gtin"] = nullptr;
+    article["uom"] = js::s(unitSymbol(js::str(item, "unitCode")));
+    article["taxCategory"] = item.value("taxCategory", Json(nullptr));
+    article["taxReason"] = item.value("taxExemptionReasonCode", Json(nullptr));
+    article["qty"] = quantity;
+    article["categoryUuid"] = nullptr;
+    article["externalId"] = item.value("externalId", Json(nullptr));
+    article["color"] = nullptr;
+    return article;
 }
 
 } // namespace mwsim

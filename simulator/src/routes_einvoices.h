@@ -27,6 +27,9 @@ private:
     SimResponse markAsRead();
     SimResponse import(const SimRequest& request, const QString& id);
 
+    // A new article for an e-invoice line that matches none.
+    Json newArticle(const Json& item, const QString& name, double quantity);
+
     std::optional<Json> find(const QString& kind, const QString& id);
     void update(const QString& kind, const Json& invoice);
 };

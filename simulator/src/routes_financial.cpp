@@ -1,8 +1,12 @@
 #include "routes_financial.h"
 
 #include "fiscal_signer.h"
+#include "fiscal_codes.h"
 #include "receipt_renderer.h"
+#include "xlsx_writer.h"
 
+#include <QDate>
+#include <QHash>
 #include <QMap>
 
 namespace mwsim {
@@ -163,15 +167,73 @@ SimResponse FinancialRoutes::cashMovement(const SimRequest& request, double sign
 
 SimResponse FinancialRoutes::report(const SimRequest& request, const QString& name)
 {
-    static const QStringList known = {QStringLiteral("summary"), QStringLiteral("summaryByTax"),
-                                      QStringLiteral("summaryByCashiers"), QStringLiteral("summaryByPaymentTypes"),
-                                      QStringLiteral("summaryByArticles"), QStringLiteral("summaryByCategories"),
-                                      QStringLiteral("transactions"), QStringLiteral("advance-receipts"),
-                                      QStringLiteral("inventory")};
-    if (!known.contains(name)) return SimResponse::notFound(QStringLiteral("Report"));
+    static const QHash<QString, QString> titles = {
+        {QStringLiteral("summary"), QStringLiteral("Пресек стања")},
+        {QStringLiteral("summaryByTax"), QStringLiteral("Порески извештај")},
+        {QStringLiteral("summaryByCashiers"), QStringLiteral("Продаја по касирима")},
+        {QStringLiteral("summaryByPaymentTypes"), QStringLiteral("Продаја по начинима плаћања")},
+        {QStringLiteral("summaryByArticles"), QStringLiteral("Продаја по артиклима")},
+        {QStringLiteral("summaryByCategories"), QStringLiteral("Продаја по категоријама")},
+        {QStringLiteral("transactions"), QStringLiteral("Рачуни")},
+        {QStringLiteral("advance-receipts"), QStringLiteral("Авансни рачуни")},
+        {QStringLiteral("inventory"), QStringLiteral("Стање залиха")}};
+    if (!titles.contains(name)) return SimResponse::notFound(QStringLiteral("Report"));
     Json options = request.json();
     if (!options.is_object()) options = Json::object();
 
+    const bool print = js::flag(options, "print");
+    QString format = js::str(options, "format").toLower();
+    if (format.isEmpty() && !print) format = QStringLiteral("png");
+    static const QStringList formats = {QStringLiteral("png"), QStringLiteral("pdf"), QStringLiteral("xlsx"),
+                                        QStringLiteral("escpos"), QStringLiteral("cpcl")};
+    if (!format.isEmpty() && !formats.contains(format)) return SimResponse::badRequest(QStringLiteral("Unknown report format: ") + format);
+    const Json email = options.value("email", Json(nullptr));
+    if (!email.is_null() && !js::str(options, "email").contains(QLatin1Char('@'))) {
+        return SimResponse::badRequest(QStringLiteral("A valid e-mail address is required"));
+    }
+    if (print && m_ctx.modes.printerStatus != 0) return SimResponse::error(500, m_ctx.modes.printerDescription);
+
+    const QString from = js::str(options, "fromDate");
+    const QString to = js::str(options, "toDate");
+    const ReportDocument document = buildReport(name, titles.value(name), options);
+
+    Json out = Json::object();
+    // The file name carries only dates read as dates: nothing of the request reaches it as text.
+    const QDate fromDay = QDate::fromString(from.left(10), Qt::ISODate);
+    const QDate toDay = QDate::fromString(to.left(10), Qt::ISODate);
+    QString stem = name;
+    if (fromDay.isValid()) stem += QLatin1Char('_') + fromDay.toString(Qt::ISODate);
+    if (toDay.isValid()) stem += QLatin1Char('_') + toDay.toString(Qt::ISODate);
+    if (!fromDay.isValid() && !toDay.isValid()) stem += QLatin1Char('_') + QDate::currentDate().toString(Qt::ISODate);
+    static const QHash<QString, QString> extensions = {{QStringLiteral("png"), QStringLiteral(".png")},
+                                                       {QStringLiteral("pdf"), QStringLiteral(".pdf")},
+                                                       {QStringLiteral("xlsx"), QStringLiteral(".xlsx")},
+                                                       {QStringLiteral("escpos"), QStringLiteral(".bin")},
+                                                       {QStringLiteral("cpcl"), QStringLiteral(".bin")}};
+    auto base64 = [](const QByteArray& bytes) { return bytes.toBase64().toStdString(); };
+    if (format == QLatin1String("png")) {
+        out["reportImagePngBase64"] = base64(ReceiptRenderer::renderPng(document.lines));
+    } else if (format == QLatin1String("pdf")) {
+        // The same document serves the preview and a cloud terminal's PDF printer.
+        const std::string pdf = base64(ReceiptRenderer::renderPdf(document.lines));
+        out["reportPdfBase64"] = pdf;
+        out["reportImagePdfBase64"] = pdf;
+    } else if (format == QLatin1String("xlsx")) {
+        out["reportXlsxBase64"] = base64(XlsxWriter::workbook(document.title, document.rows));
+    } else if (format == QLatin1String("escpos")) {
+        out["reportImageEscPosBase64"] = base64(ReceiptRenderer::renderEscPos(document.lines));
+    } else if (format == QLatin1String("cpcl")) {
+        // A USB printer's commands travel under one key whatever the printer speaks.
+        out["reportImageEscPosBase64"] = base64(ReceiptRenderer::renderCpcl(document.lines));
+    }
+    out["filename"] = js::s(stem + extensions.value(format));
+    out["reportName"] = js::s(document.title);
+    out["email"] = email;
+    return SimResponse::json(out);
+}
+
+FinancialRoutes::ReportDocument FinancialRoutes::buildReport(const QString& name, const QString& title, const Json& options)
+{
     QString where = QStringLiteral("1 = 1");
     QVariantList bindings;
     const QString from = js::str(options, "fromDate");
@@ -194,51 +256,94 @@ SimResponse FinancialRoutes::report(const SimRequest& request, const QString& na
         bindings << cashier;
     }
 
-    QStringList lines;
-    lines << FiscalIdentity::businessName() << js::str(options, "posName") << QStringLiteral("Извештај: ") + name;
+    ReportDocument document;
+    document.title = title;
+    QStringList& lines = document.lines;
+    QList<XlsxWriter::Row>& rows = document.rows;
+    lines << FiscalIdentity::businessName() << js::str(options, "posName") << title;
     if (!from.isEmpty() || !to.isEmpty()) lines << from + QStringLiteral(" — ") + to;
     lines << QString(40, QLatin1Char('='));
+    auto tableOf = [&rows, &lines](const Json& entries, const char* nameKey, const QString& heading) {
+        rows << XlsxWriter::Row{heading, QStringLiteral("Износ")};
+        lines << linesOf(entries, nameKey);
+        for (const Json& entry : entries) rows << XlsxWriter::Row{js::str(entry, nameKey), js::num(entry, "amount")};
+    };
     const Json sums = totals(where, bindings);
     if (name == QLatin1String("inventory")) {
         const bool onlyWithQuantity = js::flag(options, "onlyWithQuantity");
+        rows << XlsxWriter::Row{QStringLiteral("Артикал"), QStringLiteral("Количина")};
         QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT name, json_extract(data, '$.qty') FROM articles ORDER BY name LIMIT 5000"));
         while (query.next()) {
             const double qty = query.value(1).toDouble();
             if (onlyWithQuantity && qty == 0) continue;
             lines << query.value(0).toString() + QStringLiteral("  ") + QString::number(qty, 'g', 8);
+            rows << XlsxWriter::Row{query.value(0).toString(), qty};
         }
     } else if (name == QLatin1String("advance-receipts")) {
         const QString status = js::str(options, "status");
-        QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT number, json_extract(data, '$.advanceRemainingAmount') "
+        rows << XlsxWriter::Row{QStringLiteral("Број рачуна"), QStringLiteral("Статус"), QStringLiteral("Уплаћено"),
+                                QStringLiteral("Преостало")};
+        QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT number, json_extract(data, '$.advanceRemainingAmount'), "
+                                                          "json_extract(data, '$.advancePaid') "
                                                           "FROM transactions WHERE invoice_type = 4 AND transaction_type = 0 AND ")
                                                + where,
                                            bindings);
         while (query.next()) {
             const bool open = query.value(1).toDouble() > 0;
             if ((status == QLatin1String("Open") && !open) || (status == QLatin1String("Closed") && open)) continue;
-            lines << query.value(0).toString() + (open ? QStringLiteral("  отворен") : QStringLiteral("  затворен"));
+            const QString state = open ? QStringLiteral("отворен") : QStringLiteral("затворен");
+            lines << query.value(0).toString() + QStringLiteral("  ") + state;
+            rows << XlsxWriter::Row{query.value(0).toString(), state, query.value(2).toDouble(), query.value(1).toDouble()};
         }
+    } else if (name == QLatin1String("transactions")) {
+        transactionRows(options, where, bindings, &document);
     } else if (name == QLatin1String("summaryByTax")) {
-        lines << linesOf(sums["totalByTax"], "label");
+        tableOf(sums["totalByTax"], "label", QStringLiteral("Ознака"));
     } else if (name == QLatin1String("summaryByCashiers")) {
-        lines << linesOf(sums["totalByCashier"], "name");
+        tableOf(sums["totalByCashier"], "name", QStringLiteral("Касир"));
     } else if (name == QLatin1String("summaryByPaymentTypes")) {
-        lines << linesOf(sums["totalByPaymentType"], "paymentType");
+        tableOf(sums["totalByPaymentType"], "paymentType", QStringLiteral("Начин плаћања"));
     } else if (name == QLatin1String("summaryByArticles") || name == QLatin1String("summaryByCategories")) {
-        lines << linesOf(sums["totalByArticle"], "articleName");
+        tableOf(sums["totalByArticle"], "articleName", QStringLiteral("Артикал"));
     } else {
-        lines << linesOf(sums["totalByPaymentType"], "paymentType") << linesOf(sums["totalByTax"], "label");
+        tableOf(sums["totalByPaymentType"], "paymentType", QStringLiteral("Начин плаћања"));
+        tableOf(sums["totalByTax"], "label", QStringLiteral("Ознака"));
     }
     lines << QString(40, QLatin1Char('=')) << QStringLiteral("Укупно: ") + money(js::num(sums, "total"));
+    rows << XlsxWriter::Row{QStringLiteral("Укупно"), js::num(sums, "total")};
+    return document;
+}
 
-    const QString format = js::str(options, "format", QStringLiteral("png")).toLower();
-    Json out = Json::object();
-    if (format == QLatin1String("png")) out["reportImagePngBase64"] = ReceiptRenderer::renderPng(lines).toBase64().toStdString();
-    else if (format == QLatin1String("pdf")) out["reportPdfBase64"] = ReceiptRenderer::renderPdf(lines).toBase64().toStdString();
-    else if (format == QLatin1String("escpos")) out["reportImageEscPosBase64"] = ReceiptRenderer::renderEscPos(lines).toBase64().toStdString();
-    else if (format == QLatin1String("cpcl")) out["reportImageCpclBase64"] = ReceiptRenderer::renderCpcl(lines).toBase64().toStdString();
-    out["email"] = options.value("email", Json(nullptr));
-    return SimResponse::json(out);
+void FinancialRoutes::transactionRows(const Json& options, const QString& where, const QVariantList& bindings,
+                                      ReportDocument* document)
+{
+    // The receipts of the period, of the invoice types asked for (all when the list is absent).
+    QString sql = QStringLiteral("SELECT number, invoice_type, transaction_type, sdc_time, amount, "
+                                 "json_extract(data, '$.invoiceRequest.cashier') FROM transactions WHERE ") + where;
+    QVariantList values = bindings;
+    const Json types = options.value("invoiceTypes", Json(nullptr));
+    if (types.is_array()) {
+        QStringList marks;
+        for (const Json& type : types) {
+            marks << QStringLiteral("?");
+            values << fiscal_codes::invoiceType(type.is_string() ? QString::fromStdString(type.get<std::string>()) : QString());
+        }
+        sql += marks.isEmpty() ? QStringLiteral(" AND 0") : QStringLiteral(" AND invoice_type IN (%1)").arg(marks.join(QLatin1Char(',')));
+    }
+    sql += QStringLiteral(" ORDER BY seq");
+    static const QString typeNames[] = {QStringLiteral("Normal"), QStringLiteral("Proforma"), QStringLiteral("Copy"),
+                                        QStringLiteral("Training"), QStringLiteral("Advance")};
+    document->rows << XlsxWriter::Row{QStringLiteral("Број рачуна"), QStringLiteral("Врста"), QStringLiteral("Трансакција"),
+                                      QStringLiteral("Време"), QStringLiteral("Касир"), QStringLiteral("Износ")};
+    QSqlQuery query = m_ctx.store.exec(sql, values);
+    while (query.next()) {
+        const QString type = typeNames[std::clamp(query.value(1).toInt(), 0, 4)];
+        const QString transaction = query.value(2).toInt() == 1 ? QStringLiteral("Refund") : QStringLiteral("Sale");
+        const double amount = query.value(4).toDouble();
+        document->lines << query.value(0).toString() << QStringLiteral("  %1 %2 %3").arg(type, transaction, money(amount));
+        document->rows << XlsxWriter::Row{query.value(0).toString(), type, transaction, query.value(3).toString(),
+                                          query.value(5).toString(), amount};
+    }
 }
 
 } // namespace mwsim

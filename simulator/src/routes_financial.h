@@ -1,6 +1,9 @@
 #pragma once
 
 #include "route_family.h"
+#include "xlsx_writer.h"
+
+#include <QStringList>
 
 namespace mwsim {
 
@@ -12,11 +15,21 @@ public:
     void install(SimRouter& router) override;
 
 private:
+    // A report as text lines (for the images and printers) and as a table (for the spreadsheet).
+    struct ReportDocument
+    {
+        QString title;
+        QStringList lines;
+        QList<XlsxWriter::Row> rows;
+    };
+
     SimResponse summary();
     SimResponse resetSummary(const SimRequest& request);
     SimResponse cashMovement(const SimRequest& request, double sign);
     SimResponse report(const SimRequest& request, const QString& name);
 
+    ReportDocument buildReport(const QString& name, const QString& title, const Json& options);
+    void transactionRows(const Json& options, const QString& where, const QVariantList& bindings, ReportDocument* document);
     // Totals over the fiscal turnover of the transactions matching `where`.
     Json totals(const QString& where, const QVariantList& bindings);
     Json period();

@@ -1,11 +1,13 @@
 #include "routes_invoices.h"
 
+#include "advance_chain.h"
 #include "fiscal_codes.h"
 #include "fiscal_signer.h"
 #include "receipt_renderer.h"
+#include "routes_payments.h"
 #include "transaction_ledger.h"
 
-#include <QMap>
+#include <QHash>
 
 namespace mwsim {
 
@@ -17,39 +19,11 @@ QByteArray contentTypeOf(const QString& format)
     return "application/octet-stream";
 }
 
-// The gross amount of the items per tax label, in first-seen order.
-Json grossByLabel(const Json& invoice)
-{
-    QStringList order;
-    QMap<QString, double> gross;
-    for (const Json& item : invoice.value("items", Json::array())) {
-        const Json labels = item.value("labels", Json::array());
-        if (!labels.is_array() || labels.empty()) continue;
-        const double amount = js::num(item, "totalAmount", js::num(item, "quantity") * js::num(item, "unitPrice"));
-        for (const Json& label : labels) {
-            const QString name = label.is_string() ? QString::fromStdString(label.get<std::string>()) : QString();
-            if (!gross.contains(name)) order << name;
-            gross[name] += amount / double(labels.size());
-        }
-    }
-    Json out = Json::array();
-    for (const QString& label : std::as_const(order)) {
-        out.push_back(Json{{"label", js::s(label)}, {"amount", FiscalSigner::round2(gross.value(label))}});
-    }
-    return out;
-}
-
 double taxTotal(const Json& result)
 {
     double total = 0;
     for (const Json& tax : result.value("taxItems", Json::array())) total += js::num(tax, "amount");
     return FiscalSigner::round2(total);
-}
-
-Json zeroAmounts(Json byTax)
-{
-    for (Json& entry : byTax) entry["amount"] = 0.0;
-    return byTax;
 }
 
 QStringList journalOf(const Json& invoice, const Json& result)
@@ -85,6 +59,23 @@ void InvoiceRoutes::install(SimRouter& router)
     router.post(QStringLiteral("orders"), [this](const SimRequest& r, const Args&) { return postOrder(r); });
 }
 
+std::optional<SimResponse> InvoiceRoutes::paymentRefusal(const SimRequest& request, const Json& body, const Json& payments)
+{
+    // A payment that failed outside is reported in the answer to the fiscalisation, which then
+    // signs nothing.
+    const QString lumoId = js::str(body, "lumoTransactionId");
+    if (!lumoId.isEmpty()) {
+        const QString refusal = PaymentRoutes::refusalOf(m_ctx, lumoId);
+        if (!refusal.isEmpty()) return SimResponse::error(402, refusal);
+    }
+    bool card = false;
+    for (const Json& payment : payments) card = card || js::str(payment, "paymentType") == QLatin1String("Card");
+    if (card && m_ctx.eftPosCancelSerial > request.serial) {
+        return SimResponse::error(402, QStringLiteral("The card payment was cancelled on the terminal"));
+    }
+    return std::nullopt;
+}
+
 std::optional<SimResponse> InvoiceRoutes::fiscalRefusal()
 {
     const FiscalModes& modes = m_ctx.modes;
@@ -99,30 +90,38 @@ std::optional<SimResponse> InvoiceRoutes::fiscalRefusal()
     return std::nullopt;
 }
 
-Json InvoiceRoutes::signAndStore(const Json& invoice, const Json& body)
+Json InvoiceRoutes::signAndStore(const Json& received, const Json& body)
 {
-    FiscalSigner signer(m_ctx);
     TransactionLedger ledger(m_ctx.store);
-    const Json result = signer.sign(invoice);
-    const int invoiceType = fiscal_codes::invoiceType(js::str(invoice, "invoiceType", QStringLiteral("Normal")));
-    const bool sale = js::str(invoice, "transactionType", QStringLiteral("Sale")) == QLatin1String("Sale");
+    const int invoiceType = fiscal_codes::invoiceType(js::str(received, "invoiceType", QStringLiteral("Normal")));
+    const bool sale = js::str(received, "transactionType", QStringLiteral("Sale")) == QLatin1String("Sale");
+    const bool advance = invoiceType == 4;
+
+    Json invoice = received;
+    Json split;
+    if (advance) {
+        // An advance receipt states what was paid per tax label; the bill's lines are kept aside
+        // and come back when the receipt is loaded again.
+        split = AdvanceChain::ownSplit(received, body);
+        invoice["items"] = AdvanceChain::advanceLines(split);
+    }
+    const Json result = FiscalSigner(m_ctx).sign(invoice);
 
     Json transaction = Json::object();
     transaction["invoiceRequest"] = invoice;
     transaction["invoiceResponse"] = result;
-    if (invoiceType == 4 && sale) {
-        const double paid = js::num(result, "totalAmount");
-        const Json byTax = grossByLabel(invoice);
-        transaction["advancePaid"] = paid;
+    if (advance) {
+        // The series totals of an advance sale are filled in below, once it is stored.
+        transaction["advancePaid"] = js::num(result, "totalAmount");
         transaction["advanceTax"] = taxTotal(result);
-        transaction["advancePaidTotalAmount"] = paid;
-        transaction["advanceTaxTotalAmount"] = taxTotal(result);
-        transaction["advancePayment"] = body.value("advancePayment", Json(nullptr));
-        transaction["originalItems"] = invoice.value("items", Json::array());
-        transaction["advancePaidByTax"] = byTax;
+        if (sale) transaction["advancePaidTotalAmount"] = nullptr;
+        if (sale) transaction["advanceTaxTotalAmount"] = nullptr;
+        transaction["advancePayment"] = split;
+        transaction["originalItems"] = received.value("items", Json::array());
+        if (sale) transaction["advancePaidByTax"] = nullptr;
         transaction["autoGenerated"] = false;
-        transaction["advanceRemainingAmount"] = paid;
-        transaction["advanceRemainingByTax"] = byTax;
+        if (sale) transaction["advanceRemainingAmount"] = nullptr;
+        if (sale) transaction["advanceRemainingByTax"] = nullptr;
     } else if (!js::str(body, "advanceLastInvoiceNumber").isEmpty()) {
         const QString advanceNumber = js::str(body, "advanceLastInvoiceNumber");
         transaction["advancePaid"] = body.value("advancePaid", Json(nullptr));
@@ -130,15 +129,17 @@ Json InvoiceRoutes::signAndStore(const Json& invoice, const Json& body)
         transaction["advanceLastInvoiceNumber"] = js::s(advanceNumber);
         transaction["advanceLastInvoiceDateTime"] = body.value("advanceLastInvoiceDateTime", Json(nullptr));
         transaction["advancePayment"] = body.value("advancePayment", Json(nullptr));
-        // The advance is settled by this receipt: nothing of it remains open.
-        if (auto advance = ledger.find(advanceNumber)) {
-            (*advance)["advanceRemainingAmount"] = 0.0;
-            (*advance)["advanceRemainingByTax"] = zeroAmounts(advance->value("advanceRemainingByTax", Json::array()));
-            ledger.update(advanceNumber, *advance);
-        }
+        // The series is settled by this receipt: nothing of it remains open.
+        AdvanceChain chain(ledger);
+        chain.close(chain.members(advanceNumber));
     }
     transaction["note"] = body.value("note", Json(nullptr));
     ledger.store(transaction);
+    if (advance && sale) {
+        // A next advance names an earlier advance of its series as reference document.
+        AdvanceChain chain(ledger);
+        chain.recompute(chain.members(js::str(result, "invoiceNumber")), received.value("items", Json::array()));
+    }
     return result;
 }
 
@@ -178,7 +179,10 @@ SimResponse InvoiceRoutes::postInvoice(const SimRequest& request)
     if (auto refusal = fiscalRefusal()) return *refusal;
     const Json invoice = body["invoiceRequest"];
     if (auto refusal = FiscalSigner(m_ctx).validate(invoice)) return fieldRefusal(refusal->message, refusal->modelState);
-    return deliver(body, signAndStore(invoice, body));
+    if (auto refusal = paymentRefusal(request, body, invoice.value("payment", Json::array()))) return *refusal;
+    const Json result = signAndStore(invoice, body);
+    if (!js::str(body, "lumoTransactionId").isEmpty()) PaymentRoutes::complete(m_ctx, js::str(body, "lumoTransactionId"));
+    return deliver(body, result);
 }
 
 SimResponse InvoiceRoutes::postFinal(const SimRequest& request)
@@ -191,13 +195,10 @@ SimResponse InvoiceRoutes::postFinal(const SimRequest& request)
     if (!advance) return SimResponse::notFound(QStringLiteral("Advance receipt"));
     const Json advanceRequest = advance->value("invoiceRequest", Json::object());
     const Json advanceResult = advance->value("invoiceResponse", Json::object());
-    if (js::str(advanceRequest, "invoiceType") != QLatin1String("Advance")
-        || js::str(advanceRequest, "transactionType", QStringLiteral("Sale")) != QLatin1String("Sale")) {
-        return SimResponse::badRequest(QStringLiteral("The receipt is not an advance sale"));
-    }
-    if (js::num(*advance, "advanceRemainingAmount") <= 0) {
-        return SimResponse::error(409, QStringLiteral("The advance is already closed"));
-    }
+    AdvanceChain chain(ledger);
+    const QStringList members = chain.members(advanceNumber);
+    if (members.isEmpty()) return SimResponse::badRequest(QStringLiteral("The receipt is not an advance sale"));
+    if (chain.isClosed(members)) return SimResponse::error(409, QStringLiteral("The advance is already closed"));
     if (auto refusal = fiscalRefusal()) return *refusal;
 
     const Json options = Json{{"omitQRCodeGen", 1}, {"omitTextualRepresentation", 0}};
@@ -216,8 +217,25 @@ SimResponse InvoiceRoutes::postFinal(const SimRequest& request)
     final["options"] = options;
     final["items"] = body.value("items", Json::array());
     if (auto refusal = FiscalSigner(m_ctx).validate(final)) return fieldRefusal(refusal->message, refusal->modelState);
+    if (auto refusal = paymentRefusal(request, body, final["payment"])) return *refusal;
 
-    // The advance is refunded first, then the final sale is signed with the advance credited.
+    // What the series paid is refunded first, in one advance refund of the last advance, then
+    // the final sale is signed with the advance credited.
+    QStringList paymentOrder;
+    QHash<QString, double> paidByType;
+    for (const QString& number : members) {
+        const auto member = ledger.find(number);
+        if (!member) continue;
+        for (const Json& payment : member->value("invoiceRequest", Json::object()).value("payment", Json::array())) {
+            const QString type = js::str(payment, "paymentType", QStringLiteral("Cash"));
+            if (!paidByType.contains(type)) paymentOrder << type;
+            paidByType[type] += js::num(payment, "amount");
+        }
+    }
+    Json refundPayments = Json::array();
+    for (const QString& type : std::as_const(paymentOrder)) {
+        refundPayments.push_back(Json{{"amount", FiscalSigner::round2(paidByType.value(type))}, {"paymentType", js::s(type)}});
+    }
     Json refund = advanceRequest;
     refund["dateAndTimeOfIssue"] = nullptr;
     refund["cashier"] = body.value("cashier", Json(nullptr));
@@ -225,7 +243,8 @@ SimResponse InvoiceRoutes::postFinal(const SimRequest& request)
     refund["referentDocumentNumber"] = js::s(advanceNumber);
     refund["referentDocumentDT"] = advanceResult.value("sdcDateTime", Json(nullptr));
     refund["options"] = options;
-    Json refundBody = Json{{"note", nullptr}};
+    refund["payment"] = refundPayments;
+    Json refundBody = Json{{"note", nullptr}, {"advancePayment", advance->value("advancePaidByTax", Json::array())}};
     Json refundResult = signAndStore(refund, refundBody);
     if (auto stored = ledger.find(js::str(refundResult, "invoiceNumber"))) {
         (*stored)["autoGenerated"] = true;
@@ -238,6 +257,7 @@ SimResponse InvoiceRoutes::postFinal(const SimRequest& request)
     finalBody["advanceLastInvoiceDateTime"] = advanceResult.value("sdcDateTime", Json(nullptr));
     finalBody["advancePayment"] = advance->value("advancePaidByTax", Json(nullptr));
     Json result = signAndStore(final, finalBody);
+    if (!js::str(body, "lumoTransactionId").isEmpty()) PaymentRoutes::complete(m_ctx, js::str(body, "lumoTransactionId"));
 
     const QString format = js::str(body, "receiptImageFormat");
     if (js::flag(body, "renderReceiptImage") && ReceiptRenderer::isKnownFormat(format)) {

@@ -25,6 +25,8 @@ private:
     SimResponse search(const SimRequest& request);
     SimResponse postOrder(const SimRequest& request);
 
+    // The refusal of a payment that was cancelled or refused outside (gateway, card terminal).
+    std::optional<SimResponse> paymentRefusal(const SimRequest& request, const Json& body, const Json& payments);
     // The refusal the fiscal modes impose on a new signature, if any.
     std::optional<SimResponse> fiscalRefusal();
     // Adds the image, prints, and turns a print failure into the middleware's error answer.

@@ -1,6 +1,6 @@
 #include "routes_payments.h"
 
-#include "receipt_renderer.h"
+#include "qr_image.h"
 
 #include <QUuid>
 
@@ -13,7 +13,35 @@ SimResponse gatewayError(int status, const QString& message)
     return SimResponse::json(Json{{"success", false}, {"errorResponse", Json{{"status", status}, {"message", js::s(message)}}}},
                              status);
 }
+
+// The NBS IPS text of a payment at the point of sale, as the buyer's bank application reads it.
+QString ipsText(double amount, const QString& id)
+{
+    return QStringLiteral("K:PT|V:01|C:1|R:160000000012345678|N:%1|I:RSD%2|SF:221|S:Plaćanje na prodajnom mestu|RO:%3")
+        .arg(FiscalIdentity::businessName(), QString::number(amount, 'f', 2).replace(QLatin1Char('.'), QLatin1Char(',')),
+             id.left(20));
+}
 } // namespace
+
+QString PaymentRoutes::refusalOf(SimContext& ctx, const QString& transactionId)
+{
+    const Json transactions = ctx.store.value(QStringLiteral("lumo.transactions"), Json::object());
+    const auto it = transactions.find(js::s(transactionId));
+    if (it == transactions.end()) return QStringLiteral("The instant payment is unknown");
+    const QString status = js::str(*it, "status");
+    if (status == QLatin1String("Cancelled")) return QStringLiteral("The instant payment was cancelled");
+    if (status == QLatin1String("Completed")) return QStringLiteral("The instant payment has already paid an invoice");
+    return {};
+}
+
+void PaymentRoutes::complete(SimContext& ctx, const QString& transactionId)
+{
+    Json transactions = ctx.store.value(QStringLiteral("lumo.transactions"), Json::object());
+    const std::string key = js::s(transactionId);
+    if (!transactions.contains(key)) return;
+    transactions[key]["status"] = "Completed";
+    ctx.store.setValue(QStringLiteral("lumo.transactions"), transactions);
+}
 
 void PaymentRoutes::install(SimRouter& router)
 {
@@ -24,7 +52,9 @@ void PaymentRoutes::install(SimRouter& router)
         const Json flags = m_ctx.store.value(QStringLiteral("lumo.ips"), Json{{"allowIpsSkeniraj", true}, {"allowIpsPokazi", true}});
         return SimResponse::json(Json{{"success", true}, {"ipsStatus", flags}});
     });
-    router.get(QStringLiteral("eftpos/cancel"), [](const SimRequest&, const Args&) {
+    router.get(QStringLiteral("eftpos/cancel"), [this](const SimRequest& r, const Args&) {
+        // A card payment held back before this cancel is refused when its turn comes.
+        m_ctx.eftPosCancelSerial = r.serial;
         return SimResponse::json(Json{{"cancelled", true}});
     });
 }
@@ -45,10 +75,10 @@ SimResponse PaymentRoutes::pay(const SimRequest& request)
     Json out = Json::object();
     out["success"] = true;
     out["transactionPublic"] = transaction;
-    // "Pokaži": the terminal shows a code for the buyer's bank app to scan.
-    const bool show = !js::str(body, "ipsPokaziData").isEmpty();
-    out["ipsQrCodeBase64"] = show ? Json(ReceiptRenderer::renderPng({QStringLiteral("NBS IPS"), id.left(16)}).toBase64().toStdString())
-                                  : Json(nullptr);
+    // Without a scanned code ("IPS Skeniraj") the buyer scans our code: answer it as a QR image.
+    // With one ("IPS Pokaži") the buyer's code was read, and there is nothing to show.
+    const bool scanned = !js::str(body, "ipsPokaziData").isEmpty();
+    out["ipsQrCodeBase64"] = scanned ? Json(nullptr) : Json(QrImage::png(ipsText(amount, id)).toBase64().toStdString());
     return SimResponse::json(out);
 }
 
@@ -57,6 +87,9 @@ SimResponse PaymentRoutes::cancel(const QString& id)
     Json transactions = m_ctx.store.value(QStringLiteral("lumo.transactions"), Json::object());
     const std::string key = js::s(id);
     if (!transactions.contains(key)) return gatewayError(404, QStringLiteral("Unknown transaction"));
+    if (transactions[key].value("status", Json("")) == Json("Completed")) {
+        return gatewayError(409, QStringLiteral("The transaction has paid an invoice"));
+    }
     transactions[key]["status"] = "Cancelled";
     transactions[key]["authorized"] = false;
     m_ctx.store.setValue(QStringLiteral("lumo.transactions"), transactions);

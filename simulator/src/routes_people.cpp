@@ -2,6 +2,7 @@
 
 #include "record_merge.h"
 #include "search_filter.h"
+#include "sync_mirror.h"
 
 #include <QUuid>
 
@@ -33,9 +34,13 @@ void PeopleRoutes::install(SimRouter& router)
         store->exec(QStringLiteral("DELETE FROM clients WHERE uuid = ?"), {a.at(0)});
         return SimResponse::json(Json::object());
     });
-    router.post(QStringLiteral("clients/send-all-to-server"), [](const SimRequest&, const Args&) { return SimResponse::json(Json::object()); });
-    router.post(QStringLiteral("clients/fetch-all-from-server"), [store](const SimRequest&, const Args&) {
-        return SimResponse::json(Json{{"count", store->scalar(QStringLiteral("SELECT COUNT(*) FROM clients")).toInt()}});
+    router.post(QStringLiteral("clients/send-all-to-server"), [store](const SimRequest&, const Args&) {
+        SyncMirror::push(*store, QStringLiteral("clients"));
+        return SimResponse::json(Json::object());
+    });
+    router.post(QStringLiteral("clients/fetch-all-from-server"), [this](const SimRequest& r, const Args&) {
+        const int count = SyncMirror::pull(m_ctx, QStringLiteral("clients"), r.queryFlag(QStringLiteral("sync")));
+        return SimResponse::json(Json{{"count", count}});
     });
     router.del(QStringLiteral("clients"), [store](const SimRequest&, const Args&) {
         store->exec(QStringLiteral("DELETE FROM clients"));
@@ -58,10 +63,13 @@ SimResponse PeopleRoutes::searchClients(const SimRequest& request)
 {
     static const QMap<QString, QString> columns = {{QStringLiteral("uuid"), QStringLiteral("uuid")},
                                                    {QStringLiteral("clientNumber"), QStringLiteral("client_number")},
-                                                   {QStringLiteral("clientName"), QStringLiteral("name")}};
+                                                   {QStringLiteral("clientName"), QStringLiteral("name_fold")}};
     SearchFilter filter;
     QString error;
-    if (!SearchFilter::build(request.json(), columns, {}, &filter, &error)) return SimResponse::badRequest(error);
+    // Names match in any case, Cyrillic included, as in the article search.
+    if (!SearchFilter::build(request.json(), columns, {}, &filter, &error, {QStringLiteral("name_fold")})) {
+        return SimResponse::badRequest(error);
+    }
     QString sql = QStringLiteral("SELECT data FROM clients WHERE ") + filter.where + QStringLiteral(" ORDER BY ")
                   + (filter.orderBy.isEmpty() ? QStringLiteral("name") : filter.orderBy);
     if (filter.limit >= 0) sql += QStringLiteral(" LIMIT ") + QString::number(filter.limit);
@@ -86,10 +94,16 @@ SimResponse PeopleRoutes::saveClient(const SimRequest& request, const QString& u
     if (!client.contains("status") || !client["status"].is_number_integer()) client["status"] = 1;
     const QString name = js::str(client, "clientName", js::str(client, "client_name"));
     if (name.isEmpty()) return SimResponse::badRequest(QStringLiteral("The client needs a name"));
-    m_ctx.store.exec(QStringLiteral("INSERT OR REPLACE INTO clients (uuid, client_number, name, data) VALUES (?, ?, ?, ?)"),
-                     {js::str(client, "uuid"), js::str(client, "clientNumber", js::str(client, "client_number")), name,
-                      QString::fromUtf8(js::dump(client))});
+    storeClient(m_ctx.store, client);
     return SimResponse::json(client);
+}
+
+void PeopleRoutes::storeClient(SimStore& store, const Json& client)
+{
+    const QString name = js::str(client, "clientName", js::str(client, "client_name"));
+    store.exec(QStringLiteral("INSERT OR REPLACE INTO clients (uuid, client_number, name, data, name_fold) VALUES (?, ?, ?, ?, ?)"),
+               {js::str(client, "uuid"), js::str(client, "clientNumber", js::str(client, "client_number")), name,
+                QString::fromUtf8(js::dump(client)), name.toCaseFolded()});
 }
 
 SimResponse PeopleRoutes::findCompanies(const SimRequest& request)

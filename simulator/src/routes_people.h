@@ -11,6 +11,9 @@ public:
     using RouteFamily::RouteFamily;
     void install(SimRouter& router) override;
 
+    // Writes a client record with its search columns.
+    static void storeClient(SimStore& store, const Json& client);
+
 private:
     SimResponse searchClients(const SimRequest& request);
     SimResponse saveClient(const SimRequest& request, const QString& uuid);

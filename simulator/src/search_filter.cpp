@@ -7,7 +7,7 @@ namespace mwsim {
 namespace {
 bool isIdentifier(const QString& name)
 {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    static const QRegularExpression identifier(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return identifier.match(name).hasMatch();
 }
 

@@ -12,10 +12,29 @@ QString SimContext::nowIso()
     return now.toOffsetFromUtc(now.offsetFromUtc()).toString(Qt::ISODateWithMs);
 }
 
+namespace {
+// Callers send only the keys they change, also inside a nested block such as "lpfr": a nested
+// object is merged key by key, everything else (null included) replaces the stored value.
+// Printer records are the exception: each posted record replaces the record of its id whole,
+// and the records of the other ids stay.
+void mergeInto(Json& target, const Json& patch, bool recordsById)
+{
+    for (const auto& [key, value] : patch.items()) {
+        const auto it = target.find(key);
+        if (value.is_object() && it != target.end() && it->is_object() && !recordsById) {
+            mergeInto(*it, value, key == "printerSettings");
+        } else {
+            target[key] = value;
+        }
+    }
+}
+} // namespace
+
 void SimContext::mergeSettings(const Json& patch)
 {
     Json current = settings();
-    for (const auto& [key, value] : patch.items()) current[key] = value;
+    if (!current.is_object()) current = Json::object();
+    mergeInto(current, patch, false);
     store.setValue(QStringLiteral("settings"), current);
 }
 

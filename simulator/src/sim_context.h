@@ -30,6 +30,8 @@ public:
     StatusValues status;
     WsChannel* ws = nullptr;
     QList<Json> displayEvents;
+    quint64 requestSerial = 0;        // the serial of the last API request received
+    quint64 eftPosCancelSerial = 0;   // the serial of the last card-terminal cancel
 
     // The time as the fiscal processor writes it: local time with its UTC offset.
     static QString nowIso();

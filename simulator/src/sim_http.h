@@ -22,6 +22,9 @@ struct SimRequest
     QMap<QString, QString> query;   // decoded query values
     QList<QPair<QByteArray, QByteArray>> headers;
     QByteArray body;
+    // The order in which the API requests arrived (from 1), so that a later request (a cancel)
+    // can reach one that is still held back.
+    quint64 serial = 0;
 
     QByteArray header(const QByteArray& name) const;
     QString queryValue(const QString& key, const QString& fallback = {}) const

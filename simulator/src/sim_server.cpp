@@ -10,6 +10,7 @@
 #include "routes_invoices.h"
 #include "routes_people.h"
 #include "routes_payments.h"
+#include "sync_mirror.h"
 #include "ws_channel.h"
 
 #include <QHostAddress>
@@ -124,11 +125,14 @@ void SimServer::seedIfEmpty()
         DemoSeed::seedBase(*m_ctx);
         if (m_ctx->options.seed == QLatin1String("demo")) DemoSeed::seedDemoShop(*m_ctx);
         store.setValue(QStringLiteral("seeded"), m_ctx->options.seed.isEmpty() ? "base" : js::s(m_ctx->options.seed));
+        // The remote server starts with the seeded catalogue and clients.
+        for (const char* kind : {"articles", "categories", "clients"}) SyncMirror::push(store, QLatin1String(kind));
     }
     const int generated = int(js::num(store.value(QStringLiteral("seed.articles"), Json::object()), "count"));
     if (m_ctx->options.seedArticles > generated) {
         DemoSeed::seedArticles(*m_ctx, generated, m_ctx->options.seedArticles);
         store.setValue(QStringLiteral("seed.articles"), Json{{"count", m_ctx->options.seedArticles}});
+        SyncMirror::push(store, QStringLiteral("articles"));
     }
 }
 
@@ -212,6 +216,7 @@ bool SimServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
 
     SimRequest simRequest = toSimRequest(request, apiPrefix);
+    simRequest.serial = ++m_ctx->requestSerial;
     m_journal.record({simRequest.method, path, simRequest.rawQuery, simRequest.headers, simRequest.body,
                       QDateTime::currentDateTimeUtc()});
     if (!isAuthorized(request)) {
@@ -241,7 +246,13 @@ void SimServer::handleControl(const SimRequest& request, const Waiter& waiter)
 void SimServer::handleApi(SimRequest request, const Waiter& waiter)
 {
     const int delayMs = m_faults.takeDelay(request.method, request.path);
-    if (auto failure = m_faults.takeFailure(request.method, request.path)) {
+    std::optional<FaultSwitches::Failure> failure = m_faults.takeFailure(request.method, request.path);
+    if (failure && !failure->carryOut) {
+        if (failure->drop) {
+            logAnswer(request.method, request.path, 0);
+            QTimer::singleShot(delayMs, this, [waiter] { dropConnection(waiter); });
+            return;
+        }
         const SimResponse response = SimResponse::bytes(failure->body, failure->contentType, failure->status);
         logAnswer(request.method, request.path, response.status);
         QTimer::singleShot(delayMs, this, [this, waiter, response] { send(waiter, response); });
@@ -268,8 +279,10 @@ void SimServer::handleApi(SimRequest request, const Waiter& waiter)
         m_inFlight.insert(requestId, {});
     }
 
-    auto run = [this, request = std::move(request), requestId, waiter] {
-        finish(requestId, request, execute(request), waiter);
+    std::optional<Failure> shown;
+    if (failure) shown = *failure;
+    auto run = [this, request = std::move(request), requestId, waiter, shown] {
+        finish(requestId, request, execute(request), waiter, shown);
     };
     // A delayed request is still carried out when its client has stopped waiting.
     if (delayMs > 0) QTimer::singleShot(delayMs, this, std::move(run));
@@ -289,10 +302,18 @@ SimResponse SimServer::execute(const SimRequest& request)
 }
 
 void SimServer::finish(const QString& requestId, const SimRequest& request, const SimResponse& response,
-                       const Waiter& waiter)
+                       const Waiter& waiter, const std::optional<Failure>& shown)
 {
-    logAnswer(request.method, request.path, response.status);
-    send(waiter, response);
+    if (!shown) {
+        logAnswer(request.method, request.path, response.status);
+        send(waiter, response);
+    } else if (shown->drop) {
+        logAnswer(request.method, request.path, 0);
+        dropConnection(waiter);
+    } else {
+        logAnswer(request.method, request.path, shown->status);
+        send(waiter, SimResponse::bytes(shown->body, shown->contentType, shown->status));
+    }
     if (requestId.isEmpty()) return;
     if (response.isSuccess() || response.carriedOut) {
         m_ctx->store.exec(QStringLiteral("INSERT OR REPLACE INTO request_ids (request_id, status, content_type, body) "
@@ -301,6 +322,11 @@ void SimServer::finish(const QString& requestId, const SimRequest& request, cons
     }
     const std::vector<Waiter> others = m_inFlight.take(requestId);
     for (const Waiter& other : others) send(other, response);
+}
+
+void SimServer::dropConnection(const Waiter& waiter)
+{
+    if (waiter.socket) waiter.socket->abort();
 }
 
 void SimServer::send(const Waiter& waiter, const SimResponse& response)

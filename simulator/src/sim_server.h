@@ -63,8 +63,12 @@ private:
     void handleControl(const SimRequest& request, const Waiter& waiter);
     void handleApi(SimRequest request, const Waiter& waiter);
     SimResponse execute(const SimRequest& request);
+    using Failure = FaultSwitches::Failure;
+    // `shown`: a scripted failure sent (or a drop done) instead of the answer of a request that
+    // was carried out.
     void finish(const QString& requestId, const SimRequest& request, const SimResponse& response,
-                const Waiter& waiter);
+                const Waiter& waiter, const std::optional<Failure>& shown = std::nullopt);
+    static void dropConnection(const Waiter& waiter);
     void send(const Waiter& waiter, const SimResponse& response);
     void logAnswer(const QString& method, const QString& path, int status) const;
 

@@ -21,7 +21,7 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS shortcuts (id INTEGER PRIMARY KEY AUTOINCREMENT, parent_id INTEGER, "
     "data TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS clients (uuid TEXT PRIMARY KEY, client_number TEXT, name TEXT, "
-    "data TEXT NOT NULL)",
+    "data TEXT NOT NULL, name_fold TEXT)",
     "CREATE INDEX IF NOT EXISTS clients_number ON clients(client_number)",
     "CREATE TABLE IF NOT EXISTS companies (id INTEGER PRIMARY KEY AUTOINCREMENT, data TEXT NOT NULL)",
     "CREATE TABLE IF NOT EXISTS users (id INTEGER PRIMARY KEY AUTOINCREMENT, data TEXT NOT NULL)",
@@ -34,12 +34,14 @@ const char* const schema[] = {
     "CREATE TABLE IF NOT EXISTS einvoices (kind TEXT NOT NULL, id INTEGER NOT NULL, "
     "data TEXT NOT NULL, PRIMARY KEY (kind, id))",
     "CREATE TABLE IF NOT EXISTS backups (cloud INTEGER NOT NULL, name TEXT NOT NULL, created TEXT, data BLOB, PRIMARY KEY (cloud, name))",
+    "CREATE TABLE IF NOT EXISTS remote_records (kind TEXT NOT NULL, uuid TEXT NOT NULL, data TEXT NOT NULL, "
+    "PRIMARY KEY (kind, uuid))",
     "CREATE TABLE IF NOT EXISTS request_ids (request_id TEXT PRIMARY KEY, status INTEGER, "
     "content_type TEXT, body BLOB)",
 };
 const char* const tables[] = {"kv", "articles", "categories", "shortcuts", "clients", "companies",
                               "users", "positions", "transactions", "einvoices", "backups",
-                              "request_ids"};
+                              "remote_records", "request_ids"};
 } // namespace
 
 SimStore::SimStore()
@@ -71,6 +73,24 @@ bool SimStore::open(const QString& path, QString* error)
 void SimStore::createSchema()
 {
     for (const char* statement : schema) exec(QString::fromLatin1(statement));
+    // Files written before client names were folded get the column now.
+    bool hasFold = false;
+    QSqlQuery columns = exec(QStringLiteral("PRAGMA table_info(clients)"));
+    while (columns.next()) hasFold = hasFold || columns.value(1).toString() == QLatin1String("name_fold");
+    if (!hasFold) exec(QStringLiteral("ALTER TABLE clients ADD COLUMN name_fold TEXT"));
+    exec(QStringLiteral("CREATE INDEX IF NOT EXISTS clients_name ON clients(name_fold)"));
+    refreshFoldedNames();
+}
+
+void SimStore::refreshFoldedNames()
+{
+    // SQLite's lower() folds ASCII only: the folded names are written here.
+    QSqlQuery missing = exec(QStringLiteral("SELECT uuid, name FROM clients WHERE name_fold IS NULL"));
+    QList<QPair<QString, QString>> rows;
+    while (missing.next()) rows.append({missing.value(0).toString(), missing.value(1).toString()});
+    for (const auto& [uuid, name] : rows) {
+        exec(QStringLiteral("UPDATE clients SET name_fold = ? WHERE uuid = ?"), {name.toCaseFolded(), uuid});
+    }
 }
 
 QSqlQuery SimStore::exec(const QString& sql, const QVariantList& bindings)

@@ -40,6 +40,9 @@ public:
 
     QSqlDatabase& database() { return m_db; }
 
+    // Fills the case-folded client names where they are missing (older files, restored backups).
+    void refreshFoldedNames();
+
 private:
     void createSchema();
 

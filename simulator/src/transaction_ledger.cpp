@@ -15,14 +15,6 @@ QString localTime(const QString& sdcDateTime)
     return time.isValid() ? time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) : sdcDateTime;
 }
 
-QString escapeLike(QString text)
-{
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
-    text.replace(QLatin1Char('%'), QStringLiteral("\\%"));
-    text.replace(QLatin1Char('_'), QStringLiteral("\\_"));
-    return text;
-}
-
 QStringList names(const Json& filter, const char* key)
 {
     QStringList out;
@@ -61,6 +53,26 @@ std::optional<Json> TransactionLedger::find(const QString& number)
     const QVariant data = m_store.scalar(QStringLiteral("SELECT data FROM transactions WHERE number = ?"), {number});
     if (!data.isValid()) return std::nullopt;
     return js::parse(data.toByteArray());
+}
+
+QList<QPair<QString, QString>> TransactionLedger::advanceSales()
+{
+    QSqlQuery query = m_store.exec(
+        QStringLiteral("SELECT number, referent FROM transactions WHERE invoice_type = 4 AND transaction_type = 0 ORDER BY seq"));
+    QList<QPair<QString, QString>> out;
+    while (query.next()) out.append({query.value(0).toString(), query.value(1).toString()});
+    return out;
+}
+
+bool TransactionLedger::settlesAnyOf(const QStringList& numbers)
+{
+    for (const QString& number : numbers) {
+        const int count = m_store.scalar(QStringLiteral("SELECT COUNT(*) FROM transactions "
+                                                        "WHERE json_extract(data, '$.advanceLastInvoiceNumber') = ?"),
+                                         {number}).toInt();
+        if (count > 0) return true;
+    }
+    return false;
 }
 
 std::optional<Json> TransactionLedger::last()
@@ -109,9 +121,9 @@ QStringList TransactionLedger::search(const Json& filter, bool descending)
     }
     const QString referent = js::str(filter, "referentDocumentNumber");
     if (!referent.isEmpty()) {
-        // A whole number or its first parts ("AB12CD34-EF56GH78-") find the receipt and its refunds.
-        where << QStringLiteral("(number LIKE ? ESCAPE '\\' OR referent LIKE ? ESCAPE '\\')");
-        bindings << escapeLike(referent) + QLatin1Char('%') << escapeLike(referent) + QLatin1Char('%');
+        // A receipt number is a whole: "...-1" finds the receipt 1 and what refers to it, not "...-10".
+        where << QStringLiteral("(number = ? OR referent = ?)");
+        bindings << referent << referent;
     }
     const QString buyer = js::str(filter, "buyerId");
     if (!buyer.isEmpty()) {

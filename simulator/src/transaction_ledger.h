@@ -26,6 +26,10 @@ public:
     std::optional<Json> find(const QString& number);
     std::optional<Json> last();
     void update(const QString& number, const Json& transaction);
+    // Every advance sale as (number, reference document number), oldest first.
+    QList<QPair<QString, QString>> advanceSales();
+    // Whether a stored receipt names one of `numbers` as the last advance it settles.
+    bool settlesAnyOf(const QStringList& numbers);
 
     // The receipt search of the transactions screen: one line per receipt,
     // "number,invoiceTypeCode,transactionTypeCode,time,amount".

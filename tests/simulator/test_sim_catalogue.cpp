@@ -124,7 +124,9 @@ private Q_SLOTS:
         QCOMPARE(http().get("articles/" + uuid + "/image").status, 204);
     }
 
-    void bulkOperations_data()
+    // The remote server holds what it was last given (the seed, then each push); a pull with
+    // "sync=true" takes only what differs from the terminal's copy.
+    void synchronisationCountsWhatIsTakenOver_data()
     {
         QTest::addColumn<QString>("collection");
         QTest::addColumn<int>("seeded");
@@ -132,14 +134,23 @@ private Q_SLOTS:
         QTest::newRow("categories") << "articles/categories" << 8;
         QTest::newRow("clients") << "clients" << 4;
     }
-    void bulkOperations()
+    void synchronisationCountsWhatIsTakenOver()
     {
         QFETCH(QString, collection);
         QFETCH(int, seeded);
-        QCOMPARE(http().postRaw(collection + "/send-all-to-server", "null").status, 200);
-        QCOMPARE(http().postRaw(collection + "/fetch-all-from-server?sync=true", "null").json()["count"], Json(seeded));
+        auto pull = [this, &collection](bool changedOnly) {
+            const SimReply reply = http().postRaw(collection + "/fetch-all-from-server" + (changedOnly ? "?sync=true" : ""), "null");
+            return reply.status == 200 ? reply.json().value("count", Json(-1)) : Json(-reply.status);
+        };
+        QCOMPARE(pull(true), Json(0));   // nothing changed: the cashier sees "syncNochange"
+        QCOMPARE(pull(false), Json(seeded));
         QCOMPARE(http().del(collection).status, 200);
-        QCOMPARE(http().postRaw(collection + "/fetch-all-from-server", "null").json()["count"], Json(0));
+        QCOMPARE(pull(true), Json(seeded));
+        QCOMPARE(pull(true), Json(0));
+        // A push gives the server the terminal's copy, here an empty one.
+        QCOMPARE(http().del(collection).status, 200);
+        QCOMPARE(http().postRaw(collection + "/send-all-to-server", "null").status, 200);
+        QCOMPARE(pull(false), Json(0));
     }
 
     void categories()
@@ -162,9 +173,13 @@ private Q_SLOTS:
     void shortcuts()
     {
         const Json top = http().get("articles/shortcuts").json();
-        QCOMPARE(top.size(), size_t(8));
+        QCOMPARE(top.size(), size_t(9));
         QCOMPARE(top[0]["article"]["name"], Json("Хлеб бели 500 г"));
-        QVERIFY(top[7]["article"].is_null());   // the group tile names a category
+        // A group tile has the articleUuid "" and tiles of its own; a category tile names a category.
+        QVERIFY(top[7]["article"].is_null());
+        QCOMPARE(top[7]["articleUuid"], Json(""));
+        QVERIFY(top[8]["article"].is_null());
+        QCOMPARE(top[8]["articleUuid"], http().get("articles/categories").json()[0]["uuid"]);
         const qlonglong group = top[7]["id"].get<qlonglong>();
         const Json children = http().get("articles/shortcuts?parentId=" + QString::number(group)).json();
         QCOMPARE(children.size(), size_t(4));

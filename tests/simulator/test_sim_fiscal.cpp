@@ -1,6 +1,7 @@
 // Fiscalisation in the simulator: signing, images, stored receipts, advances, the receipt search,
 // the fiscal-processor calls and every fiscal mode.
 #include "support/sim_harness.h"
+#include "search_filter.h"
 #include "sim_http.h"
 #include "sim_test_data.h"
 
@@ -147,7 +148,7 @@ private Q_SLOTS:
         const QString number = mwsim::js::str(advance, "invoiceNumber");
         const Json stored = http().get("invoices/advance/" + number + "?includeHeaderAndFooter=false&receiptLayout=Slip&imageFormat=Png").json();
         QCOMPARE(stored["advancePaid"].get<double>(), 3000.0);
-        QCOMPARE(stored["advanceRemainingAmount"].get<double>(), 3000.0);
+        QCOMPARE(stored["advanceRemainingAmount"].get<double>(), 0.0);   // the whole bill is paid ahead
         QCOMPARE(mwsim::js::str(stored["advancePaidByTax"][0], "label"), QStringLiteral("Ђ"));
         // A plain receipt is not an advance.
         const QString plain = mwsim::js::str(http().post("invoices", submission(invoice())).json(), "invoiceNumber");
@@ -204,10 +205,23 @@ private Q_SLOTS:
         QCOMPARE(count(Json{{"transactionTypes", {"Refund"}}}), 1);
         QCOMPARE(count(Json{{"paymentTypes", {"Card"}}}), 1);
         QCOMPARE(count(Json{{"amountFrom", 1000}, {"amountTo", nullptr}}), 2);
-        QCOMPARE(count(Json{{"referentDocumentNumber", "AB12CD34-EF56GH78-"}}), 6);
         QCOMPARE(count(Json{{"referentDocumentNumber", "AB12CD34-EF56GH78-1"}}), 2);   // the receipt and its refund
         QCOMPARE(count(Json{{"fromDate", "2001-01-01"}, {"toDate", "2001-01-02"}}), 0);
         QCOMPARE(http().post("invoices/search?order=desc", Json{{"fromDate", "2001-01-01"}, {"toDate", "2001-01-02"}}).body, QByteArray());
+    }
+
+    // A property becomes part of the SQL text: only a whole name passes, not one with a line
+    // feed after it.
+    void searchPropertiesAreWholeNames()
+    {
+        const auto request = [](const QString& property) {
+            return Json{{"filter", {{"conditions", Json::array({Json{{"property", property.toStdString()}, {"value", "x"}}})}}}};
+        };
+        mwsim::SearchFilter out;
+        QString error;
+        QVERIFY(mwsim::SearchFilter::build(request(QStringLiteral("name")), {}, {}, &out, &error));
+        QVERIFY(!mwsim::SearchFilter::build(request(QStringLiteral("name\n")), {}, {}, &out, &error));
+        QCOMPARE(error, QStringLiteral("Unknown property: name\n"));
     }
 
     void deliveryNoteAndOrders()

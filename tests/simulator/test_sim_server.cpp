@@ -194,6 +194,28 @@ private Q_SLOTS:
         QCOMPARE(http().post("settings", Json{{"posName", "x"}}).status, 200);
     }
 
+    void scriptedFailuresCanTakeEffectOrDropTheConnection()
+    {
+        const auto script = [this](const Json& control) {
+            return SimHttp::send("POST", m_sim.controlUrl("fail"), mwsim::js::dump(control), {}, 5000).status;
+        };
+        const auto receipts = [this] { return http().post("invoices/search?order=desc", Json::object()).body.count('\n'); };
+        // Signed, then answered with a gateway's text: the RequestId still gets the receipt.
+        QCOMPARE(script({{"path", "invoices"}, {"method", "POST"}, {"status", 502}, {"text", "Bad Gateway"}, {"carryOut", true}}), 200);
+        const QByteArray id = SimHttp::newRequestId();
+        const SimReply garbled = http().post("invoices", submission(invoice()), {{"RequestId", id}});
+        QCOMPARE(garbled.status, 502);
+        QCOMPARE(garbled.body, QByteArray("Bad Gateway"));
+        QCOMPARE(receipts(), 6);
+        const SimReply again = http().post("invoices", submission(invoice()), {{"RequestId", id}});
+        QCOMPARE(again.status, 200);
+        QCOMPARE(receipts(), 6);
+        // The connection closed twice (the client's own repeat included): no answer, nothing signed.
+        QCOMPARE(script({{"path", "invoices"}, {"method", "POST"}, {"count", 2}, {"drop", true}}), 200);
+        QCOMPARE(http().post("invoices", submission(invoice())).status, 0);
+        QCOMPARE(receipts(), 6);
+    }
+
     void delayedRequestIsCarriedOutAfterTheClientGaveUp()
     {
         m_sim.delay("invoices", 800, 1);

@@ -128,11 +128,11 @@ private Q_SLOTS:
     void sendsAndSearchesSalesEInvoices()
     {
         const Json last = http().get("efaktura/sales-invoice/last").json();
-        QCOMPARE(last["invoiceNumber"], Json("ЕФ-2024-003"));
+        QCOMPARE(last["invoiceNumber"], Json("ЕФ-2024-004"));
         QVERIFY(last["attachments"][0].is_string());
 
         Json invoice = last;
-        invoice["invoiceNumber"] = "ЕФ-2024-004";
+        invoice["invoiceNumber"] = "ЕФ-2024-005";
         invoice["invoiceId"] = nullptr;
         invoice["totalAmount"] = nullptr;
         invoice["lastModifiedUtc"] = nullptr;
@@ -162,17 +162,17 @@ private Q_SLOTS:
 
         const Json found = http().post("efaktura/sales-invoice/search",
                                        Json{{"fromDate", "2000-01-01"}, {"toDate", "2999-12-31"}, {"order", "desc"}, {"amountFrom", nullptr},
-                                            {"amountTo", nullptr}, {"statuses", {"Storno"}}, {"customerName", "грађевинар"},
+                                            {"amountTo", nullptr}, {"statuses", {"Storno"}}, {"customerName", "бечеј"},
                                             {"customerRegistrationId", nullptr}, {"customerTaxId", nullptr}}).json();
         QCOMPARE(found.size(), size_t(1));
-        QCOMPARE(found[0]["invoiceNumber"], Json("ЕФ-2024-004"));
+        QCOMPARE(found[0]["invoiceNumber"], Json("ЕФ-2024-005"));
         QCOMPARE(http().post("efaktura/sales-invoice/1/accept", Json{{"comment", ""}}).status, 404);
     }
 
     void purchaseEInvoices()
     {
         const Json all = http().post("efaktura/purchase-invoice/search", Json{{"order", "asc"}}).json();
-        QCOMPARE(all.size(), size_t(3));
+        QCOMPARE(all.size(), size_t(4));
         QCOMPARE(all[0]["invoiceNumber"], Json("ДМ-3298"));
         QCOMPARE(http().post("efaktura/purchase-invoice/2/reject", Json{{"comment", "Није наручено"}}).status, 200);
         QCOMPARE(http().get("efaktura/purchase-invoice/2?refresh=false").json()["status"], Json("Rejected"));
@@ -205,7 +205,7 @@ private Q_SLOTS:
         const Json paid = http().post("lumo/payment", Json{{"amount", 1250.5}, {"ipsPokaziData", "K:PR|V:01|C:1"}}).json();
         QCOMPARE(paid["success"], Json(true));
         QCOMPARE(paid["transactionPublic"]["amount"], Json(1250.5));
-        QVERIFY(QByteArray::fromBase64(mwsim::js::str(paid, "ipsQrCodeBase64").toLatin1()).startsWith("\x89PNG"));
+        QVERIFY(paid["ipsQrCodeBase64"].is_null());   // the buyer's code was scanned: nothing to show
         const QString id = mwsim::js::str(paid["transactionPublic"], "id");
         const Json cancelled = http().get("lumo/cancel/" + id).json();
         QCOMPARE(cancelled["transactionPublic"]["status"], Json("Cancelled"));

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(probe.types(), QStringList({"AlertsUpdate", "EFakturaUpdate", "AmountSumUpdate", "TaxCoreQueueSizeUpdate",
                                              "FisQueueSizeUpdate", "StatusUpdate", "VpfrModeEnabled"}));
         QVERIFY(probe.last("AlertsUpdate")["warnings"].is_array());
-        QCOMPARE(probe.last("EFakturaUpdate")["purchaseInvoicesUnreadCount"], Json(1));
+        QCOMPARE(probe.last("EFakturaUpdate")["purchaseInvoicesUnreadCount"], Json(2));
         // Amounts and queue sizes travel as texts.
         QVERIFY(probe.last("AmountSumUpdate").is_string());
         QCOMPARE(probe.last("TaxCoreQueueSizeUpdate"), Json("0"));

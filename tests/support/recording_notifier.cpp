@@ -13,6 +13,19 @@ QCoro::Task<void> RecordingNotifier::showAlert(QString message, std::optional<QS
     co_return;
 }
 
+QCoro::Task<bool> RecordingNotifier::askQuestion(QString message, QString confirmText, QString backText,
+                                                 std::optional<QString> title)
+{
+    questions.append({ std::move(message), std::move(confirmText), std::move(backText), std::move(title) });
+    if (!answers.isEmpty())
+        co_return answers.takeFirst();
+    if (answerQuestion) {
+        const Question asked = questions.last();
+        co_return co_await answerQuestion(asked);
+    }
+    co_return false;
+}
+
 RecordingNotifier::Scope::Scope()
     : m_notifier(std::make_shared<RecordingNotifier>())
 {

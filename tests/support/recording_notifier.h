@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -22,13 +23,28 @@ public:
         std::optional<QString> title;
     };
 
+    struct Question {
+        QString message;
+        QString confirmText;
+        QString backText;
+        std::optional<QString> title;
+    };
+
     void showToast(const QString& message, std::optional<ToastType> type, std::optional<int> durationMs,
                    std::optional<QMargins> margin) override;
     QCoro::Task<void> showAlert(QString message, std::optional<QString> details,
                                 std::optional<QString> title) override;
 
+    QCoro::Task<bool> askQuestion(QString message, QString confirmText, QString backText,
+                                  std::optional<QString> title) override;
+
     QList<Toast> toasts;
     QList<Alert> alerts;
+    QList<Question> questions;
+    // How the cashier answers a question: the next of `answers`, else `answerQuestion` (which may
+    // take its time, as a person does), else back (false).
+    QList<bool> answers;
+    std::function<QCoro::Task<bool>(const Question&)> answerQuestion;
 
     // Installs a fresh RecordingNotifier for the lifetime of the guard, then the default again.
     class Scope {

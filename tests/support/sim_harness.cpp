@@ -63,7 +63,8 @@ void SimHarness::failNext(const QString& path, int status, const mwsim::Json& bo
     m_server->failNext(path, failure);
 }
 
-void SimHarness::failNextWithText(const QString& path, int status, const QString& text, int count, const QString& method)
+void SimHarness::failNextWithText(const QString& path, int status, const QString& text, int count, const QString& method,
+                                  bool carryOut)
 {
     mwsim::FaultSwitches::Failure failure;
     failure.method = method;
@@ -71,6 +72,17 @@ void SimHarness::failNextWithText(const QString& path, int status, const QString
     failure.status = status;
     failure.body = text.toUtf8();
     failure.contentType = "text/plain; charset=utf-8";
+    failure.carryOut = carryOut;
+    m_server->failNext(path, failure);
+}
+
+void SimHarness::dropNext(const QString& path, int count, const QString& method, bool carryOut)
+{
+    mwsim::FaultSwitches::Failure failure;
+    failure.method = method;
+    failure.remaining = count;
+    failure.drop = true;
+    failure.carryOut = carryOut;
     m_server->failNext(path, failure);
 }
 

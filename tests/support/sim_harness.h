@@ -47,14 +47,19 @@ public:
     // The next `count` calls of `path` (relative to "/api/", without the query) answer `status`
     // with a JSON body, or with a text body. An empty method matches any.
     void failNext(const QString& path, int status, const mwsim::Json& body, int count = 1, const QString& method = {});
-    void failNextWithText(const QString& path, int status, const QString& text, int count = 1, const QString& method = {});
+    // `carryOut`: the request takes effect all the same, only its answer is replaced.
+    void failNextWithText(const QString& path, int status, const QString& text, int count = 1, const QString& method = {},
+                          bool carryOut = false);
+    // The next `count` calls get their connection closed instead of an answer, after taking
+    // effect when `carryOut`.
+    void dropNext(const QString& path, int count = 1, const QString& method = {}, bool carryOut = false);
     // Holds the answers of `path` back; `count` -1 delays every call, 0 removes the delay.
     void delay(const QString& path, int milliseconds, int count = -1, const QString& method = {});
 
     // Fiscal modes as the control API takes them: {"pinRequired": true, "pin": "1234",
     // "pinAttemptsLeft": 3, "pacMissing": true, "pac": "...", "printerStatus": 2,
     // "printerDescription": "...", "printFailure": "...", "validationModelState": [...],
-    // "tokenStatus": 401}.
+    // "tokenStatus": 401, "hasCamera": true}.
     bool setModes(const mwsim::Json& patch);
     mwsim::Json modes() const;
 

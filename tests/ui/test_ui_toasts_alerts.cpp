@@ -1,9 +1,11 @@
 #include "localization/localization.h"
+#include "localization/theme_applier.h"
 #include "utils/builders.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
 #include "utils/window_notifier.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/primitives/yesno_dialog.h"
 #include "widgets/toast_bar.h"
 
 #include <QElapsedTimer>
@@ -18,6 +20,13 @@ QCoro::Task<void> awaitAlert(QString message, AlertOptions options, bool* done)
 {
     co_await showAlertDialog(std::move(message), std::move(options));
     *done = true;
+}
+
+QCoro::Task<void> awaitQuestion(QString message, std::optional<bool>* answer)
+{
+    *answer = co_await Notifier::instance().askQuestion(std::move(message), QStringLiteral("printSendAnyway"),
+                                                        QStringLiteral("printLookAgain"),
+                                                        QStringLiteral("printOutcomePendingTitle"));
 }
 
 QCoro::Task<void> awaitNotifierAlert(QString message, bool* done)
@@ -46,6 +55,10 @@ private Q_SLOTS:
     void alertEnterNeedsItsOwnPress();
     void alertWithGoneContextOpensAtTheRoot();
     void alertEndsWhenTheWindowGoes();
+    void questionAnswers_data();
+    void questionAnswers();
+    void questionFitsInSerbianCyrillic_data();
+    void questionFitsInSerbianCyrillic();
 
 private:
     MainWindow* m_window = nullptr;
@@ -269,6 +282,89 @@ void TestUiToastsAlerts::alertEndsWhenTheWindowGoes()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("alert without a window"));
     auto none = awaitAlert("m", {}, &nothing);
     QTRY_VERIFY(nothing);
+}
+
+
+void TestUiToastsAlerts::questionAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("confirm button") << "confirm" << true;
+    QTest::newRow("back button") << "back" << false;
+    QTest::newRow("Enter on the focused back") << "enter" << false;
+    QTest::newRow("Escape") << "escape" << false;
+}
+
+// The notifier's question: the back answer holds the focus, Enter presses the focused button,
+// Escape answers back, and the card goes when answered.
+void TestUiToastsAlerts::questionAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    Notifier::install(std::make_shared<WindowNotifier>());
+    std::optional<bool> answered;
+    auto task = awaitQuestion("Look again?", &answered);
+    auto* dialog = m_window->findChild<YesNoDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->text(), QString("Look again?"));
+    QCOMPARE(dialog->confirmButton()->text(), QString("printSendAnyway"));
+    QCOMPARE(dialog->backButton()->text(), QString("printLookAgain"));
+    QTRY_VERIFY(dialog->backButton()->hasFocus());
+    if (how == "confirm")
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    else if (how == "back")
+        QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
+    else if (how == "enter")
+        QTest::keyClick(dialog->backButton(), Qt::Key_Return);
+    else
+        QTest::keyClick(dialog->backButton(), Qt::Key_Escape);
+    QTRY_VERIFY(answered.has_value());
+    QCOMPARE(*answered, answer);
+    QCOMPARE(m_window->navigator()->overlayCount(), 0);
+}
+
+void TestUiToastsAlerts::questionFitsInSerbianCyrillic_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("450") << 450;
+    QTest::newRow("900") << 900;
+    QTest::newRow("1400") << 1400;
+}
+
+// The longest texts: every word of the question and both answers shown whole. ESIR_SHOTS_DIR
+// keeps a picture of each width.
+void TestUiToastsAlerts::questionFitsInSerbianCyrillic()
+{
+    QFETCH(int, width);
+    Localization localization;
+    localization.initialize();
+    localization.setLocale(localeForLanguageKey("sr-Cyrl-RS"));
+    theme_applier::apply(*qApp, getTheme(std::nullopt));
+    Notifier::install(std::make_shared<WindowNotifier>());
+    m_window->resize(width, 800);
+    std::optional<bool> answered;
+    auto task = Notifier::instance().askQuestion(translate("printOutcomePending"), translate("printSendAnyway"),
+                                                 translate("printLookAgain"), translate("printOutcomePendingTitle"));
+    auto* dialog = m_window->findChild<YesNoDialog*>();
+    QVERIFY(dialog);
+    QTest::qWait(50);
+    QVERIFY(dialog->text().startsWith(QString::fromUtf8("Претходни")));
+    QVERIFY2(dialog->geometry().right() < m_window->width() && dialog->geometry().left() >= 0,
+             qPrintable(QString::number(dialog->geometry().width())));
+    for (QPushButton* button : dialog->buttons()) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width();
+        QVERIFY2(needed < button->width(), qPrintable(button->text()));
+        QVERIFY2(button->height() >= button->sizeHint().height(), qPrintable(button->text()));
+        const QRect inCard(button->mapTo(dialog, QPoint(0, 0)), button->size());
+        QVERIFY2(dialog->rect().contains(inCard), qPrintable(button->text()));
+    }
+    auto* text = dialog->findChild<QLabel*>("yesNoText");
+    QVERIFY(text);
+    QVERIFY(text->height() >= text->heightForWidth(text->width()));
+    if (const QString dir = qEnvironmentVariable("ESIR_SHOTS_DIR"); !dir.isEmpty())
+        m_window->grab().save(QStringLiteral("%1/question-%2.png").arg(dir).arg(width));
+    QTest::mouseClick(dialog->backButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_window->navigator()->overlayCount(), 0);
 }
 
 QTEST_MAIN(TestUiToastsAlerts)

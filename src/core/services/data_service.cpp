@@ -171,6 +171,9 @@ void DataService::initInvoice()
     advanceRemaining.reset();
     isEInvoice = false;
     eInvoice.reset();
+    // The unconfirmed sale belongs to the bill it was printed from; the cashier was told its
+    // outcome is unknown. Kept, it could take another equal sale's press for its own.
+    unconfirmedSale.reset();
     clearCurrentItem();
 }
 

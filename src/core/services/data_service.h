@@ -45,8 +45,8 @@ public:
 
     void notifyListeners() { Q_EMIT changed(); }
 
-    // A sale whose submission ended without an answer; the next print of it looks for its
-    // receipt before sending it again (print_invoice_flow.h).
+    // The current bill's sale whose submission ended without an answer; the next print of it
+    // looks for its receipt before sending it again (print_invoice_flow.h). initInvoice() drops it.
     std::optional<UnconfirmedSale> unconfirmedSale;
 
     // ---- Start-up data (data_service_startup.cpp) ------------------------------------------------
@@ -110,8 +110,8 @@ public:
 
     // ---- Invoice life cycle ----------------------------------------------------------------------
     // A fresh invoice in the same record: no lines, one payment of 0 of the default type, the
-    // first allowed types, no buyer, reference or advance context. Keeps the cashier, the invoice
-    // number and the options. Does not notify.
+    // first allowed types, no buyer, reference or advance context, no unconfirmed sale. Keeps the
+    // cashier, the invoice number and the options. Does not notify.
     void initInvoice();
     // initInvoice(), frees the hospitality table, notifies.
     void clearInvoice();

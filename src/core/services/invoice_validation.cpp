@@ -48,7 +48,7 @@ bool presentAndEmpty(const std::optional<QString>& text)
 // A fiscal invoice number: two parts of 8 characters and a counter, separated by "-".
 bool isInvoiceNumber(const QString& text)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[^-]{8}-[^-]{8}-[0-9]+$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(QStringLiteral("[^-]{8}-[^-]{8}-[0-9]+")));
     return pattern.match(text).hasMatch();
 }
 
@@ -145,9 +145,10 @@ void checkLines(const Invoice& invoice, Findings& findings)
             findings.add(gtin, "2805");
         if (item.name.size() > kMaxItemName)
             findings.add(name, "2803");
-        if (item.quantity < kMinQuantity || item.quantity > kMaxQuantity)
+        // Written as "inside the range" so that NaN, which compares false, fails too.
+        if (!(item.quantity >= kMinQuantity && item.quantity <= kMaxQuantity))
             findings.add(quantity, "2805");
-        if (item.unitPrice < 0 || item.unitPrice > kMaxUnitPrice)
+        if (!(item.unitPrice >= 0 && item.unitPrice <= kMaxUnitPrice))
             findings.add(unitPrice, "2805");
         if (item.name.isEmpty())
             findings.add(name, "2805");

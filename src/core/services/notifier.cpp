@@ -21,6 +21,16 @@ public:
     }
 };
 
+} // namespace
+
+QCoro::Task<bool> Notifier::askQuestion(QString message, QString, QString, std::optional<QString>)
+{
+    qCInfo(lcNotifier).noquote() << "question, answered back:" << message;
+    co_return false;
+}
+
+namespace {
+
 std::shared_ptr<Notifier>& installed()
 {
     static std::shared_ptr<Notifier> current = std::make_shared<LoggingNotifier>();

@@ -29,6 +29,13 @@ public:
                                         std::optional<QString> title = std::nullopt)
         = 0;
 
+    // Asks the cashier to choose between two answers and completes with the choice: true for
+    // `confirmText`, false for `backText`, and false as well when the question is dismissed
+    // (Escape) or cannot be shown. A missing title means none. The base answers false at once,
+    // so put the answer that changes nothing on the back button.
+    virtual QCoro::Task<bool> askQuestion(QString message, QString confirmText, QString backText,
+                                          std::optional<QString> title = std::nullopt);
+
     // The installed notifier; before anything is installed, one that only logs.
     static Notifier& instance();
     static void install(std::shared_ptr<Notifier> notifier);

@@ -5,6 +5,9 @@
 #include "services/invoice_validation.h"
 #include "services/notifier.h"
 #include "services/translator.h"
+#include "utils/http_utils.h"
+#include "utils/last_receipt.h"
+#include "utils/mw_answer.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/rounding.h"
 #include "utils/usb_printer_utils.h"
@@ -21,6 +24,7 @@ Q_LOGGING_CATEGORY(lcPrint, "esir.print")
 
 constexpr int kTimeoutStatus = 408;
 constexpr int kDefaultReceiptsDelaySeconds = 5;
+constexpr qsizetype kMaxDetailLength = 200; // of a middleware answer shown in an alert
 
 const Json* settingOf(const DataService& service, std::string_view key)
 {
@@ -55,6 +59,26 @@ QString printErrText(qint64 code, const QString& description)
     return invoice_validation::printErrText(QString::number(code), description);
 }
 
+QString printErrorText(const QString& detail)
+{
+    return translate(QStringLiteral("printError"), { { QStringLiteral("p"), detail } });
+}
+
+// The payment an invoice is submitted with when it has none (and a pro-forma's always).
+void fillDefaultPayment(const DataService& service, Invoice& invoice)
+{
+    if (invoice.invoiceType == InvoiceType::Proforma) {
+        invoice.payment = { Payment { .amount = 0, .paymentType = PaymentType::Cash } };
+        return;
+    }
+    if (!invoice.payment.isEmpty())
+        return;
+    const double amount = invoice.invoiceType == InvoiceType::Advance
+        ? advancePaymentSum(service)
+        : rounding::money(service.currentSum() - service.advancePaid().value_or(0));
+    invoice.payment = { Payment { .amount = amount, .paymentType = service.defaultPaymentType() } };
+}
+
 } // namespace
 
 PrintInvoiceFlow::PrintInvoiceFlow(DataService& service, bool share, std::optional<QString> lumoTransactionId)
@@ -66,30 +90,78 @@ PrintInvoiceFlow::PrintInvoiceFlow(DataService& service, bool share, std::option
 
 QCoro::Task<int> PrintInvoiceFlow::run()
 {
-    m_pressedAt = QDateTime::currentDateTimeUtc();
-    Invoice& invoice = m_service.invoice;
+    std::optional<int> result;
+    QString failure;
+    try {
+        result = co_await steps();
+    } catch (const std::exception& e) {
+        failure = QString::fromUtf8(e.what());
+    } catch (...) {
+        failure = QStringLiteral("unknown failure");
+    }
+    if (result)
+        co_return *result;
+    qCWarning(lcPrint).noquote() << "the print ended with a failure:" << failure;
+    // Once the submission was handed over, it may have been carried out.
+    if (m_sending)
+        co_return co_await outcomeUnknown();
+    co_return co_await alert(printErrorText(failure), print_result::refused);
+}
 
-    // The same sale again after an unanswered submission: it may already be fiscalised.
-    if (m_service.unconfirmedSale && m_service.unconfirmedSale->isSameSale(invoice)) {
-        if (const std::optional<QString> number = co_await confirmedReceipt()) {
-            co_return co_await alreadyFiscalised(*number);
+QCoro::Task<int> PrintInvoiceFlow::steps()
+{
+    DataService& s = m_service;
+    if (s.unconfirmedSale) {
+        Invoice bill = s.invoice;
+        fillDefaultPayment(s, bill);
+        if (s.unconfirmedSale->isSameSale(bill)) {
+            if (const std::optional<int> result = co_await settleUnconfirmed())
+                co_return *result;
+            m_repeat = true;
+        } else {
+            // The cashier changed the bill after being told the outcome is unknown: a new sale.
+            s.unconfirmedSale.reset();
         }
     }
 
     if (!co_await printerReady())
         co_return print_result::refused;
-    fillDefaultPayment();
-    if (const std::optional<QString> message = m_service.validateInvoice())
+    fillDefaultPayment(s, s.invoice);
+    if (const std::optional<QString> message = s.validateInvoice())
         co_return co_await alert(*message, print_result::invalid);
     const std::optional<QString> format = receiptImageFormat();
     applyIpsQrData();
 
+    InvoiceSubmission sub = submission(format);
+    // Written once before anything is sent: a sale that cannot be written is refused here and
+    // never reported as an attempt of unknown outcome.
+    QString unwritable;
+    try {
+        (void)sub.body();
+    } catch (const std::exception& e) {
+        unwritable = QString::fromUtf8(e.what());
+    }
+    if (!unwritable.isEmpty()) {
+        qCWarning(lcPrint).noquote() << "the invoice cannot be written:" << unwritable;
+        co_return co_await alert(printErrorText(unwritable), print_result::refused);
+    }
+
+    if (m_repeat && s.unconfirmedSale) {
+        sub.requestId = s.unconfirmedSale->requestId;
+    } else {
+        m_repeat = false;
+        const LastReceipt before = co_await LastReceipt::read();
+        sub.requestId = HttpUtils::newRequestId();
+        m_attempt = UnconfirmedSale::of(sub, before, *sub.requestId);
+    }
+
+    m_sending = true;
     bool unanswered = false;
     OrError<InvoiceResult> answer = ErrorResponse {};
     try {
-        answer = co_await PosMwUtils::printInvoice(submission(format));
+        answer = co_await PosMwUtils::printInvoice(std::move(sub));
     } catch (const std::exception& e) {
-        // A lost connection, or an answer that cannot be read (even a success's).
+        // A lost or refused connection, or an answer that cannot be read (even a success's).
         qCWarning(lcPrint).noquote() << "the submission ended without a readable answer:" << e.what();
         unanswered = true;
     }
@@ -103,18 +175,62 @@ QCoro::Task<int> PrintInvoiceFlow::run()
     co_return co_await refused(error);
 }
 
+QCoro::Task<std::optional<int>> PrintInvoiceFlow::settleUnconfirmed()
+{
+    if (const std::optional<QString> number = co_await lookForReceipt())
+        co_return co_await alreadyFiscalised(*number);
+    const bool sendAnyway = co_await Notifier::instance().askQuestion(
+        translate(QStringLiteral("printOutcomePending")), translate(QStringLiteral("printSendAnyway")),
+        translate(QStringLiteral("printLookAgain")), translate(QStringLiteral("printOutcomePendingTitle")));
+    if (sendAnyway && m_service.unconfirmedSale)
+        co_return std::nullopt;
+    if (const std::optional<QString> number = co_await lookForReceipt())
+        co_return co_await alreadyFiscalised(*number);
+    co_return co_await alert(translate(QStringLiteral("printOutcomeUnknown")), print_result::refused);
+}
+
+QCoro::Task<std::optional<QString>> PrintInvoiceFlow::lookForReceipt()
+{
+    const LastReceipt last = co_await LastReceipt::read();
+    if (!m_service.unconfirmedSale)
+        co_return std::nullopt;
+    std::optional<QString> number = m_service.unconfirmedSale->receiptIn(last);
+    if (number)
+        m_service.unconfirmedSale.reset();
+    co_return number;
+}
+
 QCoro::Task<bool> PrintInvoiceFlow::printerReady()
 {
     const Invoice& invoice = m_service.invoice;
     const bool hasEmail = invoice.email && !invoice.email->isEmpty();
     if (m_service.isCloud() || hasEmail || m_share)
         co_return true;
-    const Json status = co_await PosMwUtils::getStatus();
+    // PosMwUtils::getStatus, keeping the answer: when it cannot be read, its text (the
+    // transport's "Error: ..." when the middleware cannot be reached) tells the cashier why.
+    const HttpResponse response
+        = co_await HttpUtils::getFromApi(PosMwUtils::address(QStringLiteral("device/")));
+    Json status;
+    bool readable = true;
+    try {
+        status = mw_answer::map(response);
+    } catch (const std::exception& e) {
+        qCWarning(lcPrint).noquote() << "the device status cannot be read:" << response.status << e.what();
+        readable = false;
+    }
+    if (!readable) {
+        QString detail = response.text().trimmed().left(kMaxDetailLength);
+        if (detail.isEmpty())
+            detail = QStringLiteral("HTTP ") + QString::number(response.status);
+        co_await Notifier::instance().showAlert(printErrorText(detail));
+        co_return false;
+    }
     const Json& printer = json::field(status, "printerStatus");
     if (!printer.is_object())
-        co_return true; // nothing said about a printer
+        co_return true; // the device says nothing about a printer
+    // Only the integer 0 is ready: 3.0, "0" or a missing status are not.
     const Json& code = json::field(printer, "status");
-    if (!code.is_number_integer() || code.get<qint64>() == 0)
+    if (code.is_number_integer() && code.get<qint64>() == 0)
         co_return true;
     qCDebug(lcPrint).noquote() << "printer not ready:" << QString::fromUtf8(json::dump(status));
     // No conditional expressions with class temporaries in coroutines: GCC 12 destroys them twice.
@@ -122,24 +238,12 @@ QCoro::Task<bool> PrintInvoiceFlow::printerReady()
     QString detail;
     if (!description.is_null())
         detail = json::valueText(description);
-    QString text = printErrText(code.get<qint64>(), detail);
+    QString codeText;
+    if (!code.is_null())
+        codeText = json::valueText(code);
+    QString text = invoice_validation::printErrText(codeText, detail);
     co_await Notifier::instance().showAlert(std::move(text));
     co_return false;
-}
-
-void PrintInvoiceFlow::fillDefaultPayment()
-{
-    Invoice& invoice = m_service.invoice;
-    if (invoice.invoiceType == InvoiceType::Proforma) {
-        invoice.payment = { Payment { .amount = 0, .paymentType = PaymentType::Cash } };
-        return;
-    }
-    if (!invoice.payment.isEmpty())
-        return;
-    const double amount = invoice.invoiceType == InvoiceType::Advance
-        ? advancePaymentSum(m_service)
-        : rounding::money(m_service.currentSum() - m_service.advancePaid().value_or(0));
-    invoice.payment = { Payment { .amount = amount, .paymentType = m_service.defaultPaymentType() } };
 }
 
 std::optional<QString> PrintInvoiceFlow::receiptImageFormat() const
@@ -212,7 +316,8 @@ QCoro::Task<int> PrintInvoiceFlow::fiscalised(const InvoiceResult& result)
             printed = co_await printOnUsb(result);
         } catch (const std::exception& e) {
             // The sale is fiscalised: a printer failure must not leave it to be submitted again.
-            qCWarning(lcPrint).noquote() << "USB printing of" << m_service.lastInvoiceNumber << "failed:" << e.what();
+            qCWarning(lcPrint).noquote()
+                << "USB printing of" << m_service.lastInvoiceNumber << "failed:" << e.what();
         }
         co_return printed ? print_result::done : print_result::failedAfterFiscal;
     }
@@ -225,7 +330,8 @@ QCoro::Task<bool> PrintInvoiceFlow::printOnUsb(const InvoiceResult& result)
 {
     const bool cpcl = m_service.isCloudCpclPrinter();
     const auto imageOf = [cpcl](const InvoiceResult& r) {
-        return QByteArray::fromBase64((cpcl ? r.invoiceImageCpclBase64 : r.invoiceImageEscPosBase64).value_or(QString()).toLatin1());
+        return QByteArray::fromBase64(
+            (cpcl ? r.invoiceImageCpclBase64 : r.invoiceImageEscPosBase64).value_or(QString()).toLatin1());
     };
     if (result.refInvoiceResponse) {
         if (!co_await UsbPrinterUtils::instance().printData(imageOf(*result.refInvoiceResponse)))
@@ -239,7 +345,12 @@ QCoro::Task<bool> PrintInvoiceFlow::printOnUsb(const InvoiceResult& result)
 
 QCoro::Task<int> PrintInvoiceFlow::refused(const ErrorResponse& error)
 {
-    m_service.unconfirmedSale.reset();
+    // A refused first attempt was not carried out. A refused repeat says nothing certain about
+    // the first attempt, which stays unconfirmed.
+    m_attempt.reset();
+    const bool fiscalisedBefore = error.statusCode && error.invoiceResponse;
+    if (!m_repeat || fiscalisedBefore)
+        m_service.unconfirmedSale.reset();
     if (!error.statusCode) {
         if (!error.modelState || error.modelState->isEmpty())
             co_return co_await alert(translate(QStringLiteral("errorLpfr")), print_result::refused);
@@ -261,26 +372,14 @@ QCoro::Task<int> PrintInvoiceFlow::refused(const ErrorResponse& error)
     co_return co_await alert(text, print_result::failedAfterFiscal);
 }
 
-QCoro::Task<std::optional<QString>> PrintInvoiceFlow::confirmedReceipt()
-{
-    std::optional<TransactionResponse> last;
-    try {
-        last = co_await PosMwUtils::getLastTransaction();
-    } catch (const std::exception& e) {
-        qCWarning(lcPrint).noquote() << "the last receipt cannot be read:" << e.what();
-    }
-    if (!last || !m_service.unconfirmedSale || !m_service.unconfirmedSale->isIssuedAs(*last))
-        co_return std::nullopt;
-    m_service.unconfirmedSale.reset();
-    co_return last->invoiceResponse.invoiceNumber.value_or(QString());
-}
-
 QCoro::Task<int> PrintInvoiceFlow::outcomeUnknown()
 {
-    // The earliest press of this sale counts: its submission may be the one that lands.
-    if (!m_service.unconfirmedSale || !m_service.unconfirmedSale->isSameSale(m_service.invoice))
-        m_service.unconfirmedSale = UnconfirmedSale::of(m_service.invoice, m_pressedAt);
-    if (const std::optional<QString> number = co_await confirmedReceipt())
+    // A repeat keeps the sale as its first attempt left it: the earliest receipt known before
+    // and the first "RequestId".
+    if (!m_repeat && m_attempt)
+        m_service.unconfirmedSale = m_attempt;
+    m_attempt.reset();
+    if (const std::optional<QString> number = co_await lookForReceipt())
         co_return co_await alreadyFiscalised(*number);
     co_return co_await alert(translate(QStringLiteral("printOutcomeUnknown")), print_result::refused);
 }
@@ -288,7 +387,8 @@ QCoro::Task<int> PrintInvoiceFlow::outcomeUnknown()
 QCoro::Task<int> PrintInvoiceFlow::alreadyFiscalised(QString number)
 {
     m_service.lastInvoiceNumber = number;
-    const QString text = translate(QStringLiteral("printOutcomeConfirmed"), { { QStringLiteral("number"), number } });
+    const QString text
+        = translate(QStringLiteral("printOutcomeConfirmed"), { { QStringLiteral("number"), number } });
     co_return co_await alert(text, print_result::failedAfterFiscal);
 }
 

@@ -15,9 +15,13 @@ class DataService;
 // The billing logic that screens of several areas share, on the state service's current invoice.
 namespace bill_utils {
 
-// The fiscalisation call (print_invoice_flow.h): 1 done, 0 fiscalised but a later step failed,
-// -1 PIN or PAC needed, -2 invalid, -3 printer not ready or refused. `share`: the receipt is shared
-// or mailed rather than printed on the device. `lumoTransactionId`: the payment gateway's
+// The fiscalisation call (print_invoice_flow.h says in full what holds): 1 fiscalised; 0
+// fiscalised, and a later step failed or the answer was lost (clear the invoice; the receipt is
+// `lastInvoiceNumber`, or `invoiceResponse` when the middleware sent it); -1 PIN or PAC needed;
+// -2 the local validation refused; -3 printer not ready, refused, the status could not be read,
+// or the outcome is unknown (the invoice stays; the next press of the same bill looks for its
+// receipt and asks before it sends again). Never throws. `share`: the receipt is shared or
+// mailed rather than printed on the device. `lumoTransactionId`: the payment gateway's
 // transaction of an instant payment already made.
 QCoro::Task<int> printInvoice(bool share, std::optional<QString> lumoTransactionId = std::nullopt);
 

@@ -166,8 +166,19 @@ struct Answer {
     Headers headers; // as sent
 };
 
-QCoro::Task<Answer> send(
-    Json body, QString address, std::chrono::milliseconds timeout, HttpUtils::Method method)
+bool isRequestId(const QString& id)
+{
+    if (id.size() != 32)
+        return false;
+    for (const QChar c : id) {
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    }
+    return true;
+}
+
+QCoro::Task<Answer> send(Json body, QString address, std::chrono::milliseconds timeout, HttpUtils::Method method,
+    std::optional<QString> givenRequestId)
 {
     if (!Env::isLoaded())
         throw CallFailure("the environment is not loaded");
@@ -177,7 +188,8 @@ QCoro::Task<Answer> send(
 
     Headers headers = requestHeaders();
     if (method == HttpUtils::Method::Post) {
-        const QString requestId = QUuid::createUuid().toString(QUuid::Id128);
+        const QString requestId = givenRequestId && isRequestId(*givenRequestId) ? *givenRequestId
+                                                                                  : HttpUtils::newRequestId();
         lastRequestIdStore() = requestId;
         headers.append({ "RequestId", requestId.toLatin1() });
     }
@@ -215,13 +227,13 @@ QCoro::Task<Answer> send(
 
 } // namespace
 
-QCoro::Task<HttpResponse> HttpUtils::callFromApi(
-    Json body, QString address, std::optional<int> timeoutSeconds, Method method, bool rawBytes)
+QCoro::Task<HttpResponse> HttpUtils::callFromApi(Json body, QString address, std::optional<int> timeoutSeconds,
+    Method method, bool rawBytes, std::optional<QString> requestId)
 {
     QString failure;
     try {
         const auto timeout = timeoutSecond() * timeoutSeconds.value_or(kDefaultTimeoutSeconds);
-        const Answer answer = co_await send(std::move(body), address, timeout, method);
+        const Answer answer = co_await send(std::move(body), address, timeout, method, std::move(requestId));
         if (answer.status < 200 || answer.status > 299)
             logFailedCall(answer.status, answer.reason, answer.body, method, answer.headers, address);
         if (rawBytes)
@@ -242,9 +254,14 @@ QCoro::Task<HttpResponse> HttpUtils::getFromApi(QString address, bool rawBytes)
 }
 
 QCoro::Task<HttpResponse> HttpUtils::postFromApi(
-    QString address, Json body, std::optional<int> timeoutSeconds)
+    QString address, Json body, std::optional<int> timeoutSeconds, std::optional<QString> requestId)
 {
-    return callFromApi(std::move(body), std::move(address), timeoutSeconds, Method::Post);
+    return callFromApi(std::move(body), std::move(address), timeoutSeconds, Method::Post, false, std::move(requestId));
+}
+
+QString HttpUtils::newRequestId()
+{
+    return QUuid::createUuid().toString(QUuid::Id128);
 }
 
 QCoro::Task<HttpResponse> HttpUtils::deleteFromApi(QString address)

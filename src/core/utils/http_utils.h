@@ -21,6 +21,12 @@
 //
 // A time-out ends the wait, not the request: the middleware may still carry it out (an invoice may
 // be fiscalised after the client stopped waiting); its late answer is dropped.
+//
+// Repeats are left to the "RequestId". When a connection drops before any answer came, Qt's HTTP
+// layer sends the request once more by itself, a POST too; it sends the same headers, so the
+// middleware sees the same "RequestId" and answers the repeat with the first one's outcome instead
+// of carrying it out twice. This is kept on purpose. For the same reason a caller that repeats a
+// POST whose outcome it does not know (the fiscalisation step) passes the first one's id again.
 class HttpUtils {
 public:
     enum class Method { Get, Post, Delete };
@@ -31,14 +37,18 @@ public:
     // encoded with url_encoding.h). `body` (POST only): sent as its JSON text; null sends "null".
     // `timeoutSeconds`: how long to wait, 60 when absent. `rawBytes`: the body as received rather
     // than decoded as UTF-8.
-    static QCoro::Task<HttpResponse> callFromApi(
-        Json body, QString address, std::optional<int> timeoutSeconds, Method method, bool rawBytes = false);
+    // `requestId` (POST only): the id to send, 32 lower-case hexadecimal digits; a fresh one when
+    // it is absent or not of that form.
+    static QCoro::Task<HttpResponse> callFromApi(Json body, QString address, std::optional<int> timeoutSeconds,
+        Method method, bool rawBytes = false, std::optional<QString> requestId = std::nullopt);
 
     static QCoro::Task<HttpResponse> getFromApi(QString address, bool rawBytes = false);
-    static QCoro::Task<HttpResponse> postFromApi(
-        QString address, Json body = nullptr, std::optional<int> timeoutSeconds = std::nullopt);
+    static QCoro::Task<HttpResponse> postFromApi(QString address, Json body = nullptr,
+        std::optional<int> timeoutSeconds = std::nullopt, std::optional<QString> requestId = std::nullopt);
     static QCoro::Task<HttpResponse> deleteFromApi(QString address);
 
+    // A fresh "RequestId": a version 4 UUID as 32 lower-case hexadecimal digits.
+    static QString newRequestId();
     // The "RequestId" of the latest POST, set just before it is sent; empty before the first.
     static QString lastRequestId();
 

@@ -68,10 +68,16 @@ QList<Item> InvoiceSubmission::itemsAsSent() const
     return items;
 }
 
-Json InvoiceSubmission::body() const
+Invoice InvoiceSubmission::invoiceAsSent() const
 {
     Invoice sent = invoice;
     sent.items = itemsAsSent();
+    return sent;
+}
+
+Json InvoiceSubmission::body() const
+{
+    const Invoice sent = invoiceAsSent();
     return isFinalInvoice ? finalBody(sent) : invoiceBody(sent);
 }
 

@@ -33,6 +33,9 @@ struct InvoiceSubmission {
     bool share = false; // a copy that is only shared or mailed: never printed
     std::optional<QString> receiptImageFormat; // "Png", "Pdf"...; none renders no image
     std::optional<QString> lumoTransactionId; // the payment gateway's transaction
+    // The "RequestId" to send: the first attempt's again when an attempt of unknown outcome is
+    // repeated, so that the middleware answers both as one; a fresh one when absent.
+    std::optional<QString> requestId;
 
     // ---- From the application state ---------------------------------------------------------------
     bool isFinalInvoice = false; // a stored advance continued as its final invoice
@@ -54,8 +57,11 @@ struct InvoiceSubmission {
     // 60 s for a final invoice; 190 s with a gateway transaction or a card payment on a payment
     // terminal; else 70 s.
     int timeoutSeconds() const;
-    // The request body, keys in the order the middleware expects.
+    // The request body, keys in the order the middleware expects. Throws when the invoice cannot
+    // be written (a number that is not finite).
     Json body() const;
+    // The invoice as the body carries it: the line discounts folded into the unit prices.
+    Invoice invoiceAsSent() const;
 
 private:
     bool hasEmail() const;

@@ -27,7 +27,7 @@ QString invoicePath(const QString& invoiceNumber)
 QCoro::Task<OrError<InvoiceResult>> PosMwUtils::printInvoice(InvoiceSubmission submission)
 {
     const HttpResponse response = co_await HttpUtils::postFromApi(
-        address(submission.path()), submission.body(), submission.timeoutSeconds());
+        address(submission.path()), submission.body(), submission.timeoutSeconds(), submission.requestId);
     if (submission.isFinalInvoice)
         qCInfo(lcInvoices).noquote() << "Final invoice answer:" << response.status << response.text();
     if (auto error = http_failure::errorRecordIfFailed(response))

@@ -1,28 +1,38 @@
 #pragma once
 
 #include "models/invoice/invoice.h"
-#include "models/invoice/transaction_response.h"
+#include "utils/invoice_submission.h"
+#include "utils/last_receipt.h"
 
-#include <QDateTime>
 #include <QString>
 
 #include <optional>
 
-// A sale whose submission ended without an answer (a time-out or a lost connection): the
-// middleware may have fiscalised it all the same. What is kept is enough to recognise its receipt
-// among the stored ones, so that the sale is never fiscalised twice.
+// A sale whose submission ended without a readable answer (a time-out, a lost connection, an
+// answer that cannot be read): the middleware may have fiscalised it, or may still do so.
+//
+// Its receipt is recognised by what the terminal knows for certain, never by comparing clocks:
+// the receipt must be newer than the last receipt the middleware held before the first attempt
+// was sent, and must be this sale as a whole (type, cashier, buyer, reference, every line with its
+// quantity and price, every payment). When the terminal cannot tell, the receipt is not found.
 struct UnconfirmedSale {
-    std::optional<QString> cashier;
-    InvoiceType invoiceType = InvoiceType::Normal;
-    TransactionType transactionType = TransactionType::Sale;
-    double total = 0; // the lines' sum, rounded to 2 decimals
-    qsizetype lineCount = 0;
-    QDateTime pressedAt; // when print was pressed
+    Invoice bill; // as the bill stood when print was pressed, default payment included
+    Invoice sent; // as the request carried it
+    bool isFinalInvoice = false;
+    // The last receipt before the first attempt was sent: `known` false when the middleware could
+    // not say (then no receipt can be told to be this sale's).
+    bool receiptBeforeKnown = false;
+    std::optional<QString> receiptBefore; // its number; none when the middleware held none
+    // The first attempt's "RequestId": a repeat sends it again, so that the middleware answers
+    // the repeat with the first attempt's outcome instead of fiscalising the sale twice.
+    QString requestId;
 
-    static UnconfirmedSale of(const Invoice& invoice, QDateTime pressedAt);
+    static UnconfirmedSale of(
+        const InvoiceSubmission& submission, const LastReceipt& before, QString requestId);
 
-    // The invoice being printed is still this sale.
-    bool isSameSale(const Invoice& invoice) const;
-    // `receipt` is this sale, issued after print was pressed.
-    bool isIssuedAs(const TransactionResponse& receipt) const;
+    // `bill` is still this sale, unchanged.
+    bool isSameSale(const Invoice& bill) const;
+    // The number of this sale's receipt when `last` is it; none when it is not, or when the
+    // terminal cannot tell.
+    std::optional<QString> receiptIn(const LastReceipt& last) const;
 };

@@ -7,6 +7,7 @@
 #include "widgets/placeholder_page.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +55,9 @@ HomePanels::Factories defaults()
     f.helpIcon = placeholderHelpIcon;
     f.addArticle = [](const Article& article, std::optional<double> discount, double price, double quantity) {
         bill_utils::addArticle(article, discount, DataService::instance(), price, quantity);
+    };
+    f.openItemQuantity = [](QWidget*, const Item& item, bool, bool) {
+        qWarning().noquote() << "no line dialog installed for" << item.name;
     };
     return f;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "models/catalogue/article.h"
+#include "models/invoice/item.h"
 
 #include <QString>
 #include <QWidget>
@@ -28,6 +29,10 @@ public:
         std::function<QWidget*(const QString& anchor)> helpIcon;
         // Adds an article created from the article list to the bill (the billing helper; tests record).
         AddArticle addArticle;
+        // Opens the line dialog of the invoice area over `context` for `item`: `update` when it is a
+        // line of the invoice, `eInvoice` while the invoice is made as an e-invoice. Until the
+        // invoice area installs it, nothing opens.
+        std::function<void(QWidget* context, const Item& item, bool update, bool eInvoice)> openItemQuantity;
     };
 
     static Factories& factories();

@@ -33,7 +33,7 @@ QPixmap scaledLogo(const QString& path, int width)
 QString ThemeLogo::imagePath(const QString& themeKey)
 {
     // Theme keys are plain names ("blue", "deepPurple"); anything else is not a theme.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9]+$"));
+    static const QRegularExpression plainName(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9]+")));
     const QString trimmed = themeKey.trimmed();
     const QString key = plainName.match(trimmed).hasMatch() ? trimmed : QStringLiteral("orange");
     return QStringLiteral(":/assets/images/%1.png").arg(key);

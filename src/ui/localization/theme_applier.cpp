@@ -69,9 +69,14 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(css(theme.disabledColor));
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
+    // Buttons in the theme's tertiary colour (the bill discount presets).
+    sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; }\n")
+                 .arg(css(s.tertiary), css(s.onTertiary));
     sheet += QStringLiteral("QToolButton { border: none; background: transparent; padding: %1; }\n").arg(px(4));
     sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); border-radius: %1; }\n")
                  .arg(px(4));
+    // The invoice's details menu: entries of a finger's height.
+    sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
     // Toasts paint their own colour by kind; their texts are white.
     sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
     // Overlays: the dimmed barrier and the dialog card.

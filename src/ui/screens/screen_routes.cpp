@@ -3,8 +3,10 @@
 #include "layouts/home_layout.h"
 #include "layouts/home_panels.h"
 #include "screens/card_pin/card_pin.h"
+#include "screens/catalogue/catalogue_routes.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/view_routes.h"
+#include "screens/invoice/invoice_screens.h"
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
@@ -20,8 +22,10 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("loading"), [](const RouteArguments&) { return new Loader; });
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
+    installCatalogueScreens();
 
     HomeLayout::registerRoute();
+    installInvoiceScreens();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
     // Home, the bill screen, only for a cashier who may issue invoices (as the loader decides).
     AdaptiveLayoutRoute::instance().setHomeAccess([] {

@@ -50,7 +50,8 @@ const QHash<QString, QString>& Icons::codepoints()
             return result;
         }
         // Lines such as:	"payment": e8a1,
-        static const QRegularExpression line(QStringLiteral("^\\s*\"([a-z0-9_]+)\":\\s*([0-9a-f]+),?\\s*$"));
+        static const QRegularExpression line(
+            QRegularExpression::anchoredPattern(QStringLiteral("\\s*\"([a-z0-9_]+)\":\\s*([0-9a-f]+),?\\s*")));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         for (const QString& text : lines) {
             const auto match = line.match(text);

@@ -11,4 +11,8 @@ public:
                    std::optional<QMargins> margin = std::nullopt) override;
     QCoro::Task<void> showAlert(QString message, std::optional<QString> details = std::nullopt,
                                 std::optional<QString> title = std::nullopt) override;
+    // A yes/no card in the root of the window. The back answer holds the focus; Enter presses the
+    // focused button, Escape answers back.
+    QCoro::Task<bool> askQuestion(QString message, QString confirmText, QString backText,
+                                  std::optional<QString> title = std::nullopt) override;
 };

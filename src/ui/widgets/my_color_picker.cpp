@@ -30,6 +30,8 @@ MyColorPicker::MyColorPicker(std::function<void(const QColor&)> onChanged, QList
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_canvas);
     m_canvas->installEventFilter(this);
+    // The grid follows the viewport, which takes its width after the picker's own resize.
+    m_scroll->viewport()->installEventFilter(this);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_scroll);
@@ -97,6 +99,8 @@ void MyColorPicker::paintGrid(QWidget* canvas)
 
 bool MyColorPicker::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize)
+        layoutGrid();
     if (watched == m_canvas) {
         if (event->type() == QEvent::Paint) {
             paintGrid(m_canvas);

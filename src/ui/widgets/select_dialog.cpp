@@ -3,6 +3,7 @@
 #include "localization/theme_applier.h"
 
 #include <QLabel>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -20,14 +21,20 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
-    const QString outline = QStringLiteral("#selectRow[selected=\"true\"] { border: 1px solid %1; border-radius: 5px; }")
-                                .arg(theme_applier::activeTheme().colorScheme.primary.name());
+    QColor focusFill = theme_applier::activeTheme().colorScheme.primary;
+    focusFill.setAlpha(40);
+    const QString outline = QStringLiteral("#selectRow[selected=\"true\"] { border: 1px solid %1; border-radius: 5px; }"
+                                           " #selectRow:focus { background-color: %2; border-radius: 5px; }")
+                                .arg(theme_applier::activeTheme().colorScheme.primary.name(),
+                                     focusFill.name(QColor::HexArgb));
     for (const SelectItem& item : items) {
         auto* row = new QFrame;
         row->setObjectName(QStringLiteral("selectRow"));
         row->setProperty("selected", !selectedKey.isNull() && item.key == selectedKey);
         row->setStyleSheet(outline);
         row->setCursor(Qt::PointingHandCursor);
+        // Up and Down move between the rows, Enter or Space chooses.
+        row->setFocusPolicy(Qt::StrongFocus);
         auto* lines = new QVBoxLayout(row);
         lines->addWidget(new QLabel(rowTitle(item)));
         if (item.text) {
@@ -45,6 +52,17 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);
     column->addWidget(scroll);
+    // The keyboard starts on the chosen row, else on the first.
+    QWidget* first = nullptr;
+    for (qsizetype i = 0; i < m_rows.size() && !first; ++i) {
+        if (m_rows[i]->property("selected").toBool())
+            first = m_rows[i];
+    }
+    if (!first && !m_rows.isEmpty())
+        first = m_rows.first();
+    if (first)
+        setFocusProxy(first);
+    m_scroll = scroll;
 }
 
 QString SelectDialog::rowTitle(const SelectItem& item)
@@ -54,6 +72,23 @@ QString SelectDialog::rowTitle(const SelectItem& item)
 
 bool SelectDialog::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress) {
+        const int index = m_rows.indexOf(static_cast<QWidget*>(watched));
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (index >= 0) {
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+                Q_EMIT chosen(m_items.at(index));
+                return true;
+            }
+            const int next = key == Qt::Key_Down ? index + 1 : key == Qt::Key_Up ? index - 1 : -1;
+            if ((key == Qt::Key_Down || key == Qt::Key_Up) && next >= 0 && next < m_rows.size()) {
+                m_rows[next]->setFocus(key == Qt::Key_Down ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                if (m_scroll)
+                    m_scroll->ensureWidgetVisible(m_rows[next]);
+                return true;
+            }
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease) {
         const int index = m_rows.indexOf(static_cast<QWidget*>(watched));
         auto* mouse = static_cast<QMouseEvent*>(event);

@@ -8,7 +8,8 @@
 class QVBoxLayout;
 
 // The pick-list card: a title and one row per item (its key, or "Izaberi" without one, over its
-// text). The row of the selected key is outlined. A click on a row emits chosen().
+// text). The row of the selected key is outlined. A click on a row, or Enter on the focused row,
+// emits chosen(); Up and Down move the focus between the rows.
 class SelectDialog : public QFrame {
     Q_OBJECT
 public:
@@ -27,4 +28,5 @@ protected:
 private:
     QList<SelectItem> m_items;
     QList<QWidget*> m_rows;
+    class QScrollArea* m_scroll = nullptr;
 };

@@ -21,6 +21,9 @@ public:
                 QWidget* parent = nullptr);
 
     void setSelectedKey(const std::optional<QString>& key);
+    // The items the pick list offers from now on.
+    void setItems(QList<SelectItem> items) { m_items = std::move(items); }
+    const QList<SelectItem>& items() const { return m_items; }
     QPushButton* button() const { return m_button; }
     QLabel* keyLabel() const { return m_key; }
 

@@ -227,7 +227,7 @@ private Q_SLOTS:
 
         const qint64 count = await(fetchAll(false));
         QVERIFY(count > 0);
-        QCOMPARE(await(fetchAll(true)), count);
+        QCOMPARE(await(fetchAll(true)), qint64(0)); // nothing changed since the push
         const auto fetches = m_sim.journal(fetchPath);
         QCOMPARE(fetches.at(0).query, QString());
         QCOMPARE(fetches.at(1).query, QStringLiteral("sync=true"));
@@ -238,7 +238,7 @@ private Q_SLOTS:
 
         QCOMPARE(await(deleteAll()), true);
         QCOMPARE(m_sim.journal(collection).constLast().method, QStringLiteral("DELETE"));
-        QCOMPARE(await(fetchAll(false)), qint64(0));
+        QCOMPARE(await(fetchAll(false)), count); // the server's copy comes back
 
         // Every one of them throws on a refusal.
         m_sim.failNext(sendPath, 502, Json { { "message", "Server unreachable" } });

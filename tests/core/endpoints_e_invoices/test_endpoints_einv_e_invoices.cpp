@@ -135,8 +135,8 @@ private Q_SLOTS:
         const Json filter { { "statuses", Json::array({ "New" }) }, { "order", "desc" } };
         const Json found = awaitTask(PosMwUtils::getETransactions(QStringLiteral("purchase"), filter));
         QVERIFY(found.is_array());
-        QCOMPARE(found.size(), size_t(1));
-        QCOMPARE(found[0]["invoiceNumber"], Json("МБ-7781"));
+        QCOMPARE(found.size(), size_t(2)); // today's and an older one
+        QCOMPARE(found[1]["invoiceNumber"], Json("МБ-7781"));
         mwsim::JournalEntry request;
         ENDPOINT_ONE_REQUEST(m_sim, QStringLiteral("efaktura/purchase-invoice/search"), request);
         QCOMPARE(request.body, QByteArray(R"({"statuses":["New"],"order":"desc"})"));

@@ -32,13 +32,14 @@ private Q_SLOTS:
     {
         const LumoResult shown = awaitTask(PosMwUtils::lumoPayment(QStringLiteral("K:PR|V:01|C:1"), 250.5));
         QVERIFY(shown.success);
-        QVERIFY(shown.ipsQrCodeBase64.has_value());
+        QVERIFY(!shown.ipsQrCodeBase64.has_value()); // the buyer's code was scanned: no code to show
         QCOMPARE(shown.transactionPublic->amount, std::optional<double>(250.5));
         QCOMPARE(m_sim.journal(QStringLiteral("lumo/payment")).constLast().body,
             QByteArray(R"({"amount":250.5,"ipsPokaziData":"K:PR|V:01|C:1"})"));
 
         const LumoResult scanned = awaitTask(PosMwUtils::lumoPayment(std::nullopt, 100));
         QVERIFY(scanned.success);
+        QVERIFY(scanned.ipsQrCodeBase64.has_value()); // the code the buyer scans
         QCOMPARE(m_sim.journal(QStringLiteral("lumo/payment")).constLast().body, QByteArray(R"({"amount":100.0,"ipsPokaziData":null})"));
 
         const QString id = scanned.transactionPublic->id.value();

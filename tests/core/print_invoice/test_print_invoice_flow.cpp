@@ -5,6 +5,8 @@
 
 #include "utils/usb_printer_utils.h"
 
+#include <limits>
+
 Q_DECLARE_METATYPE(InvoiceType)
 
 namespace {
@@ -108,6 +110,128 @@ private Q_SLOTS:
         QCOMPARE(f.alertMessages(), QStringList { QStringLiteral("printErr3(p=Paper)") });
         QVERIFY(f.requests(QStringLiteral("invoices"), QStringLiteral("POST")).isEmpty());
         QCOMPARE(f.ds().invoice.items.size(), qsizetype(2));
+    }
+
+    // Only the integer 0 is a ready printer; a device answer that says nothing about a printer
+    // lets the sale through.
+    void printerStatusOtherThanTheIntegerZero_data()
+    {
+        QTest::addColumn<QByteArray>("printer");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("integer 0") << QByteArray(R"({"status": 0, "description": "OK"})") << print_result::done << QString();
+        QTest::newRow("no printer status") << QByteArray() << print_result::done << QString();
+        QTest::newRow("3 as a fraction") << QByteArray(R"({"status": 3.0, "description": "Paper"})")
+                                         << print_result::refused << QStringLiteral("printErr3.0(p=Paper)");
+        QTest::newRow("3 as text") << QByteArray(R"({"status": "3", "description": "Paper"})") << print_result::refused
+                                   << QStringLiteral("printErr3(p=Paper)");
+        QTest::newRow("0 as a fraction") << QByteArray(R"({"status": 0.0, "description": "?"})") << print_result::refused
+                                         << QStringLiteral("printErr0.0(p=?)");
+        QTest::newRow("0 as text") << QByteArray(R"({"status": "0"})") << print_result::refused
+                                   << QStringLiteral("printErr0(p=)");
+        QTest::newRow("no status") << QByteArray(R"({"description": "Cover open"})") << print_result::refused
+                                   << QStringLiteral("printErr(p=Cover open)");
+    }
+
+    void printerStatusOtherThanTheIntegerZero()
+    {
+        QFETCH(QByteArray, printer);
+        QFETCH(int, result);
+        QFETCH(QString, alert);
+        StateSimFixture f;
+        cashSale(f);
+        mwsim::Json device { { "hasCamera", false } };
+        if (!printer.isEmpty())
+            device["printerStatus"] = mwsim::Json::parse(printer.toStdString());
+        f.sim().failNext(QStringLiteral("device/"), 200, device, 1, QStringLiteral("GET"));
+
+        QCOMPARE(press(f), result);
+        QCOMPARE(f.alertMessages(), alert.isEmpty() ? QStringList {} : QStringList { alert });
+        QCOMPARE(f.requests(QStringLiteral("invoices"), QStringLiteral("POST")).size(),
+                 qsizetype(result == print_result::done ? 1 : 0));
+    }
+
+    // A status that cannot be read ends the press with the printing error, not an exception.
+    void aStatusThatCannotBeReadEndsThePress_data()
+    {
+        QTest::addColumn<bool>("middlewareDown");
+        QTest::addColumn<QString>("alertStart");
+        QTest::newRow("answer not JSON") << false << QStringLiteral("printError(p=Bad Gateway)");
+        QTest::newRow("middleware down") << true << QStringLiteral("printError(p=Error: ");
+    }
+
+    void aStatusThatCannotBeReadEndsThePress()
+    {
+        QFETCH(bool, middlewareDown);
+        QFETCH(QString, alertStart);
+        StateSimFixture f;
+        cashSale(f);
+        if (middlewareDown)
+            PosMwUtils::setApiUrlSource([] { return QStringLiteral("http://127.0.0.1:1/api/"); });
+        else
+            f.sim().failNextWithText(QStringLiteral("device/"), 502, QStringLiteral("Bad Gateway"), 1, QStringLiteral("GET"));
+
+        QCOMPARE(press(f), print_result::refused);
+        QCOMPARE(f.alertMessages().size(), qsizetype(1));
+        QVERIFY2(f.alertMessages().at(0).startsWith(alertStart), qPrintable(f.alertMessages().at(0)));
+        QVERIFY(f.requests(QStringLiteral("invoices"), QStringLiteral("POST")).isEmpty());
+        QVERIFY(!f.ds().unconfirmedSale);
+        QCOMPARE(f.ds().invoice.items.size(), qsizetype(2));
+    }
+
+    // Nothing was sent, so nothing can have been fiscalised: a plain refusal, no search for a
+    // receipt and no unconfirmed sale.
+    void aSaleThatCannotBeWrittenIsRefusedNotUnknown_data()
+    {
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("alertStart");
+        QTest::newRow("quantity not finite (validation)") << print_result::invalid << QStringLiteral("printErr2805");
+        QTest::newRow("payment not finite (writing)") << print_result::refused << QStringLiteral("printError(p=");
+    }
+
+    void aSaleThatCannotBeWrittenIsRefusedNotUnknown()
+    {
+        QFETCH(int, result);
+        QFETCH(QString, alertStart);
+        StateSimFixture f;
+        cashSale(f);
+        if (result == print_result::invalid)
+            f.ds().invoice.items[0].quantity = std::numeric_limits<double>::quiet_NaN();
+        else
+            f.ds().invoice.payment[0].amount = std::numeric_limits<double>::infinity();
+
+        QCOMPARE(press(f), result);
+        QCOMPARE(f.alertMessages().size(), qsizetype(1));
+        QVERIFY2(f.alertMessages().at(0).startsWith(alertStart), qPrintable(f.alertMessages().at(0)));
+        QVERIFY(f.requests(QStringLiteral("invoices"), QStringLiteral("POST")).isEmpty());
+        QVERIFY(f.requests(QStringLiteral("invoices/last")).isEmpty());
+        QVERIFY(!f.ds().unconfirmedSale);
+    }
+
+    // Qt sends a POST again by itself when the connection drops before any answer; the repeat
+    // carries the same RequestId, so a request that took effect is answered, not done twice.
+    void aDroppedConnectionIsRepeatedUnderTheSameId_data()
+    {
+        QTest::addColumn<bool>("carriedOut");
+        QTest::newRow("dropped before taking effect") << false;
+        QTest::newRow("dropped after taking effect") << true;
+    }
+
+    void aDroppedConnectionIsRepeatedUnderTheSameId()
+    {
+        QFETCH(bool, carriedOut);
+        StateSimFixture f;
+        cashSale(f);
+        const auto before = f.await(PosMwUtils::getLastTransaction());
+        f.sim().dropNext(QStringLiteral("invoices"), 1, QStringLiteral("POST"), carriedOut);
+
+        QCOMPARE(press(f), print_result::done);
+        const auto posts = f.requests(QStringLiteral("invoices"), QStringLiteral("POST"));
+        QCOMPARE(posts.size(), qsizetype(2));
+        QCOMPARE(posts.at(1).header("RequestId"), posts.at(0).header("RequestId"));
+        const QStringList lines = f.await(PosMwUtils::searchTransactions(Json::object(), QStringLiteral("desc")));
+        QVERIFY(lines.at(0).contains(f.ds().lastInvoiceNumber));
+        QVERIFY(lines.at(1).contains(*before->invoiceResponse.invoiceNumber));
     }
 
     void thePrinterIsNotAskedAbout_data()

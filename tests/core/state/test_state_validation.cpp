@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <functional>
+#include <limits>
 
 namespace {
 
@@ -85,6 +86,12 @@ private Q_SLOTS:
         QTest::newRow("12 referent part of 7")
             << Mutation([](Invoice& i) { i.referentDocumentNumber = QStringLiteral("AB12CD34-XY98ZW7-1234"); })
             << Findings { entry("referentDocumentNumber", { "2806" }) };
+        QTest::newRow("12 referent ending in a line feed")
+            << Mutation([ref](Invoice& i) { i.referentDocumentNumber = ref + QLatin1Char('\n'); })
+            << Findings { entry("referentDocumentNumber", { "2806" }) };
+        QTest::newRow("12 referent with a line feed inside")
+            << Mutation([](Invoice& i) { i.referentDocumentNumber = QStringLiteral("AB12CD34-XY98ZW76-12\n34"); })
+            << Findings { entry("referentDocumentNumber", { "2806" }) };
         QTest::newRow("13 referent number empty") << Mutation([](Invoice& i) { i.referentDocumentNumber = QString(); })
                                                   << Findings { entry("referentDocumentNumber", { "2800" }) };
         QTest::newRow("14 and 15 copy without reference")
@@ -122,6 +129,18 @@ private Q_SLOTS:
                                                   << Findings {};
         QTest::newRow("23 negative unit price") << Mutation([](Invoice& i) { i.items[0].unitPrice = -0.01; })
                                                 << Findings { entry("items[0].unitPrice", { "2805" }) };
+        QTest::newRow("22 quantity not a number")
+            << Mutation([](Invoice& i) { i.items[0].quantity = std::numeric_limits<double>::quiet_NaN(); })
+            << Findings { entry("items[0].quantity", { "2805" }) };
+        QTest::newRow("22 quantity infinite")
+            << Mutation([](Invoice& i) { i.items[0].quantity = std::numeric_limits<double>::infinity(); })
+            << Findings { entry("items[0].quantity", { "2805" }) };
+        QTest::newRow("23 unit price not a number")
+            << Mutation([](Invoice& i) { i.items[0].unitPrice = std::numeric_limits<double>::quiet_NaN(); })
+            << Findings { entry("items[0].unitPrice", { "2805" }) };
+        QTest::newRow("23 unit price infinite")
+            << Mutation([](Invoice& i) { i.items[0].unitPrice = std::numeric_limits<double>::infinity(); })
+            << Findings { entry("items[0].unitPrice", { "2805" }) };
         QTest::newRow("24 and 25 empty line") << Mutation([](Invoice& i) {
             i.items[0].name = QString();
             i.items[0].labels.clear();

@@ -45,7 +45,7 @@ Reply replyWith(int status, QByteArray reason, QByteArray body)
 }
 
 const QString kApiKey = QStringLiteral("sk-live-5ecret-key");
-const QRegularExpression kRequestId(QStringLiteral("^[0-9a-f]{32}$"));
+const QRegularExpression kRequestId(QRegularExpression::anchoredPattern(QStringLiteral("[0-9a-f]{32}")));
 
 } // namespace
 
@@ -134,6 +134,21 @@ private Q_SLOTS:
         QVERIFY(first != second);
         QCOMPARE(HttpUtils::lastRequestId(), QString::fromLatin1(second));
         QCOMPARE(Json::parse(m_server->requests().at(0).body.toStdString()), body);
+    }
+
+    void aRepeatCarriesTheIdItIsGiven()
+    {
+        // The fiscalisation step repeats a POST of unknown outcome under its first id; an id not
+        // of the form is never put into the header.
+        const QString id = HttpUtils::newRequestId();
+        QVERIFY(kRequestId.match(id).hasMatch());
+        run(HttpUtils::postFromApi(url(QStringLiteral("invoices")), nullptr, std::nullopt, id));
+        QCOMPARE(QString::fromLatin1(lastRequest().header("RequestId")), id);
+        run(HttpUtils::postFromApi(url(QStringLiteral("invoices")), nullptr, std::nullopt,
+                                   QStringLiteral("0123456789abcdef0123456789abcde\n")));
+        const QString sent = QString::fromLatin1(lastRequest().header("RequestId"));
+        QVERIFY2(kRequestId.match(sent).hasMatch(), qPrintable(sent));
+        QVERIFY(sent != id);
     }
 
     void statusEdgesAndTheirLogging_data()

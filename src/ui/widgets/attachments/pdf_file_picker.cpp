@@ -1,42 +1,18 @@
 #include "widgets/attachments/pdf_file_picker.h"
 
+#include "utils/file_reading.h"
 #include "utils/signal_latch.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-#include <QThreadPool>
 
 #include <memory>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcPicker, "esir.ui.filepicker")
-
-// Reads `path` on a pool thread; the latch opens when the bytes are there.
-QCoro::Task<std::optional<QByteArray>> readInBackground(QString path)
-{
-    SignalLatch done;
-    auto result = std::make_shared<std::optional<QByteArray>>();
-    QPointer<SignalLatch> latch(&done);
-    QThreadPool::globalInstance()->start([path, result, latch] {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            *result = file.readAll();
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [latch] {
-                if (latch)
-                    latch->release();
-            },
-            Qt::QueuedConnection);
-    });
-    co_await done.wait();
-    co_return std::move(*result);
-}
 
 } // namespace
 
@@ -62,7 +38,7 @@ QCoro::Task<std::optional<PickedFile>> pickPdfFile(QPointer<QWidget> context, qi
     PickedFile picked { info.fileName(), info.size(), {} };
     if (picked.size > readLimit)
         co_return picked;
-    const std::optional<QByteArray> bytes = co_await readInBackground(*chosen);
+    const std::optional<QByteArray> bytes = co_await readFileInBackground(*chosen);
     if (!bytes) {
         qCWarning(lcPicker) << "the chosen file could not be read";
         co_return std::nullopt;

@@ -1,0 +1,42 @@
+#include "screens/catalogue/articles_screen.h"
+
+#include "services/translator.h"
+#include "utils/large_route.h"
+#include "utils/scale.h"
+#include "widgets/articles/article_route_arguments.h"
+#include "widgets/articles/articles_list_view.h"
+#include "widgets/viewers/viewer_app_bar.h"
+
+#include <QPointer>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+Articles::Articles(QWidget* parent)
+    : QWidget(parent)
+    , m_bar(new ViewerAppBar(this, translate(QStringLiteral("articles"))))
+{
+    setObjectName(QStringLiteral("articles"));
+    QPointer<Articles> self(this);
+    ArticlesListView::Options options;
+    options.onTap = [self](const Article& article) {
+        if (self)
+            AdaptiveLayoutRoute::instance().pushNamed(self, QStringLiteral("articleForm"), article_route::formArguments(article));
+    };
+    options.onAdd = [self] {
+        if (self)
+            AdaptiveLayoutRoute::instance().pushNamed(self, QStringLiteral("articleForm"), article_route::formArguments(std::nullopt));
+    };
+    m_list = new ArticlesListView(std::move(options));
+    m_list->setMaximumWidth(Scale::px(600));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(m_bar);
+    auto* centred = new QHBoxLayout;
+    centred->addStretch(0);
+    centred->addWidget(m_list, 1);
+    centred->addStretch(0);
+    column->addLayout(centred, 1);
+    setFocusProxy(m_list);
+}

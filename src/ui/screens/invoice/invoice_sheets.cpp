@@ -1,0 +1,28 @@
+#include "screens/invoice/invoice_sheets.h"
+
+#include "screens/invoice/discount_dialog.h"
+#include "utils/builders_sheets.h"
+#include "utils/detached_task.h"
+#include "utils/navigator.h"
+#include "widgets/placeholder_page.h"
+
+namespace invoice_sheets {
+
+QWidget* build(const QString& name)
+{
+    if (name == QLatin1String("DiscountDialog"))
+        return new DiscountDialog;
+    auto* page = new PlaceholderPage(name, QString());
+    page->setObjectName(QStringLiteral("sheet_") + name);
+    return page;
+}
+
+void open(QWidget* context, const QString& name, const QString& anchor)
+{
+    QPointer<QWidget> from = Navigator::root() ? static_cast<QWidget*>(Navigator::root()) : context;
+    ModalOptions options;
+    options.anchor = anchor;
+    startDetached(myModal(from, build(name), std::move(options)), QStringLiteral("invoice sheet ") + name);
+}
+
+} // namespace invoice_sheets

@@ -1,0 +1,125 @@
+#include "widgets/articles/article_image_tile.h"
+
+#include "localization/theme_applier.h"
+#include "services/translator.h"
+#include "utils/icons.h"
+#include "utils/scale.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr double kRadius = 12;
+constexpr double kBadge = 32;
+} // namespace
+
+ArticleImageTile::ArticleImageTile(std::function<void()> onActivate, QWidget* parent)
+    : QWidget(parent)
+    , m_onActivate(std::move(onActivate))
+{
+    setObjectName(QStringLiteral("articleImageTile"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFixedSize(sizeHint());
+    setAccessibleName(translate(QStringLiteral("articleImage")));
+}
+
+QSize ArticleImageTile::sizeHint() const
+{
+    return Scale::size(kSide, kSide);
+}
+
+void ArticleImageTile::setLoading(bool loading)
+{
+    m_loading = loading;
+    if (loading && !m_spinTimer)
+        m_spinTimer = startTimer(50);
+    else if (!loading && m_spinTimer) {
+        killTimer(m_spinTimer);
+        m_spinTimer = 0;
+    }
+    update();
+}
+
+void ArticleImageTile::timerEvent(QTimerEvent*)
+{
+    m_angle = (m_angle + 30) % 360;
+    update();
+}
+
+void ArticleImageTile::paintEvent(QPaintEvent*)
+{
+    const AppTheme& theme = theme_applier::activeTheme();
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const double side = Scale::exact(kSide);
+    const QRectF box(0, 0, side, side);
+    QPainterPath rounded;
+    rounded.addRoundedRect(box, Scale::exact(kRadius), Scale::exact(kRadius));
+    painter.fillPath(rounded, theme.colorScheme.surfaceVariant);
+    painter.save();
+    painter.setClipPath(rounded);
+    if (m_loading) {
+        const double ring = Scale::exact(36);
+        QPen pen(theme.colorScheme.primary, Scale::exact(4));
+        pen.setCapStyle(Qt::RoundCap);
+        painter.setPen(pen);
+        painter.drawArc(QRectF(box.center().x() - ring / 2, box.center().y() - ring / 2, ring, ring),
+            -m_angle * 16, 270 * 16);
+    } else if (!m_image.isNull()) {
+        painter.fillRect(box, Qt::white);
+        const QSizeF cover = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(QPointF((side - cover.width()) / 2, (side - cover.height()) / 2), cover), m_image);
+    } else {
+        const QColor grey = theme.secondaryTextColor;
+        const QPixmap icon = Icons::pixmap(QStringLiteral("image"), grey, 40);
+        const double iconSide = Scale::exact(40);
+        painter.drawPixmap(QRectF(box.center().x() - iconSide / 2, box.top() + side * 0.15, iconSide, iconSide), icon,
+            QRectF(icon.rect()));
+        QFont small = font();
+        small.setPixelSize(Scale::fontPx(12));
+        painter.setFont(small);
+        painter.setPen(grey);
+        painter.drawText(QRectF(Scale::exact(4), side * 0.15 + iconSide + Scale::exact(4), side - Scale::exact(8),
+                             side * 0.2),
+            Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, translate(QStringLiteral("articleNoImage")));
+    }
+    painter.restore();
+    if (hasFocus()) {
+        painter.setPen(QPen(theme.colorScheme.primary, Scale::exact(2)));
+        painter.drawPath(rounded);
+    }
+    // The camera badge.
+    const double badge = Scale::exact(kBadge);
+    const QRectF badgeBox(side - badge - Scale::exact(4), side - badge - Scale::exact(4), badge, badge);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme.colorScheme.primary);
+    painter.drawEllipse(badgeBox);
+    const QPixmap camera = Icons::pixmap(QStringLiteral("photo_camera"), theme.colorScheme.onPrimary, 18);
+    const double cameraSide = Scale::exact(18);
+    painter.drawPixmap(QRectF(badgeBox.center().x() - cameraSide / 2, badgeBox.center().y() - cameraSide / 2,
+                           cameraSide, cameraSide),
+        camera, QRectF(camera.rect()));
+}
+
+void ArticleImageTile::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onActivate) {
+        m_onActivate();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void ArticleImageTile::keyPressEvent(QKeyEvent* event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+        && m_onActivate) {
+        m_onActivate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}

@@ -1,0 +1,3 @@
+# Suites of the invoice area: the current invoice panel, the line edit and bill discount dialogs.
+esir_add_test(test_ui_current_invoice SOURCES test_ui_current_invoice.cpp GUI)
+esir_add_test(test_ui_invoice_table SOURCES test_ui_invoice_table.cpp GUI)
