@@ -31,14 +31,6 @@ bool keypadInUse(const DataService& service)
     return inputType && !inputType->isEmpty() && *inputType != QLatin1String("standard");
 }
 
-bool mayChangeDiscount(const DataService& service)
-{
-    // Without a logged-in cashier nobody holds the right.
-    const bool right = service.cashier
-        && service.cashier->hasRights(QStringLiteral("invoice"), QStringLiteral("discount"));
-    return right && service.prefs && service.prefs->isOn(pref::discountOnItemAllowed);
-}
-
 qint64 digitsAt(const QString& code, qsizetype from, qsizetype to, const QString& part)
 {
     const QString digits = code.mid(from, to - from);
@@ -51,6 +43,14 @@ qint64 digitsAt(const QString& code, qsizetype from, qsizetype to, const QString
 }
 
 } // namespace
+
+bool mayChangeDiscount(const DataService& service)
+{
+    // Without a logged-in cashier nobody holds the right.
+    const bool right = service.cashier
+        && service.cashier->hasRights(QStringLiteral("invoice"), QStringLiteral("discount"));
+    return right && service.prefs && service.prefs->isOn(pref::discountOnItemAllowed);
+}
 
 void addArticle(const Article& article, std::optional<double> discount, DataService& service, double price,
                 double quantity)

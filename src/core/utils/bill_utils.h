@@ -31,6 +31,10 @@ QCoro::Task<int> printInvoice(bool share, std::optional<QString> lumoTransaction
 void addArticle(const Article& article, std::optional<double> discount, DataService& service, double price,
                 double quantity);
 
+// Whether the logged-in cashier may give a line a discount: the "discount" right of "invoice"
+// and the preference "discountOnItemAllowed". Without a logged-in cashier nobody may.
+bool mayChangeDiscount(const DataService& service);
+
 // The parts of a 13- or 14-digit in-store (weight or price) barcode: "ai" the prefix, "plu" the
 // article number, "amount" grams or pieces; the check digit is not read. None for other lengths;
 // FormatException when a part is not a decimal number.

@@ -52,6 +52,11 @@ HomePanels::Factories defaults()
         button->setFixedSize(Scale::px(width.value_or(50)), Scale::px(height));
         return button;
     };
+    f.horecaLabel = [] {
+        QWidget* label = placeholder(QStringLiteral("HorecaLabel"));
+        label->setFixedSize(Scale::px(120), Scale::px(24));
+        return label;
+    };
     f.helpIcon = placeholderHelpIcon;
     f.addArticle = [](const Article& article, std::optional<double> discount, double price, double quantity) {
         bill_utils::addArticle(article, discount, DataService::instance(), price, quantity);
@@ -108,6 +113,11 @@ QWidget* HomePanels::mainButton(double width)
 QWidget* HomePanels::horecaButton(double height, std::optional<double> width, bool showName)
 {
     return factories().horecaButton(height, width, showName);
+}
+
+QWidget* HomePanels::horecaLabel()
+{
+    return factories().horecaLabel();
 }
 
 QWidget* HomePanels::helpIcon(const QString& anchor)

@@ -26,6 +26,8 @@ public:
         std::function<QWidget*()> horecaPositions;
         std::function<QWidget*(double width)> mainButton;
         std::function<QWidget*(double height, std::optional<double> width, bool showName)> horecaButton;
+        // The selected position's name, shown by the bill entry with hospitality on.
+        std::function<QWidget*()> horecaLabel;
         std::function<QWidget*(const QString& anchor)> helpIcon;
         // Adds an article created from the article list to the bill (the billing helper; tests record).
         AddArticle addArticle;
@@ -46,6 +48,7 @@ public:
     static QWidget* horecaPositions();
     static QWidget* mainButton(double width);
     static QWidget* horecaButton(double height, std::optional<double> width, bool showName);
+    static QWidget* horecaLabel();
     static QWidget* helpIcon(const QString& anchor);
 
     // An article the cashier created from the article list goes on the bill at once, with what the

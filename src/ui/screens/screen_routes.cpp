@@ -10,6 +10,8 @@
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
+#include "screens/sales/sales_screens.h"
+#include "screens/settings/settings_routes.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -23,10 +25,12 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
     installCatalogueScreens();
+    installSettingsScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();
     HomePanels::factories().helpIcon = [](const QString& anchor) -> QWidget* { return new HelpIcon(anchor); };
+    installSalesScreens();
     // Home, the bill screen, only for a cashier who may issue invoices (as the loader decides).
     AdaptiveLayoutRoute::instance().setHomeAccess([] {
         const auto& cashier = DataService::instance().cashier;

@@ -43,6 +43,15 @@ QSize KeyboardButton::sizeHint() const
     return { qRound(m_options.width), qRound(m_options.height) };
 }
 
+void KeyboardButton::setKeySize(double width, double height)
+{
+    m_options.width = width;
+    m_options.height = height;
+    if (!m_options.round)
+        setFixedSize(qRound(width), qRound(height));
+    update();
+}
+
 void KeyboardButton::press()
 {
     if (isIconKey() || !m_options.controller) {

@@ -44,6 +44,8 @@ public:
     // What a tap does (also reached by tests and by the keypad's own wiring).
     void press();
     void longPress();
+    // A new key size, for keypads that follow the space they are given (not for round keys).
+    void setKeySize(double width, double height);
 
     QSize sizeHint() const override;
 

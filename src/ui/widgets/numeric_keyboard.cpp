@@ -113,6 +113,16 @@ KeyboardButton* NumericKeyboard::digitKey(int digit) const
     return digit >= 0 && digit <= 9 ? m_digits[digit] : nullptr;
 }
 
+void NumericKeyboard::setButtonSize(double width, double height)
+{
+    m_options.buttonWidth = width;
+    m_options.buttonHeight = height;
+    for (KeyboardButton* key : std::as_const(m_digits))
+        key->setKeySize(width, height);
+    m_left->setKeySize(width, height);
+    m_right->setKeySize(width, height);
+}
+
 QString NumericKeyboard::lettersOf(int digit)
 {
     static const QStringList letters = { {}, {}, "ABC", "DEF", "GHI", "JKL", "MNO", "PRQS", "TUV", "WXYZ" };

@@ -41,6 +41,8 @@ public:
     KeyboardButton* digitKey(int digit) const;
     KeyboardButton* leftKey() const { return m_left; }
     KeyboardButton* rightKey() const { return m_right; }
+    // Every key of the keypad gets the new size.
+    void setButtonSize(double width, double height);
 
     // The phone letters under a digit ("PRQS" under 7); empty for 0 and 1.
     static QString lettersOf(int digit);

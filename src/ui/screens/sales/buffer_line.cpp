@@ -1,0 +1,106 @@
+#include "screens/sales/buffer_line.h"
+
+#include "localization/theme_applier.h"
+#include "utils/scale.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+BufferLine::BufferLine(QWidget* parent)
+    : QWidget(parent)
+    , m_blink(new QVariantAnimation(this))
+{
+    setObjectName(QStringLiteral("bufferLine"));
+    setCursor(Qt::IBeamCursor);
+    // A fade of a second there and back, for as long as the buffer is empty.
+    m_blink->setStartValue(0.0);
+    m_blink->setKeyValueAt(0.5, 1.0);
+    m_blink->setEndValue(0.0);
+    m_blink->setDuration(2000);
+    m_blink->setLoopCount(-1);
+    connect(m_blink, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+void BufferLine::setText(const QString& text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    updateBlinking();
+    update();
+}
+
+void BufferLine::setActive(bool active)
+{
+    if (active == m_active)
+        return;
+    m_active = active;
+    update();
+}
+
+double BufferLine::cursorOpacity() const
+{
+    return m_text.isEmpty() ? m_blink->currentValue().toDouble() : 1.0;
+}
+
+QSize BufferLine::sizeHint() const
+{
+    return Scale::size(300, 56);
+}
+
+QSize BufferLine::minimumSizeHint() const
+{
+    return Scale::size(60, 56);
+}
+
+void BufferLine::updateBlinking()
+{
+    const bool blink = isVisible() && m_text.isEmpty();
+    if (blink && m_blink->state() != QAbstractAnimation::Running)
+        m_blink->start();
+    else if (!blink)
+        m_blink->stop();
+}
+
+void BufferLine::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateBlinking();
+}
+
+void BufferLine::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateBlinking();
+}
+
+void BufferLine::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        Q_EMIT tapped();
+}
+
+void BufferLine::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor accent = m_active ? theme_applier::activeTheme().colorScheme.primary
+                                   : palette().color(QPalette::Disabled, QPalette::WindowText);
+    const int underline = Scale::px(2);
+    const QRect area = rect().adjusted(Scale::px(4), 0, -Scale::px(4), -underline - Scale::px(2));
+    QFont font = this->font();
+    font.setPixelSize(Scale::fontPx(34));
+    painter.setFont(font);
+    if (m_text.isEmpty()) {
+        QColor cursor = accent;
+        cursor.setAlphaF(float(cursorOpacity()));
+        painter.setPen(cursor);
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("|"));
+    } else {
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QString shown = QFontMetrics(font).elidedText(m_text, Qt::ElideRight, area.width());
+        painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+    painter.fillRect(QRect(0, height() - underline, width(), underline), accent);
+}

@@ -1,0 +1,275 @@
+#include "screens/sales/main_button.h"
+
+#include "layouts/home_geometry.h"
+#include "layouts/home_panels.h"
+#include "localization/theme_applier.h"
+#include "services/data_service.h"
+#include "services/translator.h"
+#include "utils/builders_sheets.h"
+#include "utils/detached_task.h"
+#include "utils/formats.h"
+#include "utils/navigator.h"
+#include "utils/scale.h"
+#include "widgets/primitives/yesno_dialog.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTimer>
+#include <QVariantAnimation>
+
+namespace {
+
+const QString kInvoiceHelpAnchor = QStringLiteral("pregled-i-detalji-računa");
+
+QColor mix(const QColor& from, const QColor& to, double t)
+{
+    return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+        float(from.greenF() + (to.greenF() - from.greenF()) * t),
+        float(from.blueF() + (to.blueF() - from.blueF()) * t),
+        float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+}
+
+QWidget* sheetContext(QWidget* from)
+{
+    Navigator* root = Navigator::root();
+    return root ? static_cast<QWidget*>(root) : from;
+}
+
+// Escape goes back; Enter presses the focused answer, which is confirm until Tab moves on.
+void bindDialogKeys(YesNoDialog* dialog)
+{
+    for (QPushButton* button : dialog->buttons())
+        button->setAutoDefault(true);
+    if (QPushButton* back = dialog->backButton()) {
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
+        escape->setContext(Qt::WidgetWithChildrenShortcut);
+        QObject::connect(escape, &QShortcut::activated, back, &QPushButton::click);
+    }
+}
+
+} // namespace
+
+MainButton::MainButton(double width, QWidget* parent)
+    : QWidget(parent)
+    , m_width(width)
+    , m_longPressTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("mainButton"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setFixedWidth(Scale::px(width));
+    applyHeight();
+    m_longPressTimer->setSingleShot(true);
+    m_longPressTimer->setInterval(kLongPressMs);
+    connect(m_longPressTimer, &QTimer::timeout, this, [this] {
+        m_longPressed = true;
+        longPress();
+    });
+    connect(&DataService::instance(), &DataService::changed, this, [this] {
+        update();
+        onAddToInvoice();
+    });
+    // The flash colour exists from the first frame on; the first build flashes and saves too.
+    QTimer::singleShot(0, this, [this] {
+        setUpFlash();
+        onAddToInvoice();
+    });
+}
+
+QString MainButton::title() const
+{
+    return translate(QStringLiteral("total"));
+}
+
+QString MainButton::amountText() const
+{
+    return QStringLiteral(" (") + getDoubleInPriceFormat(DataService::instance().currentSum())
+        + QStringLiteral(" RSD)");
+}
+
+std::optional<QColor> MainButton::background() const
+{
+    if (!m_flash)
+        return std::nullopt;
+    const ColorScheme& scheme = theme_applier::activeTheme().colorScheme;
+    const QColor flash = scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary;
+    return mix(scheme.primary, flash, m_flash->currentValue().toDouble());
+}
+
+void MainButton::setUpFlash()
+{
+    if (m_flash)
+        return;
+    m_flash = new QVariantAnimation(this);
+    m_flash->setStartValue(0.0);
+    m_flash->setEndValue(1.0);
+    m_flash->setDuration(kFlashMs);
+    connect(m_flash, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_flash, &QVariantAnimation::finished, this, [this] {
+        // There and back: the button ends in the primary colour.
+        if (m_flash->direction() == QAbstractAnimation::Forward) {
+            m_flash->setDirection(QAbstractAnimation::Backward);
+            m_flash->start();
+        }
+    });
+    m_flash->setCurrentTime(0);
+}
+
+void MainButton::onAddToInvoice()
+{
+    if (m_flash) {
+        // A change during a flash starts it again from where the colour stands.
+        const int at = m_flash->currentTime();
+        m_flash->stop();
+        m_flash->setDirection(QAbstractAnimation::Forward);
+        m_flash->start();
+        m_flash->setCurrentTime(at);
+    }
+    startDetached(
+        DataService::instance().updatePositionInvoice(), QStringLiteral("saving the position's bill"));
+}
+
+void MainButton::tap()
+{
+    DataService& data = DataService::instance();
+    if (!(data.currentSum() > 0))
+        return;
+    QWidget* panel = HomePanels::currentInvoice(false);
+    const double windowHeight = window()->height() / Scale::factor();
+    panel->setMaximumHeight(Scale::px(std::max(100.0, windowHeight - 58)));
+    ModalOptions options;
+    options.anchor = kInvoiceHelpAnchor;
+    startDetached(myModal(sheetContext(this), panel, options), QStringLiteral("the current invoice sheet"));
+}
+
+void MainButton::longPress()
+{
+    DataService& data = DataService::instance();
+    if (data.currentSum() == 0)
+        return;
+    Navigator* navigator = Navigator::root() ? Navigator::root() : Navigator::of(this);
+    if (!navigator)
+        return;
+    YesNoOptions options;
+    options.text = translate(QStringLiteral("clearInvoice"));
+    options.onConfirm = [] {
+        DataService& service = DataService::instance();
+        service.clearInvoice();
+        service.cleanExternal();
+    };
+    auto* dialog = new YesNoDialog(options);
+    dialog->setObjectName(QStringLiteral("clearInvoiceDialog"));
+    bindDialogKeys(dialog);
+    navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
+    if (dialog->confirmButton())
+        dialog->confirmButton()->setFocus(Qt::OtherFocusReason);
+}
+
+QSize MainButton::sizeHint() const
+{
+    return { Scale::px(m_width), height() };
+}
+
+void MainButton::applyHeight()
+{
+    const QWidget* top = m_window ? m_window.data() : window();
+    const double screenHeight = top && top != this ? top->height() / Scale::factor() : 700;
+    setFixedHeight(Scale::px(home_geometry::horecaButtonHeight(screenHeight)));
+}
+
+void MainButton::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window();
+        m_window->installEventFilter(this);
+    }
+    applyHeight();
+}
+
+bool MainButton::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize)
+        applyHeight();
+    return QWidget::eventFilter(watched, event);
+}
+
+void MainButton::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    update();
+}
+
+void MainButton::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    m_longPressed = false;
+    m_longPressTimer->start();
+}
+
+void MainButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !m_pressed)
+        return;
+    m_pressed = false;
+    m_longPressTimer->stop();
+    if (!m_longPressed && rect().contains(event->position().toPoint()))
+        tap();
+    m_longPressed = false;
+}
+
+void MainButton::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        tap();
+        return;
+    case Qt::Key_Delete:
+        longPress();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MainButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const std::optional<QColor> flash = background();
+    const QColor fill = flash ? *flash : palette().color(QPalette::Button);
+    QPainterPath shape;
+    shape.addRoundedRect(area, Scale::exact(20), Scale::exact(20));
+    painter.fillPath(shape, fill);
+    if (hasFocus()) {
+        painter.setPen(QPen(palette().color(QPalette::WindowText), Scale::exact(2), Qt::DashLine));
+        painter.drawPath(shape);
+    }
+
+    QFont font = this->font();
+    font.setPixelSize(Scale::fontPx(20));
+    painter.setFont(font);
+    painter.setPen(flash ? QColor(Qt::white) : palette().color(QPalette::ButtonText));
+    const QString first = title();
+    const QString second = amountText();
+    const QFontMetrics metrics(font);
+    const QRectF text = area.adjusted(Scale::exact(12), 0, -Scale::exact(12), 0);
+    // One line while both pieces fit, else the amount wraps onto a second line.
+    if (metrics.horizontalAdvance(first + second) <= text.width()) {
+        painter.drawText(text, Qt::AlignCenter, first + second);
+    } else {
+        const QString amount = second.trimmed();
+        painter.drawText(text, Qt::AlignCenter,
+            first + QLatin1Char('\n') + metrics.elidedText(amount, Qt::ElideRight, int(text.width())));
+    }
+}

@@ -1,0 +1,6 @@
+# Suites of the sales entry: typed entry, the cash-register keypad, the total button, and a sale
+# typed at home after login.
+esir_add_test(test_ui_input_bill SOURCES test_ui_input_bill.cpp sales_fixture.h GUI)
+esir_add_test(test_ui_legacy_input_bill SOURCES test_ui_legacy_input_bill.cpp sales_fixture.h GUI)
+esir_add_test(test_ui_main_button SOURCES test_ui_main_button.cpp sales_fixture.h GUI)
+esir_add_test(test_ui_sales_home SOURCES test_ui_sales_home.cpp GUI)
