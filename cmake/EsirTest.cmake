@@ -80,6 +80,6 @@ function(esir_add_test name)
   get_filename_component(suite_stem "${suite_file}" NAME_WLE)
   add_test(NAME ${name} COMMAND ${exe} ${suite_stem})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;${ESIR_SANITIZER_TEST_ENVIRONMENT}"
     TIMEOUT 300)
 endfunction()
