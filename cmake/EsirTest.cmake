@@ -1,33 +1,84 @@
 # esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI])
-# Builds one QtTest executable and registers it with CTest under the offscreen platform.
-# GUI tests also link the ui library. Tests share a precompiled header per kind, so a cold build
+# Registers one QtTest suite with CTest under `name`, run under the offscreen platform. The first
+# source is the suite's own file (the one ending with QTEST_MAIN).
+#
+# The suites of one tests/ folder share one executable, esir_tests_<folder> (tests/core/state ->
+# esir_tests_core_state): one link per folder instead of one per suite. Each suite stays its own
+# CTest test under its own name, run as `esir_tests_<folder> <stem of its first source>`, so
+# `ctest -R name` and the output per suite are as before. By hand:
+# `build/tests/esir_tests_core_state test_state_lines -v2` (the class name works too); without a
+# suite the executable lists its suites.
+#
+# A suite is written as a stand-alone QtTest file: it ends with QTEST_MAIN (widgets),
+# QTEST_GUILESS_MAIN or QTEST_APPLESS_MAIN and includes its moc file. tests/support/suite_registry.h,
+# the last header of the tests' precompiled headers, redefines the wrapper behind those macros: it
+# registers the suite under its file's stem and class name instead of defining main();
+# tests/support/main/suite_main.cpp is the folder's main() and runs the suite its first argument
+# names. Only one suite runs per process, as before. Two suites of one folder must not define the
+# same class name outside an anonymous namespace (they now share a program).
+#
+# `name` is still a target (an object library holding the suite's sources), so a tests.cmake may
+# follow the call with target_compile_definitions(name ...) or target_link_libraries(name ...).
+# A source that several suites of a folder name (a fixture .cpp) is compiled once, with the first.
+# GUI suites also link the ui library. Suites share a precompiled header per kind, so a cold build
 # stays short on small machines.
+add_library(esir_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/main/suite_main.cpp)
+target_link_libraries(esir_test_main PRIVATE Qt6::Test)
+set_target_properties(esir_test_main PROPERTIES AUTOMOC OFF)
+target_include_directories(esir_test_main PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+esir_set_warnings(esir_test_main)
+
 function(esir_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  # The folder's executable, named after the folder of the tests.cmake that calls.
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_LIST_DIR}")
+  string(MAKE_C_IDENTIFIER "esir_tests_${folder}" exe)
+  string(REGEX REPLACE "_+$" "" exe "${exe}")
+  if(NOT TARGET ${exe})
+    add_executable(${exe} $<TARGET_OBJECTS:esir_test_main>)
+    target_link_libraries(${exe} PRIVATE Qt6::Test)
+    # Its only source is compiled elsewhere; the suites' objects bring their own moc output.
+    set_target_properties(${exe} PROPERTIES AUTOMOC OFF)
+    esir_set_warnings(${exe})
+  endif()
+
   # Sources are relative to the file that names them (suites are listed in included files).
+  get_property(folder_sources GLOBAL PROPERTY ESIR_TEST_SOURCES_${exe})
   set(sources "")
   foreach(src IN LISTS ARG_SOURCES)
-    if(IS_ABSOLUTE "${src}")
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${CMAKE_CURRENT_LIST_DIR}/${src}")
+    endif()
+    if(NOT src IN_LIST folder_sources)
       list(APPEND sources "${src}")
-    else()
-      list(APPEND sources "${CMAKE_CURRENT_LIST_DIR}/${src}")
+      list(APPEND folder_sources "${src}")
     endif()
   endforeach()
-  add_executable(${name} ${sources})
+  set_property(GLOBAL PROPERTY ESIR_TEST_SOURCES_${exe} "${folder_sources}")
+
+  add_library(${name} OBJECT ${sources})
   if(ARG_GUI)
-    target_link_libraries(${name} PRIVATE esir_test_support_ui ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC esir_test_support_ui ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM esir_test_pch_ui)
   else()
-    target_link_libraries(${name} PRIVATE esir_test_support ${ARG_LIBS})
+    target_link_libraries(${name} PUBLIC esir_test_support ${ARG_LIBS})
     target_precompile_headers(${name} REUSE_FROM esir_test_pch_core)
   endif()
-  # The generated file that compiles the moc output of the suite's headers holds little or
-  # nothing (a suite's own moc is included by its source); loading the large precompiled header
-  # for it cost more than the rest of its build.
-  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
-    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  # The generated file that compiles the moc output of the suite's headers holds nothing when it
+  # names no header (a suite's own moc is included by its source): loading the large precompiled
+  # header for it would cost more than the rest of its build. With a header it parses everything
+  # that header includes, and there the precompiled header pays.
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  if(NOT sources)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
   esir_set_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
+  target_link_libraries(${exe} PRIVATE ${name})
+
+  list(GET ARG_SOURCES 0 suite_file)
+  get_filename_component(suite_stem "${suite_file}" NAME_WLE)
+  add_test(NAME ${name} COMMAND ${exe} ${suite_stem})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;${ESIR_SANITIZER_TEST_ENVIRONMENT}"
     TIMEOUT 300)

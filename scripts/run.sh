@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, then starts the middleware simulator and the application
 # against it. Without a display the application runs under Xvfb.
+# It builds in its own folder, build-run/ (RelWithDebInfo, no tests), apart from the Debug build with
+# tests in build/ that scripts/test.sh and a build by hand use: neither reconfigures the other's.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${ESIR_BUILD_DIR:-$root/build}
+build=${ESIR_RUN_BUILD_DIR:-$root/build-run}
 
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESIR_BUILD_TESTS=OFF

@@ -7,6 +7,10 @@
 
 #include <optional>
 
+// The document type's member functions are compiled once, in sim_json.cpp, rather than in every
+// unit that uses a Json value.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace mwsim {
 
 using Json = nlohmann::ordered_json;

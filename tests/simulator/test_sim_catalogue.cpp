@@ -3,7 +3,8 @@
 #include "support/sim_harness.h"
 #include "sim_http.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using mwsim::Json;
 

@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
 

@@ -8,7 +8,8 @@
 
 #include <QImage>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using mwsim::Json;
 using namespace sim_test_data;

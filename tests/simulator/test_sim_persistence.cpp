@@ -6,7 +6,8 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using mwsim::Json;
 using namespace sim_test_data;

@@ -4,7 +4,8 @@
 #include "sim_http.h"
 #include "sim_test_data.h"
 
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using mwsim::Json;
 using namespace sim_test_data;

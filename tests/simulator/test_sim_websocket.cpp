@@ -6,7 +6,8 @@
 #include <QNetworkRequest>
 #include <QSignalSpy>
 #include <QWebSocket>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 using mwsim::Json;
 

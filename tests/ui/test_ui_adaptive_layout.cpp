@@ -4,7 +4,7 @@
 
 #include <QLineEdit>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

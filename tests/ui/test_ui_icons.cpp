@@ -1,6 +1,6 @@
 #include "utils/icons.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestUiIcons : public QObject {
     Q_OBJECT

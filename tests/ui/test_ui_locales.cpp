@@ -1,6 +1,6 @@
 #include "localization/localization_utils.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestUiLocales : public QObject {
     Q_OBJECT

@@ -5,7 +5,7 @@
 
 #include <QLabel>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 // The route service on the large layout, with a pane slot and a main body to push from.
 class TestUiRouteService : public QObject {

@@ -1,7 +1,7 @@
 #include "utils/text_controller.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 class TestUiTextController : public QObject {
     Q_OBJECT

@@ -3,7 +3,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QtTest>
+#include <QTest>
 
 class TestUiTheme : public QObject {
     Q_OBJECT

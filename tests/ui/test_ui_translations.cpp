@@ -2,7 +2,7 @@
 #include "localization/localization.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

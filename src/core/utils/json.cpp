@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+template class nlohmann::basic_json<nlohmann::ordered_map>;
+
 namespace json {
 
 namespace {

@@ -19,6 +19,9 @@
 #include <string_view>
 
 using Json = nlohmann::ordered_json;
+// The document type's member functions are compiled once, in json.cpp, rather than in every unit
+// that uses a Json value.
+extern template class nlohmann::basic_json<nlohmann::ordered_map>;
 
 // Lets a QString go into and come out of a Json value directly: j["name"] = name.
 template <>

@@ -13,13 +13,12 @@ class TestEndpointsDevice : public QObject {
     Q_OBJECT
 
 private:
-    SimHarness m_sim;
+    SimClientFixture m_sim;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_sim.isRunning(), qPrintable(m_sim.error()));
-        pointClientAt(m_sim);
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
     }
     void init()
     {

@@ -35,7 +35,7 @@ class TestEndpointsWs : public QObject {
     Q_OBJECT
 
 private:
-    SimHarness m_sim;
+    SimClientFixture m_sim;
 
     WsUtils& freshService(std::chrono::milliseconds ping = 60s)
     {
@@ -46,12 +46,11 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_sim.isRunning(), qPrintable(m_sim.error()));
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
     }
     void init()
     {
         m_sim.reset();
-        pointClientAt(m_sim);
     }
     void cleanup() { WsUtils::resetForTests(); }
 

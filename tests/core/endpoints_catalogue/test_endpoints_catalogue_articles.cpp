@@ -28,7 +28,7 @@ class TestEndpointsCatalogueArticles : public QObject {
     Q_OBJECT
 
 private:
-    SimHarness m_sim;
+    SimClientFixture m_sim;
 
     // The message of the ErrorException that `run` throws; "no exception" when it throws none.
     template <class F>
@@ -45,8 +45,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_sim.isRunning(), qPrintable(m_sim.error()));
-        pointClientAt(m_sim);
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
     }
     void init() { m_sim.reset(); }
 

@@ -34,13 +34,13 @@ class TestEndpointsCatalogueLookup : public QObject {
     Q_OBJECT
 
 private:
-    SimHarness m_sim;
+    SimClientFixture m_sim;
     ScriptedHttpServer m_scripted;
 
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY2(m_sim.isRunning(), qPrintable(m_sim.error()));
+        QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
         QVERIFY(m_scripted.listen());
     }
     void init()

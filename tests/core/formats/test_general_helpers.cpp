@@ -6,7 +6,7 @@
 #include "utils/retry.h"
 
 #include <QElapsedTimer>
-#include <QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

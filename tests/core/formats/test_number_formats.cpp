@@ -2,7 +2,7 @@
 #include "utils/formats.h"
 #include "utils/upper_case_text_formatter.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

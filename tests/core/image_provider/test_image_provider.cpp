@@ -12,7 +12,7 @@
 #include <QCoroTask>
 #include <QCoroTimer>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 #include <chrono>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "state/legacy_input_data.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

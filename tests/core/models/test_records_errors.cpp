@@ -3,7 +3,7 @@
 #include "models/errors/http_exception.h"
 #include "models/errors/http_response.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "models/invoice/transaction_type.h"
 #include "utils/iso_dates.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "models/invoice/tax_item.h"
 #include "models/invoice/transaction_response.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

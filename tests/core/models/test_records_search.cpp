@@ -6,7 +6,7 @@
 #include "models/api_request/order_response.h"
 #include "models/api_request/search_request.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <limits>
 

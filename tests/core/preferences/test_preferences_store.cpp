@@ -3,7 +3,8 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 class TestPreferencesStore : public QObject {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 #include <QHash>
 #include <QString>
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "models/auth/cashier.h"
 #include "models/auth/device_data.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include <QSet>
 #include <QUuid>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "support/fake_translator.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "models/internal/cloud_file_info.h"
 #include "models/internal/summary_status.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestRecordsGateway : public QObject {
     Q_OBJECT

@@ -1,7 +1,7 @@
 #include "json_case_table.h"
 #include "models/internal/internal_status.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "models/lpfr/verify_pin_response.h"
 
 #include <QSet>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "services/translator.h"
 
-#include <QtTest>
+#include <QTest>
 
 class TestTranslatorFill : public QObject {
     Q_OBJECT

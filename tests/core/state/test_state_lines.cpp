@@ -2,7 +2,7 @@
 
 #include "state_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <QCoroTask>
 

@@ -3,7 +3,7 @@
 #include "services/stored_receipts.h"
 #include "state_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <cmath>
 

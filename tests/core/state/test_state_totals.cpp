@@ -4,7 +4,7 @@
 #include "state_fixture.h"
 #include "utils/env.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "services/invoice_validation.h"
 #include "state_fixture.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <functional>
 #include <limits>

@@ -1,7 +1,7 @@
 #include "utils/env.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 class TestTransportEnv : public QObject {
     Q_OBJECT

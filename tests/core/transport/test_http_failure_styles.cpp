@@ -5,7 +5,7 @@
 #include "utils/http_failure_styles.h"
 #include "utils/http_utils.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <stdexcept>
 

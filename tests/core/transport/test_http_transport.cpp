@@ -6,7 +6,7 @@
 #include <QCoroTask>
 #include <QElapsedTimer>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 
 using namespace std::chrono_literals;
 using Reply = ScriptedHttpServer::Reply;

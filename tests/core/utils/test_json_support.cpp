@@ -3,7 +3,7 @@
 #include "utils/json.h"
 #include "utils/rounding.h"
 
-#include <QtTest>
+#include <QTest>
 
 #include <array>
 #include <cmath>

@@ -2,7 +2,7 @@
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
 
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -19,7 +19,7 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 // Writes a PNG of every control for a person to look at; each must render something.
 class TestUiControlsScreenshots : public QObject {

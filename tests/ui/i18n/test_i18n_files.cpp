@@ -11,7 +11,7 @@
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QTextLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QStandardPaths>
-#include <QtTest>
+#include <QTest>
 
 ShellFixture::ShellFixture()
     : m_sim(std::make_unique<SimHarness>())

@@ -8,7 +8,7 @@
 #include "widgets/placeholder_page.h"
 
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "widgets/toast_bar.h"
 
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

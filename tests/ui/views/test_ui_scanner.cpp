@@ -7,7 +7,7 @@
 
 #include <QPainter>
 #include <QToolButton>
-#include <QtTest>
+#include <QTest>
 
 #include <memory>
 #include <optional>

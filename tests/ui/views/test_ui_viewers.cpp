@@ -25,7 +25,8 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QToolButton>
-#include <QtTest>
+#include <QStandardPaths>
+#include <QTest>
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QVBoxLayout>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
