@@ -3,6 +3,9 @@
 #include "layouts/home_panels.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/main_button.h"
+#include "screens/sales/positions/horeca_button.h"
+#include "screens/sales/positions/horeca_label.h"
+#include "screens/sales/positions/horeca_positions.h"
 #include "widgets/articles/articles_list.h"
 
 void installSalesScreens()
@@ -16,4 +19,9 @@ void installSalesScreens()
         options.onCreated = std::move(onCreated);
         return new ArticlesList(std::move(options));
     };
+    panels.horecaPositions = []() -> QWidget* { return new HorecaPositions; };
+    panels.horecaButton = [](double height, std::optional<double> width, bool showName) -> QWidget* {
+        return new HorecaButton(height, width, showName);
+    };
+    panels.horecaLabel = []() -> QWidget* { return new HorecaLabel; };
 }
