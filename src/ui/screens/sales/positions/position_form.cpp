@@ -55,7 +55,6 @@ PositionForm::PositionForm(std::optional<Position> position, OnSave onSave, QWid
     column->addStretch(1);
     column->addWidget(m_buttons);
     setFocusProxy(m_name);
-    connect(m_name, &QLineEdit::returnPressed, this, &PositionForm::save);
 }
 
 QString PositionForm::colorText(const QColor& color)
@@ -65,6 +64,9 @@ QString PositionForm::colorText(const QColor& color)
 
 void PositionForm::save()
 {
+    // One save per form: a second press must not store the position twice.
+    if (std::exchange(m_saved, true))
+        return;
     if (m_onSave)
         m_onSave(m_name->text().trimmed(), colorText(m_color));
 }

@@ -39,4 +39,5 @@ private:
     MyColorPicker* m_picker;
     ActionButtons* m_buttons;
     QColor m_color;
+    bool m_saved = false;
 };
