@@ -26,6 +26,11 @@ HorecaPositionDelegate::HorecaPositionDelegate(OnDefault onDefault, QObject* par
 {
 }
 
+QSize HorecaPositionDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const
+{
+    return m_cell;
+}
+
 QRect HorecaPositionDelegate::defaultBox(const QRect& cell)
 {
     const int side = Scale::px(22);
@@ -63,7 +68,7 @@ void HorecaPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const double pad = Scale::exact(10);
     const QRectF inner = card.adjusted(pad, pad, -pad, -pad);
     // The article icon in the middle, the name and the total below it.
-    const double iconSize = std::min(inner.width(), inner.height()) * 0.3;
+    const double iconSize = std::min(std::min(inner.width(), inner.height()) * 0.3, Scale::exact(48));
     const QPixmap icon = Icons::pixmap(QStringLiteral("restaurant"), text, iconSize / Scale::factor());
     painter->drawPixmap(QRectF(inner.center().x() - iconSize / 2, inner.top() + inner.height() * 0.18, iconSize, iconSize),
         icon, QRectF(icon.rect()));

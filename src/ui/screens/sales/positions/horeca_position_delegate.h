@@ -15,6 +15,8 @@ public:
     HorecaPositionDelegate(OnDefault onDefault, QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void setCellSize(QSize size) { m_cell = size; }
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
         const QModelIndex& index) override;
 
@@ -23,4 +25,5 @@ public:
 
 private:
     OnDefault m_onDefault;
+    QSize m_cell { 100, 100 };
 };

@@ -130,8 +130,9 @@ void HorecaPositions::layoutGrid()
     const int width = m_view->viewport()->width();
     m_columns = columnsFor(width / Scale::factor(), m_tileSize, m_expandable);
     const int cell = std::max(1, width / m_columns);
+    if (auto* delegate = qobject_cast<HorecaPositionDelegate*>(m_view->itemDelegate()))
+        delegate->setCellSize(QSize(cell, cell));
     m_view->setGridSize(QSize(cell, cell));
-    m_view->setIconSize(QSize(cell, cell));
     const int rows = m_view->viewport()->height() / cell + 2;
     m_model->setMinimumCells(rows * m_columns);
 }
