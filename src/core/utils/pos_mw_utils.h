@@ -186,6 +186,9 @@ public:
     // GET "articles/shortcuts": the top-level tiles, or with "?parentId=" those of a group tile.
     // Empty.
     static QCoro::Task<QList<Shortcut>> getShortcuts(std::optional<qint64> parentId = std::nullopt);
+    // The same, but none when the request failed: callers that act on an empty level (deleting a
+    // group, filling free positions) must not take a failure for "no tiles".
+    static QCoro::Task<std::optional<QList<Shortcut>>> getShortcutsOrNone(std::optional<qint64> parentId = std::nullopt);
     // POST "articles/shortcuts": the tile as stored. Null.
     static QCoro::Task<std::optional<Shortcut>> addShortcut(Shortcut shortcut);
     // POST "articles/shortcuts/<id>", only the fields `items` names when given: the tile as

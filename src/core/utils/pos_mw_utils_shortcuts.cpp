@@ -21,12 +21,18 @@ QCoro::Task<std::optional<Shortcut>> postShortcut(QString path, Shortcut shortcu
 
 QCoro::Task<QList<Shortcut>> PosMwUtils::getShortcuts(std::optional<qint64> parentId)
 {
+    const std::optional<QList<Shortcut>> tiles = co_await getShortcutsOrNone(parentId);
+    co_return tiles.value_or(QList<Shortcut> {});
+}
+
+QCoro::Task<std::optional<QList<Shortcut>>> PosMwUtils::getShortcutsOrNone(std::optional<qint64> parentId)
+{
     QString path = kShortcuts;
     if (parentId)
         path += QStringLiteral("?parentId=") + QString::number(*parentId);
     const HttpResponse response = co_await HttpUtils::getFromApi(address(path));
     if (!response.isSuccess())
-        co_return QList<Shortcut> {};
+        co_return std::nullopt;
     co_return json::readList<Shortcut>(mw_answer::value(response), &Shortcut::fromJson);
 }
 

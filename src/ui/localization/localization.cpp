@@ -11,7 +11,24 @@ bool isSupported(const AppLocale& locale)
     return false;
 }
 
+Localization*& activeLocalization()
+{
+    static Localization* active = nullptr;
+    return active;
+}
+
 } // namespace
+
+Localization* Localization::active()
+{
+    return activeLocalization();
+}
+
+Localization::~Localization()
+{
+    if (activeLocalization() == this)
+        activeLocalization() = nullptr;
+}
 
 Localization::Localization(QString directory, std::shared_ptr<LocaleStore> store, QObject* parent)
     : QObject(parent)
@@ -19,6 +36,7 @@ Localization::Localization(QString directory, std::shared_ptr<LocaleStore> store
     , m_store(std::move(store))
     , m_locale(defaultLocale())
 {
+    activeLocalization() = this;
 }
 
 void Localization::initialize()

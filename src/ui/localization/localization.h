@@ -17,6 +17,11 @@ public:
 
     explicit Localization(QString directory = defaultDirectory(), std::shared_ptr<LocaleStore> store = nullptr,
                           QObject* parent = nullptr);
+    ~Localization() override;
+
+    // The lookup the application runs on: the one made last and still alive; nullptr before any.
+    // Screens that switch the language reach it here.
+    static Localization* active();
 
     // Restores the saved locale (the start locale when none was saved or it is not supported)
     // and installs its translations.

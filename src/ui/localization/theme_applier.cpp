@@ -85,6 +85,15 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QLabel#dialogTitle { font-weight: bold; }\n");
     sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");
     sheet += QStringLiteral("QLabel#placeholderTitle { color: %1; }\n").arg(css(s.primary));
+    // The language menu of the settings: rows of a finger's height.
+    sheet += QStringLiteral("QMenu#languageMenu::item { padding: %1 %2 %1 %3; }\n").arg(px(12), px(24), px(12));
+    // Bordered tabs of the settings (the home start tab); the current one bold in the primary colour.
+    sheet += QStringLiteral("QPushButton[settingsTab=\"true\"] { background-color: transparent; color: %1;"
+                            " border: %2 solid %3; border-radius: %4; padding: %4 %5; }\n")
+                 .arg(css(theme.textColor), px(1), css(theme.secondaryTextColor), px(4), px(10));
+    sheet += QStringLiteral("QPushButton[settingsTab=\"true\"][current=\"true\"] { color: %1; border-color: %1;"
+                            " font-weight: bold; }\n")
+                 .arg(css(s.primary));
     return sheet;
 }
 

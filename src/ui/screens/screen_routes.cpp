@@ -11,6 +11,7 @@
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
 #include "screens/sales/sales_screens.h"
+#include "screens/settings/settings_routes.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -24,6 +25,7 @@ void registerScreenRoutes()
     routes.registerRoute(QStringLiteral("cardPin"), [](const RouteArguments&) { return new CardPin; });
     registerViewRoutes();
     installCatalogueScreens();
+    installSettingsScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();

@@ -6,6 +6,7 @@
 #include "screens/sales/positions/horeca_button.h"
 #include "screens/sales/positions/horeca_label.h"
 #include "screens/sales/positions/horeca_positions.h"
+#include "screens/sales/tiles/most_common.h"
 #include "widgets/articles/articles_list.h"
 
 void installSalesScreens()
@@ -13,6 +14,7 @@ void installSalesScreens()
     HomePanels::Factories& panels = HomePanels::factories();
     panels.inputBill = []() -> QWidget* { return new InputBill; };
     panels.mainButton = [](double width) -> QWidget* { return new MainButton(width); };
+    panels.mostCommon = []() -> QWidget* { return new MostCommon; };
     panels.articlesList = [](bool addToBill, HomePanels::ArticleCallback onCreated) -> QWidget* {
         ArticlesList::Options options;
         options.addToBill = addToBill;

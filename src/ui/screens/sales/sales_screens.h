@@ -1,4 +1,4 @@
 #pragma once
 
-// Puts the sales-entry screens in the home layouts' places: the bill entry and the total button.
+// Puts the sales-entry screens in the home layouts' places: the bill entry, the total button and the shortcut tile grid.
 void installSalesScreens();

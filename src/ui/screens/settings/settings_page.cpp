@@ -1,0 +1,117 @@
+#include "screens/settings/settings_page.h"
+
+#include "services/translator.h"
+#include "utils/large_route.h"
+#include "utils/navigator.h"
+#include "utils/scale.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+SettingsPage::SettingsPage(const QString& titleKey, QWidget* body, QWidget* parent)
+    : QWidget(parent)
+    , m_titleKey(titleKey)
+    , m_heading(new QLabel(translate(titleKey)))
+    , m_body(body)
+{
+    setObjectName(QStringLiteral("settingsPage_") + titleKey);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
+    column->setSpacing(Scale::px(8));
+    m_heading->setObjectName(QStringLiteral("settingsPageHeading"));
+    m_heading->setWordWrap(true);
+    m_heading->setAlignment(Qt::AlignHCenter);
+    QFont font = m_heading->font();
+    font.setPixelSize(Scale::fontPx(20));
+    font.setBold(true);
+    m_heading->setFont(font);
+    column->addWidget(m_heading);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* centring = new QWidget;
+    auto* row = new QHBoxLayout(centring);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    body->setMaximumWidth(Scale::px(600));
+    // Rows keep their height at the top; a body that should fill the page says so by its policy.
+    row->addWidget(body, 100, Qt::AlignTop);
+    row->addStretch(1);
+    scroll->setWidget(centring);
+    column->addWidget(scroll, 1);
+    setFocusProxy(body);
+}
+
+void SettingsPage::closeContaining(QWidget* widget)
+{
+    if (!widget)
+        return;
+    if (Navigator* navigator = Navigator::of(widget)) {
+        for (QWidget* overlay : navigator->overlays()) {
+            if (overlay == widget || overlay->isAncestorOf(widget)) {
+                navigator->removeOverlay(overlay);
+                return;
+            }
+        }
+    }
+    AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+    for (const LargeRouteData& page : route.history()) {
+        if (page.page && (page.page == widget || page.page->isAncestorOf(widget))) {
+            route.pop(widget);
+            return;
+        }
+    }
+}
+
+namespace {
+
+// Closes the overlay it watches on Escape, which reaches the dialog from whichever of its
+// children has the focus.
+class EscapeCloses : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Escape || key == Qt::Key_Back) {
+                SettingsPage::closeContaining(qobject_cast<QWidget*>(watched));
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void SettingsPage::closeOnEscape(QWidget* dialog)
+{
+    if (dialog)
+        dialog->installEventFilter(new EscapeCloses(dialog));
+}
+
+void SettingsPage::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
+        event->accept();
+        closeContaining(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void SettingsPage::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_heading->setText(translate(m_titleKey));
+}

@@ -1,0 +1,31 @@
+#include "screens/settings/settings_routes.h"
+
+#include "layouts/menu_screens.h"
+#include "screens/settings/article_settings.h"
+#include "screens/settings/clients_settings.h"
+#include "screens/settings/general_settings.h"
+#include "screens/settings/invoice_input_settings.h"
+#include "screens/settings/order_settings.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/settings/settings_tree.h"
+#include "utils/large_route.h"
+#include "utils/route_registry.h"
+#include "widgets/main_navigation_bar.h"
+
+void installSettingsScreens()
+{
+    RouteRegistry::instance().registerRoute(
+        QStringLiteral("settings"), [](const RouteArguments&) -> QWidget* { return new Settings(true); });
+    MenuScreens::setFactory(MyNavigation::kSettings,
+        [](bool showNavigation) -> QWidget* { return new Settings(showNavigation); });
+
+    SettingsTree::setRows(QStringLiteral("generalSettings"), &GeneralSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("invoiceInput"), &InvoiceInputSetting::addRows);
+    SettingsTree::setRows(QStringLiteral("articles"), &ArticleSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("clients"), &ClientsSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("order"), &OrderSettings::addRows);
+    // The wide layout's "others" list opens the client list and the order form directly.
+    SettingsTree::setOthersOpen(QStringLiteral("clients"),
+        [](QWidget* from) { AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients")); });
+    SettingsTree::setOthersOpen(QStringLiteral("order"), &OrderSettings::openSetup);
+}

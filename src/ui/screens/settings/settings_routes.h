@@ -1,0 +1,5 @@
+#pragma once
+
+// Installs the settings screen as menu 4 of the shell and as the route "settings", and plugs the
+// built sections into the section tree.
+void installSettingsScreens();

@@ -1,0 +1,130 @@
+#include "screens/settings/settings_tap_row.h"
+
+#include "localization/theme_applier.h"
+#include "utils/icons.h"
+#include "utils/scale.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOptionFocusRect>
+#include <QVBoxLayout>
+
+SettingsTapRow::SettingsTapRow(QWidget* parent)
+    : QFrame(parent)
+    , m_row(new QHBoxLayout(this))
+    , m_title(new QLabel(this))
+    , m_subtitle(new QLabel(this))
+    , m_mark(new QLabel(this))
+{
+    setObjectName(QStringLiteral("settingsTapRow"));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    setMinimumHeight(Scale::px(48));
+    m_row->setContentsMargins(Scale::px(16), Scale::px(6), Scale::px(12), Scale::px(6));
+    m_row->setSpacing(Scale::px(12));
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(Scale::px(2));
+    m_title->setWordWrap(true);
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setVisible(false);
+    QPalette secondary = m_subtitle->palette();
+    secondary.setColor(QPalette::WindowText, theme_applier::activeTheme().secondaryTextColor);
+    m_subtitle->setPalette(secondary);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    m_row->addLayout(texts, 1);
+    m_trailingAt = m_row->count();
+    m_row->addWidget(m_mark);
+    m_mark->setVisible(false);
+}
+
+void SettingsTapRow::setTitle(const QString& text)
+{
+    m_title->setText(text);
+}
+
+void SettingsTapRow::setSubtitle(const QString& text)
+{
+    m_subtitle->setText(text);
+    m_subtitle->setVisible(!text.isEmpty());
+}
+
+void SettingsTapRow::setMark(Mark mark)
+{
+    m_markKind = mark;
+    QString icon;
+    switch (mark) {
+    case Mark::none:
+        break;
+    case Mark::arrow:
+        icon = QStringLiteral("arrow_forward_ios");
+        break;
+    case Mark::expand:
+        icon = QStringLiteral("expand_more");
+        break;
+    case Mark::collapse:
+        icon = QStringLiteral("expand_less");
+        break;
+    }
+    m_mark->setVisible(!icon.isEmpty());
+    if (!icon.isEmpty())
+        m_mark->setPixmap(
+            Icons::pixmap(icon, theme_applier::activeTheme().iconColor, mark == Mark::arrow ? 16 : 24));
+}
+
+void SettingsTapRow::setLeading(QWidget* widget)
+{
+    m_row->insertWidget(0, widget);
+    ++m_trailingAt;
+}
+
+void SettingsTapRow::setLargeTitle(bool large)
+{
+    QFont font = m_title->font();
+    font.setPixelSize(Scale::fontPx(large ? 18 : 15));
+    font.setBold(large);
+    m_title->setFont(font);
+}
+
+void SettingsTapRow::addTrailing(QWidget* widget)
+{
+    m_row->insertWidget(m_trailingAt++, widget);
+}
+
+void SettingsTapRow::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        Q_EMIT tapped();
+        event->accept();
+        return;
+    }
+    QFrame::mouseReleaseEvent(event);
+}
+
+void SettingsTapRow::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        Q_EMIT tapped();
+        event->accept();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
+}
+
+void SettingsTapRow::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    QColor focus = theme_applier::activeTheme().colorScheme.primary;
+    focus.setAlpha(40);
+    painter.fillRect(rect(), focus);
+}

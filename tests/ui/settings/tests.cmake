@@ -1,0 +1,5 @@
+# Suites of the settings: the screen and its section tree, the general and invoice-input sections,
+# and the type, tax and order forms.
+esir_add_test(test_ui_settings_tree SOURCES test_ui_settings_tree.cpp settings_fixture.h GUI)
+esir_add_test(test_ui_general_settings SOURCES test_ui_general_settings.cpp settings_fixture.h GUI)
+esir_add_test(test_ui_settings_forms SOURCES test_ui_settings_forms.cpp settings_fixture.h GUI)
