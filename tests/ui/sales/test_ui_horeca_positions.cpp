@@ -11,7 +11,8 @@
 #include "screens/sales/positions/horeca_label.h"
 #include "screens/sales/positions/horeca_positions.h"
 #include "screens/sales/positions/horeca_positions_model.h"
-#include "screens/sales/positions/position_form.h"
+#include "screens/sales/tiles/group_form.h"
+#include "widgets/home/main_input.h"
 #include "screens/sales/sales_screens.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -210,12 +211,12 @@ void TestUiHorecaPositions::namedPositionBecomesTheDefault()
     QCOMPARE(grid->openMenu()->actions().size(), 1);
     grid->openMenu()->actions().first()->trigger();
     QTRY_COMPARE(window.navigator()->overlayCount(), 1);
-    auto* form = window.navigator()->overlays().first()->findChild<PositionForm*>();
+    auto* form = window.navigator()->overlays().first()->findChild<GroupForm*>();
     QVERIFY(form);
-    form->nameField()->setText(QStringLiteral("Тераса"));
+    form->nameInput()->lineEdit()->setText(QStringLiteral("Тераса"));
     loaded.clear();
-    QTest::keyClick(form->nameField(), Qt::Key_Return);
-    QTest::keyClick(form->nameField(), Qt::Key_Return); // a double press stores it once
+    QTest::keyClick(form->nameInput()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(form->nameInput()->lineEdit(), Qt::Key_Return); // a double press stores it once
     QTRY_COMPARE(window.navigator()->overlayCount(), 0);
     QTRY_VERIFY(!loaded.isEmpty());
     QCOMPARE(grid->model()->positions().size(), 1);
@@ -276,14 +277,15 @@ void TestUiHorecaPositions::renameKeepsTheBill()
     grid->openMenuFor(0, QPoint(10, 10));
     grid->openMenu()->findChild<QAction*>(QStringLiteral("edit"))->trigger();
     QTRY_COMPARE(window.navigator()->overlayCount(), 1);
-    auto* form = window.navigator()->overlays().first()->findChild<PositionForm*>();
-    QCOMPARE(form->nameField()->text(), QStringLiteral("Сто 1"));
-    form->nameField()->setText(QStringLiteral("Башта"));
+    auto* form = window.navigator()->overlays().first()->findChild<GroupForm*>();
+    QCOMPARE(form->nameInput()->lineEdit()->text(), QStringLiteral("Сто 1"));
+    form->nameInput()->lineEdit()->setText(QStringLiteral("Башта"));
     form->colorPicker()->pick(4);
+    const QColor picked = form->color().value_or(QColor());
     form->save();
     QTRY_COMPARE(window.navigator()->overlayCount(), 0);
     QTRY_COMPARE(label->nameLabel()->text(), QStringLiteral("Башта"));
-    QCOMPARE(label->color(), QColor::fromRgba(0xFFFFC107));
+    QCOMPARE(label->color().rgb(), picked.rgb());
     // The bill parked by opening the grid is still there, and the open bill too.
     const std::optional<Position> after = stored(*table.id);
     QCOMPARE(after->name, std::optional(QStringLiteral("Башта")));

@@ -1,6 +1,7 @@
 #include "screens/sales/sales_screens.h"
 
 #include "layouts/home_panels.h"
+#include "layouts/tile_pickers.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/main_button.h"
 #include "screens/sales/positions/horeca_button.h"
@@ -18,6 +19,15 @@ void installSalesScreens()
     panels.articlesList = [](bool addToBill, HomePanels::ArticleCallback onCreated) -> QWidget* {
         ArticlesList::Options options;
         options.addToBill = addToBill;
+        options.onCreated = std::move(onCreated);
+        return new ArticlesList(std::move(options));
+    };
+    // The shortcut grid's article picker: a tap hands the article over.
+    TilePickers::factories().articlePicker = [](TilePickers::ArticleCallback onSelect,
+                                                 TilePickers::ArticleCallback onCreated) -> QWidget* {
+        ArticlesList::Options options;
+        options.onSelect = std::move(onSelect);
+        options.addToBill = true;
         options.onCreated = std::move(onCreated);
         return new ArticlesList(std::move(options));
     };

@@ -2,6 +2,7 @@
 
 #include "localization/theme_applier.h"
 #include "screens/sales/positions/horeca_positions_model.h"
+#include "screens/sales/tiles/common_group_card.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 
@@ -14,10 +15,6 @@ constexpr double kGap = 5;
 constexpr double kRadius = 5;
 constexpr double kBorder = 5;
 
-QColor textOn(const QColor& background)
-{
-    return background.lightnessF() > 0.6 ? QColor(Qt::black) : QColor(Qt::white);
-}
 } // namespace
 
 HorecaPositionDelegate::HorecaPositionDelegate(OnDefault onDefault, QObject* parent)
@@ -33,8 +30,8 @@ QSize HorecaPositionDelegate::sizeHint(const QStyleOptionViewItem&, const QModel
 
 QRect HorecaPositionDelegate::defaultBox(const QRect& cell)
 {
-    const int side = Scale::px(22);
-    const int inset = Scale::px(kGap + 4);
+    const int side = Scale::px(16);
+    const int inset = Scale::px(kGap / 2 + 3);
     return { cell.left() + inset, cell.top() + inset, side, side };
 }
 
@@ -54,49 +51,23 @@ void HorecaPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         return;
     }
     const QColor color = index.data(HorecaPositionsModel::ColorRole).value<QColor>();
-    const QColor text = textOn(color);
-    QPainterPath shape;
-    shape.addRoundedRect(card, Scale::exact(kRadius), Scale::exact(kRadius));
-    painter->fillPath(shape, color);
+    const QColor text(Qt::white);
     const bool selected = index.data(HorecaPositionsModel::SelectedRole).toBool();
+    CommonGroupCard::Face face;
+    face.name = index.data(HorecaPositionsModel::NameRole).toString();
+    const QString stored = index.data(HorecaPositionsModel::ColorTextRole).toString();
+    if (!stored.isEmpty())
+        face.color = stored;
+    face.icon = QStringLiteral("article");
+    face.trailingIcon = selected ? QStringLiteral("check") : QString();
+    face.subtitle = index.data(HorecaPositionsModel::TotalRole).toString();
+    CommonGroupCard::paint(*painter, card, face);
     if (selected) {
         const double border = Scale::exact(kBorder);
+        painter->setBrush(Qt::NoBrush);
         painter->setPen(QPen(QColor(0, 0, 0, 140), border));
         painter->drawRoundedRect(card.adjusted(border / 2, border / 2, -border / 2, -border / 2),
             Scale::exact(kRadius), Scale::exact(kRadius));
-    }
-    const double pad = Scale::exact(10);
-    const QRectF inner = card.adjusted(pad, pad, -pad, -pad);
-    // The article icon in the middle, the name and the total below it.
-    const double iconSize = std::min(std::min(inner.width(), inner.height()) * 0.3, Scale::exact(48));
-    const QPixmap icon = Icons::pixmap(QStringLiteral("restaurant"), text, iconSize / Scale::factor());
-    painter->drawPixmap(QRectF(inner.center().x() - iconSize / 2, inner.top() + inner.height() * 0.18, iconSize, iconSize),
-        icon, QRectF(icon.rect()));
-    QFont nameFont = option.font;
-    nameFont.setBold(true);
-    nameFont.setPixelSize(Scale::fontPx(13));
-    QFont totalFont = option.font;
-    totalFont.setPixelSize(Scale::fontPx(12));
-    const QFontMetricsF nameMetrics(nameFont);
-    const QFontMetricsF totalMetrics(totalFont);
-    double y = inner.top() + inner.height() * 0.18 + iconSize + Scale::exact(4);
-    painter->setPen(text);
-    const QString name = index.data(HorecaPositionsModel::NameRole).toString();
-    if (!name.isEmpty() && y + nameMetrics.height() <= inner.bottom() + 1) {
-        painter->setFont(nameFont);
-        painter->drawText(QRectF(inner.left(), y, inner.width(), nameMetrics.height()), Qt::AlignCenter,
-            nameMetrics.elidedText(name, Qt::ElideRight, inner.width()));
-        y += nameMetrics.height();
-    }
-    const QString total = index.data(HorecaPositionsModel::TotalRole).toString();
-    if (!total.isEmpty() && y + totalMetrics.height() <= card.bottom()) {
-        painter->setFont(totalFont);
-        painter->drawText(QRectF(inner.left(), y, inner.width(), totalMetrics.height()), Qt::AlignCenter, total);
-    }
-    if (selected) {
-        const double check = Scale::exact(20);
-        const QPixmap mark = Icons::pixmap(QStringLiteral("check"), text, 20);
-        painter->drawPixmap(QRectF(inner.right() - check, inner.top(), check, check), mark, QRectF(mark.rect()));
     }
     if (index.data(HorecaPositionsModel::NamedRole).toBool()) {
         const QRectF box = defaultBox(option.rect);
@@ -104,8 +75,8 @@ void HorecaPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         painter->setBrush(index.data(HorecaPositionsModel::DefaultRole).toBool() ? text : Qt::transparent);
         painter->drawEllipse(box);
         if (index.data(HorecaPositionsModel::DefaultRole).toBool()) {
-            const QPixmap tick = Icons::pixmap(QStringLiteral("check"), color, 16);
-            painter->drawPixmap(box.adjusted(3, 3, -3, -3), tick, QRectF(tick.rect()));
+            const QPixmap tick = Icons::pixmap(QStringLiteral("check"), color, 12);
+            painter->drawPixmap(box.adjusted(2, 2, -2, -2), tick, QRectF(tick.rect()));
         }
     }
     painter->restore();

@@ -2,7 +2,9 @@
 
 #include "screens/sales/positions/horeca_position_delegate.h"
 #include "screens/sales/positions/horeca_positions_model.h"
-#include "screens/sales/positions/position_form.h"
+#include "screens/sales/tiles/group_form.h"
+#include "screens/sales/tiles/shortcut_tiles.h"
+#include "screens/sales/tiles/shortcut_size_slider.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -31,6 +33,7 @@ Q_LOGGING_CATEGORY(lcHoreca, "esir.ui.horeca")
 
 const QString kQuickColor = QStringLiteral("ffaaaaaa");
 const QString kHelpAnchor = QStringLiteral("pozicija-računa");
+const QString kPositionIcon = QStringLiteral("article");
 constexpr double kMinTile = 75;
 constexpr double kMaxTile = 160;
 
@@ -89,8 +92,25 @@ HorecaPositions::HorecaPositions(QWidget* parent)
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
 
+    ShortcutSizeSlider::Options bar;
+    bar.minSize = kMinTile;
+    bar.maxSize = kMaxTile;
+    bar.size = clampedTileSize(m_tileSize);
+    bar.maxWidth = 400;
+    bar.showCategoryButton = false;
+    bar.onChanged = [self](double size) {
+        if (!self)
+            return;
+        self->m_tileSize = clampedTileSize(size);
+        if (Preferences* p = prefs())
+            p->set(pref::horecaSliderValue, self->m_tileSize);
+        self->layoutGrid();
+    };
+    m_sizeBar = new ShortcutSizeSlider(std::move(bar));
+
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(5, 5, 5, 5));
+    column->addWidget(m_sizeBar);
     column->addWidget(m_view, 1);
     setFocusProxy(m_view);
 
@@ -130,6 +150,8 @@ void HorecaPositions::layoutGrid()
     const int width = m_view->viewport()->width();
     m_columns = columnsFor(width / Scale::factor(), m_tileSize, m_expandable);
     const int cell = std::max(1, width / m_columns);
+    if (m_sizeBar)
+        m_sizeBar->setMaxWidth(width / Scale::factor());
     if (auto* delegate = qobject_cast<HorecaPositionDelegate*>(m_view->itemDelegate()))
         delegate->setCellSize(QSize(cell, cell));
     m_view->setGridSize(QSize(cell, cell));
@@ -257,13 +279,7 @@ QCoro::Task<void> HorecaPositions::selectCell(int row)
 
 void HorecaPositions::closeSheet()
 {
-    for (QWidget* w = parentWidget(); w; w = w->parentWidget()) {
-        if (auto* sheet = qobject_cast<ModalSheet*>(w)) {
-            if (Navigator* navigator = Navigator::of(sheet))
-                navigator->removeOverlay(sheet);
-            return;
-        }
-    }
+    shortcut_tiles::closeSheetOf(this);
 }
 
 void HorecaPositions::tickDefault(int row)
@@ -304,42 +320,45 @@ void HorecaPositions::openForm(int row)
     const Position* found = m_model->positionAt(row);
     const std::optional<Position> position = found ? std::optional<Position>(*found) : std::nullopt;
     QPointer<HorecaPositions> self(this);
-    auto shown = std::make_shared<QPointer<PositionForm>>();
-    auto* form = new PositionForm(position, [self, row, position, shown](const QString& name, const QString& color) {
-        if (!self)
+    auto shown = std::make_shared<QPointer<GroupForm>>();
+    auto saved = std::make_shared<bool>(false);
+    GroupForm::Options options;
+    if (position)
+        options.item = GroupForm::Item::of(*position);
+    options.icon = kPositionIcon;
+    options.label = translate(QStringLiteral("horecaPosName"));
+    options.onSave = [self, row, position, shown, saved](const GroupForm::Answer& answer) {
+        // One save per form: a second press must not store the position twice.
+        if (!self || std::exchange(*saved, true))
             return;
-        QPointer<PositionForm> formNow = *shown;
-        auto done = [self, formNow]() -> QCoro::Task<void> {
-            if (self)
-                co_await self->reload();
-            if (formNow)
-                formNow->close();
-        };
-        if (position)
-            startDetached(
-                [](QPointer<HorecaPositions> grid, Position p, QString n, QString c, auto finish) -> QCoro::Task<void> {
-                    if (grid)
-                        co_await grid->edit(std::move(p), std::move(n), std::move(c));
-                    co_await finish();
-                }(self, *position, name, color, done),
-                QStringLiteral("editing a position"));
-        else
-            startDetached(
-                [](QPointer<HorecaPositions> grid, int r, QString n, QString c, auto finish) -> QCoro::Task<void> {
-                    if (grid)
+        const QPointer<GroupForm> form = *shown;
+        const QString name = answer.name;
+        const std::optional<QString> color = answer.color ? answer.color : (position ? position->color : std::nullopt);
+        startDetached(
+            [](QPointer<HorecaPositions> grid, std::optional<Position> p, int r, QString n, std::optional<QString> c,
+                QPointer<GroupForm> f) -> QCoro::Task<void> {
+                if (grid) {
+                    if (p)
+                        co_await grid->edit(std::move(*p), std::move(n), std::move(c));
+                    else
                         co_await grid->addNamed(r, std::move(n), std::move(c));
-                    co_await finish();
-                }(self, row, name, color, done),
-                QStringLiteral("adding a position"));
-    });
+                }
+                if (grid)
+                    co_await grid->reload();
+                if (f)
+                    shortcut_tiles::closeSheetOf(f);
+            }(self, position, row, name, color, form),
+            position ? QStringLiteral("editing a position") : QStringLiteral("adding a position"));
+    };
+    auto* form = new GroupForm(std::move(options));
     *shown = form;
     form->setMinimumHeight(std::max(Scale::px(300), window()->height() - Scale::px(80) - Scale::px(120)));
-    ModalOptions options;
-    options.anchor = kHelpAnchor;
-    startDetached(myModal(this, form, options), QStringLiteral("the position form"));
+    ModalOptions modal;
+    modal.anchor = kHelpAnchor;
+    startDetached(myModal(this, form, modal), QStringLiteral("the position form"));
 }
 
-QCoro::Task<void> HorecaPositions::addNamed(int row, QString name, QString color)
+QCoro::Task<void> HorecaPositions::addNamed(int row, QString name, std::optional<QString> color)
 {
     Position named;
     named.position = row + 1;
@@ -359,7 +378,7 @@ QCoro::Task<void> HorecaPositions::addNamed(int row, QString name, QString color
     }
 }
 
-QCoro::Task<void> HorecaPositions::edit(Position position, QString name, QString color)
+QCoro::Task<void> HorecaPositions::edit(Position position, QString name, std::optional<QString> color)
 {
     position.name = name;
     position.color = color;

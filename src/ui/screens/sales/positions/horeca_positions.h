@@ -9,6 +9,7 @@
 class HorecaPositionsModel;
 class QListView;
 class QMenu;
+class ShortcutSizeSlider;
 
 // The hospitality grid: every position in its numbered cell, with its open bill's total. A click
 // (or Enter) selects a cell: the current bill is parked on the old position and the new one's
@@ -22,6 +23,7 @@ public:
 
     HorecaPositionsModel* model() const { return m_model; }
     QListView* view() const { return m_view; }
+    ShortcutSizeSlider* sizeBar() const { return m_sizeBar; }
     int columns() const { return m_columns; }
     double tileSize() const { return m_tileSize; }
     // The menu open on a cell, or none.
@@ -52,14 +54,15 @@ protected:
 private:
     QCoro::Task<void> initData();
     QCoro::Task<void> saveBill();
-    QCoro::Task<void> addNamed(int row, QString name, QString color);
-    QCoro::Task<void> edit(Position position, QString name, QString color);
+    QCoro::Task<void> addNamed(int row, QString name, std::optional<QString> color);
+    QCoro::Task<void> edit(Position position, QString name, std::optional<QString> color);
     void layoutGrid();
     void showSelection();
     void closeSheet();
 
     HorecaPositionsModel* m_model;
     QListView* m_view;
+    ShortcutSizeSlider* m_sizeBar = nullptr;
     QMenu* m_menu = nullptr;
     double m_tileSize = 90;
     int m_columns = 3;

@@ -89,6 +89,8 @@ QVariant HorecaPositionsModel::data(const QModelIndex& index, int role) const
     case ColorRole:
         return position->color ? catalogueColor::paint(position->color)
                                : theme_applier::activeTheme().colorScheme.primary;
+    case ColorTextRole:
+        return position->color.value_or(QString());
     case SelectedRole:
         return m_selected && position->id == m_selected;
     case DefaultRole:

@@ -20,6 +20,7 @@ public:
         NamedRole, // bool: the position has a name (also an empty one): it shows the default box
         TotalRole, // QString: the open bill's total with two decimals, empty when none
         ColorRole, // QColor: the position's colour
+        ColorTextRole, // QString: the stored colour, empty when none
         SelectedRole, // bool
         DefaultRole, // bool: the default box is ticked
     };
