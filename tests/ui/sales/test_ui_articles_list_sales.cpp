@@ -26,7 +26,9 @@ namespace {
 ArticlesList* newList(SalesFixture& f, bool addToBill = true, int width = 420)
 {
     installSalesScreens();
-    auto* list = qobject_cast<ArticlesList*>(HomePanels::articlesList(addToBill, {}));
+    ArticlesList::Options options;
+    options.addToBill = addToBill;
+    auto* list = new ArticlesList(std::move(options));
     f.show(list, width);
     QSignalSpy done(list->view(), &ArticlesListView::searchFinished);
     if (list->view()->isSearching())
