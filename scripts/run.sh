@@ -27,6 +27,14 @@ TITLE=Malvo ESIR
 ENV
 export ESIR_ENV="$data/env"
 
+# A local terminal starts with receipt printing off until the print set-up switches it on; the demo
+# terminal prints from its first start (an existing preference file is left as it is).
+prefs_dir=${XDG_DATA_HOME:-$HOME/.local/share}/Malvo/esir
+if [ ! -e "$prefs_dir/preferences.json" ]; then
+  mkdir -p "$prefs_dir"
+  printf '{"prefPrintEnabled": "enabled"}\n' > "$prefs_dir/preferences.json"
+fi
+
 # Not exec: the trap above must still stop the simulator when the application ends.
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   xvfb-run -a -s "-screen 0 1280x800x24" "$build/src/app/esir" "$@"

@@ -12,6 +12,7 @@
 #include "screens/login/login.h"
 #include "screens/sales/sales_screens.h"
 #include "screens/settings/settings_routes.h"
+#include "screens/transactions/transactions_screens.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -26,6 +27,7 @@ void registerScreenRoutes()
     registerViewRoutes();
     installCatalogueScreens();
     installSettingsScreens();
+    installTransactionsScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();

@@ -8,6 +8,7 @@
 #include "screens/invoice/details_menu.h"
 #include "screens/invoice/invoice_screens.h"
 #include "screens/invoice/e_invoice_button.h"
+#include "screens/invoice/print_panel.h"
 #include "screens/invoice/discount_dialog.h"
 #include "screens/invoice/invoice_table.h"
 #include "screens/invoice/invoice_table_model.h"
@@ -142,7 +143,7 @@ void TestUiCurrentInvoice::opensAsEInvoiceWithoutInvoiceCreate()
     QCOMPARE(panel->top()->invoiceTypeBox()->currentData().toString(), QStringLiteral("eInvoice"));
     QVERIFY(panel->top()->transactionTypeBox()->isHidden());
     QVERIFY(panel->paymentInfo()->isHidden());
-    QVERIFY(panel->printButton()->isHidden());
+    QVERIFY(panel->printPanel()->isHidden());
     QVERIFY(!panel->eInvoiceButton()->isHidden());
 
     // Without lines the e-invoice button only says so.
@@ -475,6 +476,7 @@ void TestUiCurrentInvoice::f10Prints()
     InvoiceFixture f;
     InvoiceFixture::loginAdmin();
     f.prefs().set(pref::longPressPrint, true);
+    f.prefs().set(pref::prefPrintEnabled, true);
     putLines({ InvoiceFixture::line(QStringLiteral("Hleb"), 2, 65) });
     CurrentInvoice* panel = f.openPanel();
     QVERIFY(panel);

@@ -17,6 +17,7 @@
 #include "screens/invoice/invoice_top.h"
 #include "screens/invoice/e_invoice_button.h"
 #include "screens/invoice/payment_info.h"
+#include "screens/invoice/print_panel.h"
 
 #include <QAbstractItemModelTester>
 #include <QLabel>
@@ -244,7 +245,7 @@ void TestUiInvoiceTable::sitsInTheHomeLayout()
     QVERIFY(panel->isVisible());
     f.screenshot(&f.window(), QStringLiteral("home_standard_sr_%1").arg(width));
     // The foot row's button and the summary fit the column.
-    QVERIFY(panel->printButton()->geometry().right() <= panel->footRow()->width());
+    QVERIFY(panel->printPanel()->geometry().right() <= panel->footRow()->width());
     QVERIFY(panel->paymentInfo()->totalLabel()->width() >= panel->paymentInfo()->totalLabel()->minimumSizeHint().width());
     HomePanels::restoreDefaults();
 }

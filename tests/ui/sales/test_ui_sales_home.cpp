@@ -116,6 +116,7 @@ private Q_SLOTS:
     void typedNumberAndEnterAddTheArticle();
     void cyrillicScreens_data();
     void cyrillicScreens();
+    void typedNumberEnterAndF10Fiscalise();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -213,6 +214,34 @@ void TestUiSalesHome::cyrillicScreens()
     road.window->grab().save(dir + QStringLiteral("/home_sr_") + inputType + QLatin1Char('_')
         + QString::number(width) + QStringLiteral(".png"));
     Translator::install(nullptr);
+}
+
+// The whole sale from the keyboard: PIN, article number, Enter, F10; the middleware signs one receipt.
+void TestUiSalesHome::typedNumberEnterAndF10Fiscalise()
+{
+    FakeTranslator::Scope translator;
+    HomeRoad road(*m_sim, 1200, 800);
+    DataService& data = DataService::instance();
+    data.prefs->set(pref::prefPrintEnabled, true);
+    InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
+    QVERIFY(bill);
+    QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(data.invoice.items.size(), 1);
+    m_sim->clearJournal();
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    QTRY_VERIFY_WITH_TIMEOUT(data.invoice.items.isEmpty(), 10000);
+    QList<mwsim::JournalEntry> posts;
+    for (const auto& entry : m_sim->journal(QStringLiteral("invoices"))) {
+        if (entry.method == QLatin1String("POST"))
+            posts.append(entry);
+    }
+    QCOMPARE(posts.size(), qsizetype(1));
+    QVERIFY(!data.lastInvoiceNumber.isEmpty());
+    // The bill entry has the keyboard again for the next sale.
+    QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
 }
 
 QTEST_MAIN(TestUiSalesHome)

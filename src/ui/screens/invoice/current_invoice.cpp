@@ -13,6 +13,8 @@
 #include "screens/invoice/item_quantity.h"
 #include "screens/invoice/payment_info.h"
 #include "screens/invoice/payment_shortcuts.h"
+#include "screens/invoice/print_panel.h"
+#include "screens/invoice/print_road.h"
 #include "services/data_service.h"
 #include "services/print_invoice_flow.h"
 #include "services/translator.h"
@@ -76,12 +78,8 @@ QWidget* CurrentInvoice::buildFootRow()
     m_footLayout->setContentsMargins(Scale::px(10), 0, Scale::px(10), 0);
     m_footLayout->setSpacing(Scale::px(8));
 
-    // Stands where the print panel goes: one press fiscalises the invoice.
-    m_printButton = new QPushButton(translate(QStringLiteral("print")), m_footRow);
-    m_printButton->setObjectName(QStringLiteral("printButton"));
-    m_printButton->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().raisedButtonText));
-    m_printButton->setFixedHeight(Scale::px(42));
-    connect(m_printButton, &QPushButton::clicked, this, &CurrentInvoice::printPressed);
+    m_printPanel = new PrintPanel(this, false, 320, m_footRow);
+    m_printPanel->road()->setEmbedded(m_embedded);
 
     m_eInvoiceButton = new EInvoiceButton(m_footRow);
 
@@ -92,7 +90,7 @@ QWidget* CurrentInvoice::buildFootRow()
     connect(m_billTypeButton, &QPushButton::clicked, this, &CurrentInvoice::openPaymentDialog);
 
     m_footLayout->addStretch(1);
-    m_footLayout->addWidget(m_printButton);
+    m_footLayout->addWidget(m_printPanel);
     m_footLayout->addWidget(m_eInvoiceButton);
     m_footLayout->addStretch(1);
     m_footLayout->addWidget(m_billTypeButton);
@@ -105,7 +103,7 @@ void CurrentInvoice::sizeFootRow()
     const double width = this->width() / Scale::factor();
     const bool shortcuts = invoice_choices::prefOn(pref::paymentTypeShortcuts);
     const double printWidth = shortcuts ? width - 80 : width / 2 - 62;
-    m_printButton->setFixedWidth(Scale::px(std::max(120.0, printWidth)));
+    m_printPanel->setPanelWidth(std::max(120.0, printWidth));
     m_billTypeButton->setFixedWidth(Scale::px(std::max(100.0, width / 2 - 32)));
     m_eInvoiceButton->setFixedWidth(Scale::px(std::max(120.0, width - 40)));
     // In e-invoice mode the row starts at the left edge.
@@ -127,7 +125,7 @@ void CurrentInvoice::getPrefs()
         data.isEInvoice = true;
         data.notifyListeners();
     }
-    printEnabled = invoice_choices::prefOn(pref::prefPrintEnabled);
+    m_printPanel->setPrintEnabled(invoice_choices::prefOn(pref::prefPrintEnabled));
 }
 
 void CurrentInvoice::refresh()
@@ -156,7 +154,7 @@ void CurrentInvoice::refresh()
     if (m_shortcuts->isVisibleTo(this))
         m_shortcuts->refresh();
 
-    m_printButton->setVisible(!eInvoice);
+    m_printPanel->setVisible(!eInvoice);
     m_eInvoiceButton->setVisible(eInvoice);
     m_billTypeButton->setVisible(!eInvoice && !shortcutsOn);
     sizeFootRow();
@@ -212,23 +210,12 @@ void CurrentInvoice::openPaymentDialog()
     });
 }
 
-void CurrentInvoice::printPressed()
+bool CurrentInvoice::printEnabled() const
 {
-    if (m_printing)
-        return;
-    startDetached(runPrint(), QStringLiteral("printing the invoice"));
+    return m_printPanel->printEnabled();
 }
 
-QCoro::Task<void> CurrentInvoice::runPrint()
+void CurrentInvoice::printPressed()
 {
-    QPointer<CurrentInvoice> self(this);
-    m_printing = true;
-    DataService& data = DataService::instance();
-    const int result = co_await bill_utils::printInvoice(false);
-    if (result == print_result::done)
-        co_await data.closePosition();
-    else if (result == print_result::failedAfterFiscal)
-        data.clearInvoice();
-    if (self)
-        self->m_printing = false;
+    m_printPanel->printKeyPressed();
 }

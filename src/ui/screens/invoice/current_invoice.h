@@ -1,11 +1,7 @@
 #pragma once
 
-#include "widgets/primitives/loading_widget.h"
-
 #include <QPointer>
 #include <QWidget>
-
-#include <QCoroTask>
 
 class EInvoiceButton;
 class InvoiceTable;
@@ -13,6 +9,7 @@ class InvoiceTop;
 class InvoiceTopInfo;
 class PaymentInfo;
 class PaymentShortcuts;
+class PrintPanel;
 class QFrame;
 class QHBoxLayout;
 class QPushButton;
@@ -31,12 +28,10 @@ public:
 
     bool embedded() const { return m_embedded; }
 
-    // The print panel's state.
-    bool printEnabled = true;
-    bool progressDialogShown = false;
-    LoadingOverlay loadingOverlay() { return LoadingOverlay(this); }
+    // Print or e-mail, as the print panel shows it (the preference "prefPrintEnabled").
+    bool printEnabled() const;
 
-    // Print (F10 runs the same): the fiscalisation of the current invoice.
+    // F10: the print road, as a long press of print starts it; nothing while a road runs.
     void printPressed();
     // The payment dialog (Others, "billType"); nothing for a pro-forma invoice.
     void openPaymentDialog();
@@ -50,7 +45,7 @@ public:
     PaymentInfo* paymentInfo() const { return m_paymentInfo; }
     PaymentShortcuts* shortcuts() const { return m_shortcuts; }
     QWidget* footRow() const { return m_footRow; }
-    QPushButton* printButton() const { return m_printButton; }
+    PrintPanel* printPanel() const { return m_printPanel; }
     EInvoiceButton* eInvoiceButton() const { return m_eInvoiceButton; }
     QPushButton* billTypeButton() const { return m_billTypeButton; }
 
@@ -69,10 +64,8 @@ private:
     void sizeFootRow();
     // Closes the page on a narrow window after the bill was emptied (never an embedded panel).
     void closeIfEmptyOnNarrow();
-    QCoro::Task<void> runPrint();
 
     bool m_embedded;
-    bool m_printing = false;
     InvoiceTop* m_top;
     InvoiceTopInfo* m_info;
     InvoiceTable* m_table;
@@ -81,7 +74,7 @@ private:
     PaymentShortcuts* m_shortcuts;
     QWidget* m_footRow = nullptr;
     QHBoxLayout* m_footLayout = nullptr;
-    QPushButton* m_printButton = nullptr;
+    PrintPanel* m_printPanel = nullptr;
     EInvoiceButton* m_eInvoiceButton = nullptr;
     QPushButton* m_billTypeButton = nullptr;
 };

@@ -1,6 +1,8 @@
 #include "screens/invoice/invoice_sheets.h"
 
 #include "screens/invoice/discount_dialog.h"
+#include "screens/invoice/payment_dialog.h"
+#include "services/data_service.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/navigator.h"
@@ -12,6 +14,8 @@ QWidget* build(const QString& name)
 {
     if (name == QLatin1String("DiscountDialog"))
         return new DiscountDialog;
+    if (name == QLatin1String("PaymentDialog"))
+        return new PaymentDialog(DataService::instance().currentSum());
     auto* page = new PlaceholderPage(name, QString());
     page->setObjectName(QStringLiteral("sheet_") + name);
     return page;

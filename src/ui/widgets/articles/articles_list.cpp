@@ -5,7 +5,6 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/large_route.h"
-#include "utils/route_registry.h"
 #include "utils/scale.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/articles/article_route_arguments.h"
@@ -13,11 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
-
-namespace {
-// The catalogue's synchronisation dialog, when the catalogue has installed it.
-const QString kSyncRoute = QStringLiteral("articlesSync");
-} // namespace
 
 ArticlesList::ArticlesList(Options options, QWidget* parent)
     : QWidget(parent)
@@ -35,11 +29,6 @@ ArticlesList::ArticlesList(Options options, QWidget* parent)
         if (self)
             self->add();
     };
-    if (!m_options.addToBill && RouteRegistry::instance().contains(kSyncRoute))
-        view.onSync = [self] {
-            if (self)
-                AdaptiveLayoutRoute::instance().pushNamed(self, kSyncRoute);
-        };
     m_view = new ArticlesListView(std::move(view));
     m_view->setMaximumWidth(Scale::px(600));
 

@@ -16,6 +16,7 @@
 #include "widgets/articles/articles_list_delegate.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_query.h"
+#include "widgets/articles/sync_dialog.h"
 
 #include <QAction>
 #include <QFocusEvent>
@@ -67,7 +68,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     , m_title(new QLabel(translate(QStringLiteral("articles"))))
     , m_count(new QLabel)
     , m_add(new QToolButton)
-    , m_sync(headerButton(QStringLiteral("articlesSync"), QStringLiteral("sync"), translate(QStringLiteral("syncData"))))
+    , m_sync(new QToolButton)
     , m_sortById(headerButton(QStringLiteral("articlesSortById"), QStringLiteral("sort"), translate(QStringLiteral("articleId"))))
     , m_sortByName(headerButton(QStringLiteral("articlesSortByName"), QStringLiteral("sort_by_alpha"), translate(QStringLiteral("name"))))
     , m_categoryPath(new QLabel)
@@ -97,12 +98,16 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_add->setIcon(Icons::icon(QStringLiteral("add"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_add->setIconSize(Scale::size(28, 28));
     m_add->setToolTip(translate(QStringLiteral("add")));
+    m_sync->setObjectName(QStringLiteral("articlesSync"));
+    m_sync->setIcon(Icons::icon(QStringLiteral("sync"), theme_applier::activeTheme().colorScheme.primary, 28));
+    m_sync->setIconSize(Scale::size(28, 28));
+    m_sync->setToolTip(translate(QStringLiteral("syncData")));
 
     m_categoryPath->setObjectName(QStringLiteral("articlesCategoryPath"));
     m_categoryPath->setStyleSheet(QStringLiteral("color: %1;").arg(theme_applier::activeTheme().colorScheme.primary.name()));
     m_categoryPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_categoryPath->setMinimumWidth(Scale::px(40));
-    m_sync->setVisible(bool(m_options.onSync) && !m_options.addToBill);
+    m_sync->setVisible(!m_options.addToBill);
     m_search->installEventFilter(this);
 
     m_list->setObjectName(QStringLiteral("articlesRows"));
@@ -155,14 +160,11 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     connect(m_categoryButton, &QToolButton::clicked, this,
         [this] { startDetached(chooseCategory(), QStringLiteral("choosing a category")); });
     connect(m_clearCategory, &QToolButton::clicked, this, [this] { setSelectedCategory(QString()); });
-    connect(m_sync, &QToolButton::clicked, this, [this] {
-        if (m_options.onSync)
-            m_options.onSync();
-    });
     connect(m_add, &QToolButton::clicked, this, [this] {
         if (m_options.onAdd)
             m_options.onAdd();
     });
+    connect(m_sync, &QToolButton::clicked, this, [this] { SyncDialog::open(this, SyncDialog::articles()); });
     connect(m_list, &QListView::activated, this, &ArticlesListView::activate);
     connect(m_list, &QListView::clicked, this, &ArticlesListView::activate);
     // The catalogue changed somewhere: read it again.

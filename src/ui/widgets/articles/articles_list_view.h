@@ -27,9 +27,7 @@ public:
     struct Options {
         std::function<void(const Article&)> onTap;
         std::function<void()> onAdd;
-        // Shows the synchronisation button when given.
-        std::function<void()> onSync;
-        // Rows that add to the bill: no arrows.
+        // Rows that add to the bill: no arrows, no synchronisation button.
         bool addToBill = false;
     };
 
@@ -40,6 +38,7 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QLabel* countLabel() const { return m_count; }
     QToolButton* addButton() const { return m_add; }
+    // Opens the articles' synchronisation dialog.
     QToolButton* syncButton() const { return m_sync; }
     QToolButton* sortByIdButton() const { return m_sortById; }
     QToolButton* sortByNameButton() const { return m_sortByName; }

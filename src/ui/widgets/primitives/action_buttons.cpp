@@ -28,6 +28,13 @@ void ActionButtons::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     const int buttonWidth = qMax(0, width() / 2 - 5);
-    m_ok->setGeometry(0, 0, buttonWidth, 30);
-    m_cancel->setGeometry(width() - buttonWidth, 0, buttonWidth, 30);
+    const int height = buttonHeight();
+    m_ok->setGeometry(0, 0, buttonWidth, height);
+    m_cancel->setGeometry(width() - buttonWidth, 0, buttonWidth, height);
+}
+
+int ActionButtons::buttonHeight() const
+{
+    // At least 30, and never less than the style sheet's padding needs, or the labels are cut.
+    return qMax(30, qMax(m_ok->sizeHint().height(), m_cancel->sizeHint().height()));
 }

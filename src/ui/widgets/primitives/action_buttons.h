@@ -20,12 +20,14 @@ public:
 
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
-    QSize sizeHint() const override { return { 400, 30 }; }
+    QSize sizeHint() const override { return { 400, buttonHeight() }; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int buttonHeight() const;
+
     QPushButton* m_ok;
     QPushButton* m_cancel;
 };

@@ -21,3 +21,33 @@ void closeOwnPage(QWidget* page)
     page->hide();
     page->deleteLater();
 }
+
+void closeEnclosingRoute(QWidget* widget)
+{
+    if (!widget)
+        return;
+    Navigator* navigator = Navigator::of(widget);
+    if (navigator) {
+        for (QWidget* overlay : navigator->overlays()) {
+            if (overlay == widget || overlay->isAncestorOf(widget)) {
+                navigator->removeOverlay(overlay);
+                return;
+            }
+        }
+    }
+    AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+    for (const LargeRouteData& entry : route.history()) {
+        if (entry.page && (entry.page == widget || entry.page->isAncestorOf(widget))) {
+            route.pop(entry.page);
+            return;
+        }
+    }
+    if (!navigator || navigator->pageCount() < 2)
+        return;
+    for (QWidget* page : navigator->pages()) {
+        if (page == widget || page->isAncestorOf(widget)) {
+            navigator->removePage(page);
+            return;
+        }
+    }
+}
