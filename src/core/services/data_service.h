@@ -95,7 +95,8 @@ public:
     // counts as saved once the middleware holds it. When the table is gone, the bill is parked on
     // a new table (one at a time), which becomes the selected one; only then it notifies.
     QCoro::Task<void> updatePositionInvoice();
-    // Renames or recolours a table; notifies when it is the selected one.
+    // Renames or recolours a table; notifies when it is the selected one. Only the name and the
+    // colour are sent: the bill parked on the table stays as it is.
     QCoro::Task<void> updatePosition(Position position);
     // After a print: a named table is freed, a temporary one deleted (then the default table is
     // selected), and a fresh invoice begins. Notifies. False when no table was closed (the

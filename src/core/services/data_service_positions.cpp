@@ -181,9 +181,17 @@ QCoro::Task<void> DataService::updatePositionInvoice()
 
 QCoro::Task<void> DataService::updatePosition(Position position)
 {
-    const std::optional<Position> answer = co_await PosMwUtils::updatePosition(position);
+    // The whole record would carry "invoice" too and wipe the open bill parked on the table.
+    Position named;
+    named.id = position.id;
+    named.name = position.name;
+    named.color = position.color;
+    QStringList properties;
+    properties << QStringLiteral("name") << QStringLiteral("color");
+    const std::optional<Position> answer = co_await PosMwUtils::updatePosition(named, properties);
     if (answer && selectedPosition && answer->id == selectedPosition->id) {
-        selectedPosition = std::move(position);
+        selectedPosition->name = position.name;
+        selectedPosition->color = position.color;
         notifyListeners();
     }
 }

@@ -290,15 +290,20 @@ private Q_SLOTS:
         const Position t = newTable(QStringLiteral("Sto 6"));
         const Position other = newTable(QStringLiteral("Sto 9"));
         f.await(f.ds().selectPosition(t.id));
+        f.ds().invoice.items = { line(QStringLiteral("Sok /kom"), 200) };
+        f.await(f.ds().updatePositionInvoice());
         QSignalSpy changed(&f.ds(), &DataService::changed);
 
         Position renamed = t;
         renamed.name = QStringLiteral("Bašta");
+        renamed.invoice.reset();
         f.await(f.ds().updatePosition(renamed));
         QCOMPARE(changed.count(), 1);
-        // The whole table is sent: no property list.
-        QCOMPARE(f.requests(tablePath(*t.id), QStringLiteral("POST")).last().query, QString());
+        // Only the name and the colour are sent: the bill parked on the table stays.
+        QVERIFY(f.requests(tablePath(*t.id), QStringLiteral("POST")).last().query.contains(QStringLiteral("properties=")));
         QCOMPARE(f.ds().selectedPosition->name, std::optional(QStringLiteral("Bašta")));
+        QVERIFY(table(*t.id)->invoice.has_value());
+        QCOMPARE(table(*t.id)->name, std::optional(QStringLiteral("Bašta")));
 
         Position elsewhere = other;
         elsewhere.color = QStringLiteral("ff00ff00");

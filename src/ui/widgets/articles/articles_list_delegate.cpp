@@ -2,6 +2,8 @@
 
 #include "localization/theme_applier.h"
 #include "services/article_image_cache.h"
+#include "services/data_service.h"
+#include "utils/formats.h"
 #include "utils/detached_task.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
@@ -16,6 +18,13 @@ namespace {
 constexpr double kPadding = 8;
 constexpr double kRadius = 8;
 constexpr double kArrow = 24;
+
+QFont stripFont(QFont font)
+{
+    font.setPixelSize(Scale::fontPx(11));
+    font.setBold(true);
+    return font;
+}
 } // namespace
 
 ArticlesListDelegate::ArticlesListDelegate(QAbstractItemView* view)
@@ -99,8 +108,24 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->setPen(text);
         painter->drawText(avatar, Qt::AlignCenter, avatarInitials(article.name));
     }
+    if (DataService::instance().showQuantityOnArticleCard()) {
+        // The stock along the tile's bottom, in the article's colour (see-through over a picture).
+        const QFontMetricsF strip(stripFont(option.font));
+        const QRectF band(avatar.left(), avatar.bottom() - strip.height() - 2, avatar.width(), strip.height() + 2);
+        QColor fill = article.colorValue();
+        if (article.imageLastModified)
+            fill.setAlphaF(0.5);
+        painter->save();
+        painter->setClipPath(clip);
+        painter->fillRect(band, fill);
+        painter->setFont(stripFont(option.font));
+        painter->setPen(Qt::white);
+        painter->drawText(band, Qt::AlignCenter,
+            strip.elidedText(getDoubleInQuantityFormat(article.qty.value_or(0.0)), Qt::ElideRight, band.width()));
+        painter->restore();
+    }
 
-    const double arrow = Scale::exact(kArrow);
+    const double arrow = model->showArrows() ? Scale::exact(kArrow) : 0.0;
     const QRectF textBox(avatar.right() + Scale::exact(20), row.top() + pad / 2,
         row.right() - avatar.right() - Scale::exact(20) - arrow - pad, row.height() - pad);
     const QStringList lines = index.data(ArticlesListModel::LinesRole).toStringList();
@@ -121,9 +146,11 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             metrics.elidedText(lines.at(i), Qt::ElideRight, textBox.width()));
         y += metrics.height();
     }
-    const QPixmap chevron = Icons::pixmap(QStringLiteral("chevron_right"), theme.iconColor, kArrow);
-    painter->drawPixmap(QRectF(row.right() - arrow - pad, row.center().y() - arrow / 2, arrow, arrow), chevron,
-        QRectF(chevron.rect()));
+    if (model->showArrows()) {
+        const QPixmap chevron = Icons::pixmap(QStringLiteral("chevron_right"), theme.iconColor, kArrow);
+        painter->drawPixmap(QRectF(row.right() - arrow - pad, row.center().y() - arrow / 2, arrow, arrow), chevron,
+            QRectF(chevron.rect()));
+    }
     painter->setPen(theme.dividerColor);
     painter->drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));
     painter->restore();

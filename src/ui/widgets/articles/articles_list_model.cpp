@@ -97,3 +97,12 @@ void ArticlesListModel::setCategories(CategoryPathMap categories)
     if (!m_articles.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_articles.size()) - 1));
 }
+
+void ArticlesListModel::setShowArrows(bool show)
+{
+    if (m_showArrows == show)
+        return;
+    m_showArrows = show;
+    if (!m_articles.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_articles.size()) - 1));
+}

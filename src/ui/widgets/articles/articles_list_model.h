@@ -28,6 +28,9 @@ public:
     // reported; otherwise rows are removed and inserted.
     void setArticles(QList<Article> articles);
     void setCategories(CategoryPathMap categories);
+    // Rows that add to the bill show no arrow.
+    void setShowArrows(bool show);
+    bool showArrows() const { return m_showArrows; }
 
     const QList<Article>& articles() const { return m_articles; }
     const Article& article(int row) const { return m_articles.at(row); }
@@ -38,4 +41,5 @@ public:
 private:
     QList<Article> m_articles;
     CategoryPathMap m_categories;
+    bool m_showArrows = true;
 };

@@ -7,7 +7,11 @@
 #include "utils/detached_task.h"
 #include "utils/failure_text.h"
 #include "utils/icons.h"
+#include "utils/builders_sheets.h"
+#include "utils/json.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/preference_keys.h"
+#include "utils/preferences.h"
 #include "utils/scale.h"
 #include "widgets/articles/articles_list_delegate.h"
 #include "widgets/articles/articles_list_model.h"
@@ -15,6 +19,8 @@
 #include "widgets/articles/sync_dialog.h"
 
 #include <QAction>
+#include <QFocusEvent>
+#include <QTransform>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -28,7 +34,31 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcArticlesList, "esir.ui.articleslist")
+
+QToolButton* headerButton(const QString& name, const QString& icon, const QString& tip)
+{
+    auto* button = new QToolButton;
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor, 24));
+    button->setIconSize(Scale::size(24, 24));
+    button->setToolTip(tip);
+    button->setFocusPolicy(Qt::StrongFocus);
+    return button;
 }
+
+bool keypadMode()
+{
+    const Preferences* prefs = DataService::instance().prefs.get();
+    return prefs && prefs->get(pref::billInputType).value_or(QString()) == QStringLiteral("legacy");
+}
+
+bool counted(const Category& category)
+{
+    return category.articlesCount.value_or(0) != 0;
+}
+
+} // namespace
 
 ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     : QWidget(parent)
@@ -39,6 +69,11 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     , m_count(new QLabel)
     , m_add(new QToolButton)
     , m_sync(new QToolButton)
+    , m_sortById(headerButton(QStringLiteral("articlesSortById"), QStringLiteral("sort"), translate(QStringLiteral("articleId"))))
+    , m_sortByName(headerButton(QStringLiteral("articlesSortByName"), QStringLiteral("sort_by_alpha"), translate(QStringLiteral("name"))))
+    , m_categoryPath(new QLabel)
+    , m_categoryButton(headerButton(QStringLiteral("articlesCategory"), QStringLiteral("category"), translate(QStringLiteral("selectCategoryTitle"))))
+    , m_clearCategory(headerButton(QStringLiteral("articlesClearCategory"), QStringLiteral("clear"), translate(QStringLiteral("reset"))))
     , m_list(new QListView)
     , m_noData(new QLabel(translate(QStringLiteral("noData"))))
     , m_body(new QStackedLayout)
@@ -68,7 +103,15 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_sync->setIconSize(Scale::size(28, 28));
     m_sync->setToolTip(translate(QStringLiteral("syncData")));
 
+    m_categoryPath->setObjectName(QStringLiteral("articlesCategoryPath"));
+    m_categoryPath->setStyleSheet(QStringLiteral("color: %1;").arg(theme_applier::activeTheme().colorScheme.primary.name()));
+    m_categoryPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_categoryPath->setMinimumWidth(Scale::px(40));
+    m_sync->setVisible(!m_options.addToBill);
+    m_search->installEventFilter(this);
+
     m_list->setObjectName(QStringLiteral("articlesRows"));
+    m_model->setShowArrows(!m_options.addToBill);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ArticlesListDelegate(m_list));
     m_list->setUniformItemSizes(true);
@@ -82,16 +125,24 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setContentsMargins(Scale::margins(0, 16, 0, 0));
 
+    auto* searchRow = new QHBoxLayout;
+    searchRow->addWidget(m_search, 1);
+    searchRow->addWidget(m_sortById);
+    searchRow->addWidget(m_sortByName);
+
     auto* header = new QHBoxLayout;
     header->addWidget(m_title);
     header->addWidget(m_count);
-    header->addStretch(1);
+    header->addStretch(0);
+    header->addWidget(m_categoryPath, 1);
+    header->addWidget(m_categoryButton);
+    header->addWidget(m_clearCategory);
     header->addWidget(m_add);
     header->addWidget(m_sync);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(8, 8, 8, 0));
-    column->addWidget(m_search);
+    column->addLayout(searchRow);
     column->addLayout(header);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
@@ -102,8 +153,13 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter = articles_query::filterFor(text);
-        startDetached(search(), QStringLiteral("searching articles"));
+        startSearch();
     });
+    connect(m_sortById, &QToolButton::clicked, this, &ArticlesListView::sortByArticleId);
+    connect(m_sortByName, &QToolButton::clicked, this, &ArticlesListView::sortByName);
+    connect(m_categoryButton, &QToolButton::clicked, this,
+        [this] { startDetached(chooseCategory(), QStringLiteral("choosing a category")); });
+    connect(m_clearCategory, &QToolButton::clicked, this, [this] { setSelectedCategory(QString()); });
     connect(m_add, &QToolButton::clicked, this, [this] {
         if (m_options.onAdd)
             m_options.onAdd();
@@ -112,11 +168,136 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     connect(m_list, &QListView::activated, this, &ArticlesListView::activate);
     connect(m_list, &QListView::clicked, this, &ArticlesListView::activate);
     // The catalogue changed somewhere: read it again.
-    connect(&DataService::instance(), &DataService::changed, this, [this] {
-        startDetached(search(), QStringLiteral("searching articles"));
-    });
+    connect(&DataService::instance(), &DataService::changed, this, &ArticlesListView::startSearch);
     setFocusProxy(m_search);
+    setTabOrder(m_search, m_sortById);
+    setTabOrder(m_sortById, m_sortByName);
+    setTabOrder(m_sortByName, m_list);
+    loadOrders();
+    updateCategoryRow();
+    startSearch();
+}
+
+void ArticlesListView::startSearch()
+{
     startDetached(search(), QStringLiteral("searching articles"));
+}
+
+bool ArticlesListView::eventFilter(QObject* watched, QEvent* event)
+{
+    // The keypad entry lets go of the keyboard while the search field has it.
+    if (watched == m_search && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
+        && keypadMode())
+        DataService::instance().setLegacyInputFocus(event->type() == QEvent::FocusOut);
+    return QWidget::eventFilter(watched, event);
+}
+
+void ArticlesListView::loadOrders()
+{
+    QList<Order> orders;
+    if (const Preferences* prefs = DataService::instance().prefs.get()) {
+        try {
+            const Json stored = json::parse(prefs->get(pref::articleOrders).toUtf8());
+            if (stored.is_array())
+                for (const Json& entry : stored)
+                    orders.append(Order::fromJson(entry));
+        } catch (const std::exception& e) {
+            // An unreadable choice falls back to the default order.
+            qCWarning(lcArticlesList).noquote() << "articleOrders:" << e.what();
+            orders.clear();
+        }
+    }
+    if (orders.isEmpty())
+        orders = articles_query::defaultOrders();
+    m_orders = orders;
+    m_descending = m_orders.first().direction == QStringLiteral("-");
+    m_byName = m_orders.first().property == QStringLiteral("name");
+    updateSortButtons();
+}
+
+void ArticlesListView::storeOrders()
+{
+    if (Preferences* prefs = DataService::instance().prefs.get()) {
+        Json list = Json::array();
+        for (const Order& order : m_orders)
+            list.push_back(order.toJson());
+        prefs->set(pref::articleOrders, QString::fromUtf8(json::dump(list)));
+    }
+    updateSortButtons();
+    startSearch();
+}
+
+void ArticlesListView::sortByArticleId()
+{
+    m_descending = m_byName ? false : !m_descending;
+    m_byName = false;
+    m_orders = { Order { QStringLiteral("articleId"), m_descending ? QStringLiteral("-") : QStringLiteral("+") },
+        Order { QStringLiteral("name"), QStringLiteral("+") } };
+    storeOrders();
+}
+
+void ArticlesListView::sortByName()
+{
+    m_descending = m_byName ? !m_descending : false;
+    m_byName = true;
+    m_orders = { Order { QStringLiteral("name"), m_descending ? QStringLiteral("-") : QStringLiteral("+") },
+        Order { QStringLiteral("articleId"), QStringLiteral("+") } };
+    storeOrders();
+}
+
+void ArticlesListView::updateSortButtons()
+{
+    const AppTheme& theme = theme_applier::activeTheme();
+    const QColor primary = theme.colorScheme.primary;
+    QPixmap sort = Icons::pixmap(QStringLiteral("sort"), m_byName ? theme.iconColor : primary, 24);
+    if (m_descending)
+        sort = sort.transformed(QTransform().rotate(180));
+    m_sortById->setIcon(QIcon(sort));
+    m_sortById->setProperty("active", !m_byName);
+    m_sortById->setProperty("descending", m_descending);
+    m_sortByName->setIcon(Icons::icon(QStringLiteral("sort_by_alpha"), m_byName ? primary : theme.iconColor, 24));
+    m_sortByName->setProperty("active", m_byName);
+}
+
+void ArticlesListView::setSelectedCategory(const QString& uuid)
+{
+    m_selectedCategory = uuid;
+    updateCategoryRow();
+    m_filter = articles_query::filterFor(m_search->text());
+    startSearch();
+}
+
+void ArticlesListView::updateCategoryRow()
+{
+    const CategoryPathMap& categories = m_model->categories();
+    const bool any = std::any_of(categories.begin(), categories.end(), counted);
+    if (!any)
+        m_selectedCategory.clear();
+    const Category* chosen = m_selectedCategory.isEmpty() ? nullptr : categories.find(m_selectedCategory);
+    const QString path = chosen ? chosen->path : QString();
+    m_categoryPath->setText(QFontMetrics(m_categoryPath->font()).elidedText(path, Qt::ElideMiddle,
+        std::max(m_categoryPath->width(), Scale::px(40))));
+    m_categoryPath->setToolTip(path);
+    m_categoryPath->setVisible(any);
+    m_categoryButton->setVisible(any && m_selectedCategory.isEmpty());
+    m_clearCategory->setVisible(any && !m_selectedCategory.isEmpty());
+}
+
+QCoro::Task<void> ArticlesListView::chooseCategory()
+{
+    QList<SelectItem> items;
+    for (const Category& category : m_model->categories())
+        if (counted(category) && category.uuid)
+            items.append(SelectItem { category.path, std::nullopt, *category.uuid });
+    const Category* chosen = m_selectedCategory.isEmpty() ? nullptr : m_model->categories().find(m_selectedCategory);
+    QPointer<ArticlesListView> self(this);
+    co_await showSelectDialog(
+        this, items,
+        [self](const SelectItem& item) {
+            if (self && item.hiddenText)
+                self->setSelectedCategory(*item.hiddenText);
+        },
+        chosen ? chosen->path : QString(), translate(QStringLiteral("selectCategoryTitle")));
 }
 
 bool ArticlesListView::showsNoData() const
@@ -153,8 +334,10 @@ QCoro::Task<void> ArticlesListView::readCategories()
     QPointer<ArticlesListView> self(this);
     try {
         const QList<Category> categories = co_await PosMwUtils::getCategories();
-        if (self && !categories.isEmpty())
+        if (self && !categories.isEmpty()) {
             m_model->setCategories(Category::getMapWithPath(categories));
+            updateCategoryRow();
+        }
     } catch (...) {
         // The rows simply show no category paths.
         qCDebug(lcArticlesList).noquote() << "categories:" << failureText(std::current_exception());
@@ -171,7 +354,7 @@ QCoro::Task<void> ArticlesListView::search()
     std::optional<QList<Article>> answer;
     std::exception_ptr failure;
     try {
-        answer = co_await PosMwUtils::searchArticles(articles_query::request(m_filter, articles_query::defaultOrders()));
+        answer = co_await PosMwUtils::searchArticles(articles_query::request(m_filter, m_orders));
     } catch (...) {
         failure = std::current_exception();
     }
@@ -188,6 +371,9 @@ QCoro::Task<void> ArticlesListView::search()
             QStringLiteral("an articles list alert"));
         answer = QList<Article>();
     }
+    // The category narrows what the limited answer holds.
+    if (!m_selectedCategory.isEmpty())
+        answer->removeIf([this](const Article& a) { return a.categoryUuid.value_or(QString()) != m_selectedCategory; });
     m_model->setArticles(std::move(*answer));
     m_body->setCurrentWidget(m_model->rowCount() > 0 ? static_cast<QWidget*>(m_list) : m_noData);
     updateCount();
