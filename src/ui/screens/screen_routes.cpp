@@ -10,6 +10,7 @@
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
+#include "screens/reports/reports_routes.h"
 #include "screens/sales/sales_screens.h"
 #include "screens/settings/settings_routes.h"
 #include "services/data_service.h"
@@ -26,6 +27,7 @@ void registerScreenRoutes()
     registerViewRoutes();
     installCatalogueScreens();
     installSettingsScreens();
+    installReportsScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();

@@ -1,0 +1,197 @@
+#include "screens/reports/reports_screen.h"
+
+#include "screens/help/help_icon.h"
+#include "screens/reports/cash_data.h"
+#include "screens/reports/report_preview.h"
+#include "services/data_service.h"
+#include "services/translator.h"
+#include "utils/builders.h"
+#include "utils/builders_sheets.h"
+#include "utils/date_range.h"
+#include "utils/large_route.h"
+#include "utils/navigator.h"
+#include "utils/pos_mw_utils.h"
+#include "utils/preference_keys.h"
+#include "utils/scale.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/viewers/page_closer.h"
+#include "widgets/viewers/viewer_app_bar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kMaxColumnWidth = 600;
+
+QPushButton* listEntry(const QString& text, QWidget* parent)
+{
+    auto* button = new QPushButton(text + QStringLiteral("  ›"), parent);
+    button->setProperty("listEntry", true);
+    button->setStyleSheet(QStringLiteral("text-align: left;"));
+    return button;
+}
+
+} // namespace
+
+Reports::Reports(bool showNavigation, QWidget* parent)
+    : QWidget(parent)
+    , m_showNavigation(showNavigation)
+{
+    setObjectName(QStringLiteral("reportsScreen"));
+    setAutoFillBackground(true);
+    auto* bar = new ViewerAppBar(this, translate(QStringLiteral("reports")),
+        showNavigation ? ViewerAppBar::Leading::custom : ViewerAppBar::Leading::none, this,
+        [this] {
+            if (Navigator* navigator = Navigator::of(this))
+                navigator->pushReplacementNamed(QString());
+        });
+    bar->addTrailing(new HelpIcon(QStringLiteral("blagajna")));
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(bar);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("reportsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* centring = new QWidget;
+    auto* row = new QHBoxLayout(centring);
+    row->addStretch(1);
+    auto* content = new QWidget;
+    content->setMaximumWidth(Scale::px(kMaxColumnWidth));
+    row->addWidget(content, 100);
+    row->addStretch(1);
+    scroll->setWidget(centring);
+    page->addWidget(scroll, 1);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
+
+    if (AdaptiveLayoutRoute::instance().isLarge()) {
+        m_cashEntry = listEntry(translate(QStringLiteral("cashRegister")), content);
+        m_cashEntry->setObjectName(QStringLiteral("cashRegisterEntry"));
+        connect(m_cashEntry, &QPushButton::clicked, this, [this] { myModal(this, new CashData(true)); });
+        column->addWidget(m_cashEntry);
+    } else {
+        m_cashData = new CashData(false, content);
+        column->addWidget(m_cashData);
+    }
+
+    QString group;
+    for (const report_requests::Entry& item : report_requests::visibleEntries(DataService::instance().cashier)) {
+        if (item.group != group && !item.group.isEmpty()) {
+            auto* heading = new QLabel(translate(item.group), content);
+            heading->setObjectName(QStringLiteral("sectionTitle"));
+            column->addWidget(heading);
+        }
+        group = item.group;
+        QPushButton* button = listEntry(translate(item.labelKey), content);
+        button->setObjectName(QStringLiteral("report_") + QString::number(item.id));
+        button->setProperty("reportId", item.id);
+        connect(button, &QPushButton::clicked, this, [this, id = item.id] { _getReportParams(id); });
+        column->addWidget(button);
+        m_entries.append(button);
+    }
+    column->addStretch(1);
+
+    if (m_showNavigation)
+        page->addWidget(new MyNavigation(MyNavigation::kReports, {}, this));
+}
+
+QPushButton* Reports::entry(int id) const
+{
+    for (QPushButton* button : m_entries) {
+        if (button->property("reportId").toInt() == id)
+            return button;
+    }
+    return nullptr;
+}
+
+void Reports::_getReportParams(int id)
+{
+    if (!report_requests::needsParameters(id)) {
+        _getReport(id, {});
+        return;
+    }
+    QPushButton* button = entry(id);
+    auto* form = new PrintParams(button ? button->text().chopped(3) : QString());
+    connect(form, &PrintParams::confirmed, this, [this, id, form](const QString& from, const QString& to) {
+        closeEnclosingRoute(form);
+        _getReport(id, { from, to, std::nullopt, {} });
+    });
+    myModal(this, form);
+}
+
+QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parameters)
+{
+    QPointer<Reports> self(this);
+    DataService& state = DataService::instance();
+    std::optional<QString> cashierName;
+    if (state.cashier && !(state.prefs && state.prefs->isOn(pref::prefAutologinEnabled)))
+        cashierName = state.cashier->name;
+    QString posName;
+    if (state.deviceSettings && state.deviceSettings->is_object() && state.deviceSettings->contains("posName")
+        && (*state.deviceSettings)["posName"].is_string())
+        posName = QString::fromStdString((*state.deviceSettings)["posName"].get<std::string>());
+    const report_requests::Request request = report_requests::build(id, parameters, cashierName, posName);
+    setEnabled(false);
+    try {
+        const Json answer = co_await PosMwUtils::getReport(request.path, request.body);
+        if (!self)
+            co_return;
+        // The spinner goes on every path, also when the answer is not what was asked.
+        setEnabled(true);
+        if (!answer.contains("reportImagePngBase64") || !answer["reportImagePngBase64"].is_string())
+            throw std::runtime_error("reportImagePngBase64");
+        const QString image = QString::fromStdString(answer["reportImagePngBase64"].get<std::string>());
+        ModalOptions options;
+        options.backgroundColor = QColor(Qt::white);
+        myModal(this, new ReportPreview(image, id == report_requests::overview, request.path, request.body), options);
+    } catch (const std::exception& error) {
+        if (self)
+            setEnabled(true);
+        showAlertDialog(QString::fromUtf8(error.what()), AlertOptions().inContext(self));
+    }
+}
+
+PrintParams::PrintParams(QString title, QWidget* parent)
+    : QWidget(parent)
+    , m_range(new QLineEdit(this))
+    , m_confirm(new QPushButton(translate(QStringLiteral("confirm")), this))
+{
+    setObjectName(QStringLiteral("printParams"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Scale::px(16), Scale::px(16), Scale::px(16), Scale::px(16));
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("sectionTitle"));
+    column->addWidget(heading);
+    m_range->setObjectName(QStringLiteral("reportDateRange"));
+    m_range->setPlaceholderText(translate(QStringLiteral("dateRange")));
+    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
+    m_range->setText(today);
+    column->addWidget(m_range);
+    m_confirm->setObjectName(QStringLiteral("reportParamsConfirm"));
+    column->addWidget(m_confirm);
+    column->addStretch(1);
+    connect(m_confirm, &QPushButton::clicked, this, &PrintParams::confirm);
+    connect(m_range, &QLineEdit::returnPressed, this, &PrintParams::confirm);
+}
+
+void PrintParams::confirm()
+{
+    if (m_range->text().trimmed().isEmpty())
+        return;
+    try {
+        const QString from = getFromDate(m_range->text());
+        const QString to = getToDate(m_range->text());
+        Q_EMIT confirmed(from, to);
+    } catch (...) {
+        // An unreadable range leaves the form as it is.
+    }
+}
