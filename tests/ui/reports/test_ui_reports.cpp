@@ -32,6 +32,7 @@
 #include "widgets/toast_bar.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -168,6 +169,7 @@ private Q_SLOTS:
     void refusedResetAfterPrintSaysSo();
     void dailyReportAsksItsDates();
     void failedReportShowsTheError();
+    void transactionsSaveAndSend();
     void cashSummaryRowsAndDepositPostsOnce();
     void refusedWithdrawalSaysSo();
     void cashResetShowsFreshValues();
@@ -299,6 +301,60 @@ void TestUiReports::failedReportShowsTheError()
     QVERIFY(f.topOverlay<AlertDialog>()->message().contains(QStringLiteral("Printer busy")));
     QVERIFY(screen->isEnabled());
     QVERIFY(!f.sheetContent<ReportPreview>());
+}
+
+void TestUiReports::transactionsSaveAndSend()
+{
+    ReportsFixture f(m_sim);
+    auto saved = std::make_shared<QList<QPair<QString, QByteArray>>>();
+    auto written = std::make_shared<bool>(true);
+    Reports::fileSaver() = [saved, written](QByteArray bytes, QString name) -> QCoro::Task<SaveOutcome> {
+        saved->append({ name, bytes });
+        co_return SaveOutcome { *written, std::nullopt };
+    };
+    Reports* screen = f.openReports();
+    const auto openForm = [&] {
+        QTest::mouseClick(screen->entry(report_requests::transactions), Qt::LeftButton);
+        return f.sheetContent<PrintParams>();
+    };
+    QTRY_VERIFY(openForm());
+    PrintParams* form = f.sheetContent<PrintParams>();
+    form->rangeField()->setText(QStringLiteral("01.12.2026"));
+    // Saving works with a malformed address; sending does not, and the form stays.
+    form->emailField()->setText(QStringLiteral("not-an-address"));
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    QVERIFY(form->emailError()->isVisibleTo(form));
+    form->invoiceTypeBoxes().at(1)->setChecked(true);
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(saved->size(), 1);
+    QVERIFY(saved->first().first.endsWith(QStringLiteral(".xlsx")));
+    QVERIFY(saved->first().second.startsWith("PK"));
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportSaved"));
+    QCOMPARE(f.ds().prefs->get(pref::lastSendEmailAdr), QStringLiteral("not-an-address"));
+    const Json saveBody = f.bodies(QStringLiteral("financial/report/transactions")).value(0);
+    QCOMPARE(saveBody, (Json { { "fromDate", "2026-12-01" }, { "toDate", "2026-12-01" }, { "print", false },
+                           { "email", nullptr }, { "format", "xlsx" }, { "language", "sr-Cyrl-RS" },
+                           { "invoiceTypes", Json { "Proforma" } } }));
+    f.navigator()->removeOverlay(f.topOverlay<AlertDialog>());
+
+    // A cancelled save says nothing.
+    *written = false;
+    QTRY_VERIFY(openForm());
+    QTest::mouseClick(f.sheetContent<PrintParams>()->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(saved->size(), 2);
+    QTest::qWait(50);
+    QVERIFY(!f.topOverlay<AlertDialog>());
+
+    QTRY_VERIFY(openForm());
+    form = f.sheetContent<PrintParams>();
+    form->emailField()->setText(QStringLiteral("ana@example.com"));
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportSend"));
+    QCOMPARE(saved->size(), 2);
+    QCOMPARE(f.bodies(QStringLiteral("financial/report/transactions")).value(2)["email"], Json("ana@example.com"));
+    Reports::fileSaver() = [](QByteArray bytes, QString name) { return saveDialogOutcome(std::move(bytes), std::move(name)); };
 }
 
 void TestUiReports::cashSummaryRowsAndDepositPostsOnce()

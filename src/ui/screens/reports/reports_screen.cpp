@@ -6,6 +6,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/builders_files.h"
 #include "utils/builders_sheets.h"
 #include "utils/date_range.h"
 #include "utils/large_route.h"
@@ -17,7 +18,11 @@
 #include "widgets/viewers/page_closer.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -120,10 +125,10 @@ void Reports::_getReportParams(int id)
         return;
     }
     QPushButton* button = entry(id);
-    auto* form = new PrintParams(button ? button->text().chopped(3) : QString());
-    connect(form, &PrintParams::confirmed, this, [this, id, form](const QString& from, const QString& to) {
+    auto* form = new PrintParams(button ? button->text().chopped(3) : QString(), id == report_requests::transactions);
+    connect(form, &PrintParams::confirmed, this, [this, id, form](const report_requests::Parameters& parameters) {
         closeEnclosingRoute(form);
-        _getReport(id, { from, to, std::nullopt, {} });
+        _getReport(id, parameters);
     });
     myModal(this, form);
 }
@@ -147,6 +152,10 @@ QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parame
             co_return;
         // The spinner goes on every path, also when the answer is not what was asked.
         setEnabled(true);
+        if (id == report_requests::transactions) {
+            co_await deliverSpreadsheet(answer, parameters.email.has_value());
+            co_return;
+        }
         if (!answer.contains("reportImagePngBase64") || !answer["reportImagePngBase64"].is_string())
             throw std::runtime_error("reportImagePngBase64");
         const QString image = QString::fromStdString(answer["reportImagePngBase64"].get<std::string>());
@@ -160,10 +169,40 @@ QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parame
     }
 }
 
-PrintParams::PrintParams(QString title, QWidget* parent)
+QCoro::Task<void> Reports::deliverSpreadsheet(Json answer, bool mailed)
+{
+    QPointer<Reports> self(this);
+    if (mailed) {
+        co_await showAlertDialog(translate(QStringLiteral("reportSend")),
+            AlertOptions().inContext(self).withTitle(translate(QStringLiteral("success"))));
+        co_return;
+    }
+    if (!answer.contains("reportXlsxBase64") || !answer["reportXlsxBase64"].is_string())
+        throw std::runtime_error("reportXlsxBase64");
+    const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(answer["reportXlsxBase64"].get<std::string>()));
+    const QString name = answer.contains("filename") && answer["filename"].is_string()
+        ? QString::fromStdString(answer["filename"].get<std::string>())
+        : QStringLiteral("report.xlsx");
+    const SaveOutcome outcome = co_await fileSaver()(bytes, name);
+    if (outcome.error)
+        throw std::runtime_error(outcome.error->toStdString());
+    // A cancelled dialog or a declined replacement wrote nothing and says nothing.
+    if (outcome.written && self)
+        co_await showAlertDialog(translate(QStringLiteral("reportSaved")),
+            AlertOptions().inContext(self).withTitle(translate(QStringLiteral("success"))));
+}
+
+Reports::FileSaver& Reports::fileSaver()
+{
+    static FileSaver saver
+        = [](QByteArray bytes, QString name) { return saveDialogOutcome(std::move(bytes), std::move(name)); };
+    return saver;
+}
+
+PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
     : QWidget(parent)
     , m_range(new QLineEdit(this))
-    , m_confirm(new QPushButton(translate(QStringLiteral("confirm")), this))
+    , m_confirm(new QPushButton(translate(isTransactions ? QStringLiteral("saveToFile") : QStringLiteral("confirm")), this))
 {
     setObjectName(QStringLiteral("printParams"));
     auto* column = new QVBoxLayout(this);
@@ -173,25 +212,78 @@ PrintParams::PrintParams(QString title, QWidget* parent)
     column->addWidget(heading);
     m_range->setObjectName(QStringLiteral("reportDateRange"));
     m_range->setPlaceholderText(translate(QStringLiteral("dateRange")));
-    const QString today = QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"));
-    m_range->setText(today);
+    m_range->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
     column->addWidget(m_range);
+    connect(m_range, &QLineEdit::returnPressed, this, [this] { confirm(false); });
+    if (isTransactions) {
+        auto* typesTitle = new QLabel(translate(QStringLiteral("invoiceTypes")), this);
+        column->addWidget(typesTitle);
+        for (const QString& name : report_requests::invoiceTypeNames()) {
+            auto* box = new QCheckBox(translate(name), this);
+            box->setProperty("invoiceType", name);
+            column->addWidget(box);
+            m_types.append(box);
+        }
+        m_email = new QLineEdit(this);
+        m_email->setObjectName(QStringLiteral("reportEmail"));
+        m_email->setPlaceholderText(translate(QStringLiteral("emailPlaceholder")));
+        if (const auto& prefs = DataService::instance().prefs)
+            m_email->setText(prefs->get(pref::lastSendEmailAdr));
+        column->addWidget(m_email);
+        m_emailError = new QLabel(translate(QStringLiteral("errorEmailFormat")), this);
+        m_emailError->setObjectName(QStringLiteral("fieldError"));
+        m_emailError->hide();
+        column->addWidget(m_emailError);
+    }
     m_confirm->setObjectName(QStringLiteral("reportParamsConfirm"));
     column->addWidget(m_confirm);
+    connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(false); });
+    if (isTransactions) {
+        m_send = new QPushButton(translate(QStringLiteral("sendToEmail")), this);
+        m_send->setObjectName(QStringLiteral("reportParamsSend"));
+        column->addWidget(m_send);
+        connect(m_send, &QPushButton::clicked, this, [this] { confirm(true); });
+    }
     column->addStretch(1);
-    connect(m_confirm, &QPushButton::clicked, this, &PrintParams::confirm);
-    connect(m_range, &QLineEdit::returnPressed, this, &PrintParams::confirm);
+    QTimer::singleShot(0, m_range, [field = m_range] { field->setFocus(); });
 }
 
-void PrintParams::confirm()
+void PrintParams::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closeEnclosingRoute(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void PrintParams::confirm(bool send)
 {
     if (m_range->text().trimmed().isEmpty())
         return;
+    report_requests::Parameters parameters;
     try {
-        const QString from = getFromDate(m_range->text());
-        const QString to = getToDate(m_range->text());
-        Q_EMIT confirmed(from, to);
+        parameters.fromDate = getFromDate(m_range->text());
+        parameters.toDate = getToDate(m_range->text());
     } catch (...) {
         // An unreadable range leaves the form as it is.
+        return;
     }
+    if (m_email) {
+        const QString address = m_email->text().trimmed();
+        static const QRegularExpression shape(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
+        if (send && !shape.match(address).hasMatch()) {
+            m_emailError->show();
+            return;
+        }
+        m_emailError->hide();
+        // The field is remembered whichever way the form is confirmed.
+        if (const auto& prefs = DataService::instance().prefs)
+            prefs->set(pref::lastSendEmailAdr, m_email->text());
+        if (send)
+            parameters.email = address;
+        for (QCheckBox* box : m_types)
+            parameters.invoiceTypes[box->property("invoiceType").toString()] = box->isChecked();
+    }
+    Q_EMIT confirmed(parameters);
 }
