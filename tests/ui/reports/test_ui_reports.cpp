@@ -8,6 +8,7 @@
 #include "screens/reports/financial_params.h"
 #include "screens/reports/report_preview.h"
 #include "screens/reports/report_requests.h"
+#include "screens/reports/total_details_model.h"
 #include "screens/reports/reports_screen.h"
 #include "services/data_service.h"
 #include "support/await_task.h"
@@ -31,6 +32,7 @@
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/toast_bar.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -171,6 +173,8 @@ private Q_SLOTS:
     void failedReportShowsTheError();
     void transactionsSaveAndSend();
     void cashSummaryRowsAndDepositPostsOnce();
+    void detailsBreakDownTheSummary();
+    void overviewTotalsEqualTheSignedReceipts();
     void refusedWithdrawalSaysSo();
     void cashResetShowsFreshValues();
 
@@ -383,6 +387,45 @@ void TestUiReports::cashSummaryRowsAndDepositPostsOnce()
     QCOMPARE(f.toasts(), QStringList { QStringLiteral("depositDone") });
     awaitTask(cash->_initData());
     QCOMPARE(cash->totalCashValue()->text(), getDoubleInPriceFormat(cashBefore + 125));
+}
+
+void TestUiReports::detailsBreakDownTheSummary()
+{
+    SummaryStatus summary;
+    summary.totalByArticle = { TotalByArticle { 1250.5, QStringLiteral("Kafa"), Json("8600001"), 2, QStringLiteral("Ђ") },
+        TotalByArticle { 10, QStringLiteral("Voda"), Json(nullptr), 1, QStringLiteral("Ђ") } };
+    summary.totalByTax = { TotalByTax { 210, QStringLiteral("VAT"), QStringLiteral("Ђ"), 20 } };
+    summary.totalByPaymentType = { TotalByPaymentType { 1260.5, QStringLiteral("Cash") } };
+    FakeTranslator::Scope translator;
+    TotalDetailsModel model(summary);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList subtitles;
+    QStringList titles;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        titles.append(model.index(row).data(Qt::DisplayRole).toString().section(QLatin1Char('\n'), 0, 0));
+        subtitles.append(model.index(row).data(TotalDetailsModel::SubtitleRole).toString());
+    }
+    QCOMPARE(titles, (QStringList { "totalByArticle", "Kafa", "Voda", "totalByTax", "Ђ", "totalByPayment", "cash",
+                         "totalByCashier" }));
+    QCOMPARE(subtitles.at(1), QStringLiteral("quantity: 2,000,  total: 1.250,50 ,  Barcode: 8600001"));
+    QCOMPARE(subtitles.at(2), QStringLiteral("quantity: 1,000,  total: 10,00 ,  "));
+    QCOMPARE(subtitles.at(4), QStringLiteral("rate: 20,00%,  total: 210,00"));
+    QCOMPARE(subtitles.at(6), QStringLiteral("total: 1.260,50"));
+    QVERIFY(model.index(7).data(TotalDetailsModel::IsHeadingRole).toBool());
+}
+
+void TestUiReports::overviewTotalsEqualTheSignedReceipts()
+{
+    ReportsFixture f(m_sim);
+    // The sum of the receipts the simulator signed in this period, sales less refunds.
+    const Json summary = awaitTask(PosMwUtils::getSummary());
+    double signedSum = 0;
+    for (const Json& row : summary["totalByPaymentType"])
+        signedSum += row["amount"].get<double>();
+    Reports* screen = f.openReports();
+    QTRY_VERIFY(screen->cashData()->summary().has_value());
+    QCOMPARE(screen->cashData()->totalValue()->text(), getDoubleInPriceFormat(signedSum));
+    QVERIFY(signedSum != 0);
 }
 
 void TestUiReports::refusedWithdrawalSaysSo()

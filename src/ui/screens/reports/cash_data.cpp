@@ -1,6 +1,7 @@
 #include "screens/reports/cash_data.h"
 
 #include "screens/reports/financial_params.h"
+#include "screens/reports/total_details_model.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -14,6 +15,7 @@
 
 #include <QGridLayout>
 #include <QLabel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMenu>
 #include <QPushButton>
@@ -161,9 +163,20 @@ QCoro::Task<void> CashData::runAction(int index)
 {
     QPointer<CashData> self(this);
     switch (index) {
-    case details:
-        // The breakdown page is not built yet; the action does nothing until then.
+    case details: {
+        // Before the summary has arrived there is nothing to break down.
+        if (!m_summary)
+            co_return;
+        auto* page = new QListView;
+        page->setObjectName(QStringLiteral("totalDetails"));
+        page->setModel(new TotalDetailsModel(*m_summary, page));
+        page->setFrameShape(QFrame::NoFrame);
+        page->setWordWrap(true);
+        page->setSpacing(Scale::px(4));
+        page->setMinimumHeight(Scale::px(300));
+        co_await myModal(QPointer<QWidget>(this), page);
         co_return;
+    }
     case deposit:
     case withdraw: {
         const QString key = index == deposit ? QStringLiteral("deposit") : QStringLiteral("withdraw");
