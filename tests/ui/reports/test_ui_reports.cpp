@@ -8,6 +8,7 @@
 #include "screens/reports/financial_params.h"
 #include "screens/reports/report_preview.h"
 #include "screens/reports/report_requests.h"
+#include "screens/reports/report_utils.h"
 #include "screens/reports/total_details_model.h"
 #include "screens/reports/reports_screen.h"
 #include "services/data_service.h"
@@ -28,6 +29,7 @@
 #include "utils/formats.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/modal_sheet.h"
+#include "widgets/viewers/pdf_view_page.h"
 #include "widgets/placeholder_page.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/toast_bar.h"
@@ -171,6 +173,7 @@ private Q_SLOTS:
     void refusedResetAfterPrintSaysSo();
     void dailyReportAsksItsDates();
     void failedReportShowsTheError();
+    void wideLayoutShowsThePdfAndItsOptions();
     void transactionsSaveAndSend();
     void cashSummaryRowsAndDepositPostsOnce();
     void detailsBreakDownTheSummary();
@@ -305,6 +308,31 @@ void TestUiReports::failedReportShowsTheError()
     QVERIFY(f.topOverlay<AlertDialog>()->message().contains(QStringLiteral("Printer busy")));
     QVERIFY(screen->isEnabled());
     QVERIFY(!f.sheetContent<ReportPreview>());
+}
+
+void TestUiReports::wideLayoutShowsThePdfAndItsOptions()
+{
+    ReportsFixture f(m_sim);
+    AdaptiveLayoutRoute::instance().setIsLarge(true);
+    Reports* screen = f.openReports();
+    QVERIFY(screen->cashRegisterEntry());
+    QVERIFY(!screen->cashData());
+    QTest::mouseClick(screen->entry(report_requests::inventoryAll), Qt::LeftButton);
+    QTRY_COMPARE(AdaptiveLayoutRoute::instance().history().size(), 1);
+    auto* page = qobject_cast<PdfViewPage*>(AdaptiveLayoutRoute::instance().history().first().page.data());
+    QVERIFY(page);
+    QVERIFY(page->file().startsWith("%PDF"));
+    QCOMPARE(f.bodies(QStringLiteral("financial/report/inventory")).value(0),
+        (Json { { "print", false }, { "format", "pdf" }, { "onlyWithQuantity", false } }));
+    // Admin: print, system print and save; print asks the middleware to print.
+    const ViewerMenuItems options = report_utils::getPreviewOptions();
+    QCOMPARE(options.size(), 3);
+    awaitTask(report_utils::onMenuOptionSelected(page, QStringLiteral("print"),
+        f.bodies(QStringLiteral("financial/report/inventory")).value(0), QStringLiteral("inventory")));
+    const Json printed = f.bodies(QStringLiteral("financial/report/inventory")).value(1);
+    QCOMPARE(printed["print"], Json(true));
+    QVERIFY(printed["format"].is_null());
+    QVERIFY(f.bodies(QStringLiteral("device/print")).isEmpty());
 }
 
 void TestUiReports::transactionsSaveAndSend()

@@ -3,6 +3,7 @@
 #include "screens/help/help_icon.h"
 #include "screens/reports/cash_data.h"
 #include "screens/reports/report_preview.h"
+#include "screens/reports/report_utils.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -16,6 +17,7 @@
 #include "utils/scale.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/viewers/page_closer.h"
+#include "widgets/viewers/pdf_view_page.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QCheckBox>
@@ -146,14 +148,22 @@ QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parame
         posName = QString::fromStdString((*state.deviceSettings)["posName"].get<std::string>());
     const report_requests::Request request = report_requests::build(id, parameters, cashierName, posName);
     setEnabled(false);
+    const bool wide = AdaptiveLayoutRoute::instance().isLarge() && id != report_requests::transactions;
+    Json body = request.body;
+    if (wide)
+        body["format"] = "pdf";
     try {
-        const Json answer = co_await PosMwUtils::getReport(request.path, request.body);
+        const Json answer = co_await PosMwUtils::getReport(request.path, body);
         if (!self)
             co_return;
         // The spinner goes on every path, also when the answer is not what was asked.
         setEnabled(true);
         if (id == report_requests::transactions) {
             co_await deliverSpreadsheet(answer, parameters.email.has_value());
+            co_return;
+        }
+        if (wide) {
+            co_await openPdfPage(answer, request.path, body);
             co_return;
         }
         if (!answer.contains("reportImagePngBase64") || !answer["reportImagePngBase64"].is_string())
@@ -167,6 +177,29 @@ QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parame
             setEnabled(true);
         showAlertDialog(QString::fromUtf8(error.what()), AlertOptions().inContext(self));
     }
+}
+
+QCoro::Task<void> Reports::openPdfPage(Json answer, QString path, Json body)
+{
+    if (!answer.contains("reportPdfBase64") || !answer["reportPdfBase64"].is_string())
+        throw std::runtime_error("reportPdfBase64");
+    const auto text = [&answer](const char* key) {
+        return answer.contains(key) && answer[key].is_string() ? QString::fromStdString(answer[key].get<std::string>())
+                                                               : QString();
+    };
+    PdfViewPage::Options options;
+    options.bytes = QByteArray::fromBase64(QByteArray::fromStdString(answer["reportPdfBase64"].get<std::string>()));
+    options.reportName = text("reportName");
+    if (options.reportName.isEmpty())
+        options.reportName = text("filename").remove(QStringLiteral(".pdf"));
+    options.menuItems = report_utils::getPreviewOptions();
+    options.onSelected = [path, body](const QString& key, QWidget* page) {
+        report_utils::onMenuOptionSelected(page, key, body, path);
+    };
+    auto* page = new PdfViewPage(std::move(options));
+    page->setObjectName(QStringLiteral("reportPdf_") + text("filename"));
+    AdaptiveLayoutRoute::instance().push(this, page, true);
+    co_return;
 }
 
 QCoro::Task<void> Reports::deliverSpreadsheet(Json answer, bool mailed)

@@ -43,6 +43,7 @@ public:
 
 private:
     QCoro::Task<void> deliverSpreadsheet(Json answer, bool mailed);
+    QCoro::Task<void> openPdfPage(Json answer, QString path, Json body);
 
     bool m_showNavigation;
     CashData* m_cashData = nullptr;
