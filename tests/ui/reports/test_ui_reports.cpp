@@ -2,6 +2,7 @@
 // preview with its print and reset, and the cash register's summary, deposits, withdrawals and
 // resets.
 #include "localization/app_theme.h"
+#include "localization/localization.h"
 #include "localization/theme_applier.h"
 #include "models/auth/cashier.h"
 #include "screens/reports/cash_data.h"
@@ -37,6 +38,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,7 +60,7 @@ Json cashierJson(const Json& accessRights, bool isAdmin = false)
 
 class ReportsFixture {
 public:
-    explicit ReportsFixture(SimHarness& sim, const Json& rights = nullptr, bool isAdmin = true)
+    explicit ReportsFixture(SimHarness& sim, const Json& rights = nullptr, bool isAdmin = true, int width = 450)
         : m_sim(sim)
     {
         QStandardPaths::setTestModeEnabled(true);
@@ -82,7 +84,7 @@ public:
         data.deviceSettings = Json { { "posName", "Kasa 1" } };
 
         m_window = std::make_unique<MainWindow>();
-        m_window->resize(450, 800);
+        m_window->resize(width, 800);
         m_window->show();
         if (!QTest::qWaitForWindowExposed(m_window.get()))
             qWarning("the test window was not exposed");
@@ -137,6 +139,12 @@ public:
         }
         return out;
     }
+    void screenshot(const QString& name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/reports");
+        QDir().mkpath(dir);
+        m_window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
     Reports* openReports()
     {
         auto* screen = new Reports(false);
@@ -180,6 +188,8 @@ private Q_SLOTS:
     void overviewTotalsEqualTheSignedReceipts();
     void refusedWithdrawalSaysSo();
     void cashResetShowsFreshValues();
+    void looksInSerbianAtThreeWidths_data();
+    void looksInSerbianAtThreeWidths();
 
 private:
     SimHarness m_sim;
@@ -494,6 +504,51 @@ void TestUiReports::cashResetShowsFreshValues()
     QCOMPARE(f.bodies(QStringLiteral("financial/summary"), QStringLiteral("DELETE")).size(), 1);
     QVERIFY(m_sim.journal(QStringLiteral("financial/summary")).last().method == QLatin1String("GET"));
     QCOMPARE(cash->totalCashValue()->text(), QStringLiteral("0,00"));
+}
+
+void TestUiReports::looksInSerbianAtThreeWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("450") << 450;
+    QTest::newRow("900") << 900;
+    QTest::newRow("1400") << 1400;
+}
+
+void TestUiReports::looksInSerbianAtThreeWidths()
+{
+    QFETCH(int, width);
+    ReportsFixture f(m_sim, nullptr, true, width);
+    Localization localization;
+    localization.setLocale(AppLocale { QStringLiteral("sr"), QString(), QStringLiteral("RS") });
+    Reports* screen = f.openReports();
+    QTRY_VERIFY(screen->cashData()->summary().has_value());
+    QTest::qWait(50);
+    const auto checkRoom = [](QWidget* root) {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+                continue;
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(QStringLiteral("cut: ") + label->text()));
+        }
+        for (QPushButton* button : root->findChildren<QPushButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                    qPrintable(button->text()));
+        }
+    };
+    checkRoom(screen);
+    f.screenshot(QStringLiteral("reports-sr-%1").arg(width));
+    auto run = screen->cashData()->runAction(CashData::deposit);
+    QTRY_VERIFY(f.sheetContent<FinancialParams>());
+    QTest::qWait(50);
+    checkRoom(f.sheetContent<FinancialParams>());
+    f.screenshot(QStringLiteral("deposit-sr-%1").arg(width));
+    f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
+    QTest::mouseClick(screen->entry(report_requests::transactions), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<PrintParams>());
+    QTest::qWait(50);
+    checkRoom(f.sheetContent<PrintParams>());
+    f.screenshot(QStringLiteral("transactions-form-sr-%1").arg(width));
 }
 
 QTEST_MAIN(TestUiReports)
