@@ -13,6 +13,7 @@
 #include "screens/reports/reports_routes.h"
 #include "screens/sales/sales_screens.h"
 #include "screens/settings/settings_routes.h"
+#include "screens/transactions/transactions_screens.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
@@ -28,6 +29,7 @@ void registerScreenRoutes()
     installCatalogueScreens();
     installSettingsScreens();
     installReportsScreens();
+    installTransactionsScreens();
 
     HomeLayout::registerRoute();
     installInvoiceScreens();

@@ -36,6 +36,8 @@ public:
     static constexpr int kLongPressMs = 500;
 
     const KeyboardButtonOptions& options() const { return m_options; }
+    // The longest text a text key still appends to.
+    void setMaxLength(std::optional<int> maxLength) { m_options.maxLength = maxLength; }
     QColor color() const;
     QString text() const { return m_options.text; }
     QString subtitle() const { return m_options.subtitle; }

@@ -108,6 +108,13 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     }
 }
 
+void NumericKeyboard::setMaxLength(std::optional<int> maxLength)
+{
+    m_options.maxLength = maxLength;
+    for (KeyboardButton* key : std::as_const(m_digits))
+        key->setMaxLength(maxLength);
+}
+
 KeyboardButton* NumericKeyboard::digitKey(int digit) const
 {
     return digit >= 0 && digit <= 9 ? m_digits[digit] : nullptr;

@@ -47,6 +47,9 @@ public:
     // The phone letters under a digit ("PRQS" under 7); empty for 0 and 1.
     static QString lettersOf(int digit);
 
+    // Screens whose keypad edits one field after another change the limit with the field.
+    void setMaxLength(std::optional<int> maxLength);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

@@ -1,5 +1,9 @@
-# Suites of the catalogue: the article form, its picture, the article list and their routes.
+# Suites of the catalogue: the article form, its picture, the article list and their routes; the
+# categories, the inventory edit, and the synchronisation and category fill dialogs.
 esir_add_test(test_ui_article_rules SOURCES test_ui_article_rules.cpp GUI)
 esir_add_test(test_ui_article_form SOURCES test_ui_article_form.cpp GUI)
 esir_add_test(test_ui_article_image SOURCES test_ui_article_image.cpp GUI)
 esir_add_test(test_ui_articles_list SOURCES test_ui_articles_list.cpp GUI)
+esir_add_test(test_ui_edit_inventory SOURCES test_ui_edit_inventory.cpp GUI)
+esir_add_test(test_ui_categories SOURCES test_ui_categories.cpp GUI)
+esir_add_test(test_ui_catalogue_dialogs SOURCES test_ui_catalogue_dialogs.cpp GUI)

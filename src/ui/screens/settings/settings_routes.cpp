@@ -6,10 +6,13 @@
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
 #include "screens/settings/order_settings.h"
+#include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_tree.h"
 #include "utils/large_route.h"
 #include "utils/route_registry.h"
+#include "widgets/articles/categories_list.h"
+#include "widgets/articles/edit_inventory.h"
 #include "widgets/main_navigation_bar.h"
 
 void installSettingsScreens()
@@ -28,4 +31,9 @@ void installSettingsScreens()
     SettingsTree::setOthersOpen(QStringLiteral("clients"),
         [](QWidget* from) { AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients")); });
     SettingsTree::setOthersOpen(QStringLiteral("order"), &OrderSettings::openSetup);
+    // The catalogue's shared forms that the article section opens.
+    SettingsForms::setFactory(QStringLiteral("categoriesList"), [](const QVariantMap&) -> QWidget* { return new CategoriesList; });
+    SettingsForms::setFactory(QStringLiteral("editInventory"), [](const QVariantMap& arguments) -> QWidget* {
+        return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
+    });
 }

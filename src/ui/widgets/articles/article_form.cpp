@@ -14,6 +14,7 @@
 #include "utils/text_controller.h"
 #include "widgets/articles/article_image_section.h"
 #include "widgets/articles/article_platform.h"
+#include "widgets/articles/catalogue_swatches.h"
 #include "widgets/my_color_picker.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/select_field.h"
@@ -45,18 +46,6 @@ const QStringList& taxCategoryCodes()
         QStringLiteral("Z"), QStringLiteral("E"), QStringLiteral("R"), QStringLiteral("O"), QStringLiteral("OE"),
         QStringLiteral("SS"), QStringLiteral("N") };
     return codes;
-}
-
-// The theme's four colours, then the standard blue, green, yellow, red and purple.
-QList<QColor> swatchColors()
-{
-    const AppTheme& theme = theme_applier::activeTheme();
-    const ColorScheme& scheme = theme.colorScheme;
-    const QColor dark = theme.primarySwatch.shade(700);
-    return { scheme.primary, dark.isValid() ? dark : scheme.primary,
-        scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary, scheme.onPrimary,
-        QColor::fromRgba(0xFF2196F3), QColor::fromRgba(0xFF4CAF50), QColor::fromRgba(0xFFFFEB3B),
-        QColor::fromRgba(0xFFF44336), QColor::fromRgba(0xFF9C27B0) };
 }
 
 std::optional<QList<TaxRate>> offeredRates()
@@ -180,7 +169,7 @@ ArticleForm::ArticleForm(std::optional<Article> article, OnSaved onSaved, QWidge
     // Step 3: category and colour.
     m_categoryUuid = a ? a->categoryUuid.value_or(QString()) : QString();
     m_color = a ? std::optional<QColor>(a->colorValue()) : Article::defaultColor();
-    const QList<QColor> colors = swatchColors();
+    const QList<QColor> colors = catalogueSwatchColors();
     m_colorPicker = new MyColorPicker([this](const QColor& color) { m_color = color; }, colors,
         m_color ? m_color : std::optional<QColor>(colors.constFirst()), 42);
     column->addWidget(m_colorPicker);

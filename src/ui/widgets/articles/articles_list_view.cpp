@@ -12,6 +12,7 @@
 #include "widgets/articles/articles_list_delegate.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_query.h"
+#include "widgets/articles/sync_dialog.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -37,6 +38,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     , m_title(new QLabel(translate(QStringLiteral("articles"))))
     , m_count(new QLabel)
     , m_add(new QToolButton)
+    , m_sync(new QToolButton)
     , m_list(new QListView)
     , m_noData(new QLabel(translate(QStringLiteral("noData"))))
     , m_body(new QStackedLayout)
@@ -61,6 +63,10 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_add->setIcon(Icons::icon(QStringLiteral("add"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_add->setIconSize(Scale::size(28, 28));
     m_add->setToolTip(translate(QStringLiteral("add")));
+    m_sync->setObjectName(QStringLiteral("articlesSync"));
+    m_sync->setIcon(Icons::icon(QStringLiteral("sync"), theme_applier::activeTheme().colorScheme.primary, 28));
+    m_sync->setIconSize(Scale::size(28, 28));
+    m_sync->setToolTip(translate(QStringLiteral("syncData")));
 
     m_list->setObjectName(QStringLiteral("articlesRows"));
     m_list->setModel(m_model);
@@ -81,6 +87,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     header->addWidget(m_count);
     header->addStretch(1);
     header->addWidget(m_add);
+    header->addWidget(m_sync);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(8, 8, 8, 0));
@@ -101,6 +108,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
         if (m_options.onAdd)
             m_options.onAdd();
     });
+    connect(m_sync, &QToolButton::clicked, this, [this] { SyncDialog::open(this, SyncDialog::articles()); });
     connect(m_list, &QListView::activated, this, &ArticlesListView::activate);
     connect(m_list, &QListView::clicked, this, &ArticlesListView::activate);
     // The catalogue changed somewhere: read it again.

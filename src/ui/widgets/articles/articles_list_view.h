@@ -34,6 +34,8 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QLabel* countLabel() const { return m_count; }
     QToolButton* addButton() const { return m_add; }
+    // Opens the articles' synchronisation dialog.
+    QToolButton* syncButton() const { return m_sync; }
     bool showsNoData() const;
     bool isSearching() const { return m_running > 0; }
 
@@ -58,6 +60,7 @@ private:
     QLabel* m_title;
     QLabel* m_count;
     QToolButton* m_add;
+    QToolButton* m_sync;
     QListView* m_list;
     QLabel* m_noData;
     QStackedLayout* m_body;
