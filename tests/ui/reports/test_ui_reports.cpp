@@ -263,6 +263,7 @@ void TestUiReports::overviewOpensThePreviewAndPrintAsksTheReset()
         (QList<Json> { Json { { "cashier", nullptr }, { "posName", "Kasa 1" } } }));
     ReportPreview* preview = f.sheetContent<ReportPreview>();
     QVERIFY(!preview->imageLabel()->pixmap().isNull());
+    QVERIFY(preview->saveButton());
 
     QTest::mouseClick(preview->printButton(), Qt::LeftButton);
     QTRY_VERIFY(f.topOverlay<YesNoDialog>());

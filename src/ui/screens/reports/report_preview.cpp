@@ -1,6 +1,8 @@
 #include "screens/reports/report_preview.h"
 
 #include "localization/theme_applier.h"
+#include "screens/reports/report_utils.h"
+#include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/icons.h"
@@ -37,6 +39,15 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
     m_print->setObjectName(QStringLiteral("reportPrint"));
     m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().iconColor));
     buttons->addWidget(m_print);
+    const auto& cashier = DataService::instance().cashier;
+    if (cashier && cashier->hasRights(QStringLiteral("reports"), QStringLiteral("invoiceToEmail"))) {
+        m_save = new QPushButton(translate(QStringLiteral("save")), this);
+        m_save->setObjectName(QStringLiteral("reportSave"));
+        m_save->setIcon(Icons::icon(QStringLiteral("save"), theme_applier::activeTheme().iconColor));
+        buttons->addWidget(m_save);
+        connect(m_save, &QPushButton::clicked, this,
+            [this] { report_utils::onMenuOptionSelected(this, QStringLiteral("save"), m_body, m_path); });
+    }
     column->addLayout(buttons);
     connect(m_print, &QPushButton::clicked, this, [this] { _print(); });
 

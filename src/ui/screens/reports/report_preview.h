@@ -19,6 +19,8 @@ public:
 
     QLabel* imageLabel() const { return m_image; }
     QPushButton* printButton() const { return m_print; }
+    // Only with the right "invoiceToEmail" of "reports".
+    QPushButton* saveButton() const { return m_save; }
 
     QCoro::Task<void> _print();
 
@@ -31,4 +33,5 @@ private:
     Json m_body;
     QLabel* m_image;
     QPushButton* m_print;
+    QPushButton* m_save = nullptr;
 };
