@@ -11,6 +11,10 @@ packages=(
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   xvfb xauth
 )
+# Optional: the compiler and runtime of the sanitizer build (ESIR_SANITIZE, see README).
+if [ "${ESIR_DEPS_SANITIZE:-0}" = 1 ]; then
+  packages+=(clang-14 libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -14,7 +14,7 @@ struct FiscalModes
     QString pin = QStringLiteral("1234");
     int pinAttemptsLeft = 3;
     bool pacMissing = false;                 // the VPFR has no PAC yet: submissions are refused
-    QString pac = QStringLiteral("ABCD1234");
+    QString pac = QStringLiteral("ABC123");     // six characters, as the card-PIN screen takes it
     int printerStatus = 0;                   // 0 = ready
     QString printerDescription = QStringLiteral("Ready");
     QString printFailure;                    // non-empty: fiscalised, then printing failed with this

@@ -1,5 +1,6 @@
 // Fiscalisation in the simulator: signing, images, stored receipts, advances, the receipt search,
 // the fiscal-processor calls and every fiscal mode.
+#include "fiscal_state.h"
 #include "support/sim_harness.h"
 #include "search_filter.h"
 #include "sim_http.h"
@@ -284,6 +285,15 @@ private Q_SLOTS:
         QVERIFY(lists(http().get("status").json()["gsc"], "1500"));
         QCOMPARE(http().post("pin/internal", Json{{"pin", "PAK12345"}}).json()["statusCode"], Json("0100"));
         QCOMPARE(http().post("invoices", submission(invoice())).status, 200);
+    }
+
+    void defaultPacFitsTheCardPinScreen()
+    {
+        // The demo must be unlockable as it stands: its PAC has the six characters the screen takes.
+        QCOMPARE(mwsim::FiscalModes{}.pac.size(), 6);
+        QVERIFY(m_sim.setModes(Json{{"pacMissing", true}}));
+        QCOMPARE(http().post("pin/internal", Json{{"pin", mwsim::FiscalModes{}.pac.toStdString()}}).json()["statusCode"],
+                 Json("0100"));
     }
 
     void printingFailuresStillFiscalise_data()

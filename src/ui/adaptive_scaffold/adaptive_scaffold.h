@@ -11,6 +11,7 @@ struct NavigationDestination {
     QIcon selectedIcon;
     QString label;
     bool enabled = true;
+    std::optional<NavigationBadge> badge = std::nullopt; // drawn into the icons; recorded for the layout checks
 };
 
 // Builders for the navigation slots of the adaptive layout.

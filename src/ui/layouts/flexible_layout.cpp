@@ -11,6 +11,7 @@
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
+#include "utils/selection_area.h"
 #include "utils/ws_utils.h"
 #include "widgets/main_navigation_bar.h"
 
@@ -96,7 +97,7 @@ QList<NavigationDestination> FlexibleLayout::destinations() const
     const auto items = MyNavigation::navigationItems(AdaptiveLayoutRoute::instance().selectedMenu());
     for (const MainNavigationItem& item : items) {
         const QIcon icon = item.icon(highlight);
-        result << NavigationDestination { icon, icon, item.label, item.enabled() };
+        result << NavigationDestination { icon, icon, item.label, item.enabled(), item.badge };
     }
     return result;
 }
@@ -116,6 +117,8 @@ QWidget* FlexibleLayout::getBody(SizeClass size, QWidget* reuse) const
     if (!body)
         body = new QWidget;
     body->setProperty(kBodyKind, kind);
+    // The bodies' texts can be selected and copied.
+    SelectionArea::mark(body);
     return body;
 }
 

@@ -35,6 +35,18 @@ QSizeF windowSize(const QWidget* page)
     return { WidthPlatformBreakpoint::windowWidth(page), window->height() / Scale::factor() };
 }
 
+// One control of three segments: the chosen one filled with the primary colour; the focused one
+// ringed in the primary colour's darkest shade.
+QString segmentStyle()
+{
+    const ColorScheme& scheme = theme_applier::activeTheme().colorScheme;
+    return QStringLiteral("QPushButton#homeSegment { background: white; color: %1;"
+                          " border: 1px solid %1; border-radius: 0; padding: 4px; }"
+                          " QPushButton#homeSegment:checked { background: %1; color: white; }"
+                          " QPushButton#homeSegment:focus { border: 2px solid %2; padding: 3px; }")
+        .arg(scheme.primary.name(), theme_applier::activeTheme().primarySwatch.shade(900).name());
+}
+
 } // namespace
 
 HomePage::HomePage(QWidget* parent)
@@ -68,13 +80,7 @@ HomePage::HomePage(QWidget* parent)
         segmentLayout->addWidget(segment);
     }
     m_segments->setExclusive(true);
-    // One control of three segments: the chosen one filled with the primary colour.
-    const QColor primary = theme_applier::activeTheme().colorScheme.primary;
-    m_segmentBar->setStyleSheet(
-        QStringLiteral("QPushButton#homeSegment { background: white; color: %1;"
-                       " border: 1px solid %1; border-radius: 0; padding: 4px; }"
-                       " QPushButton#homeSegment:checked { background: %1; color: white; }")
-            .arg(primary.name()));
+    m_segmentBar->setStyleSheet(segmentStyle());
     connect(m_segments, &QButtonGroup::idClicked, this, &HomePage::setTopIndex);
     barLayout->addWidget(m_segmentBar);
     barLayout->addStretch();
@@ -178,13 +184,7 @@ void HomePage::rebuildPanel()
         m_segments->setExclusive(false);
         checked->setChecked(false);
         m_segments->setExclusive(true);
-        // One control of three segments: the chosen one filled with the primary colour.
-        const QColor primary = theme_applier::activeTheme().colorScheme.primary;
-        m_segmentBar->setStyleSheet(
-            QStringLiteral("QPushButton#homeSegment { background: white; color: %1;"
-                           " border: 1px solid %1; border-radius: 0; padding: 4px; }"
-                           " QPushButton#homeSegment:checked { background: %1; color: white; }")
-                .arg(primary.name()));
+        m_segmentBar->setStyleSheet(segmentStyle());
     }
 }
 
@@ -193,24 +193,27 @@ void HomePage::rebuildFooter()
     const QSizeF window = windowSize(this);
     const double buttonWidth = home_geometry::mainButtonWidth(window.width(), m_isHoreca);
     const double horecaHeight = home_geometry::horecaButtonHeight(window.height());
-    const auto shape = std::make_tuple(buttonWidth, horecaHeight, m_isHoreca);
-    if (m_mainButton && m_footerShape == shape) {
-        sizeBar();
-        return;
-    }
-    m_footerShape = shape;
-    retire(m_mainButton);
-    retire(m_horecaButton);
-    while (QLayoutItem* item = m_footer->takeAt(0))
-        delete item;
-    m_mainButton = HomePanels::mainButton(buttonWidth);
-    m_footer->addWidget(m_mainButton);
-    m_mainButton->show();
-    if (m_isHoreca) {
-        m_horecaButton = HomePanels::horecaButton(horecaHeight, std::nullopt, false);
-        m_footer->addStretch();
-        m_footer->addWidget(m_horecaButton);
-        m_horecaButton->show();
+    // The buttons are made once (again only when hospitality comes or goes); a new window size
+    // only sizes them.
+    if (!m_mainButton || m_footerHoreca != m_isHoreca) {
+        m_footerHoreca = m_isHoreca;
+        retire(m_mainButton);
+        retire(m_horecaButton);
+        while (QLayoutItem* item = m_footer->takeAt(0))
+            delete item;
+        m_mainButton = HomePanels::mainButton(buttonWidth);
+        m_footer->addWidget(m_mainButton);
+        m_mainButton->show();
+        if (m_isHoreca) {
+            m_horecaButton = HomePanels::horecaButton(horecaHeight, std::nullopt, false);
+            m_footer->addStretch();
+            m_footer->addWidget(m_horecaButton);
+            m_horecaButton->show();
+        }
+    } else {
+        m_mainButton->setFixedWidth(Scale::px(buttonWidth));
+        if (m_horecaButton)
+            m_horecaButton->setFixedHeight(Scale::px(horecaHeight));
     }
     sizeBar();
 }

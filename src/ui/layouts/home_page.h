@@ -3,8 +3,6 @@
 #include <QPointer>
 #include <QWidget>
 
-#include <tuple>
-
 class QButtonGroup;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -48,5 +46,5 @@ private:
     QHBoxLayout* m_footer;
     QPointer<QWidget> m_mainButton;
     QPointer<QWidget> m_horecaButton;
-    std::tuple<double, double, bool> m_footerShape {};
+    bool m_footerHoreca = false;
 };

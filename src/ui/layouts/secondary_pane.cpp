@@ -1,6 +1,7 @@
 #include "layouts/secondary_pane.h"
 
 #include "utils/scale.h"
+#include "utils/selection_area.h"
 #include "utils/toast_presenter.h"
 
 #include <QHBoxLayout>
@@ -119,6 +120,8 @@ void SecondaryPane::showFramed(QWidget* page)
     auto* holder = new QWidget(content);
     holder->setObjectName(QStringLiteral("panePage"));
     holder->setMaximumWidth(Scale::px(kMaxPageWidth));
+    // The framed page's texts can be selected and copied.
+    SelectionArea::mark(holder);
     auto* holderLayout = new QVBoxLayout(holder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     if (page) {

@@ -93,4 +93,7 @@ void StandardLayout::arrange()
     m_help->move(width() - Scale::px(10) - m_help->width(), Scale::px(10));
     m_help->raise();
     m_help->show();
+    // The tab bar under the help icon ends before it, once the panels have settled.
+    for (TabsContainer* tabs : findChildren<TabsContainer*>())
+        QMetaObject::invokeMethod(tabs, &TabsContainer::fitUnderHelpIcon, Qt::QueuedConnection);
 }

@@ -44,6 +44,7 @@ TabsContainer::TabsContainer(QWidget* parent)
     const AppTheme& theme = theme_applier::activeTheme();
 
     auto* header = new QHBoxLayout;
+    m_header = header;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
     if (AdaptiveLayoutRoute::instance().isLarge() && home_preferences::isExpandableOnLarge()) {
@@ -89,6 +90,26 @@ TabsContainer::TabsContainer(QWidget* parent)
     layout->addStretch();
 }
 
+void TabsContainer::setTrailingInset(int pixels)
+{
+    if (m_header->contentsMargins().right() != pixels)
+        m_header->setContentsMargins(0, 0, pixels, 0);
+}
+
+void TabsContainer::fitUnderHelpIcon()
+{
+    const QRect header(mapToGlobal(QPoint(0, 0)), QSize(width(), m_tabBar->height()));
+    int inset = 0;
+    for (const QWidget* help : window()->findChildren<QWidget*>(QStringLiteral("helpIcon"))) {
+        if (!help->isVisible() || isAncestorOf(help))
+            continue;
+        const QRect icon(help->mapToGlobal(QPoint(0, 0)), help->size());
+        if (icon.intersects(header))
+            inset = std::max(inset, header.right() - icon.left() + 1 + Scale::px(4));
+    }
+    setTrailingInset(inset);
+}
+
 int TabsContainer::tabCount() const
 {
     return m_tabBar->count();
@@ -113,6 +134,7 @@ void TabsContainer::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     const double available = height() / Scale::factor();
     m_views->setFixedHeight(Scale::px(home_geometry::tabViewHeight(available)));
+    fitUnderHelpIcon();
 }
 
 void TabsContainer::initTabIndex()

@@ -20,6 +20,11 @@ public:
     QStackedWidget* views() const { return m_views; }
     // Nullptr when the arrow is not shown.
     QToolButton* hideArrow() const { return m_arrow; }
+    // Room kept free at the right end of the tab bar.
+    void setTrailingInset(int pixels);
+    // Keeps the tab bar clear of a help icon that stands over its right end (the home layouts put
+    // theirs at the top right of the window's content).
+    void fitUnderHelpIcon();
     bool showInputBill() const { return m_showInputBill; }
     bool showPositions() const { return m_showPositions; }
 
@@ -37,4 +42,5 @@ private:
     QTabBar* m_tabBar;
     QStackedWidget* m_views;
     QToolButton* m_arrow = nullptr;
+    class QHBoxLayout* m_header = nullptr;
 };

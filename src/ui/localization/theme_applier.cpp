@@ -56,11 +56,16 @@ QString styleSheetFor(const AppTheme& theme)
     const ColorScheme& s = theme.colorScheme;
     const auto px = [](double v) { return QString::number(Scale::px(v)) + QStringLiteral("px"); };
     QString sheet;
+    // Keyboard focus shows on every control in the theme's colours: a ring in the primary colour,
+    // and on raised buttons (which are filled with it) in its darkest shade. Controls keep a
+    // transparent ring of the same width when unfocused, so that focus never moves their content.
+    const QColor focus = s.primary;
+    const QColor raisedFocus = theme.primarySwatch.shade(900);
     // Raised buttons; flat buttons opt out with the property flat="true".
-    sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: none; border-radius: %3;"
-                            " padding: %4 %5; min-height: %6; }\n")
-                 .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(6), px(16),
-                      px(24));
+    sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
+                            " border-radius: %3; padding: %4 %5; min-height: %6; }\n")
+                 .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(4), px(14),
+                      px(24), px(2));
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; }\n")
                  .arg(css(theme.raisedButtonBackground.lighter(108)));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }\n")
@@ -72,9 +77,15 @@ QString styleSheetFor(const AppTheme& theme)
     // Buttons in the theme's tertiary colour (the bill discount presets).
     sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; }\n")
                  .arg(css(s.tertiary), css(s.onTertiary));
-    sheet += QStringLiteral("QToolButton { border: none; background: transparent; padding: %1; }\n").arg(px(4));
-    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); border-radius: %1; }\n")
-                 .arg(px(4));
+    sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raisedFocus));
+    sheet += QStringLiteral("QPushButton[flat=\"true\"]:focus { border-color: %1; }\n").arg(css(focus));
+    // The question buttons are 30 high, ring included: no padding above and below.
+    sheet += QStringLiteral("QPushButton#yesNoButton { padding: 0 %1; min-height: %2; }\n").arg(px(8), px(26));
+    sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
+                            " border-radius: %1; }\n")
+                 .arg(px(2), px(2));
+    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); }\n");
+    sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
     // The invoice panel's print button and its menu arrow: one primary-coloured block, white content.
     sheet += QStringLiteral("QPushButton#printButton, QToolButton#printMenuButton { background-color: %1; color: white;"
                             " border-radius: %2; }\n")
@@ -98,7 +109,8 @@ QString styleSheetFor(const AppTheme& theme)
     // Toasts paint their own colour by kind; their texts are white.
     sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
     // Overlays: the dimmed barrier and the dialog card.
-    sheet += QStringLiteral("QFrame#dialogCard { background-color: %1; border-radius: %2; }\n")
+    sheet += QStringLiteral("QFrame#dialogCard, QFrame[dialogCard=\"true\"] { background-color: %1;"
+                            " border-radius: %2; }\n")
                  .arg(css(theme.cardColor), px(4));
     sheet += QStringLiteral("QLabel#dialogTitle { font-weight: bold; }\n");
     sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");

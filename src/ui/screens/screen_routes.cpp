@@ -6,6 +6,7 @@
 #include "screens/catalogue/catalogue_routes.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/view_routes.h"
+#include "screens/info/info_screen.h"
 #include "screens/invoice/invoice_screens.h"
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
@@ -29,6 +30,7 @@ void registerScreenRoutes()
     installCatalogueScreens();
     installSettingsScreens();
     installReportsScreens();
+    Info::setCashierFormFactory([](Cashier&) { return buildChangePinForm(); });
     installTransactionsScreens();
 
     HomeLayout::registerRoute();

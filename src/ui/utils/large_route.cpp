@@ -32,6 +32,14 @@ const QHash<QString, int>& AdaptiveLayoutRoute::menuItems()
     return items;
 }
 
+void AdaptiveLayoutRoute::setIsLarge(bool large)
+{
+    if (large == m_isLarge)
+        return;
+    m_isLarge = large;
+    Q_EMIT isLargeChanged(large);
+}
+
 std::optional<LargeRouteData> AdaptiveLayoutRoute::current() const
 {
     if (m_history.isEmpty())

@@ -41,8 +41,10 @@ public:
     void setHomeAccess(std::function<bool()> mayOpenHome) { m_mayOpenHome = std::move(mayOpenHome); }
 
     bool isLarge() const { return m_isLarge; }
-    // Written by the shell each time it builds its navigation; never notifies.
-    void setIsLarge(bool large) { m_isLarge = large; }
+    // Written by the shell each time it builds its navigation. It does not notify changed() (the
+    // shell is building when it writes it); a screen that places things by it listens to
+    // isLargeChanged, queued.
+    void setIsLarge(bool large);
     int selectedMenu() const { return m_selectedMenu; }
     const QList<LargeRouteData>& history() const { return m_history; }
     // The page the pane shows; none exactly when the history is empty.
@@ -66,6 +68,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void isLargeChanged(bool large);
 
 private:
     AdaptiveLayoutRoute() = default;

@@ -1,8 +1,11 @@
 #include "utils/overlay_route.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+
+#include <utility>
 
 OverlayRoute::OverlayRoute(QWidget* content, OverlayOptions options, QWidget* parent)
     : QWidget(parent)
@@ -22,8 +25,14 @@ OverlayRoute::OverlayRoute(QWidget* content, OverlayOptions options, QWidget* pa
 
 OverlayRoute::~OverlayRoute()
 {
-    // The content dies with the route: that is not a loss to report.
+    // The content dies with the route: that is not a loss to report. It goes here, while this is
+    // still a whole OverlayRoute; left to QWidget's destructor, its destroyed() would reach the
+    // handler above after this part of the object is gone.
     m_dying = true;
+    if (m_content) {
+        m_content->removeEventFilter(this);
+        delete m_content.data();
+    }
 }
 
 bool OverlayRoute::eventFilter(QObject* watched, QEvent* event)
@@ -54,6 +63,30 @@ void OverlayRoute::mouseReleaseEvent(QMouseEvent* event)
     m_pressedOnBarrier = false;
     if (click && m_options.barrierDismissible)
         Q_EMIT barrierClicked();
+}
+
+void OverlayRoute::keyPressEvent(QKeyEvent* event)
+{
+    // Escape dismisses what a click on the barrier would (the content left the key alone); it
+    // acts on the release of a press seen here.
+    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
+        if (!event->isAutoRepeat())
+            m_escapePressed = true;
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void OverlayRoute::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
+        event->accept();
+        if (!event->isAutoRepeat() && std::exchange(m_escapePressed, false))
+            Q_EMIT barrierClicked();
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
 }
 
 void OverlayRoute::resizeEvent(QResizeEvent*)

@@ -39,6 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -47,5 +49,6 @@ private:
     QPointer<QWidget> m_content;
     OverlayOptions m_options;
     bool m_pressedOnBarrier = false;
+    bool m_escapePressed = false;
     bool m_dying = false;
 };

@@ -1,9 +1,9 @@
 #include "widgets/alert_dialog.h"
 
 #include "utils/scale.h"
+#include "widgets/primitives/dialog_keys.h"
 
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -35,6 +35,7 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, const QSt
     , m_ok(new QPushButton(QStringLiteral("OK"), this))
 {
     setObjectName(QStringLiteral("dialogCard"));
+    setProperty("dialogCard", true);
     setAttribute(Qt::WA_StyledBackground);
 
     m_message = makeLabel(message, QStringLiteral("dialogMessage"), 16, m_body);
@@ -64,7 +65,10 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, const QSt
     m_ok->setObjectName(QStringLiteral("dialogOk"));
     m_ok->setProperty("flat", true);
     connect(m_ok, &QPushButton::clicked, this, &AlertDialog::finish);
+    m_ok->setDefault(true);
     setFocusProxy(m_ok);
+    // Enter and Escape both close the alert: it only informs.
+    new DialogKeys(this, [this] { finish(); }, [this] { finish(); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -117,32 +121,6 @@ int AlertDialog::heightForWidth(int width) const
     const int height = margins.top() + m_title->heightForWidth(inner) + spacing
         + m_body->layout()->totalHeightForWidth(inner) + spacing + m_ok->sizeHint().height() + margins.bottom();
     return height;
-}
-
-void AlertDialog::keyPressEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter) {
-        if (!event->isAutoRepeat())
-            m_pressedKey = event->key();
-        event->accept();
-        return;
-    }
-    QFrame::keyPressEvent(event);
-}
-
-void AlertDialog::keyReleaseEvent(QKeyEvent* event)
-{
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter) {
-        event->accept();
-        if (!event->isAutoRepeat() && m_pressedKey == event->key()) {
-            m_pressedKey = 0;
-            finish();
-        }
-        return;
-    }
-    QFrame::keyReleaseEvent(event);
 }
 
 void AlertDialog::finish()

@@ -26,10 +26,6 @@ public:
 Q_SIGNALS:
     void finished();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
 private:
     void finish();
 
@@ -39,7 +35,4 @@ private:
     QWidget* m_body;
     QPushButton* m_ok;
     bool m_finished = false;
-    // Enter closes on release, and only when its press came here too: the release of the key
-    // that opened the alert must not close it at once.
-    int m_pressedKey = 0;
 };

@@ -4,6 +4,7 @@
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/dialog_keys.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
@@ -16,6 +17,8 @@ DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QW
     , m_buttons(new ActionButtons([this] { finish(true); }, std::nullopt, [this] { finish(false); }))
 {
     setObjectName(QStringLiteral("dialogCard"));
+    // Enter takes the range, Escape leaves it.
+    new DialogKeys(this, [this] { finish(true); }, [this] { finish(false); });
     for (QCalendarWidget* calendar : { m_start, m_end }) {
         calendar->setDateRange(firstDay, lastDay);
         calendar->setSelectedDate(lastDay);

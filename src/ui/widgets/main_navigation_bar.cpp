@@ -172,7 +172,7 @@ MyNavigation::MyNavigation(int selectedIndex, std::function<void(int)> onSelect,
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-        button->setIconSize(Scale::size(24, 24));
+        button->setIconSize(Scale::size(kBadgedIconSide, kBadgedIconSide));
         button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QToolButton::clicked, this, [this, i] { select(i); });
         layout->addWidget(button);
@@ -213,6 +213,7 @@ void MyNavigation::refresh()
         const MainNavigationItem& item = items.at(i);
         const bool selected = i == m_selectedIndex;
         button->setIcon(item.icon(theme.colorScheme.primary));
+        publishBadge(button, item.badge, button->iconSize());
         button->setText(item.label);
         button->setToolTip(item.tooltip);
         // The label follows its icon: primary for the selected item, grey where the cashier may not go.

@@ -6,15 +6,30 @@
 #include <QIconEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QVariant>
+#include <QWidget>
 
 #include <algorithm>
 
 namespace {
 
-// The badge's share of the icon's side; its text keeps the proportion the badge's font size has to
-// a 24-pixel icon, bounded so that "10+" still fits the circle.
-constexpr double kBadgeShare = 0.7;
-constexpr double kDotShare = 0.4;
+// Badge sizes in shares of the glyph's side: a count is a pill as high as 0.6 glyph (16 pixels for a
+// 24-pixel glyph, as the design system's large badge), a dot a third of it.
+constexpr double kCountHeight = 0.6;
+constexpr double kDotSide = 0.33;
+
+QFont badgeFont(const NavigationBadge& badge, double glyphSide)
+{
+    QFont font;
+    font.setBold(true);
+    font.setPixelSize(std::max(1, static_cast<int>(glyphSide * badge.fontSize / 24.0 * 0.75)));
+    return font;
+}
+
+bool isDot(const NavigationBadge& badge)
+{
+    return badge.text.trimmed().isEmpty();
+}
 
 class BadgedIconEngine final : public QIconEngine {
 public:
@@ -27,16 +42,15 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
     {
-        const double side = std::min(rect.width(), rect.height());
+        const BadgeGeometry geometry = badgeGeometry(QRectF(rect), m_badge);
         painter->save();
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setRenderHint(QPainter::TextAntialiasing);
-        QFont font = Icons::font(std::max(1, static_cast<int>(side)));
-        painter->setFont(font);
+        painter->setFont(Icons::font(std::max(1, static_cast<int>(geometry.glyph.height()))));
         painter->setPen(m_color);
-        painter->drawText(rect, Qt::AlignCenter, Icons::glyph(m_name));
-        if (m_badge)
-            paintBadge(painter, rect, side);
+        painter->drawText(geometry.glyph, Qt::AlignCenter, Icons::glyph(m_name));
+        if (m_badge && geometry.badge)
+            paintBadge(painter, *geometry.badge, geometry.glyph.height());
         painter->restore();
     }
 
@@ -52,26 +66,15 @@ public:
     QIconEngine* clone() const override { return new BadgedIconEngine(m_name, m_color, m_badge); }
 
 private:
-    void paintBadge(QPainter* painter, const QRect& rect, double side) const
+    void paintBadge(QPainter* painter, const QRectF& circle, double glyphSide) const
     {
-        const bool dot = m_badge->text.trimmed().isEmpty();
-        QFont font = painter->font();
-        font.setFamily(QString());
-        font.setBold(true);
-        font.setPixelSize(std::max(1, static_cast<int>(side * m_badge->fontSize / 24.0 * 0.75)));
-        const QFontMetricsF metrics(font);
-        double diameter = side * (dot ? kDotShare : kBadgeShare);
-        if (!dot)
-            diameter = std::max(diameter, metrics.horizontalAdvance(m_badge->text) + side * 0.12);
-        const QRectF circle(
-            rect.right() + 1 - diameter, rect.top(), diameter, side * (dot ? kDotShare : kBadgeShare));
         painter->setPen(Qt::NoPen);
         painter->setBrush(m_badge->color);
         const double radius = circle.height() / 2;
         painter->drawRoundedRect(circle, radius, radius);
-        if (dot)
+        if (isDot(*m_badge))
             return;
-        painter->setFont(font);
+        painter->setFont(badgeFont(*m_badge, glyphSide));
         painter->setPen(Qt::white);
         painter->drawText(circle, Qt::AlignCenter, m_badge->text);
     }
@@ -83,7 +86,51 @@ private:
 
 } // namespace
 
+BadgeGeometry badgeGeometry(const QRectF& iconRect, const std::optional<NavigationBadge>& badge)
+{
+    const double side = std::min(iconRect.width(), iconRect.height());
+    const double g = side * kBadgedGlyphShare;
+    // The glyph sits low and left in the square: the room above and to the right is the badge's.
+    const double left = iconRect.left() + (iconRect.width() - side) / 2 + side * 0.1;
+    const double top = iconRect.top() + (iconRect.height() - side) / 2 + side * 0.2;
+    BadgeGeometry geometry { QRectF(left, top, g, g), std::nullopt };
+    if (!badge)
+        return geometry;
+    const QRectF square(iconRect.left() + (iconRect.width() - side) / 2,
+        iconRect.top() + (iconRect.height() - side) / 2, side, side);
+    QRectF circle;
+    if (isDot(*badge)) {
+        const double d = g * kDotSide;
+        circle = QRectF(left + g * 0.62, top - g * 0.1, d, d);
+    } else {
+        const double height = g * kCountHeight;
+        const QFontMetricsF metrics(badgeFont(*badge, g));
+        const double width = std::max(height, metrics.horizontalAdvance(badge->text) + g * 0.2);
+        // Its lower left corner over the glyph's upper right quarter, the rest outside the glyph.
+        circle = QRectF(left + g * 0.55, top + g * 0.45 - height, width, height);
+    }
+    // Kept inside the square, where the icon may paint.
+    if (circle.right() > square.right())
+        circle.moveRight(square.right());
+    if (circle.top() < square.top())
+        circle.moveTop(square.top());
+    geometry.badge = circle;
+    return geometry;
+}
+
 QIcon badgedIcon(const QString& iconName, const QColor& color, const std::optional<NavigationBadge>& badge)
 {
     return QIcon(new BadgedIconEngine(iconName, color, badge));
+}
+
+void publishBadge(QWidget* button, const std::optional<NavigationBadge>& badge, const QSize& iconSize)
+{
+    if (!badge) {
+        button->setProperty("badgeRect", QVariant());
+        button->setProperty("badgeIconRect", QVariant());
+        return;
+    }
+    const BadgeGeometry geometry = badgeGeometry(QRectF(QPointF(0, 0), QSizeF(iconSize)), badge);
+    button->setProperty("badgeRect", geometry.badge.value_or(QRectF()));
+    button->setProperty("badgeIconRect", geometry.glyph);
 }

@@ -2,11 +2,27 @@
 
 #include "utils/scale.h"
 
+#include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
+
+// The rail's narrow width: the column in which icons, logo and arrow stand in both widths.
+constexpr double kColumnWidth = 72;
+
+// A box as wide as the narrow rail with `content` centred in it. Kept at the left edge, it puts the
+// logo and the arrow in the icons' column also while the rail is widened.
+QWidget* inColumn(QWidget* content)
+{
+    auto* box = new QWidget;
+    box->setFixedWidth(Scale::px(kColumnWidth));
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content, 0, Qt::AlignHCenter);
+    return box;
+}
 
 // Later, not now: the old widget may be the one whose click asked for the change.
 void retire(QWidget* widget)
@@ -30,6 +46,9 @@ NavigationRail::NavigationRail(QWidget* parent)
     m_destinationsLayout->setSpacing(Scale::px(4));
     m_layout->addLayout(m_destinationsLayout);
     m_layout->addStretch();
+    // Widened, the destinations keep their icons where the narrow rail has them, labels beside.
+    setStyleSheet(QStringLiteral("QToolButton#railDestination[extended=\"true\"] { padding-left: %1px; }")
+                      .arg(Scale::px((kColumnWidth - kBadgedIconSide) / 2) - Scale::px(2)));
 }
 
 void NavigationRail::setDestinations(const QList<NavigationRailDestination>& destinations)
@@ -64,17 +83,27 @@ void NavigationRail::setExtended(bool extended)
 void NavigationRail::setLeading(QWidget* leading)
 {
     retire(m_leading);
-    m_leading = leading;
+    m_leading = leading ? inColumn(leading) : nullptr;
     if (leading)
-        m_layout->insertWidget(0, leading, 0, Qt::AlignHCenter);
+        m_layout->insertWidget(0, m_leading, 0, Qt::AlignLeft);
 }
 
 void NavigationRail::setTrailing(QWidget* trailing)
 {
     retire(m_trailing);
-    m_trailing = trailing;
-    if (trailing)
-        m_layout->addWidget(trailing, 0, Qt::AlignHCenter);
+    m_trailing = trailing ? inColumn(trailing) : nullptr;
+    if (trailing) {
+        m_layout->addWidget(m_trailing, 0, Qt::AlignLeft);
+        // Made later than the destinations, it would come last in the window's Tab order; it is
+        // read right after them.
+        QWidget* previous = m_buttons.isEmpty() ? nullptr : m_buttons.last();
+        for (QWidget* control : m_trailing->findChildren<QWidget*>()) {
+            if (!previous || !(control->focusPolicy() & Qt::TabFocus))
+                continue;
+            QWidget::setTabOrder(previous, control);
+            previous = control;
+        }
+    }
 }
 
 QToolButton* NavigationRail::destinationButton(int index) const
@@ -89,14 +118,17 @@ void NavigationRail::refreshButtons()
         const NavigationRailDestination& d = m_destinations.at(i);
         const bool selected = i == m_selected;
         button->setIcon(selected && !d.selectedIcon.isNull() ? d.selectedIcon : d.icon);
-        button->setIconSize(Scale::size(24, 24));
+        button->setIconSize(Scale::size(kBadgedIconSide, kBadgedIconSide));
+        publishBadge(button, d.badge, button->iconSize());
         button->setText(d.label);
         button->setToolTip(d.label);
         button->setToolButtonStyle(m_extended ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         button->setSizePolicy(m_extended ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
         button->setMinimumHeight(Scale::px(48));
-        if (button->property("selected").toBool() != selected) {
+        if (button->property("selected").toBool() != selected
+            || button->property("extended").toBool() != m_extended) {
             button->setProperty("selected", selected);
+            button->setProperty("extended", m_extended);
             button->style()->unpolish(button);
             button->style()->polish(button);
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/navigation_badge.h"
+
 #include <QIcon>
 #include <QPointer>
 #include <QWidget>
@@ -13,6 +15,7 @@ struct NavigationRailDestination {
     QIcon icon;
     QIcon selectedIcon;
     QString label;
+    std::optional<NavigationBadge> badge = std::nullopt; // drawn into the icons; recorded for the layout checks
 };
 
 // A vertical strip of destinations; labels show beside the icons only while it is widened.

@@ -5,6 +5,7 @@
 #include "utils/date_reader.h"
 #include "utils/navigator.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/dialog_keys.h"
 #include "widgets/wheel_picker.h"
 
 #include <QGraphicsOpacityEffect>
@@ -60,6 +61,8 @@ TimeSelector::TimeSelector(TimeSelectorOptions options, QWidget* parent)
 
     auto* buttons = new ActionButtons([this] { ok(); }, std::nullopt, [this] { cancel(); });
     buttons->setObjectName(QStringLiteral("timeSelectorButtons"));
+    // Enter is the OK button, Escape the cancel button.
+    new DialogKeys(this, [this] { ok(); }, [this] { cancel(); });
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(m_title);

@@ -12,12 +12,14 @@
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/select_dialog.h"
 
+#include <QApplication>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
 #include <stdexcept>
 
 namespace {
@@ -40,6 +42,15 @@ QCoro::Task<int> answerLater(int value)
     co_return value;
 }
 
+// A key typed where the keyboard is: press and release on the focused control.
+void typeKey(Qt::Key key)
+{
+    QWidget* target = QApplication::focusWidget();
+    QVERIFY(target);
+    QTest::keyPress(target, key);
+    QTest::keyRelease(target, key);
+}
+
 } // namespace
 
 class TestUiControlsDialogs : public QObject {
@@ -48,6 +59,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void yesNoDefaults();
+    void dialogKeys_data();
+    void dialogKeys();
     void doubleClickOnConfirmRunsOnce();
     void keepOpenStaysWithButtonsDisabled();
     void backRunsBeforeClosing();
@@ -97,6 +110,82 @@ void TestUiControlsDialogs::yesNoDefaults()
     QCOMPARE(dialog.backButton()->text(), QString("back"));
     for (QPushButton* button : dialog.buttons())
         QCOMPARE(button->size(), QSize(220, 30));
+}
+
+void TestUiControlsDialogs::dialogKeys_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("ran"); // the callback run, "" for none
+    QTest::addColumn<bool>("closed");
+
+    const QList<int> enter { Qt::Key_Return };
+    const QList<int> escape { Qt::Key_Escape };
+    QTest::newRow("question: Enter confirms") << "question" << enter << "confirm" << true;
+    QTest::newRow("question: keypad Enter confirms")
+        << "question" << QList<int> { Qt::Key_Enter } << "confirm" << true;
+    QTest::newRow("question: Escape goes back") << "question" << escape << "back" << true;
+    QTest::newRow("question: Tab to back, Enter") << "question" << QList<int> { Qt::Key_Tab, Qt::Key_Return }
+                                                   << "back" << true;
+    QTest::newRow("information: Enter closes") << "information" << enter << "" << true;
+    QTest::newRow("information: Escape closes") << "information" << escape << "" << true;
+    QTest::newRow("confirm only, with an action: Escape does nothing")
+        << "confirmOnly" << escape << "" << false;
+    QTest::newRow("confirm only, with an action: Enter confirms") << "confirmOnly" << enter << "confirm" << true;
+    QTest::newRow("alert: Escape closes") << "alert" << escape << "" << true;
+    QTest::newRow("pick list: Escape dismisses") << "pickList" << escape << "" << true;
+    QTest::newRow("pick list: other keys leave it") << "pickList" << QList<int> { Qt::Key_A } << "" << false;
+}
+
+void TestUiControlsDialogs::dialogKeys()
+{
+    QFETCH(QString, kind);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, ran);
+    QFETCH(bool, closed);
+
+    QApplication::setActiveWindow(m_window);
+    QVERIFY(QTest::qWaitForWindowActive(m_window));
+    QString result;
+    QWidget* dialog = nullptr;
+    std::optional<QCoro::Task<void>> task;
+    if (kind == QLatin1String("alert")) {
+        AlertOptions options;
+        options.context = navigator();
+        task.emplace(showAlertDialog(QStringLiteral("m"), options));
+        dialog = navigator()->overlays().value(0);
+    } else if (kind == QLatin1String("pickList")) {
+        task.emplace(showSelectDialog(navigator(), { { "a", std::nullopt, std::nullopt } }, [&](const SelectItem&) { result = "chosen"; },
+            QString(), QStringLiteral("t")));
+        dialog = navigator()->overlays().value(0);
+    } else {
+        YesNoOptions options;
+        options.hideBack = kind != QLatin1String("question");
+        if (kind != QLatin1String("information"))
+            options.onConfirm = [&] { result = "confirm"; };
+        options.onBack = [&] { result = "back"; };
+        dialog = new YesNoDialog(options);
+        navigator()->showOverlay(dialog);
+    }
+    QVERIFY(dialog);
+    // The card's first button holds the focus, and shows it.
+    QTRY_VERIFY(QApplication::focusWidget()
+        && (QApplication::focusWidget() == dialog || dialog->isAncestorOf(QApplication::focusWidget())));
+    // The release of a key pressed before the dialog opened does nothing.
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Escape);
+    QCOMPARE(navigator()->overlayCount(), 1);
+
+    for (int key : keys)
+        typeKey(Qt::Key(key));
+    QCOMPARE(result, ran);
+    if (closed)
+        QTRY_COMPARE(navigator()->overlayCount(), 0);
+    else {
+        QTest::qWait(20);
+        QCOMPARE(navigator()->overlayCount(), 1);
+        navigator()->removeOverlay(navigator()->overlays().value(0));
+    }
 }
 
 void TestUiControlsDialogs::doubleClickOnConfirmRunsOnce()

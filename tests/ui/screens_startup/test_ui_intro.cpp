@@ -188,7 +188,15 @@ void TestUiIntro::termsErrorKeepsTheDialog()
     QTRY_VERIFY(!alertOn(f.navigator()));
     QVERIFY(terms->acceptButton()->isEnabled());
 
-    terms->acceptButton()->click();
+    // From the keyboard: the accept button holds the focus; Escape cannot dismiss the terms,
+    // Enter accepts them.
+    QTRY_VERIFY(terms->acceptButton()->hasFocus());
+    pressKey(terms->acceptButton(), Qt::Key_Escape);
+    releaseKey(terms->acceptButton(), Qt::Key_Escape);
+    QTest::qWait(20);
+    QVERIFY(termsOn(f.navigator()));
+    pressKey(terms->acceptButton(), Qt::Key_Return);
+    releaseKey(terms->acceptButton(), Qt::Key_Return);
     QTRY_VERIFY(!termsOn(f.navigator()));
     QCOMPARE(f.prefs().get(pref::termsOfUseAccepted), true);
     QVERIFY(intro->termsAccepted());

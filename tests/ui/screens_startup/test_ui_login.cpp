@@ -79,7 +79,7 @@ void TestUiLogin::pinCheck_data()
     QTest::newRow("cashier without PIN") << "1234" << 4 << false << "NoPin" << "wrongPIN" << "";
     QTest::newRow("PIN-only, one cashier has it") << "5678" << 4 << true << "Ana" << "" << "Ceca";
     // Two cashiers (one an administrator) share the PIN: it cannot tell them apart.
-    QTest::newRow("PIN-only, shared PIN refused") << "1234" << 4 << true << "Ana" << "wrongPIN" << "";
+    QTest::newRow("PIN-only, shared PIN refused as shared") << "1234" << 4 << true << "Ana" << "sharedPIN" << "";
     QTest::newRow("PIN-only, nobody has it") << "0000" << 4 << true << "Ana" << "wrongPIN" << "";
     QTest::newRow("PIN-only, length checked first") << "123456" << 4 << true << "Ana" << "wrongPIN" << "";
 }
@@ -206,16 +206,19 @@ void TestUiLogin::sixDigitCashierSubmitsOnTheSixthDigit()
 void TestUiLogin::pinOnlyMode_data()
 {
     QTest::addColumn<QString>("pin");
-    QTest::addColumn<QString>("loggedIn"); // empty: refused with "wrongPIN"
-    QTest::newRow("a PIN of one cashier") << "5678" << "Ceca";
-    QTest::newRow("a PIN two cashiers share") << "1234" << "";
-    QTest::newRow("a PIN of nobody") << "0000" << "";
+    QTest::addColumn<QString>("loggedIn"); // empty: refused
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("a PIN of one cashier") << "5678" << "Ceca" << "";
+    // Right, but it cannot tell who types: the cashier is told so, not that the PIN is wrong.
+    QTest::newRow("a PIN two cashiers share") << "1234" << "" << "sharedPIN";
+    QTest::newRow("a PIN of nobody") << "0000" << "" << "wrongPIN";
 }
 
 void TestUiLogin::pinOnlyMode()
 {
     QFETCH(QString, pin);
     QFETCH(QString, loggedIn);
+    QFETCH(QString, refusal);
     StartupFixture f(m_sim);
     f.prefs().set(pref::pinOnlyLogin, true);
     m_sim.failNext(QStringLiteral("users"), 200,
@@ -226,7 +229,7 @@ void TestUiLogin::pinOnlyMode()
     QVERIFY(!login->chooser()->isVisible());
     typePin(login, pin);
     if (loggedIn.isEmpty()) {
-        QCOMPARE(refusalShown(login), QStringLiteral("wrongPIN"));
+        QCOMPARE(refusalShown(login), refusal);
         QVERIFY(!f.data().cashier);
         QCOMPARE(f.navigator()->currentPage(), login);
     } else {

@@ -19,6 +19,8 @@
 #include "utils/navigator.h"
 #include "utils/route_registry.h"
 #include "utils/scale.h"
+#include "utils/toast_presenter.h"
+#include "widgets/toast_bar.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/toggle_switch.h"
@@ -26,6 +28,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTimer>
 
 #include <memory>
 
@@ -99,6 +102,21 @@ public:
         return screen->tileRows(key);
     }
 
+    // From now on every toast of the window is noted and closed at once, so that queued ones
+    // follow without waiting out their time.
+    void recordToasts()
+    {
+        auto* presenter = ToastPresenter::find(m_window->navigator());
+        if (!presenter)
+            return;
+        QObject::connect(presenter, &ToastPresenter::toastShown, presenter, [this, presenter](ToastBar* bar) {
+            m_toasts.append(bar->message());
+            QTimer::singleShot(0, presenter, &ToastPresenter::closeCurrent);
+        });
+    }
+    const QStringList& toasts() const { return m_toasts; }
+    void clearToasts() { m_toasts.clear(); }
+
     QStringList alertTexts() const
     {
         QStringList out;
@@ -139,6 +157,7 @@ public:
 
 private:
     std::unique_ptr<MainWindow> m_window;
+    QStringList m_toasts;
 };
 
 #include "widgets/modal_sheet.h"

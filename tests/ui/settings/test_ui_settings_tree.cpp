@@ -234,7 +234,7 @@ void TestUiSettingsTree::othersListOnTheWideLayout_data()
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("admin") << false << true
                            << QStringList { "clients", "salesman", "order", "customerDisplay", "scale",
-                                  "payment_terminal" };
+                                  "payment_terminal", "backup" };
     QTest::newRow("admin, cloud") << true << true << QStringList { "clients", "salesman", "order" };
     QTest::newRow("no rights") << false << false << QStringList();
 }

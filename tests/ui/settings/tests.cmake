@@ -3,3 +3,6 @@
 esir_add_test(test_ui_settings_tree SOURCES test_ui_settings_tree.cpp settings_fixture.h GUI)
 esir_add_test(test_ui_general_settings SOURCES test_ui_general_settings.cpp settings_fixture.h GUI)
 esir_add_test(test_ui_settings_forms SOURCES test_ui_settings_forms.cpp settings_fixture.h GUI)
+# The cashier list, form and rights editor; the backup section.
+esir_add_test(test_ui_cashiers SOURCES test_ui_cashiers.cpp settings_fixture.h GUI)
+esir_add_test(test_ui_backup SOURCES test_ui_backup.cpp settings_fixture.h GUI)

@@ -53,6 +53,7 @@ private Q_SLOTS:
     void hideArrowOnlyOnTheLargeLayout_data();
     void hideArrowOnlyOnTheLargeLayout();
     void hideArrowTogglesTheBillEntry();
+    void updatesInPlace();
     void swipes_data();
     void swipes();
     void dragDetection_data();
@@ -330,6 +331,39 @@ void TestUiHomeLayout::hideArrowTogglesTheBillEntry()
     QCOMPARE(prefs().get(pref::showInputBill), true);
     QVERIFY(screen.inputBillFrame());
     QCOMPARE(qobject_cast<TabsContainer*>(screen.listsFrame()->panel())->tabCount(), 2);
+}
+
+void TestUiHomeLayout::updatesInPlace()
+{
+    // The state service notifies (and the window changes size): the home screens keep their panels
+    // and buttons, and only size them.
+    AdaptiveLayoutRoute::instance().setIsLarge(true);
+    prefs().set(pref::homeThemeName, QStringLiteral("expandableOnLarge"));
+    LargeHomeScreen screen(1500);
+    screen.resize(1500, 800);
+    screen.show();
+    const QList<QWidget*> frames { screen.invoiceFrame(), screen.inputBillFrame(), screen.listsFrame() };
+    QWidget* lists = screen.listsFrame()->panel();
+    DataService::instance().notifyListeners();
+    QCOMPARE((QList<QWidget*> { screen.invoiceFrame(), screen.inputBillFrame(), screen.listsFrame() }), frames);
+    QCOMPARE(screen.listsFrame()->panel(), lists);
+
+    QWidget window;
+    window.resize(600, 900);
+    auto* page = new HomePage(&window);
+    page->resize(600, 900);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWidget* panel = page->panel();
+    auto* mainButton = page->findChild<QWidget*>(QStringLiteral("panel_MainButton"));
+    QVERIFY(panel && mainButton);
+    const int width = mainButton->width();
+    DataService::instance().notifyListeners();
+    window.resize(700, 900);
+    page->resize(700, 900);
+    QTRY_COMPARE(mainButton->width(), width + 100);
+    QCOMPARE(page->findChild<QWidget*>(QStringLiteral("panel_MainButton")), mainButton);
+    QCOMPARE(page->panel(), panel);
 }
 
 void TestUiHomeLayout::swipes_data()

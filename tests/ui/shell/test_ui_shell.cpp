@@ -72,6 +72,7 @@ private Q_SLOTS:
     void themeLogo();
     void screenshots_data();
     void screenshots();
+    void bodiesAndPanePagesAreSelectionAreas();
 
 private:
     // A window of `width` × `height` holding a navigator with the shell as its first page.
@@ -514,6 +515,39 @@ void TestUiShell::screenshots()
     const QString name
         = QStringLiteral("/shell_%1%2.png").arg(width).arg(menu ? QStringLiteral("_pane") : QString());
     QVERIFY(image.save(shellScreenshotDir() + name));
+}
+
+void TestUiShell::bodiesAndPanePagesAreSelectionAreas()
+{
+    // A body's text, a text added to it later, and a pane page's text can all be selected (and so
+    // copied with the label's own menu); a button's face stays a button.
+    MenuScreens::setFactory(2, [](bool) -> QWidget* {
+        auto* body = new QWidget;
+        auto* label = new QLabel(QStringLiteral("Promet 1.234,50"), body);
+        label->setObjectName(QStringLiteral("bodyText"));
+        return body;
+    });
+    QVERIFY(openShell(1400, 800, 2));
+    QWidget* body = slot(SlotId::body)->content();
+    auto* text = body->findChild<QLabel*>(QStringLiteral("bodyText"));
+    QVERIFY(text);
+    auto* later = new QLabel(QStringLiteral("kasnije"), body);
+    later->show();
+    auto* button = new QToolButton(body);
+    auto* face = new QLabel(QStringLiteral("face"), button);
+    button->show();
+    route().push(body, new QLabel(QStringLiteral("Stranica okna")));
+    QLabel* pane = nullptr;
+    QTRY_VERIFY((pane = m_navigator->findChild<SecondaryPane*>()->findChild<QLabel*>()) != nullptr);
+    QTRY_VERIFY(pane->isVisible());
+
+    for (QLabel* label : { text, later, pane }) {
+        QVERIFY2(label->textInteractionFlags() & Qt::TextSelectableByMouse, qPrintable(label->text()));
+        QCOMPARE(label->contextMenuPolicy(), Qt::DefaultContextMenu);
+        label->setSelection(0, 5);
+        QCOMPARE(label->selectedText(), label->text().left(5));
+    }
+    QVERIFY(!(face->textInteractionFlags() & Qt::TextSelectableByMouse));
 }
 
 QTEST_MAIN(TestUiShell)

@@ -2,3 +2,5 @@
 esir_add_test(test_ui_nav_bar SOURCES test_ui_nav_bar.cpp shell_fixture.cpp GUI)
 esir_add_test(test_ui_home_layout SOURCES test_ui_home_layout.cpp shell_fixture.cpp GUI)
 esir_add_test(test_ui_shell SOURCES test_ui_shell.cpp shell_fixture.cpp GUI)
+# The main screens at three widths in Serbian Cyrillic: nothing cut, badges at their icons' corners.
+esir_add_test(test_ui_shell_widths SOURCES test_ui_shell_widths.cpp shell_fixture.cpp GUI)

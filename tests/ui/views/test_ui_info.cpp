@@ -35,6 +35,20 @@ Status statusOf(const QString& make, QStringList gsc = {})
     return status;
 }
 
+// How many widgets of that name show inside `root` (the panel keeps hidden ones for later).
+int shownCount(const QWidget* root, const char* name)
+{
+    int count = 0;
+    for (const QWidget* widget : root->findChildren<QWidget*>(QString::fromLatin1(name)))
+        count += widget->isVisibleTo(root) ? 1 : 0;
+    return count;
+}
+
+bool shown(const QWidget* root, const char* name)
+{
+    return shownCount(root, name) > 0;
+}
+
 bool contains(const QStringList& texts, const QString& text)
 {
     return texts.contains(text);
@@ -56,6 +70,8 @@ private Q_SLOTS:
     void texts();
     void reads();
     void wideLayoutPutsPanelInPane();
+    void panelFollowsTheWidth();
+    void updatesInPlace();
     void packageLines();
     void screenLineFollowsTheWindow();
     void backGoesHome();
@@ -180,9 +196,9 @@ void TestUiInfo::panelLines()
     QVERIFY(contains(texts, "esirNr: ESIR-77"));
     QVERIFY(contains(texts, "syncQueueSize: 2"));
     QVERIFY(contains(texts, "serialNumber: SN9"));
-    QVERIFY(!panel.findChild<QObject*>("settingsProgress"));
+    QVERIFY(!shown(&panel, "settingsProgress"));
     // Only the list with entries offers its search icon.
-    QCOMPARE(panel.findChildren<QWidget*>("showPackages").size(), 1);
+    QCOMPARE(shownCount(&panel, "showPackages"), 1);
 
     // The status channel switches the processor to the virtual one: the local card goes.
     ws.values.vpfrModeEnabled = true;
@@ -195,7 +211,7 @@ void TestUiInfo::panelLines()
 
     // Without settings: the heading keeps its progress bar and no processor card shows.
     GeneralInfo waiting({ std::nullopt, internal, std::nullopt }, answers.source(&ws));
-    QVERIFY(waiting.findChild<QObject*>("settingsProgress"));
+    QVERIFY(shown(&waiting, "settingsProgress"));
     QVERIFY(!contains(waiting.texts(), "pakRequired"));
 }
 
@@ -305,7 +321,7 @@ void TestUiInfo::reads()
         Info info(false, answers.source(&ws));
         QVERIFY(!info.state().settings);
         QCOMPARE(state.lpfrStatus->make, QStringLiteral("Kept"));
-        QVERIFY(info.generalInfo()->findChild<QObject*>("settingsProgress"));
+        QVERIFY(shown(info.generalInfo(), "settingsProgress"));
     }
 }
 
@@ -325,6 +341,92 @@ void TestUiInfo::wideLayoutPutsPanelInPane()
     auto* pane = qobject_cast<GeneralInfo*>(route.history().first().page.data());
     QVERIFY(pane);
     QVERIFY(pane->data().settings);
+}
+
+void TestUiInfo::panelFollowsTheWidth()
+{
+    ViewsFixture fixture;
+    DataService::instance().cashier = cashierWith(true);
+    AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+    FakeWsNotifier ws;
+    FakeInfoAnswers answers;
+    answers.status = statusOf("Other");
+    answers.settings = Json { { "vpfrEnabled", true } };
+
+    // Opened narrow: the panel is in the column.
+    Info info(false, answers.source(&ws));
+    QVERIFY(info.generalInfo());
+    QVERIFY(route.history().isEmpty());
+
+    // Widened: the panel moves to the pane, with what was read.
+    route.setIsLarge(true);
+    QTRY_COMPARE(route.history().size(), 1);
+    QVERIFY(!info.generalInfo());
+    auto* pane = qobject_cast<GeneralInfo*>(route.history().first().page.data());
+    QVERIFY(pane);
+    QVERIFY(pane->data().settings);
+
+    // Narrowed: back in the column at once.
+    route.setIsLarge(false);
+    QTRY_VERIFY(info.generalInfo());
+    QVERIFY(contains(info.generalInfo()->texts(), "vpfr"));
+
+    // Widened again: the pane still holds its copy; no second one.
+    route.setIsLarge(true);
+    QTRY_VERIFY(!info.generalInfo());
+    QTest::qWait(0);
+    QCOMPARE(route.history().size(), 1);
+    QCOMPARE(route.history().first().page.data(), pane);
+
+    // The pane was closed meanwhile: widening brings a fresh copy.
+    route.setIsLarge(false);
+    QTRY_VERIFY(info.generalInfo());
+    route.cleanHistory();
+    route.setIsLarge(true);
+    QTRY_COMPARE(route.history().size(), 1);
+    QVERIFY(qobject_cast<GeneralInfo*>(route.history().first().page.data()));
+}
+
+void TestUiInfo::updatesInPlace()
+{
+    ViewsFixture fixture;
+    DataService& state = DataService::instance();
+    state.cashier = cashierWith(true);
+    state.deviceData = Json { { "posId", "ESIR-1" } };
+    FakeWsNotifier ws;
+    ws.values.warningsCount = 1;
+    ws.values.lastWsMessage = Json::parse(R"({"data":{"warnings":["1500"]}})");
+    FakeInfoAnswers answers;
+    answers.status = statusOf("Other");
+    answers.settings = Json::object();
+    Info info(false, answers.source(&ws));
+
+    QLabel* name = info.nameLabel();
+    QPushButton* logout = info.logoutButton();
+    AlertCards* alerts = info.alertCards();
+    GeneralInfo* panel = info.generalInfo();
+    QWidget* warnings = alerts->card(AlertCards::Kind::warnings);
+    const QList<QWidget*> panelWidgets = panel->findChildren<QWidget*>();
+    QVERIFY(name && logout && alerts && panel && warnings);
+
+    // The state service and the status channel change: the same widgets show the new values.
+    state.cashier->name = QStringLiteral("Bojana");
+    state.deviceData = Json { { "posId", "ESIR-2" } };
+    state.notifyListeners();
+    ws.values.lastWsMessage = Json::parse(R"({"data":{"warnings":["1300"]}})");
+    ws.values.syncQueueSize = 5;
+    ws.notify();
+
+    QCOMPARE(info.nameLabel(), name);
+    QCOMPARE(name->text(), QStringLiteral("Bojana"));
+    QCOMPARE(info.logoutButton(), logout);
+    QCOMPARE(info.alertCards(), alerts);
+    QCOMPARE(alerts->card(AlertCards::Kind::warnings), warnings);
+    QCOMPARE(alerts->entryTexts(), QStringList { "w1300" });
+    QCOMPARE(info.generalInfo(), panel);
+    QCOMPARE(panel->findChildren<QWidget*>(), panelWidgets);
+    QVERIFY(contains(panel->texts(), "esirNr: ESIR-2"));
+    QVERIFY(contains(panel->texts(), "syncQueueSize: 5"));
 }
 
 void TestUiInfo::packageLines()

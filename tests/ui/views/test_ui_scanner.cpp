@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QtTest>
+
+#include <memory>
+#include <optional>
 #include <qrencode.h>
 
 Q_DECLARE_METATYPE(TorchState)
@@ -23,6 +26,10 @@ public:
     int starts = 0;
     int stops = 0;
     TorchState torch = TorchState::off;
+    // Set when the source goes with the page that owns it: whether it was still running then.
+    std::shared_ptr<std::optional<bool>> activeWhenDestroyed = std::make_shared<std::optional<bool>>();
+
+    ~FakeFrameSource() override { *activeWhenDestroyed = active; }
 
     bool isAvailable() const override { return available; }
     void start() override
@@ -157,6 +164,7 @@ void TestUiScanner::twoCodesGiveOneCallback()
 {
     QStringList scanned;
     auto* source = new FakeFrameSource;
+    const auto activeWhenDestroyed = source->activeWhenDestroyed;
     auto* page = new QRViewExample(
         [&](const QString& code) { scanned << code; }, QStringLiteral("amount: 100,00 RSD"), source);
     m_navigator->push(page);
@@ -168,8 +176,11 @@ void TestUiScanner::twoCodesGiveOneCallback()
     QTest::qWait(3 * QRViewExample::kHandOverDelayMs);
     QCOMPARE(scanned.size(), 1);
     QCOMPARE(scanned.first(), decodeBarcodes(frame).first().text.value());
-    QCOMPARE(source->active, false);
     QCOMPARE(m_navigator->pageCount(), 1);
+    // The page is gone and took its source along (read through the shared flag, not the freed
+    // source): the camera was stopped before.
+    QTRY_VERIFY(activeWhenDestroyed->has_value());
+    QCOMPARE(activeWhenDestroyed->value(), false);
 }
 
 void TestUiScanner::detectionRules_data()

@@ -6,6 +6,7 @@
 #include "utils/icons.h"
 #include "utils/scale.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,24 +18,27 @@ struct KindLook {
     QString listKey;
     QString icon;
     QColor color;
-    QString title;
+    QString titleKey;
 };
 
 KindLook lookOf(AlertCards::Kind kind)
 {
     switch (kind) {
     case AlertCards::Kind::criticals:
-        return { QStringLiteral("criticals"), QStringLiteral("error"),
-            theme_applier::activeTheme().colorScheme.error, translate(QStringLiteral("criticalErrors")) };
+        return { QStringLiteral("criticals"), QStringLiteral("error"), theme_applier::activeTheme().colorScheme.error,
+            QStringLiteral("criticalErrors") };
     case AlertCards::Kind::warnings:
         return { QStringLiteral("warnings"), QStringLiteral("warning"), QColor(0xFF, 0xAB, 0x40),
-            translate(QStringLiteral("Warnings")) };
+            QStringLiteral("Warnings") };
     case AlertCards::Kind::informations:
         break;
     }
     return { QStringLiteral("informations"), QStringLiteral("info_outline"), QColor(0x03, 0xA9, 0xF4),
-        translate(QStringLiteral("Infos")) };
+        QStringLiteral("Infos") };
 }
+
+constexpr AlertCards::Kind kKinds[] = { AlertCards::Kind::criticals, AlertCards::Kind::warnings,
+    AlertCards::Kind::informations };
 
 } // namespace
 
@@ -45,6 +49,11 @@ AlertCards::AlertCards(InfoSource source, QWidget* parent)
 {
     setObjectName(QStringLiteral("alertCards"));
     m_column->setContentsMargins(0, 0, 0, 0);
+    for (const Kind kind : kKinds) {
+        Card card = buildErrorCard(kind);
+        m_column->addWidget(card.frame);
+        m_cards.at(static_cast<std::size_t>(kind)) = card;
+    }
     if (m_source.wsNotifier) {
         if (QObject* notifier = m_source.wsNotifier())
             connect(notifier, SIGNAL(changed()), this, SLOT(refresh()));
@@ -52,28 +61,38 @@ AlertCards::AlertCards(InfoSource source, QWidget* parent)
     refresh();
 }
 
+QWidget* AlertCards::card(Kind kind) const
+{
+    return m_cards.at(static_cast<std::size_t>(kind)).frame;
+}
+
 void AlertCards::refresh()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
     const WsStatusValues ws = m_source.wsValues ? m_source.wsValues() : WsStatusValues {};
-    const std::pair<Kind, int> kinds[] = { { Kind::criticals, ws.criticalsCount },
-        { Kind::warnings, ws.warningsCount }, { Kind::informations, ws.informationsCount } };
-    for (const auto& [kind, count] : kinds) {
-        if (count > 0)
-            m_column->addWidget(
-                buildErrorCard(kind, info_texts::alertKeys(ws.lastWsMessage, lookOf(kind).listKey)));
+    const int counts[] = { ws.criticalsCount, ws.warningsCount, ws.informationsCount };
+    for (const Kind kind : kKinds) {
+        const auto index = static_cast<std::size_t>(kind);
+        Card& card = m_cards.at(index);
+        const KindLook look = lookOf(kind);
+        const bool shown = counts[index] > 0;
+        if (shown) {
+            QStringList lines;
+            for (const QString& key : info_texts::alertKeys(ws.lastWsMessage, look.listKey))
+                lines << translate(key);
+            const QString text = lines.join(QLatin1Char('\n'));
+            if (card.entries->text() != text)
+                card.entries->setText(text);
+            card.entries->setVisible(!lines.isEmpty());
+            card.title->setText(translate(look.titleKey));
+        }
+        card.frame->setVisible(shown);
     }
 }
 
-QWidget* AlertCards::buildErrorCard(Kind kind, const QStringList& entryKeys)
+AlertCards::Card AlertCards::buildErrorCard(Kind kind)
 {
     const KindLook look = lookOf(kind);
+    Card result;
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("alertCard"));
     card->setFrameShape(QFrame::StyledPanel);
@@ -82,34 +101,42 @@ QWidget* AlertCards::buildErrorCard(Kind kind, const QStringList& entryKeys)
     auto* header = new QHBoxLayout;
     auto* icon = new QLabel(card);
     icon->setPixmap(Icons::pixmap(look.icon, look.color, 24));
-    auto* title = new QLabel(look.title, card);
-    title->setObjectName(QStringLiteral("alertCardTitle"));
-    QFont font = title->font();
+    result.title = new QLabel(card);
+    result.title->setObjectName(QStringLiteral("alertCardTitle"));
+    result.title->setWordWrap(true);
+    QFont font = result.title->font();
     font.setBold(true);
     font.setPixelSize(Scale::fontPx(18));
-    title->setFont(font);
-    QPalette palette = title->palette();
+    result.title->setFont(font);
+    QPalette palette = result.title->palette();
     palette.setColor(QPalette::WindowText, look.color);
-    title->setPalette(palette);
+    result.title->setPalette(palette);
     header->addWidget(icon);
-    header->addWidget(title, 1);
+    header->addWidget(result.title, 1);
     column->addLayout(header);
 
-    for (const QString& key : entryKeys) {
-        auto* entry = new QLabel(translate(key), card);
-        entry->setObjectName(QStringLiteral("alertEntry"));
-        entry->setWordWrap(true);
-        column->addWidget(entry);
-    }
-    return card;
+    result.entries = new QLabel(card);
+    result.entries->setObjectName(QStringLiteral("alertEntries"));
+    result.entries->setWordWrap(true);
+    result.entries->setTextFormat(Qt::PlainText);
+    column->addWidget(result.entries);
+    result.frame = card;
+    return result;
+}
+
+void AlertCards::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }
 
 QStringList AlertCards::cardTitles() const
 {
     QStringList titles;
-    for (const QLabel* label : findChildren<QLabel*>(QStringLiteral("alertCardTitle"))) {
-        if (label->isVisibleTo(this))
-            titles << label->text();
+    for (const Card& card : m_cards) {
+        if (card.frame->isVisibleTo(this))
+            titles << card.title->text();
     }
     return titles;
 }
@@ -117,9 +144,9 @@ QStringList AlertCards::cardTitles() const
 QStringList AlertCards::entryTexts() const
 {
     QStringList texts;
-    for (const QLabel* label : findChildren<QLabel*>(QStringLiteral("alertEntry"))) {
-        if (label->isVisibleTo(this))
-            texts << label->text();
+    for (const Card& card : m_cards) {
+        if (card.frame->isVisibleTo(this) && card.entries->isVisibleTo(this))
+            texts << card.entries->text().split(QLatin1Char('\n'));
     }
     return texts;
 }

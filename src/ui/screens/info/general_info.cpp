@@ -30,6 +30,22 @@ QString line(const QString& label, const QString& value, const QString& separato
     return label + separator + value;
 }
 
+void setTextColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    if (palette.color(QPalette::WindowText) == color)
+        return;
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// ", valid from: <from> to <to>" of a certificate line.
+QString validity(const QString& from, const QString& to)
+{
+    return QStringLiteral(", ") + translate(QStringLiteral("validFrom")).toLower() + QStringLiteral(": ") + from
+        + QLatin1Char(' ') + translate(QStringLiteral("to")).toLower() + QLatin1Char(' ') + to;
+}
+
 } // namespace
 
 GeneralInfo::GeneralInfo(GeneralInfoData data, InfoSource source, QWidget* parent)
@@ -41,6 +57,55 @@ GeneralInfo::GeneralInfo(GeneralInfoData data, InfoSource source, QWidget* paren
     setObjectName(QStringLiteral("generalInfo"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(Scale::px(6));
+
+    // Made once, in reading order; refresh() fills them in.
+    m_fiscalHeading = addHeading();
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("settingsProgress"));
+    m_progress->setRange(0, 0);
+    m_progress->setTextVisible(false);
+    m_progress->setFixedHeight(Scale::px(4));
+    m_column->addWidget(m_progress);
+
+    m_localCard = addCard();
+    m_lpfrVersion = addLine(m_localCard);
+    m_localGap1 = addLine(m_localCard);
+    m_secureElement = addLine(m_localCard);
+    m_localGap2 = addLine(m_localCard);
+    m_outgoing = addPackagesLine(m_localCard);
+    m_failed = addPackagesLine(m_localCard);
+    m_amountSum = addLine(m_localCard);
+    m_localPinGap1 = addLine(m_localCard);
+    m_localPin = addPinButton(m_localCard);
+    m_localPinGap2 = addLine(m_localCard);
+
+    m_virtualCard = addCard();
+    m_certificate = addLine(m_virtualCard);
+    m_virtualPinGap1 = addLine(m_virtualCard);
+    m_virtualPin = addPinButton(m_virtualCard);
+    m_virtualPinGap2 = addLine(m_virtualCard);
+
+    m_esirHeading = addHeading();
+    m_esirCard = addCard();
+    m_esirVersion = addLine(m_esirCard);
+    m_esirNr = addLine(m_esirCard);
+    m_esirGap = addLine(m_esirCard);
+    m_syncQueueSize = addLine(m_esirCard);
+
+    m_deviceHeading = addHeading();
+    QFrame* deviceCard = addCard();
+    m_deviceName = addLine(deviceCard);
+    m_deviceModel = addLine(deviceCard);
+    m_serialNumber = addLine(deviceCard);
+    m_deviceInfo = addLine(deviceCard);
+    m_screen = addLine(deviceCard);
+    m_column->addStretch(1);
+
+    connect(m_outgoing.search, &QToolButton::clicked, this,
+        [this] { _showPackages(m_outgoing.listTitle, m_outgoing.packages); });
+    connect(m_failed.search, &QToolButton::clicked, this,
+        [this] { _showPackages(m_failed.listTitle, m_failed.packages); });
+
     if (m_source.wsNotifier) {
         if (QObject* notifier = m_source.wsNotifier())
             connect(notifier, SIGNAL(changed()), this, SLOT(refresh()));
@@ -62,44 +127,31 @@ bool GeneralInfo::_isVpfrEnabled() const
 
 void GeneralInfo::refresh()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
     const bool vpfr = _isVpfrEnabled();
-    addHeading(vpfr ? translate(QStringLiteral("vpfr")) : translate(QStringLiteral("lpfr")));
-    if (!m_data.settings) {
-        auto* progress = new QProgressBar(this);
-        progress->setObjectName(QStringLiteral("settingsProgress"));
-        progress->setRange(0, 0);
-        progress->setTextVisible(false);
-        progress->setFixedHeight(Scale::px(4));
-        m_column->addWidget(progress);
-    }
-    if (m_data.internalStatus && m_data.settings && !vpfr)
-        addLocalProcessorCard();
-    if (m_data.settings && vpfr)
-        addVirtualProcessorCard();
-    addEsirCard();
-    addDeviceCard();
-    m_column->addStretch(1);
+    const WsStatusValues ws = m_source.wsValues ? m_source.wsValues() : WsStatusValues {};
+    m_fiscalHeading->setText(translate(vpfr ? QStringLiteral("vpfr") : QStringLiteral("lpfr")));
+    m_progress->setVisible(!m_data.settings);
+    refreshLocalProcessorCard(m_data.internalStatus && m_data.settings && !vpfr, ws);
+    refreshVirtualProcessorCard(m_data.settings && vpfr);
+    refreshEsirCard(ws);
+    refreshDeviceCard();
 }
 
-void GeneralInfo::addHeading(const QString& text)
+QLabel* GeneralInfo::addHeading()
 {
-    auto* heading = new QLabel(text, this);
+    auto* heading = new QLabel(this);
     heading->setObjectName(QStringLiteral("infoHeading"));
+    // Long headings ("… (LPFR)") wrap rather than being cut in a narrow body.
+    heading->setWordWrap(true);
     QFont font = heading->font();
     font.setPixelSize(Scale::fontPx(22));
     font.setBold(true);
     heading->setFont(font);
     m_column->addWidget(heading);
+    return heading;
 }
 
-QWidget* GeneralInfo::addCard()
+QFrame* GeneralInfo::addCard()
 {
     auto* card = new QFrame(this);
     card->setObjectName(QStringLiteral("infoCard"));
@@ -115,167 +167,182 @@ QWidget* GeneralInfo::addCard()
     return card;
 }
 
-void GeneralInfo::addLine(QWidget* card, const QString& text, const QColor& color)
+QLabel* GeneralInfo::addLine(QFrame* card)
 {
-    auto* label = new QLabel(text, card);
+    auto* label = new QLabel(card);
     label->setObjectName(QStringLiteral("infoLine"));
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QFont font = label->font();
     font.setPixelSize(Scale::fontPx(kLineFontPx));
     label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    setTextColor(label, Qt::black);
     card->layout()->addWidget(label);
+    return label;
 }
 
-void GeneralInfo::addEmptyLine(QWidget* card)
+GeneralInfo::PackagesLine GeneralInfo::addPackagesLine(QFrame* card)
 {
-    addLine(card, QString());
-}
-
-void GeneralInfo::addPackagesLine(
-    QWidget* card, const QString& text, const QString& listTitle, const QList<Json>& packages)
-{
-    if (packages.isEmpty()) {
-        addLine(card, text);
-        return;
-    }
-    auto* row = new QWidget(card);
-    auto* layout = new QHBoxLayout(row);
+    PackagesLine result;
+    result.row = new QWidget(card);
+    auto* layout = new QHBoxLayout(result.row);
     layout->setContentsMargins(0, 0, 0, 0);
-    addLine(row, text);
-    row->findChild<QLabel*>()->setWordWrap(false);
-    auto* search = new QToolButton(row);
-    search->setObjectName(QStringLiteral("showPackages"));
-    search->setIcon(Icons::icon(QStringLiteral("search"), theme_applier::activeTheme().iconColor));
-    search->setToolTip(listTitle);
-    connect(search, &QToolButton::clicked, this,
-        [this, listTitle, packages] { _showPackages(listTitle, packages); });
-    layout->addWidget(search);
-    layout->addStretch(1);
-    card->layout()->addWidget(row);
+    result.text = new QLabel(result.row);
+    result.text->setObjectName(QStringLiteral("infoLine"));
+    result.text->setWordWrap(true);
+    result.text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QFont font = result.text->font();
+    font.setPixelSize(Scale::fontPx(kLineFontPx));
+    result.text->setFont(font);
+    setTextColor(result.text, Qt::black);
+    result.search = new QToolButton(result.row);
+    result.search->setObjectName(QStringLiteral("showPackages"));
+    result.search->setIcon(Icons::icon(QStringLiteral("search"), theme_applier::activeTheme().iconColor));
+    // The text takes the row (a wrapping label squeezed to its hint would break after the colon).
+    layout->addWidget(result.text, 1);
+    layout->addWidget(result.search, 0, Qt::AlignTop);
+    card->layout()->addWidget(result.row);
+    return result;
 }
 
-void GeneralInfo::addPinBlock(QWidget* card, const QString& buttonText)
+QPushButton* GeneralInfo::addPinButton(QFrame* card)
 {
-    if (!info_texts::pinRequired(m_data.internalStatus, DataService::instance().lpfrStatus))
-        return;
-    addEmptyLine(card);
-    auto* button = new QPushButton(buttonText, card);
+    auto* button = new QPushButton(card);
     button->setObjectName(QStringLiteral("pinRequired"));
     connect(button, &QPushButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this))
             navigator->pushNamed(QStringLiteral("cardPin"));
     });
     static_cast<QVBoxLayout*>(card->layout())->addWidget(button, 0, Qt::AlignHCenter);
-    addEmptyLine(card);
+    return button;
 }
 
-void GeneralInfo::addLocalProcessorCard()
+void GeneralInfo::setLine(QLabel* label, const QString& text, bool shown)
 {
+    if (label->text() != text)
+        label->setText(text);
+    label->setVisible(shown);
+}
+
+void GeneralInfo::setPackagesLine(
+    PackagesLine& line, const QString& text, const QString& listTitle, const QList<Json>& packages, bool shown)
+{
+    setLine(line.text, text);
+    line.packages = packages;
+    line.listTitle = listTitle;
+    line.search->setToolTip(listTitle);
+    line.search->setVisible(!packages.isEmpty());
+    line.row->setVisible(shown);
+}
+
+void GeneralInfo::refreshLocalProcessorCard(bool shown, const WsStatusValues& ws)
+{
+    m_localCard->setVisible(shown);
+    if (!shown)
+        return;
     const InternalStatus& status = *m_data.internalStatus;
-    const WsStatusValues ws = m_source.wsValues ? m_source.wsValues() : WsStatusValues {};
-    QWidget* card = addCard();
-    addLine(card, line(translate(QStringLiteral("lpfrVersion")), info_texts::lpfrVersion(status)));
-    addEmptyLine(card);
-    if (!status.serialNumber) {
-        addLine(card, translate(QStringLiteral("secureElementNotAvailable")),
-            theme_applier::activeTheme().colorScheme.error);
+    const bool serial = status.serialNumber.has_value();
+    setLine(m_lpfrVersion, line(translate(QStringLiteral("lpfrVersion")), info_texts::lpfrVersion(status)));
+    if (!serial) {
+        setLine(m_secureElement, translate(QStringLiteral("secureElementNotAvailable")));
+        setTextColor(m_secureElement, theme_applier::activeTheme().colorScheme.error);
     } else {
         const QStringList parts { *status.serialNumber, status.businessName.value_or(QString()),
             status.shopName.value_or(QString()), status.address.value_or(QString()),
             status.city.value_or(QString()), status.tin.value_or(QString()) };
-        addLine(card,
+        setLine(m_secureElement,
             line(translate(QStringLiteral("secureElement")),
-                parts.join(QStringLiteral(", ")) + QStringLiteral(", ")
-                    + translate(QStringLiteral("validFrom")).toLower() + QStringLiteral(": ")
-                    + info_texts::date(status.certificateNotValidBefore) + QLatin1Char(' ')
-                    + translate(QStringLiteral("to")).toLower() + QLatin1Char(' ')
-                    + info_texts::date(status.certificateNotValidAfter)));
+                parts.join(QStringLiteral(", "))
+                    + validity(info_texts::date(status.certificateNotValidBefore),
+                        info_texts::date(status.certificateNotValidAfter))));
+        setTextColor(m_secureElement, Qt::black);
     }
-    addEmptyLine(card);
-    if (status.serialNumber) {
-        addPackagesLine(card,
-            line(translate(QStringLiteral("secureElementOutgoingPackages")),
-                QString::number(ws.taxCoreQueueSize), QStringLiteral(":  ")),
-            translate(QStringLiteral("secureElementOutgoingPackagesList")),
-            status.outgoingPackages.value_or(QList<Json> {}));
-    }
-    if (status.failedPackages) {
-        addPackagesLine(card,
-            line(translate(QStringLiteral("secureElementFailedPackages")),
-                QString::number(status.failedPackages->size()), QStringLiteral(":  ")),
-            translate(QStringLiteral("secureElementFailedPackagesList")), *status.failedPackages);
-    }
-    if (status.serialNumber)
-        addLine(card,
-            line(translate(QStringLiteral("secureElementAmountSum")),
-                getDoubleInPriceFormat(ws.secureElementAmountSum), QStringLiteral(":  ")));
-    addPinBlock(card, translate(QStringLiteral("cardPinRequired")));
+    setPackagesLine(m_outgoing,
+        line(translate(QStringLiteral("secureElementOutgoingPackages")), QString::number(ws.taxCoreQueueSize),
+            QStringLiteral(":  ")),
+        translate(QStringLiteral("secureElementOutgoingPackagesList")),
+        status.outgoingPackages.value_or(QList<Json> {}), serial);
+    setPackagesLine(m_failed,
+        line(translate(QStringLiteral("secureElementFailedPackages")),
+            QString::number(status.failedPackages ? status.failedPackages->size() : 0), QStringLiteral(":  ")),
+        translate(QStringLiteral("secureElementFailedPackagesList")), status.failedPackages.value_or(QList<Json> {}),
+        status.failedPackages.has_value());
+    setLine(m_amountSum,
+        line(translate(QStringLiteral("secureElementAmountSum")), getDoubleInPriceFormat(ws.secureElementAmountSum),
+            QStringLiteral(":  ")),
+        serial);
+    const bool pin = info_texts::pinRequired(m_data.internalStatus, DataService::instance().lpfrStatus);
+    m_localPinGap1->setVisible(pin);
+    m_localPin->setText(translate(QStringLiteral("cardPinRequired")));
+    m_localPin->setVisible(pin);
+    m_localPinGap2->setVisible(pin);
 }
 
-void GeneralInfo::addVirtualProcessorCard()
+void GeneralInfo::refreshVirtualProcessorCard(bool shown)
 {
+    m_virtualCard->setVisible(shown);
+    if (!shown)
+        return;
     const Json& settings = *m_data.settings;
-    QWidget* card = addCard();
     if (settings.is_object() && settings.contains("vpfrCertificateSerialNumber")) {
         QStringList parts;
         for (const char* key : { "vpfrCertificateSerialNumber", "vpfrCertificateBusinessName",
                  "vpfrCertificateShopName", "vpfrCertificateAddress", "vpfrCertificateCity" })
             parts << info_texts::mapText(settings, key);
-        addLine(card,
+        setLine(m_certificate,
             line(translate(QStringLiteral("certificate")),
-                parts.join(QStringLiteral(", ")) + QStringLiteral(", ")
-                    + translate(QStringLiteral("validFrom")).toLower() + QStringLiteral(": ")
-                    + info_texts::settingsDate(settings, "vpfrCertificateValidFrom") + QLatin1Char(' ')
-                    + translate(QStringLiteral("to")).toLower() + QLatin1Char(' ')
-                    + info_texts::settingsDate(settings, "vpfrCertificateValidTo")));
+                parts.join(QStringLiteral(", "))
+                    + validity(info_texts::settingsDate(settings, "vpfrCertificateValidFrom"),
+                        info_texts::settingsDate(settings, "vpfrCertificateValidTo"))));
+        setTextColor(m_certificate, Qt::black);
     } else {
-        addLine(card, translate(QStringLiteral("certificateNotAvailable")),
-            theme_applier::activeTheme().colorScheme.error);
+        setLine(m_certificate, translate(QStringLiteral("certificateNotAvailable")));
+        setTextColor(m_certificate, theme_applier::activeTheme().colorScheme.error);
     }
-    addPinBlock(card, translate(QStringLiteral("pakRequired")));
+    const bool pin = info_texts::pinRequired(m_data.internalStatus, DataService::instance().lpfrStatus);
+    m_virtualPinGap1->setVisible(pin);
+    m_virtualPin->setText(translate(QStringLiteral("pakRequired")));
+    m_virtualPin->setVisible(pin);
+    m_virtualPinGap2->setVisible(pin);
 }
 
-void GeneralInfo::addEsirCard()
+void GeneralInfo::refreshEsirCard(const WsStatusValues& ws)
 {
-    addHeading(translate(QStringLiteral("esir")));
+    m_esirHeading->setText(translate(QStringLiteral("esir")));
     const DataService& state = DataService::instance();
-    if (!state.deviceData || !state.deviceData->is_object() || !state.deviceData->contains("posId"))
+    const bool shown = state.deviceData && state.deviceData->is_object() && state.deviceData->contains("posId");
+    m_esirCard->setVisible(shown);
+    if (!shown)
         return;
-    const WsStatusValues ws = m_source.wsValues ? m_source.wsValues() : WsStatusValues {};
-    QWidget* card = addCard();
-    addLine(card,
+    setLine(m_esirVersion,
         line(translate(QStringLiteral("esirVersion")),
             info_texts::esirVersion(state.esirNr(), state.versionCode(), state.branch())));
-    addLine(card, line(translate(QStringLiteral("esirNr")), state.esirNr()));
-    addEmptyLine(card);
-    addLine(card, line(translate(QStringLiteral("syncQueueSize")), QString::number(ws.syncQueueSize)));
+    setLine(m_esirNr, line(translate(QStringLiteral("esirNr")), state.esirNr()));
+    setLine(m_syncQueueSize, line(translate(QStringLiteral("syncQueueSize")), QString::number(ws.syncQueueSize)));
 }
 
-void GeneralInfo::addDeviceCard()
+void GeneralInfo::refreshDeviceCard()
 {
-    addHeading(translate(QStringLiteral("device")));
-    QWidget* card = addCard();
+    m_deviceHeading->setText(translate(QStringLiteral("device")));
     const DataService& state = DataService::instance();
-    if (state.authData) {
-        addLine(card,
-            line(translate(QStringLiteral("deviceName")),
-                state.authData->profile.deviceName.value_or(QString())));
-        addLine(card,
-            line(translate(QStringLiteral("deviceModel")),
-                state.authData->profile.deviceModel.value_or(QString())));
-    }
-    if (m_data.device) {
-        addLine(card,
-            line(translate(QStringLiteral("serialNumber")),
-                info_texts::mapText(*m_data.device, "serialNumber")));
-        addLine(card, line(translate(QStringLiteral("info")), info_texts::mapText(*m_data.device, "info")));
-    }
-    addLine(card, screenLine());
-    m_screen = card->findChildren<QLabel*>(QStringLiteral("infoLine")).last();
+    const bool auth = state.authData.has_value();
+    setLine(m_deviceName,
+        line(translate(QStringLiteral("deviceName")),
+            auth ? state.authData->profile.deviceName.value_or(QString()) : QString()),
+        auth);
+    setLine(m_deviceModel,
+        line(translate(QStringLiteral("deviceModel")),
+            auth ? state.authData->profile.deviceModel.value_or(QString()) : QString()),
+        auth);
+    const bool device = m_data.device.has_value();
+    setLine(m_serialNumber,
+        line(translate(QStringLiteral("serialNumber")),
+            device ? info_texts::mapText(*m_data.device, "serialNumber") : QString()),
+        device);
+    setLine(m_deviceInfo,
+        line(translate(QStringLiteral("info")), device ? info_texts::mapText(*m_data.device, "info") : QString()),
+        device);
+    setLine(m_screen, screenLine());
 }
 
 QString GeneralInfo::screenLine() const
@@ -294,15 +361,21 @@ void GeneralInfo::showEvent(QShowEvent* event)
         m_watchedWindow = window();
         m_watchedWindow->installEventFilter(this);
     }
-    if (m_screen)
-        m_screen->setText(screenLine());
+    setLine(m_screen, screenLine());
 }
 
 bool GeneralInfo::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_watchedWindow && event->type() == QEvent::Resize && m_screen)
-        m_screen->setText(screenLine());
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize)
+        setLine(m_screen, screenLine());
     return QWidget::eventFilter(watched, event);
+}
+
+void GeneralInfo::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }
 
 void GeneralInfo::_showPackages(const QString& title, const QList<Json>& packages)

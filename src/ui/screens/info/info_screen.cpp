@@ -67,11 +67,12 @@ Info::Info(bool showNavigation, InfoSource source, QWidget* parent)
     scroll->setObjectName(QStringLiteral("infoScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* centring = new QWidget;
     auto* row = new QHBoxLayout(centring);
+    row->setContentsMargins(0, 0, 0, 0);
     row->addStretch(1);
     m_content->setMaximumWidth(Scale::px(kMaxColumnWidth));
-    m_content->setMinimumWidth(qMin(Scale::px(kMaxColumnWidth), Scale::px(300)));
     row->addWidget(m_content, 100);
     row->addStretch(1);
     scroll->setWidget(centring);
@@ -79,14 +80,76 @@ Info::Info(bool showNavigation, InfoSource source, QWidget* parent)
     m_column->setContentsMargins(Scale::px(8), Scale::px(16), Scale::px(8), Scale::px(16));
     m_column->setSpacing(0);
 
+    auto* avatar = new QLabel(m_content);
+    avatar->setObjectName(QStringLiteral("infoAvatar"));
+    avatar->setPixmap(
+        Icons::pixmap(QStringLiteral("account_circle"), theme_applier::activeTheme().iconColor, 64));
+    avatar->setAlignment(Qt::AlignHCenter);
+    m_column->addWidget(avatar);
+
+    m_name = new QLabel(m_content);
+    m_name->setObjectName(QStringLiteral("infoCashierName"));
+    m_name->setAlignment(Qt::AlignHCenter);
+    m_name->setWordWrap(true);
+    QFont nameFont = m_name->font();
+    nameFont.setPixelSize(Scale::fontPx(22));
+    m_name->setFont(nameFont);
+    m_column->addWidget(m_name);
+    m_column->addSpacing(Scale::px(10));
+
+    m_buttons = new QWidget(m_content);
+    auto* buttonRow = new QHBoxLayout(m_buttons);
+    buttonRow->setContentsMargins(0, 0, 0, Scale::px(10));
+    buttonRow->setSpacing(Scale::px(10));
+    buttonRow->addStretch(1);
+    m_logout = new QPushButton(translate(QStringLiteral("logout")), m_buttons);
+    m_logout->setObjectName(QStringLiteral("infoLogout"));
+    m_changePin = new QPushButton(translate(QStringLiteral("changePin")), m_buttons);
+    m_changePin->setObjectName(QStringLiteral("infoChangePin"));
+    buttonRow->addWidget(m_logout);
+    buttonRow->addWidget(m_changePin);
+    buttonRow->addStretch(1);
+    connect(m_logout, &QPushButton::clicked, this, &Info::logout);
+    connect(m_changePin, &QPushButton::clicked, this, &Info::changePin);
+    m_column->addWidget(m_buttons);
+
+    m_alerts = new AlertCards(m_source, m_content);
+    m_column->addWidget(m_alerts);
+    m_general = new GeneralInfo(m_data, m_source, m_content);
+    m_column->addWidget(m_general);
+    m_column->addStretch(1);
+
     if (m_showNavigation) {
         m_navigation = new MyNavigation(MyNavigation::kInfo, {}, this);
         page->addWidget(m_navigation);
     }
 
     connect(&DataService::instance(), &DataService::changed, this, &Info::redraw);
+    // Queued: the shell writes the width class while it builds its slots.
+    connect(&AdaptiveLayoutRoute::instance(), &AdaptiveLayoutRoute::isLargeChanged, this, &Info::followWidth,
+        Qt::QueuedConnection);
     redraw();
     _getInternalStatus();
+}
+
+QPushButton* Info::logoutButton() const
+{
+    return m_buttons->isHidden() ? nullptr : m_logout;
+}
+
+QPushButton* Info::changePinButton() const
+{
+    return m_buttons->isHidden() ? nullptr : m_changePin;
+}
+
+AlertCards* Info::alertCards() const
+{
+    return m_alerts->isHidden() ? nullptr : m_alerts;
+}
+
+GeneralInfo* Info::generalInfo() const
+{
+    return m_general->isHidden() ? nullptr : m_general;
 }
 
 void Info::_getInternalStatus()
@@ -110,6 +173,7 @@ QCoro::Task<void> Info::readDevice()
     } catch (...) {
         co_return;
     }
+    m_general->setData(m_data);
     redraw();
 }
 
@@ -133,6 +197,7 @@ QCoro::Task<void> Info::readDebugInfo()
     } catch (...) {
         co_return;
     }
+    m_general->refresh();
     redraw();
 }
 
@@ -158,84 +223,55 @@ QCoro::Task<void> Info::readFiscalStatus()
             co_return;
         if (const Json* map = std::get_if<Json>(&settings))
             m_data.settings = *map;
-        AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
-        if (route.isLarge())
-            route.push(this, new GeneralInfo(m_data, m_source));
+        m_fiscalRead = true;
+        if (AdaptiveLayoutRoute::instance().isLarge())
+            putPanelInPane();
     } catch (const std::exception& error) {
         qCInfo(lcInfo) << "fiscal status not read:" << error.what();
         co_return;
     } catch (...) {
         co_return;
     }
+    m_general->setData(m_data);
+    redraw();
+}
+
+void Info::putPanelInPane()
+{
+    // The pane copy keeps the values of the moment it is made.
+    auto* copy = new GeneralInfo(m_data, m_source);
+    m_paneCopy = copy;
+    AdaptiveLayoutRoute::instance().push(this, copy);
+}
+
+void Info::followWidth()
+{
+    AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+    // Back on the wide layout: the pane shows the panel again, unless it still holds the copy
+    // made earlier (its history outlives the narrow spell).
+    if (route.isLarge() && m_fiscalRead) {
+        const auto current = route.current();
+        if (!m_paneCopy || !current || current->page != m_paneCopy)
+            putPanelInPane();
+    }
     redraw();
 }
 
 void Info::redraw()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->hide();
-            widget->deleteLater();
-        }
-        delete item;
-    }
-    m_name = nullptr;
-    m_logout = nullptr;
-    m_changePin = nullptr;
-    m_alerts = nullptr;
-    m_general = nullptr;
-
     DataService& state = DataService::instance();
     const std::optional<Cashier>& cashier = state.cashier;
-
-    auto* avatar = new QLabel(m_content);
-    avatar->setObjectName(QStringLiteral("infoAvatar"));
-    avatar->setPixmap(
-        Icons::pixmap(QStringLiteral("account_circle"), theme_applier::activeTheme().iconColor, 64));
-    avatar->setAlignment(Qt::AlignHCenter);
-    m_column->addWidget(avatar);
-
-    m_name = new QLabel(cashier ? cashier->name.value_or(QString()) : QString(), m_content);
-    m_name->setObjectName(QStringLiteral("infoCashierName"));
-    m_name->setAlignment(Qt::AlignHCenter);
-    QFont nameFont = m_name->font();
-    nameFont.setPixelSize(Scale::fontPx(22));
-    m_name->setFont(nameFont);
-    m_column->addWidget(m_name);
-    m_column->addSpacing(Scale::px(10));
-
-    if (!cashier)
-        return;
+    const QString name = cashier ? cashier->name.value_or(QString()) : QString();
+    if (m_name->text() != name)
+        m_name->setText(name);
 
     const bool autologin = state.prefs && state.prefs->isOn(pref::prefAutologinEnabled);
-    if (!autologin) {
-        auto* buttons = new QWidget(m_content);
-        auto* row = new QHBoxLayout(buttons);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(Scale::px(10));
-        row->addStretch(1);
-        m_logout = new QPushButton(translate(QStringLiteral("logout")), buttons);
-        m_logout->setObjectName(QStringLiteral("infoLogout"));
-        m_changePin = new QPushButton(translate(QStringLiteral("changePin")), buttons);
-        m_changePin->setObjectName(QStringLiteral("infoChangePin"));
-        row->addWidget(m_logout);
-        row->addWidget(m_changePin);
-        row->addStretch(1);
-        connect(m_logout, &QPushButton::clicked, this, &Info::logout);
-        connect(m_changePin, &QPushButton::clicked, this, &Info::changePin);
-        m_column->addWidget(buttons);
-        m_column->addSpacing(Scale::px(10));
-    }
-
-    if (!cashier->hasRights(QStringLiteral("info")))
-        return;
-    m_alerts = new AlertCards(m_source, m_content);
-    m_column->addWidget(m_alerts);
-    if (!AdaptiveLayoutRoute::instance().isLarge()) {
-        m_general = new GeneralInfo(m_data, m_source, m_content);
-        m_column->addWidget(m_general);
-    }
-    m_column->addStretch(1);
+    m_buttons->setVisible(cashier && !autologin);
+    const bool infoRight = cashier && cashier->hasRights(QStringLiteral("info"));
+    m_alerts->setVisible(infoRight);
+    m_general->setVisible(infoRight && !AdaptiveLayoutRoute::instance().isLarge());
+    if (!m_general->isHidden())
+        m_general->refresh();
 }
 
 void Info::logout()

@@ -21,6 +21,8 @@ class ViewerAppBar;
 // (GeneralInfo, which the wide layout shows in its secondary pane instead). It reads once, when
 // made; the live values then follow the status channel. Going back replaces it with the home
 // layout. `showNavigation` adds the bottom navigation bar (the route "info"; false in the shell).
+// Its widgets are made once; on the state service's changed() it sets texts and shows or hides
+// them. The panel follows the width: in the column below the wide layout, in the pane on it.
 class Info : public QWidget {
     Q_OBJECT
 public:
@@ -37,20 +39,24 @@ public:
 
     ViewerAppBar* appBar() const { return m_bar; }
     QLabel* nameLabel() const { return m_name; }
-    QPushButton* logoutButton() const { return m_logout; }
-    QPushButton* changePinButton() const { return m_changePin; }
-    AlertCards* alertCards() const { return m_alerts; }
-    GeneralInfo* generalInfo() const { return m_general; }
+    // Each of these is none while it is not shown.
+    QPushButton* logoutButton() const;
+    QPushButton* changePinButton() const;
+    AlertCards* alertCards() const;
+    GeneralInfo* generalInfo() const;
     QWidget* navigationBar() const { return m_navigation; }
 
     // Starts the three reads; run once, when the screen is made.
     void _getInternalStatus();
 
 public Q_SLOTS:
-    // Rebuilds the column from the state service and what was read.
+    // Sets the column from the state service and what was read.
     void redraw();
 
 private:
+    // The wide layout came or went: the panel moves between the column and the pane.
+    void followWidth();
+    void putPanelInPane();
     QCoro::Task<void> readDevice();
     QCoro::Task<void> readDebugInfo();
     QCoro::Task<void> readFiscalStatus();
@@ -66,10 +72,14 @@ private:
     ViewerAppBar* m_bar;
     QWidget* m_content;
     QVBoxLayout* m_column;
-    QLabel* m_name = nullptr;
-    QPushButton* m_logout = nullptr;
-    QPushButton* m_changePin = nullptr;
-    AlertCards* m_alerts = nullptr;
-    GeneralInfo* m_general = nullptr;
+    QLabel* m_name;
+    QWidget* m_buttons;
+    QPushButton* m_logout;
+    QPushButton* m_changePin;
+    AlertCards* m_alerts;
+    GeneralInfo* m_general;
     QWidget* m_navigation = nullptr;
+    // The fiscal read (status and settings) has finished: the pane may show the panel.
+    bool m_fiscalRead = false;
+    QPointer<GeneralInfo> m_paneCopy;
 };

@@ -5,6 +5,7 @@
 #include "utils/detached_task.h"
 #include "utils/env.h"
 #include "utils/scale.h"
+#include "widgets/primitives/dialog_keys.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -47,6 +48,10 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     m_accept->setMinimumHeight(Scale::px(50));
     m_accept->setStyleSheet(QStringLiteral("border-radius: %1px;").arg(Scale::px(5)));
     connect(m_accept, &QPushButton::clicked, this, &TermsOfUseDialog::acceptRequested);
+    m_accept->setDefault(true);
+    setFocusProxy(m_accept);
+    // Enter accepts; the terms cannot be dismissed, so Escape does nothing.
+    new DialogKeys(this, [this] { m_accept->click(); });
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Scale::margins(24, 24, 24, 16));

@@ -18,7 +18,10 @@
 #include "widgets/numeric_keyboard.h"
 #include "widgets/toast_bar.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -29,6 +32,27 @@
 namespace {
 
 constexpr double kKeyboardMaxWidth = 450;
+
+// The cashier chooser, whose open list stays inside the window: as wide as the longest name allows,
+// moved left when it would stand out on the right.
+class CashierChooser final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget* popup = view()->window();
+        const QRect area(window()->mapToGlobal(QPoint(0, 0)), window()->size());
+        QRect geometry = popup->geometry();
+        geometry.setWidth(std::min(geometry.width(), area.width()));
+        if (geometry.right() > area.right())
+            geometry.moveRight(area.right());
+        if (geometry.left() < area.left())
+            geometry.moveLeft(area.left());
+        popup->setGeometry(geometry);
+    }
+};
 
 QString nameOf(const Cashier& cashier)
 {
@@ -60,7 +84,7 @@ QLabel* avatar(QWidget* parent)
 Login::Login(QWidget* parent)
     : QWidget(parent)
     , m_pinController(new TextController(QString(), this))
-    , m_chooser(new QComboBox(this))
+    , m_chooser(new CashierChooser(this))
     , m_pinDots(new PinDots(4, this))
 {
     setObjectName(QStringLiteral("loginPage"));
@@ -74,8 +98,13 @@ Login::Login(QWidget* parent)
     chooserFont.setPixelSize(Scale::fontPx(22));
     m_chooser->setFont(chooserFont);
     m_chooser->setStyleSheet(QStringLiteral("#loginCashierChooser { color: white; background: transparent; border: none; }"
-                                            "#loginCashierChooser QAbstractItemView { background: %1; color: white; }")
-                                 .arg(theme_applier::activeTheme().colorScheme.primary.name()));
+                                            "#loginCashierChooser QAbstractItemView { background: %1; color: white; }"
+                                            "#loginCashierChooser QAbstractItemView::item { color: white; padding: %2px %3px; }"
+                                            "#loginCashierChooser QAbstractItemView::item:selected"
+                                            " { background: rgba(255, 255, 255, 50); }")
+                                 .arg(theme_applier::activeTheme().colorScheme.primary.name())
+                                 .arg(Scale::px(4))
+                                 .arg(Scale::px(8)));
     m_chooser->hide();
     connect(m_chooser, &QComboBox::textActivated, this, &Login::chooseCashier);
 
@@ -151,10 +180,30 @@ void Login::redraw()
         m_chooser->clear();
         m_chooser->addItems(names);
         m_chooser->setCurrentIndex(std::max(0, m_chooser->findText(nameOf(*m_selectedCashier))));
+        fitChooserList();
     }
     m_chooser->setVisible(showChooser);
     m_pinDots->setCount(m_expectedPinLength);
     m_pinDots->setText(m_pinController->text());
+}
+
+void Login::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitChooserList();
+}
+
+void Login::fitChooserList()
+{
+    // A plain item delegate: it sizes and paints the names alike, where the menu-style one elides
+    // names it measured as fitting.
+    if (!qobject_cast<QStyledItemDelegate*>(m_chooser->itemDelegate()))
+        m_chooser->setItemDelegate(new QStyledItemDelegate(m_chooser));
+    QAbstractItemView* view = m_chooser->view();
+    view->setTextElideMode(Qt::ElideNone);
+    const int wanted = view->sizeHintForColumn(0) + 2 * view->frameWidth()
+        + view->verticalScrollBar()->sizeHint().width();
+    view->setMinimumWidth(std::max(0, std::min(wanted, width() - Scale::px(20))));
 }
 
 void Login::chooseCashier(const QString& name)

@@ -47,9 +47,12 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The open list of names as wide as its longest name, within the window.
+    void fitChooserList();
     QCoro::Task<void> getCashiers();
     void redraw();
     void showRefusal(const QString& message);

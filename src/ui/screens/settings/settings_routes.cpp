@@ -2,6 +2,8 @@
 
 #include "layouts/menu_screens.h"
 #include "screens/settings/article_settings.h"
+#include "screens/settings/backup_settings.h"
+#include "screens/settings/cashier_settings.h"
 #include "screens/settings/clients_settings.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
@@ -27,6 +29,8 @@ void installSettingsScreens()
     SettingsTree::setRows(QStringLiteral("articles"), &ArticleSettings::addRows);
     SettingsTree::setRows(QStringLiteral("clients"), &ClientsSettings::addRows);
     SettingsTree::setRows(QStringLiteral("order"), &OrderSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("salesman"), &CashierSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("backup"), &BackupSettings::addRows);
     // The wide layout's "others" list opens the client list and the order form directly.
     SettingsTree::setOthersOpen(QStringLiteral("clients"),
         [](QWidget* from) { AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients")); });
@@ -36,4 +40,10 @@ void installSettingsScreens()
     SettingsForms::setFactory(QStringLiteral("editInventory"), [](const QVariantMap& arguments) -> QWidget* {
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
+    SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
+}
+
+QWidget* buildChangePinForm()
+{
+    return CashierSettings::buildOwnForm();
 }

@@ -3,12 +3,14 @@
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
+#include "utils/scale.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "widgets/primitives/dialog_keys.h"
 #include "widgets/primitives/flow_layout.h"
 
 YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
@@ -16,8 +18,12 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     , m_options(std::move(options))
 {
     setObjectName(QStringLiteral("dialogCard"));
+    // Callers may rename the card; the card look follows this property, not the name.
+    setProperty("dialogCard", true);
+    setAttribute(Qt::WA_StyledBackground);
     auto* column = new QVBoxLayout(this);
     column->setSizeConstraint(QLayout::SetMinimumSize);
+    column->setContentsMargins(Scale::margins(24, 20, 24, 20));
     if (m_options.header)
         column->addWidget(m_options.header);
     m_text = new QLabel(m_options.text.value_or(translate(QStringLiteral("areYouSure"))));
@@ -62,6 +68,19 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     }
     for (QPushButton* button : std::as_const(m_buttons))
         flow->addWidget(button);
+
+    // Enter confirms. Escape goes back; a dialog with nothing but a confirm that only closes it
+    // (an information) closes on Escape too.
+    m_confirm->setDefault(true);
+    setFocusProxy(m_confirm);
+    const bool onlyCloses = m_options.hideBack && !m_options.onConfirm && m_options.actions.isEmpty()
+        && !m_options.keepOpen;
+    std::function<void()> escape;
+    if (m_back)
+        escape = [this] { m_back->click(); };
+    else if (onlyCloses)
+        escape = [this] { m_confirm->click(); };
+    new DialogKeys(this, [this] { m_confirm->click(); }, escape);
 }
 
 QString YesNoDialog::text() const
@@ -72,6 +91,7 @@ QString YesNoDialog::text() const
 QPushButton* YesNoDialog::addButton(const QString& text, const QString& icon, std::function<void()> onPress)
 {
     auto* button = new QPushButton(Icons::icon(icon, Qt::white, 18), text);
+    button->setObjectName(QStringLiteral("yesNoButton"));
     button->setFixedSize(qRound(m_options.buttonWidth), 30);
     connect(button, &QPushButton::clicked, this, [this, onPress = std::move(onPress)] {
         if (press())

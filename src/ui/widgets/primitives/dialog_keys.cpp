@@ -1,0 +1,58 @@
+#include "widgets/primitives/dialog_keys.h"
+
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+} // namespace
+
+DialogKeys::DialogKeys(QWidget* card, std::function<void()> onEnter, std::function<void()> onEscape)
+    : QObject(card)
+    , m_card(card)
+    , m_onEnter(std::move(onEnter))
+    , m_onEscape(std::move(onEscape))
+{
+    card->installEventFilter(this);
+}
+
+bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_card || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const bool enter = isEnter(key->key()) && m_onEnter;
+    const bool escape = key->key() == Qt::Key_Escape && m_onEscape;
+    if (!enter && !escape)
+        return false;
+    key->accept();
+    if (key->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        m_pressedKey = key->key();
+        return true;
+    }
+    if (m_pressedKey != key->key())
+        return true;
+    m_pressedKey = 0;
+    if (escape) {
+        m_onEscape();
+        return true;
+    }
+    // A button that holds the focus is the one the cashier chose with Tab.
+    QWidget* focus = m_card->focusWidget();
+    auto* button = qobject_cast<QAbstractButton*>(focus);
+    if (button && m_card->isAncestorOf(button) && button->isEnabled() && button->isVisible()) {
+        button->click();
+        return true;
+    }
+    m_onEnter();
+    return true;
+}

@@ -1,0 +1,210 @@
+// The backup section against the in-process simulator: what each tile asks the middleware, the
+// toasts, the cloud list and its format.
+
+#include "settings_fixture.h"
+
+#include "screens/settings/backup_settings.h"
+#include "screens/settings/cloud_files_list.h"
+#include "screens/settings/cloud_files_model.h"
+#include "screens/settings/settings_page.h"
+
+#include <QCoroTimer>
+
+#include <QAbstractItemModelTester>
+#include <QListView>
+#include <QTest>
+#include <QTimeZone>
+
+namespace {
+
+// A dialog that answers `path` (none: cancelled) without showing anything.
+BackupSettings::PathDialog answering(std::optional<QString> path)
+{
+    return [path](QPointer<QWidget>) -> QCoro::Task<std::optional<QString>> { co_return path; };
+}
+
+} // namespace
+
+class TestUiBackup : public QObject {
+    Q_OBJECT
+
+    static SettingsFixture* make()
+    {
+        auto* f = new SettingsFixture;
+        f->recordToasts();
+        f->ds().cashier = SettingsFixture::cashier({ QStringLiteral("backup") });
+        return f;
+    }
+    static void confirm(SettingsFixture& f, const QString& name)
+    {
+        auto* dialog = f.overlay<YesNoDialog>(name);
+        QVERIFY(dialog);
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    }
+
+private Q_SLOTS:
+    void cleanup() { BackupSettings::restoreDefaultDialogs(); }
+
+    void requestBodies()
+    {
+        std::unique_ptr<SettingsFixture> f(make());
+        QWidget* context = f->openSettings();
+        QVERIFY(context);
+        const QString path = QDir::temp().filePath(QStringLiteral("backup.dat"));
+        BackupSettings::setDialogs(answering(path), answering(path));
+
+        BackupSettings::exportToFile(context);
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        auto posts = f->requests(QStringLiteral("device/backup"), QStringLiteral("POST"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(SettingsFixture::bodyOf(posts.first()),
+            (Json { { "cloud", false }, { "filename", path.toStdString() }, { "overwrite", true } }));
+        QCOMPARE(f->toasts().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
+
+        // The same path again replaces the file.
+        BackupSettings::exportToFile(context);
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
+
+        BackupSettings::exportToCloud(context);
+        confirm(*f, QStringLiteral("exportCloudConfirm"));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 5000));
+        posts = f->requests(QStringLiteral("device/backup"), QStringLiteral("POST"));
+        QCOMPARE(SettingsFixture::bodyOf(posts.last()), (Json { { "cloud", true }, { "filename", nullptr }, { "overwrite", true } }));
+        QVERIFY(f->toasts().last().startsWith(QStringLiteral("backupSuccess(p=backup-")));
+
+        BackupSettings::importFromFile(context);
+        confirm(*f, QStringLiteral("importConfirm"));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 4; }, 5000));
+        const auto restores = f->requests(QStringLiteral("device/restore"), QStringLiteral("POST"));
+        QCOMPARE(restores.size(), 1);
+        QCOMPARE(SettingsFixture::bodyOf(restores.first()), (Json { { "cloud", false }, { "filename", path.toStdString() } }));
+        QCOMPARE(f->toasts().last(), QStringLiteral("restoreSuccess(p=%1)").arg(path));
+    }
+
+    void refusalsAndCancels()
+    {
+        std::unique_ptr<SettingsFixture> f(make());
+        QWidget* context = f->openSettings();
+        QVERIFY(context);
+        // Cancelled dialogs send nothing.
+        BackupSettings::setDialogs(answering(std::nullopt), answering(std::nullopt));
+        BackupSettings::exportToFile(context);
+        BackupSettings::importFromFile(context);
+        confirm(*f, QStringLiteral("importConfirm"));
+        QTest::qWait(200);
+        QVERIFY(f->requests(QStringLiteral("device/backup")).isEmpty());
+        QVERIFY(f->requests(QStringLiteral("device/restore")).isEmpty());
+        QVERIFY(f->toasts().isEmpty());
+        // A context gone while the dialog is open sends nothing.
+        auto* doomed = new QWidget(context);
+        BackupSettings::setDialogs(
+            [](QPointer<QWidget>) -> QCoro::Task<std::optional<QString>> {
+                QTimer timer;
+                timer.setSingleShot(true);
+                timer.start(100);
+                co_await timer;
+                co_return QStringLiteral("/tmp/x.dat");
+            },
+            answering(std::nullopt));
+        BackupSettings::exportToFile(doomed);
+        delete doomed;
+        QTest::qWait(300);
+        QVERIFY(f->requests(QStringLiteral("device/backup")).isEmpty());
+        // Refused answers: the generic error, the overlay gone.
+        BackupSettings::setDialogs(answering(QStringLiteral("/tmp/x.dat")), answering(QStringLiteral("/tmp/x.dat")));
+        f->sim().failNext(QStringLiteral("device/backup"), 500, mwsim::Json { { "message", "disk full" } });
+        BackupSettings::exportToFile(context);
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("genericError"));
+        BackupSettings::importFromFile(context);
+        confirm(*f, QStringLiteral("importConfirm"));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("genericError"));
+        // The cloud list's refusal names the middleware's message.
+        f->sim().failNext(QStringLiteral("device/backup/cloud"), 503, mwsim::Json { { "message", "offline" } });
+        BackupSettings::importFromCloud(context);
+        confirm(*f, QStringLiteral("importConfirm"));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("error: offline"));
+        QVERIFY(!f->sheetContent());
+    }
+
+    void cloudList()
+    {
+        std::unique_ptr<SettingsFixture> f(make());
+        QWidget* context = f->openSettings();
+        QVERIFY(context);
+        // None yet: the sheet with no cards.
+        BackupSettings::importFromCloud(context);
+        confirm(*f, QStringLiteral("importConfirm"));
+        QTRY_VERIFY(f->sheetContent() && f->sheetContent()->findChild<CloudFilesList*>());
+        auto* list = f->sheetContent()->findChild<CloudFilesList*>();
+        QCOMPARE(list->model()->rowCount(), 0);
+        SettingsPage::closeContaining(list);
+        QTRY_VERIFY(!f->sheetContent());
+        // One backup, then restore it by a click.
+        BackupSettings::exportToCloud(context);
+        confirm(*f, QStringLiteral("exportCloudConfirm"));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        BackupSettings::importFromCloud(context);
+        confirm(*f, QStringLiteral("importConfirm"));
+        QTRY_VERIFY(f->sheetContent() && f->sheetContent()->findChild<CloudFilesList*>());
+        list = f->sheetContent()->findChild<CloudFilesList*>();
+        QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(list->model()->rowCount(), 1);
+        const QString name = list->model()->index(0).data().toString();
+        QVERIFY(name.startsWith(QStringLiteral("backup-")));
+        QVERIFY(list->model()->index(0).data(CloudFilesModel::SizeRole).toString().endsWith(QStringLiteral("MB")));
+        QTest::qWait(50);
+        const QRect first = list->view()->visualRect(list->model()->index(0));
+        QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, first.center());
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QCOMPARE(f->toasts().last(), QStringLiteral("restoreSuccess(p=%1)").arg(name));
+        const auto restores = f->requests(QStringLiteral("device/restore"), QStringLiteral("POST"));
+        QCOMPARE(SettingsFixture::bodyOf(restores.last()), (Json { { "cloud", true }, { "filename", name.toStdString() } }));
+        QTRY_VERIFY(!f->sheetContent());
+    }
+
+    void cloudFormat()
+    {
+        QCOMPARE(CloudFilesModel::sizeText(1048576 * 3 / 2), QStringLiteral("1.50MB"));
+        QCOMPARE(CloudFilesModel::sizeText(5 * 1048576), QStringLiteral("5.00MB"));
+        QCOMPARE(CloudFilesModel::sizeText(std::nullopt), QString());
+        const QDateTime utc(QDate(2026, 3, 1), QTime(22, 30, 5), QTimeZone::utc());
+        QCOMPARE(CloudFilesModel::timeText(utc), utc.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")));
+        const auto files = cloudFilesInfoListFromJson(
+            R"([{"name":"a.bak","size":1572864,"createdAt":"2026-03-01T22:30:05Z"},{"size":5}])");
+        CloudFilesModel model(files);
+        QCOMPARE(model.index(0).data(CloudFilesModel::SizeRole).toString(), QStringLiteral("1.50MB"));
+        QCOMPARE(model.index(0).data(CloudFilesModel::TimeRole).toString(), CloudFilesModel::timeText(utc));
+        QCOMPARE(model.index(1).data().toString(), QString());
+        QCOMPARE(model.index(1).data(CloudFilesModel::TimeRole).toString(), QString());
+    }
+
+    void tilesFollowTheVariant_data()
+    {
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::newRow("devices") << QByteArray("SN=SIM-TEST\n")
+                                 << QStringList { "exportToCloud", "export", "importFromCloud", "import" };
+        QTest::newRow("cloud") << QByteArray("SN=SIM-TEST\nCLOUD=true\n") << QStringList { "export", "import" };
+    }
+    void tilesFollowTheVariant()
+    {
+        QFETCH(QByteArray, env);
+        QFETCH(QStringList, tiles);
+        SettingsFixture f(env);
+        f.recordToasts();
+        f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("backup") });
+        SettingsRows rows;
+        BackupSettings::addRows(rows);
+        rows.refresh();
+        QCOMPARE(rows.shownKeys(), tiles);
+        const SettingsEntry* entry = SettingsTree::entry(QStringLiteral("backup"));
+        QCOMPARE(entry->visible(), tiles.size() == 4);
+    }
+};
+
+QTEST_MAIN(TestUiBackup)
+#include "test_ui_backup.moc"
