@@ -11,6 +11,7 @@
 #include "screens/intro/intro_page.h"
 #include "screens/loader/loader.h"
 #include "screens/login/login.h"
+#include "screens/reports/reports_routes.h"
 #include "screens/sales/sales_screens.h"
 #include "screens/settings/settings_routes.h"
 #include "screens/transactions/transactions_screens.h"
@@ -28,6 +29,7 @@ void registerScreenRoutes()
     registerViewRoutes();
     installCatalogueScreens();
     installSettingsScreens();
+    installReportsScreens();
     Info::setCashierFormFactory([](Cashier&) { return buildChangePinForm(); });
     installTransactionsScreens();
 

@@ -64,17 +64,27 @@ QCoro::Task<bool> askOverwrite(QPointer<QWidget> context)
     co_return *answer;
 }
 
-QCoro::Task<std::optional<QString>> saveToChosenFile(QByteArray bytes, QString path)
+QCoro::Task<SaveOutcome> writeChosenFile(QByteArray bytes, QString path)
 {
     if (QFileInfo::exists(path) && !co_await askOverwrite(Navigator::root()))
-        co_return std::nullopt;
+        co_return SaveOutcome {};
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        co_return file.errorString();
-    co_return std::nullopt;
+        co_return SaveOutcome { false, file.errorString() };
+    co_return SaveOutcome { true, std::nullopt };
+}
+
+QCoro::Task<std::optional<QString>> saveToChosenFile(QByteArray bytes, QString path)
+{
+    co_return (co_await writeChosenFile(std::move(bytes), std::move(path))).error;
 }
 
 QCoro::Task<std::optional<QString>> saveDialog(QByteArray bytes, QString proposedName)
+{
+    co_return (co_await saveDialogOutcome(std::move(bytes), std::move(proposedName))).error;
+}
+
+QCoro::Task<SaveOutcome> saveDialogOutcome(QByteArray bytes, QString proposedName)
 {
     const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     auto* dialog = new QFileDialog(Navigator::root() ? Navigator::root()->window() : nullptr,
@@ -91,8 +101,8 @@ QCoro::Task<std::optional<QString>> saveDialog(QByteArray bytes, QString propose
     dialog->open();
     co_await closed.wait();
     if (chosen->isEmpty())
-        co_return std::nullopt;
-    co_return co_await saveToChosenFile(std::move(bytes), *chosen);
+        co_return SaveOutcome {};
+    co_return co_await writeChosenFile(std::move(bytes), *chosen);
 }
 
 QCoro::Task<ShareResult> shareImage(QString fileName, QString base64, QString text)

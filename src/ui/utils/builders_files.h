@@ -17,6 +17,15 @@
 // error text when writing failed; none when saved, cancelled or declined.
 QCoro::Task<std::optional<QString>> saveDialog(QByteArray bytes, QString proposedName);
 
+// What a save came to: `written` only when the file was written; the error text when writing
+// failed; neither for a cancelled dialog or a declined replacement.
+struct SaveOutcome {
+    bool written = false;
+    std::optional<QString> error;
+};
+QCoro::Task<SaveOutcome> saveDialogOutcome(QByteArray bytes, QString proposedName);
+QCoro::Task<SaveOutcome> writeChosenFile(QByteArray bytes, QString path);
+
 // The part of saveDialog after the choice: the overwrite question when `path` exists ("no" or a
 // click outside leaves the file untouched), then an atomic write.
 QCoro::Task<std::optional<QString>> saveToChosenFile(QByteArray bytes, QString path);

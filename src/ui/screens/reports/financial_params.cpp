@@ -1,0 +1,111 @@
+#include "screens/reports/financial_params.h"
+
+#include "localization/theme_applier.h"
+#include "services/data_service.h"
+#include "services/translator.h"
+#include "utils/builders.h"
+#include "utils/formats.h"
+#include "utils/icons.h"
+#include "widgets/viewers/page_closer.h"
+#include "utils/pos_mw_utils.h"
+#include "utils/scale.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QVBoxLayout>
+
+FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
+    : QWidget(parent)
+    , m_isDeposit(isDeposit)
+    , m_amount(new QLineEdit(this))
+    , m_confirm(new QPushButton(translate(QStringLiteral("confirm")), this))
+{
+    setObjectName(QStringLiteral("financialParams"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Scale::px(16), Scale::px(16), Scale::px(16), Scale::px(16));
+    column->setSpacing(Scale::px(12));
+    auto* heading = new QLabel(title, this);
+    heading->setObjectName(QStringLiteral("sectionTitle"));
+    column->addWidget(heading);
+
+    m_amount->setObjectName(QStringLiteral("financialAmount"));
+    m_amount->setPlaceholderText(translate(QStringLiteral("amount")));
+    m_amount->setMaxLength(16);
+    m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    m_amount->addAction(Icons::icon(QStringLiteral("payments"), theme_applier::activeTheme().iconColor), QLineEdit::LeadingPosition);
+    column->addWidget(m_amount);
+    connect(m_amount, &QLineEdit::textEdited, this, &FinancialParams::reformat);
+    connect(m_amount, &QLineEdit::returnPressed, this, [this] { _setData(); });
+
+    m_confirm->setObjectName(QStringLiteral("financialConfirm"));
+    m_confirm->setIcon(Icons::icon(QStringLiteral("check"), theme_applier::activeTheme().iconColor));
+    column->addWidget(m_confirm);
+    connect(m_confirm, &QPushButton::clicked, this, [this] { _setData(); });
+    column->addStretch(1);
+    setTabOrder(m_amount, m_confirm);
+    QTimer::singleShot(0, m_amount, [field = m_amount] { field->setFocus(); });
+}
+
+void FinancialParams::reformat(const QString& text)
+{
+    QString digits;
+    for (const QChar c : text) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    const QSignalBlocker block(m_amount);
+    m_amount->setText(digits.isEmpty() ? QString() : getPriceInFormat(digits).value_or(QString()));
+}
+
+std::optional<double> FinancialParams::amount() const
+{
+    return readFiniteNumber(backToDouble(m_amount->text()));
+}
+
+void FinancialParams::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        closeEnclosingRoute(this);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<void> FinancialParams::_setData()
+{
+    // One post per opening: a double click or Enter while the answer is on its way does nothing.
+    if (m_sending)
+        co_return;
+    const std::optional<double> value = amount();
+    // An empty field has nothing to post; the form stays open for an amount.
+    if (!value)
+        co_return;
+    m_sending = true;
+    m_confirm->setEnabled(false);
+    QPointer<FinancialParams> self(this);
+    Json body = Json::object();
+    const auto& cashier = DataService::instance().cashier;
+    if (cashier && cashier->name)
+        body["cashier"] = cashier->name->toStdString();
+    body["amount"] = *value;
+    bool accepted = false;
+    try {
+        accepted = m_isDeposit ? co_await PosMwUtils::postDeposit(std::move(body))
+                               : co_await PosMwUtils::postWithdraw(std::move(body));
+    } catch (...) {
+        accepted = false;
+    }
+    if (!self)
+        co_return;
+    if (accepted)
+        showToast(translate(m_isDeposit ? QStringLiteral("depositDone") : QStringLiteral("withdrawDone")),
+            ToastOptions().withType(ToastType::success));
+    else
+        showToast(translate(QStringLiteral("genericError")));
+    Q_EMIT done(accepted);
+    closeEnclosingRoute(this);
+}

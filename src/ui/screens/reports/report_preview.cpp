@@ -1,0 +1,115 @@
+#include "screens/reports/report_preview.h"
+
+#include "localization/theme_applier.h"
+#include "screens/reports/report_utils.h"
+#include "services/data_service.h"
+#include "services/translator.h"
+#include "utils/builders.h"
+#include "utils/icons.h"
+#include "widgets/viewers/page_closer.h"
+#include "utils/navigator.h"
+#include "utils/pos_mw_utils.h"
+#include "utils/scale.h"
+#include "utils/signal_latch.h"
+#include "widgets/primitives/yesno_dialog.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <memory>
+
+ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString path, Json body, QWidget* parent)
+    : QWidget(parent)
+    , m_imageBase64(std::move(imagePngBase64))
+    , m_isOverview(isOverview)
+    , m_path(std::move(path))
+    , m_body(std::move(body))
+    , m_image(new QLabel)
+    , m_print(new QPushButton(translate(QStringLiteral("printPos")), this))
+{
+    setObjectName(QStringLiteral("reportPreview"));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_print->setObjectName(QStringLiteral("reportPrint"));
+    m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().iconColor));
+    buttons->addWidget(m_print);
+    const auto& cashier = DataService::instance().cashier;
+    if (cashier && cashier->hasRights(QStringLiteral("reports"), QStringLiteral("invoiceToEmail"))) {
+        m_save = new QPushButton(translate(QStringLiteral("save")), this);
+        m_save->setObjectName(QStringLiteral("reportSave"));
+        m_save->setIcon(Icons::icon(QStringLiteral("save"), theme_applier::activeTheme().iconColor));
+        buttons->addWidget(m_save);
+        connect(m_save, &QPushButton::clicked, this,
+            [this] { report_utils::onMenuOptionSelected(this, QStringLiteral("save"), m_body, m_path); });
+    }
+    column->addLayout(buttons);
+    connect(m_print, &QPushButton::clicked, this, [this] { _print(); });
+
+    QPixmap pixmap;
+    pixmap.loadFromData(QByteArray::fromBase64(m_imageBase64.toLatin1()), "PNG");
+    m_image->setObjectName(QStringLiteral("reportImage"));
+    m_image->setPixmap(pixmap);
+    m_image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_image->setStyleSheet(QStringLiteral("background: white;"));
+    auto* scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(m_image);
+    column->addWidget(scroll, 1);
+}
+
+QCoro::Task<void> ReportPreview::_print()
+{
+    QPointer<ReportPreview> self(this);
+    m_print->setEnabled(false);
+    bool printed = false;
+    try {
+        printed = co_await PosMwUtils::printImage(m_imageBase64);
+    } catch (...) {
+        printed = false;
+    }
+    if (!self)
+        co_return;
+    m_print->setEnabled(true);
+    if (!printed)
+        co_await showAlertDialog(translate(QStringLiteral("genericError")), AlertOptions().inContext(this));
+    if (!self || !m_isOverview)
+        co_return;
+    co_await askReset();
+}
+
+QCoro::Task<void> ReportPreview::askReset()
+{
+    QPointer<ReportPreview> self(this);
+    QPointer<Navigator> navigator = Navigator::of(this);
+    if (!navigator)
+        co_return;
+    auto confirmed = std::make_shared<bool>(false);
+    YesNoOptions options;
+    options.text = translate(QStringLiteral("confirmReset"));
+    options.onConfirm = [confirmed] { *confirmed = true; };
+    auto* dialog = new YesNoDialog(std::move(options));
+    dialog->setObjectName(QStringLiteral("overviewResetQuestion"));
+    SignalLatch closed;
+    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
+    navigator->showOverlay(dialog, { OverlayPlacement::Center, true });
+    co_await closed.wait();
+    if (*confirmed) {
+        bool accepted = false;
+        try {
+            accepted = co_await PosMwUtils::deleteSummary(false);
+        } catch (...) {
+            accepted = false;
+        }
+        // A refused reset is said, not swallowed.
+        showToast(translate(accepted ? QStringLiteral("overviewReset") : QStringLiteral("genericError")));
+    }
+    if (self)
+        closeEnclosingRoute(self);
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "utils/json.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <QCoroTask>
+
+class QLabel;
+class QPushButton;
+
+// A rendered report as the middleware drew it, with its print button. After printing the
+// overview it offers to reset the period summary.
+class ReportPreview : public QWidget {
+    Q_OBJECT
+public:
+    ReportPreview(QString imagePngBase64, bool isOverview, QString path, Json body, QWidget* parent = nullptr);
+
+    QLabel* imageLabel() const { return m_image; }
+    QPushButton* printButton() const { return m_print; }
+    // Only with the right "invoiceToEmail" of "reports".
+    QPushButton* saveButton() const { return m_save; }
+
+    QCoro::Task<void> _print();
+
+private:
+    QCoro::Task<void> askReset();
+
+    QString m_imageBase64;
+    bool m_isOverview;
+    QString m_path;
+    Json m_body;
+    QLabel* m_image;
+    QPushButton* m_print;
+    QPushButton* m_save = nullptr;
+};

@@ -1,0 +1,556 @@
+// The reports menu against the simulator: which reports a cashier sees, the bodies they send, the
+// preview with its print and reset, and the cash register's summary, deposits, withdrawals and
+// resets.
+#include "localization/app_theme.h"
+#include "localization/localization.h"
+#include "localization/theme_applier.h"
+#include "models/auth/cashier.h"
+#include "screens/reports/cash_data.h"
+#include "screens/reports/financial_params.h"
+#include "screens/reports/report_preview.h"
+#include "screens/reports/report_requests.h"
+#include "screens/reports/report_utils.h"
+#include "screens/reports/total_details_model.h"
+#include "screens/reports/reports_screen.h"
+#include "services/data_service.h"
+#include "support/await_task.h"
+#include "support/fake_translator.h"
+#include "support/recording_notifier.h"
+#include "support/sim_harness.h"
+#include "utils/env.h"
+#include "utils/http_utils.h"
+#include "utils/large_route.h"
+#include "utils/main_window.h"
+#include "utils/navigator.h"
+#include "utils/pos_mw_utils.h"
+#include "utils/preference_keys.h"
+#include "utils/route_registry.h"
+#include "utils/scale.h"
+#include "utils/toast_presenter.h"
+#include "utils/formats.h"
+#include "widgets/alert_dialog.h"
+#include "widgets/modal_sheet.h"
+#include "widgets/viewers/pdf_view_page.h"
+#include "widgets/placeholder_page.h"
+#include "widgets/primitives/yesno_dialog.h"
+#include "widgets/toast_bar.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <chrono>
+#include <memory>
+
+namespace {
+
+Json cashierJson(const Json& accessRights, bool isAdmin = false)
+{
+    return Json { { "id", 1 }, { "pin", "1234" }, { "name", "Ana" }, { "isAdmin", isAdmin },
+        { "accessRights", accessRights.is_null() ? Json(nullptr) : Json(accessRights.dump()) } };
+}
+
+class ReportsFixture {
+public:
+    explicit ReportsFixture(SimHarness& sim, const Json& rights = nullptr, bool isAdmin = true, int width = 450)
+        : m_sim(sim)
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_sim.reset();
+        Env::loadText("SN=SIM-0001\n");
+        Scale::setFactor(1.0);
+        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+            theme_applier::apply(*app, getTheme(std::nullopt));
+        RouteRegistry::instance().restoreDefaults();
+        AdaptiveLayoutRoute::instance().reset();
+        DataService& data = ds();
+        data.reset();
+        data.setMiddleware(StateMiddleware::fromMiddleware());
+        data.ensureInitialized(m_dir.filePath(QStringLiteral("preferences.json")));
+        data.mwApiUrl = m_sim.baseUrl();
+        const QString base = m_sim.baseUrl();
+        PosMwUtils::setApiUrlSource([base] { return base; });
+        PosMwUtils::resetCachedStatus();
+        HttpUtils::setTimeoutSecond(std::chrono::milliseconds(2000));
+        data.cashier = Cashier::fromJson(cashierJson(rights, isAdmin));
+        data.deviceSettings = Json { { "posName", "Kasa 1" } };
+
+        m_window = std::make_unique<MainWindow>();
+        m_window->resize(width, 800);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            qWarning("the test window was not exposed");
+        navigator()->push(new PlaceholderPage(QStringLiteral("Home"), QStringLiteral("home")));
+        ToastPresenter* presenter = ToastPresenter::find(navigator());
+        QObject::connect(presenter, &ToastPresenter::toastShown, presenter, [this, presenter](ToastBar* bar) {
+            m_toasts.append(bar->message());
+            QTimer::singleShot(0, presenter, &ToastPresenter::closeCurrent);
+        });
+    }
+    ~ReportsFixture()
+    {
+        m_window.reset();
+        QTest::qWait(100);
+        ds().reset();
+        RouteRegistry::instance().restoreDefaults();
+        AdaptiveLayoutRoute::instance().reset();
+        HttpUtils::setTimeoutSecond(std::chrono::milliseconds(1000));
+        Env::clear();
+    }
+
+    static DataService& ds() { return DataService::instance(); }
+    Navigator* navigator() { return m_window->navigator(); }
+    QStringList toasts()
+    {
+        QTest::qWait(10);
+        return m_toasts;
+    }
+    QStringList alerts() const
+    {
+        QStringList out;
+        for (const auto& alert : m_notifier->alerts)
+            out.append(alert.message);
+        return out;
+    }
+    template <class T> T* topOverlay() const
+    {
+        const QList<QWidget*> overlays = m_window->navigator()->overlays();
+        return overlays.isEmpty() ? nullptr : qobject_cast<T*>(overlays.last());
+    }
+    template <class T> T* sheetContent() const
+    {
+        auto* sheet = topOverlay<ModalSheet>();
+        return sheet ? qobject_cast<T*>(sheet->content()) : nullptr;
+    }
+    QList<Json> bodies(const QString& path, const QString& method = QStringLiteral("POST")) const
+    {
+        QList<Json> out;
+        for (const auto& entry : m_sim.journal(path)) {
+            if (entry.method == method)
+                out.append(entry.body.isEmpty() ? Json(nullptr) : Json::parse(entry.body.toStdString()));
+        }
+        return out;
+    }
+    void screenshot(const QString& name)
+    {
+        const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/reports");
+        QDir().mkpath(dir);
+        m_window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+    Reports* openReports()
+    {
+        auto* screen = new Reports(false);
+        navigator()->push(screen);
+        return screen;
+    }
+
+private:
+    SimHarness& m_sim;
+    QTemporaryDir m_dir;
+    FakeTranslator::Scope m_translator;
+    RecordingNotifier::Scope m_notifier;
+    std::unique_ptr<MainWindow> m_window;
+    QStringList m_toasts;
+};
+
+QList<int> idsOf(const QList<report_requests::Entry>& entries)
+{
+    QList<int> out;
+    for (const auto& entry : entries)
+        out.append(entry.id);
+    return out;
+}
+
+} // namespace
+
+class TestUiReports : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void listFollowsTheRights_data();
+    void listFollowsTheRights();
+    void bodiesOfTheReportTable();
+    void overviewOpensThePreviewAndPrintAsksTheReset();
+    void refusedResetAfterPrintSaysSo();
+    void dailyReportAsksItsDates();
+    void failedReportShowsTheError();
+    void wideLayoutShowsThePdfAndItsOptions();
+    void transactionsSaveAndSend();
+    void cashSummaryRowsAndDepositPostsOnce();
+    void detailsBreakDownTheSummary();
+    void overviewTotalsEqualTheSignedReceipts();
+    void refusedWithdrawalSaysSo();
+    void cashResetShowsFreshValues();
+    void looksInSerbianAtThreeWidths_data();
+    void looksInSerbianAtThreeWidths();
+
+private:
+    SimHarness m_sim;
+};
+
+void TestUiReports::listFollowsTheRights_data()
+{
+    QTest::addColumn<QString>("rights");
+    QTest::addColumn<bool>("admin");
+    QTest::addColumn<QList<int>>("ids");
+    QTest::newRow("admin") << QString() << true << QList<int> { 0, 1, 2, 3, 11, 4, 5, 6, 7, 8, 9, 10 };
+    QTest::newRow("transactions without e-mail")
+        << QStringLiteral(R"({"reports":{"transactions":true,"overview":true}})") << false << QList<int> { 0 };
+    QTest::newRow("transactions with e-mail")
+        << QStringLiteral(R"({"reports":{"transactions":true,"invoiceToEmail":true}})") << false << QList<int> { 6 };
+    QTest::newRow("groups") << QStringLiteral(R"({"reports":{"advanceReceiptsReport":true,"inventoryReport":true}})")
+                            << false << QList<int> { 7, 8, 9, 10 };
+    QTest::newRow("none") << QStringLiteral(R"({"reports":{}})") << false << QList<int> {};
+}
+
+void TestUiReports::listFollowsTheRights()
+{
+    QFETCH(QString, rights);
+    QFETCH(bool, admin);
+    QFETCH(QList<int>, ids);
+    const Json table = rights.isEmpty() ? Json(nullptr) : Json::parse(rights.toStdString());
+    ReportsFixture f(m_sim, table, admin);
+    QCOMPARE(idsOf(report_requests::visibleEntries(f.ds().cashier)), ids);
+    Reports* screen = f.openReports();
+    QCOMPARE(screen->entries().size(), ids.size());
+    QVERIFY(screen->cashData());
+    QVERIFY(!screen->cashRegisterEntry());
+    // No cashier, no reports.
+    QVERIFY(report_requests::visibleEntries(std::nullopt).isEmpty());
+}
+
+void TestUiReports::bodiesOfTheReportTable()
+{
+    using namespace report_requests;
+    const Parameters range { QStringLiteral("2026-12-01"), QStringLiteral("2026-12-14"), std::nullopt, {} };
+    const auto overviewRequest = build(overview, {}, QStringLiteral("Ana"), QStringLiteral("Kasa 1"));
+    QCOMPARE(overviewRequest.path, QStringLiteral("summary"));
+    QCOMPARE(overviewRequest.body, (Json { { "cashier", "Ana" }, { "posName", "Kasa 1" } }));
+    // Automatic login: the cashier is null.
+    QVERIFY(build(taxReport, range, std::nullopt, QString()).body["cashier"].is_null());
+    QCOMPARE(build(saleByArticles, range, QStringLiteral("Ana"), QString()).body["language"], Json("sr-Cyrl-RS"));
+    QCOMPARE(build(advanceClosed, range, QStringLiteral("Ana"), QString()).body["status"], Json("Closed"));
+    QCOMPARE(build(advanceOpen, range, QStringLiteral("Ana"), QString()).path, QStringLiteral("advance-receipts"));
+    const auto inventory = build(inventoryWithQty, {}, QStringLiteral("Ana"), QStringLiteral("Kasa 1"));
+    QCOMPARE(inventory.body, (Json { { "print", false }, { "format", "png" }, { "onlyWithQuantity", true } }));
+    Parameters ticked = range;
+    auto none = build(transactions, ticked, QStringLiteral("Ana"), QString());
+    QCOMPARE(none.body["invoiceTypes"], Json::array());
+    QVERIFY(!none.body.contains("cashier"));
+    ticked.invoiceTypes = { { QStringLiteral("Advance"), true }, { QStringLiteral("Normal"), true },
+        { QStringLiteral("Copy"), false } };
+    QCOMPARE(build(transactions, ticked, QStringLiteral("Ana"), QString()).body["invoiceTypes"],
+        (Json { "Normal", "Advance" }));
+}
+
+void TestUiReports::overviewOpensThePreviewAndPrintAsksTheReset()
+{
+    ReportsFixture f(m_sim);
+    // Automatic login sends no cashier name.
+    f.ds().prefs->set(pref::prefAutologinEnabled, true);
+    Reports* screen = f.openReports();
+    QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<ReportPreview>());
+    QVERIFY(screen->isEnabled());
+    QCOMPARE(f.bodies(QStringLiteral("financial/report/summary")),
+        (QList<Json> { Json { { "cashier", nullptr }, { "posName", "Kasa 1" } } }));
+    ReportPreview* preview = f.sheetContent<ReportPreview>();
+    QVERIFY(!preview->imageLabel()->pixmap().isNull());
+    QVERIFY(preview->saveButton());
+
+    QTest::mouseClick(preview->printButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QCOMPARE(f.bodies(QStringLiteral("device/print")).size(), 1);
+    QCOMPARE(f.topOverlay<YesNoDialog>()->text(), QStringLiteral("confirmReset"));
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.bodies(QStringLiteral("financial/summary"), QStringLiteral("DELETE")).size(), 1);
+    QTRY_COMPARE(f.toasts(), QStringList { QStringLiteral("overviewReset") });
+    QTRY_VERIFY(!f.sheetContent<ReportPreview>());
+}
+
+void TestUiReports::refusedResetAfterPrintSaysSo()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<ReportPreview>());
+    m_sim.failNext(QStringLiteral("financial/summary"), 500, Json { { "message", "no" } }, 1, QStringLiteral("DELETE"));
+    QTest::mouseClick(f.sheetContent<ReportPreview>()->printButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(f.toasts(), QStringList { QStringLiteral("genericError") });
+    QTRY_VERIFY(!f.sheetContent<ReportPreview>());
+}
+
+void TestUiReports::dailyReportAsksItsDates()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    QTest::mouseClick(screen->entry(report_requests::dailyReport), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<PrintParams>());
+    PrintParams* form = f.sheetContent<PrintParams>();
+    // A cleared range does nothing.
+    form->rangeField()->clear();
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    QTest::qWait(50);
+    QVERIFY(f.bodies(QStringLiteral("financial/report/summary")).isEmpty());
+    form->rangeField()->setText(QStringLiteral("01.12.2026-14.12.2026"));
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<ReportPreview>());
+    const Json body = f.bodies(QStringLiteral("financial/report/summary")).value(0);
+    QCOMPARE(body, (Json { { "fromDate", "2026-12-01" }, { "toDate", "2026-12-14" }, { "cashier", "Ana" },
+                       { "posName", "Kasa 1" } }));
+}
+
+void TestUiReports::failedReportShowsTheError()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    m_sim.failNext(QStringLiteral("financial/report/inventory"), 500, Json { { "message", "Printer busy" } });
+    QTest::mouseClick(screen->entry(report_requests::inventoryAll), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QVERIFY(f.topOverlay<AlertDialog>()->message().contains(QStringLiteral("Printer busy")));
+    QVERIFY(screen->isEnabled());
+    QVERIFY(!f.sheetContent<ReportPreview>());
+}
+
+void TestUiReports::wideLayoutShowsThePdfAndItsOptions()
+{
+    ReportsFixture f(m_sim);
+    AdaptiveLayoutRoute::instance().setIsLarge(true);
+    Reports* screen = f.openReports();
+    QVERIFY(screen->cashRegisterEntry());
+    QVERIFY(!screen->cashData());
+    QTest::mouseClick(screen->entry(report_requests::inventoryAll), Qt::LeftButton);
+    QTRY_COMPARE(AdaptiveLayoutRoute::instance().history().size(), 1);
+    auto* page = qobject_cast<PdfViewPage*>(AdaptiveLayoutRoute::instance().history().first().page.data());
+    QVERIFY(page);
+    QVERIFY(page->file().startsWith("%PDF"));
+    QCOMPARE(f.bodies(QStringLiteral("financial/report/inventory")).value(0),
+        (Json { { "print", false }, { "format", "pdf" }, { "onlyWithQuantity", false } }));
+    // Admin: print, system print and save; print asks the middleware to print.
+    const ViewerMenuItems options = report_utils::getPreviewOptions();
+    QCOMPARE(options.size(), 3);
+    awaitTask(report_utils::onMenuOptionSelected(page, QStringLiteral("print"),
+        f.bodies(QStringLiteral("financial/report/inventory")).value(0), QStringLiteral("inventory")));
+    const Json printed = f.bodies(QStringLiteral("financial/report/inventory")).value(1);
+    QCOMPARE(printed["print"], Json(true));
+    QVERIFY(printed["format"].is_null());
+    QVERIFY(f.bodies(QStringLiteral("device/print")).isEmpty());
+}
+
+void TestUiReports::transactionsSaveAndSend()
+{
+    ReportsFixture f(m_sim);
+    auto saved = std::make_shared<QList<QPair<QString, QByteArray>>>();
+    auto written = std::make_shared<bool>(true);
+    Reports::fileSaver() = [saved, written](QByteArray bytes, QString name) -> QCoro::Task<SaveOutcome> {
+        saved->append({ name, bytes });
+        co_return SaveOutcome { *written, std::nullopt };
+    };
+    Reports* screen = f.openReports();
+    const auto openForm = [&] {
+        QTest::mouseClick(screen->entry(report_requests::transactions), Qt::LeftButton);
+        return f.sheetContent<PrintParams>();
+    };
+    QTRY_VERIFY(openForm());
+    PrintParams* form = f.sheetContent<PrintParams>();
+    form->rangeField()->setText(QStringLiteral("01.12.2026"));
+    // Saving works with a malformed address; sending does not, and the form stays.
+    form->emailField()->setText(QStringLiteral("not-an-address"));
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    QVERIFY(form->emailError()->isVisibleTo(form));
+    form->invoiceTypeBoxes().at(1)->setChecked(true);
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(saved->size(), 1);
+    QVERIFY(saved->first().first.endsWith(QStringLiteral(".xlsx")));
+    QVERIFY(saved->first().second.startsWith("PK"));
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportSaved"));
+    QCOMPARE(f.ds().prefs->get(pref::lastSendEmailAdr), QStringLiteral("not-an-address"));
+    const Json saveBody = f.bodies(QStringLiteral("financial/report/transactions")).value(0);
+    QCOMPARE(saveBody, (Json { { "fromDate", "2026-12-01" }, { "toDate", "2026-12-01" }, { "print", false },
+                           { "email", nullptr }, { "format", "xlsx" }, { "language", "sr-Cyrl-RS" },
+                           { "invoiceTypes", Json { "Proforma" } } }));
+    f.navigator()->removeOverlay(f.topOverlay<AlertDialog>());
+
+    // A cancelled save says nothing.
+    *written = false;
+    QTRY_VERIFY(openForm());
+    QTest::mouseClick(f.sheetContent<PrintParams>()->confirmButton(), Qt::LeftButton);
+    QTRY_COMPARE(saved->size(), 2);
+    QTest::qWait(50);
+    QVERIFY(!f.topOverlay<AlertDialog>());
+
+    QTRY_VERIFY(openForm());
+    form = f.sheetContent<PrintParams>();
+    form->emailField()->setText(QStringLiteral("ana@example.com"));
+    QTest::mouseClick(form->sendButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportSend"));
+    QCOMPARE(saved->size(), 2);
+    QCOMPARE(f.bodies(QStringLiteral("financial/report/transactions")).value(2)["email"], Json("ana@example.com"));
+    Reports::fileSaver() = [](QByteArray bytes, QString name) { return saveDialogOutcome(std::move(bytes), std::move(name)); };
+}
+
+void TestUiReports::cashSummaryRowsAndDepositPostsOnce()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    CashData* cash = screen->cashData();
+    QTRY_VERIFY(cash->summary().has_value());
+    const double cashBefore = cash->summary()->totalCash;
+    QCOMPARE(cash->totalValue()->text(), getDoubleInPriceFormat(cash->summary()->total));
+    QCOMPARE(cash->totalCashValue()->text(), getDoubleInPriceFormat(cashBefore));
+    QCOMPARE(cash->periodStartValue()->text(),
+        cash->summary()->startOfPeriod.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm")));
+
+    auto run = cash->runAction(CashData::deposit);
+    QTRY_VERIFY(f.sheetContent<FinancialParams>());
+    FinancialParams* form = f.sheetContent<FinancialParams>();
+    QTRY_COMPARE(QApplication::focusWidget(), form->amountField());
+    QTest::keyClicks(form->amountField(), QStringLiteral("12500"));
+    QCOMPARE(form->amountField()->text(), QStringLiteral("125,00"));
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(!f.sheetContent<FinancialParams>());
+    QCOMPARE(f.bodies(QStringLiteral("financial/deposit")),
+        (QList<Json> { Json { { "cashier", "Ana" }, { "amount", 125.0 } } }));
+    QCOMPARE(f.toasts(), QStringList { QStringLiteral("depositDone") });
+    awaitTask(cash->_initData());
+    QCOMPARE(cash->totalCashValue()->text(), getDoubleInPriceFormat(cashBefore + 125));
+}
+
+void TestUiReports::detailsBreakDownTheSummary()
+{
+    SummaryStatus summary;
+    summary.totalByArticle = { TotalByArticle { 1250.5, QStringLiteral("Kafa"), Json("8600001"), 2, QStringLiteral("Ђ") },
+        TotalByArticle { 10, QStringLiteral("Voda"), Json(nullptr), 1, QStringLiteral("Ђ") } };
+    summary.totalByTax = { TotalByTax { 210, QStringLiteral("VAT"), QStringLiteral("Ђ"), 20 } };
+    summary.totalByPaymentType = { TotalByPaymentType { 1260.5, QStringLiteral("Cash") } };
+    FakeTranslator::Scope translator;
+    TotalDetailsModel model(summary);
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QStringList subtitles;
+    QStringList titles;
+    for (int row = 0; row < model.rowCount(); ++row) {
+        titles.append(model.index(row).data(Qt::DisplayRole).toString().section(QLatin1Char('\n'), 0, 0));
+        subtitles.append(model.index(row).data(TotalDetailsModel::SubtitleRole).toString());
+    }
+    QCOMPARE(titles, (QStringList { "totalByArticle", "Kafa", "Voda", "totalByTax", "Ђ", "totalByPayment", "cash",
+                         "totalByCashier" }));
+    QCOMPARE(subtitles.at(1), QStringLiteral("quantity: 2,000,  total: 1.250,50 ,  Barcode: 8600001"));
+    QCOMPARE(subtitles.at(2), QStringLiteral("quantity: 1,000,  total: 10,00 ,  "));
+    QCOMPARE(subtitles.at(4), QStringLiteral("rate: 20,00%,  total: 210,00"));
+    QCOMPARE(subtitles.at(6), QStringLiteral("total: 1.260,50"));
+    QVERIFY(model.index(7).data(TotalDetailsModel::IsHeadingRole).toBool());
+}
+
+void TestUiReports::overviewTotalsEqualTheSignedReceipts()
+{
+    ReportsFixture f(m_sim);
+    // The sum of the receipts the simulator signed in this period, sales less refunds.
+    const Json summary = awaitTask(PosMwUtils::getSummary());
+    double signedSum = 0;
+    for (const Json& row : summary["totalByPaymentType"])
+        signedSum += row["amount"].get<double>();
+    Reports* screen = f.openReports();
+    QTRY_VERIFY(screen->cashData()->summary().has_value());
+    QCOMPARE(screen->cashData()->totalValue()->text(), getDoubleInPriceFormat(signedSum));
+    QVERIFY(signedSum != 0);
+}
+
+void TestUiReports::refusedWithdrawalSaysSo()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    auto run = screen->cashData()->runAction(CashData::withdraw);
+    QTRY_VERIFY(f.sheetContent<FinancialParams>());
+    FinancialParams* form = f.sheetContent<FinancialParams>();
+    // More than the drawer holds: the middleware refuses.
+    QTest::keyClicks(form->amountField(), QStringLiteral("99999999"));
+    QTest::keyClick(form->amountField(), Qt::Key_Return);
+    QTRY_VERIFY(!f.sheetContent<FinancialParams>());
+    QCOMPARE(f.bodies(QStringLiteral("financial/withdraw")).size(), 1);
+    QCOMPARE(f.toasts(), QStringList { QStringLiteral("genericError") });
+}
+
+void TestUiReports::cashResetShowsFreshValues()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    CashData* cash = screen->cashData();
+    QTRY_VERIFY(cash->summary().has_value());
+    QVERIFY(cash->summary()->totalCash > 0);
+    bool ran = false;
+    [](CashData* panel, bool& flag) -> QCoro::Task<void> {
+        QPointer<CashData> guard(panel);
+        co_await panel->runAction(CashData::cashReset);
+        if (guard)
+            co_await panel->_initData();
+        flag = true;
+    }(cash, ran);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QCOMPARE(f.topOverlay<YesNoDialog>()->text(), QStringLiteral("confirmReset"));
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(ran);
+    QCOMPARE(f.toasts(), QStringList { QStringLiteral("cashRegisterResetSuccess") });
+    QCOMPARE(f.bodies(QStringLiteral("financial/summary"), QStringLiteral("DELETE")).size(), 1);
+    QVERIFY(m_sim.journal(QStringLiteral("financial/summary")).last().method == QLatin1String("GET"));
+    QCOMPARE(cash->totalCashValue()->text(), QStringLiteral("0,00"));
+}
+
+void TestUiReports::looksInSerbianAtThreeWidths_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("450") << 450;
+    QTest::newRow("900") << 900;
+    QTest::newRow("1400") << 1400;
+}
+
+void TestUiReports::looksInSerbianAtThreeWidths()
+{
+    QFETCH(int, width);
+    ReportsFixture f(m_sim, nullptr, true, width);
+    Localization localization;
+    localization.setLocale(AppLocale { QStringLiteral("sr"), QString(), QStringLiteral("RS") });
+    Reports* screen = f.openReports();
+    QTRY_VERIFY(screen->cashData()->summary().has_value());
+    QTest::qWait(50);
+    const auto checkRoom = [](QWidget* root) {
+        for (QLabel* label : root->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty() || label->wordWrap() || !label->pixmap().isNull())
+                continue;
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()),
+                qPrintable(QStringLiteral("cut: ") + label->text()));
+        }
+        for (QPushButton* button : root->findChildren<QPushButton*>()) {
+            if (button->isVisible() && !button->text().isEmpty())
+                QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()),
+                    qPrintable(button->text()));
+        }
+    };
+    checkRoom(screen);
+    f.screenshot(QStringLiteral("reports-sr-%1").arg(width));
+    auto run = screen->cashData()->runAction(CashData::deposit);
+    QTRY_VERIFY(f.sheetContent<FinancialParams>());
+    QTest::qWait(50);
+    checkRoom(f.sheetContent<FinancialParams>());
+    f.screenshot(QStringLiteral("deposit-sr-%1").arg(width));
+    f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
+    QTest::mouseClick(screen->entry(report_requests::transactions), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<PrintParams>());
+    QTest::qWait(50);
+    checkRoom(f.sheetContent<PrintParams>());
+    f.screenshot(QStringLiteral("transactions-form-sr-%1").arg(width));
+}
+
+QTEST_MAIN(TestUiReports)
+#include "test_ui_reports.moc"
