@@ -128,9 +128,10 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
 
     // Hospitality: the positions button in the key row on the medium layouts, or the named button
     // (wide layout) or the position's label at the top right.
-    auto* top = new QHBoxLayout;
-    top->addStretch();
+    QHBoxLayout* top = nullptr;
     if (m_isHoreca) {
+        top = new QHBoxLayout;
+        top->addStretch();
         m_horecaNamed = HomePanels::horecaButton(42, 160, true);
         m_horecaLabel = HomePanels::horecaLabel();
         m_horecaKey = HomePanels::horecaButton(m_options.buttonHeight, m_options.buttonWidth, false);

@@ -116,8 +116,11 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
         m_tabs->setMaximumWidth(Scale::px(600));
         if (overview)
             m_tabs->addTab(m_list, translate(QStringLiteral("trTabFiscalInvoices")));
-        else
+        else {
+            // Kept but not shown: the screen still owns it.
+            m_list->setParent(this);
             m_list->hide();
+        }
         // The e-invoice lists come with their own issue; until then a placeholder stands in.
         const int incoming = m_tabs->addTab(new PlaceholderPage(translate(QStringLiteral("trTabEInvoiceIn")), QString()),
                                             translate(QStringLiteral("trTabEInvoiceIn")));
