@@ -1,5 +1,6 @@
 #include "screens/info/info_screen.h"
 
+#include "widgets/primitives/centred_scroll_column.h"
 #include "localization/theme_applier.h"
 #include "screens/help/help_icon.h"
 #include "screens/info/alert_cards.h"
@@ -63,19 +64,7 @@ Info::Info(bool showNavigation, InfoSource source, QWidget* parent)
     page->addWidget(m_bar);
 
     // One scrolling column, centred, at most 600 wide.
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("infoScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* centring = new QWidget;
-    auto* row = new QHBoxLayout(centring);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    m_content->setMaximumWidth(Scale::px(kMaxColumnWidth));
-    row->addWidget(m_content, 100);
-    row->addStretch(1);
-    scroll->setWidget(centring);
+    auto* scroll = centredScrollColumn(m_content, Scale::px(kMaxColumnWidth), QStringLiteral("infoScroll"), this);
     page->addWidget(scroll, 1);
     m_column->setContentsMargins(Scale::px(8), Scale::px(16), Scale::px(8), Scale::px(16));
     m_column->setSpacing(0);

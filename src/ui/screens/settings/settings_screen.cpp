@@ -1,5 +1,6 @@
 #include "screens/settings/settings_screen.h"
 
+#include "widgets/primitives/centred_scroll_column.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/help_navigation.h"
 #include "screens/settings/others_settings.h"
@@ -67,19 +68,7 @@ Settings::Settings(bool showNavigation, QWidget* parent)
     page->setSpacing(0);
     page->addWidget(m_bar);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("settingsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* centring = new QWidget;
-    auto* row = new QHBoxLayout(centring);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    m_content->setMaximumWidth(Scale::px(kMaxColumnWidth));
-    row->addWidget(m_content, 100);
-    row->addStretch(1);
-    scroll->setWidget(centring);
+    auto* scroll = centredScrollColumn(m_content, Scale::px(kMaxColumnWidth), QStringLiteral("settingsScroll"), this);
     page->addWidget(scroll, 1);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
