@@ -7,7 +7,6 @@
 #include "screens/settings/devices/customer_display_settings.h"
 #include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
-#include "screens/settings/others_settings.h"
 #include "widgets/settings/settings_field.h"
 
 #include <QAction>
@@ -330,10 +329,19 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.sheetContent());
         QCOMPARE(f.settingsPosts(), posts);
 
-        // The wide layout's "others" list opens the form too.
-        OthersSettings others;
-        others.refresh();
-        QVERIFY(others.shownKeys().contains(QStringLiteral("customerDisplay")));
+        // The wide layout's "others" list opens the three forms.
+        for (const char* key : { "customerDisplay", "scale", "payment_terminal" }) {
+            const SettingsEntry* entry = SettingsTree::entry(QString::fromLatin1(key));
+            QVERIFY(entry && entry->addRows && entry->othersOpen);
+            entry->othersOpen(screen);
+            QTRY_VERIFY(f.sheetContent());
+            QVERIFY2(f.sheetContent()->findChild<DeviceForm*>(), key);
+            // The form takes the focus on its switch.
+            QTRY_VERIFY(f.sheetContent()->findChild<DeviceForm*>()->isAncestorOf(f.window().focusWidget()));
+            QTest::keyClick(f.window().focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!f.sheetContent());
+        }
+        QCOMPARE(f.settingsPosts(), posts);
     }
 
     void enterSaves()

@@ -81,6 +81,8 @@ void DeviceForm::addUseSwitch(UseSwitch spec)
             toggle->toggle();
     });
     addRow(row, show);
+    // The form opens with the focus on its switch; Tab goes on down the form.
+    setFocusProxy(row);
 }
 
 LabelledChoice* DeviceForm::addDropdown(
@@ -194,6 +196,24 @@ void DeviceForm::addButtons()
 void DeviceForm::showFailure()
 {
     showToast(translate(QStringLiteral("genericError")), ToastOptions().inContext(this).withType(ToastType::error));
+}
+
+void DeviceForm::showEvent(QShowEvent* event)
+{
+    SettingsRows::showEvent(event);
+    if (m_focused)
+        return;
+    m_focused = true;
+    // The sheet keeps the focus for itself; the cashier starts on the switch, after the sheet has
+    // settled.
+    QPointer<DeviceForm> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (self && self->isVisible())
+                self->setFocus(Qt::OtherFocusReason);
+        },
+        Qt::QueuedConnection);
 }
 
 void DeviceForm::keyPressEvent(QKeyEvent* event)

@@ -67,8 +67,10 @@ protected:
     void showFailure();
 
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    bool m_focused = false;
     ToggleSwitch* m_switch = nullptr;
     ActionButtons* m_buttons = nullptr;
 };
