@@ -12,7 +12,7 @@ class QCheckBox;
 // The serial-port fields of a device form: baud rate, data bits, parity and stop bits, each a
 // label line over a dropdown, then the hardware flow-control box. Where the values live (the
 // form's copies or the settings map) is the form's business: the block reads and writes them
-// through the spec and shows them again on refresh().
+// through the callbacks it is given and shows them again on refresh().
 class SerialPortBlock : public QWidget {
     Q_OBJECT
 public:
