@@ -5,6 +5,7 @@
 #include "screens/settings/backup_settings.h"
 #include "screens/settings/cashier_settings.h"
 #include "screens/settings/clients_settings.h"
+#include "screens/settings/devices/device_sections.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
 #include "screens/settings/order_settings.h"
@@ -41,6 +42,7 @@ void installSettingsScreens()
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
+    installDeviceSections();
 }
 
 QWidget* buildChangePinForm()
