@@ -6,3 +6,5 @@ esir_add_test(test_ui_settings_forms SOURCES test_ui_settings_forms.cpp settings
 # The cashier list, form and rights editor; the backup section.
 esir_add_test(test_ui_cashiers SOURCES test_ui_cashiers.cpp settings_fixture.h GUI)
 esir_add_test(test_ui_backup SOURCES test_ui_backup.cpp settings_fixture.h GUI)
+# The print section: printer set-up, printer assignment, receipt texts and images.
+esir_add_test(test_ui_printers SOURCES test_ui_printers.cpp settings_fixture.h GUI)
