@@ -93,6 +93,8 @@ private Q_SLOTS:
     void lockedWhileTheSwitchIsOff();
     void escPosRecord();
     void systemRecord();
+    void pageValues_data();
+    void pageValues();
     void typeAndLayoutRules_data();
     void typeAndLayoutRules();
     void presets_data();
@@ -287,6 +289,41 @@ void TestUiPrinters::systemRecord()
     QCOMPARE(printer_record::recordOf(*f.ds().deviceSettings, QStringLiteral("1")).value("printerName", Json()),
         Json("POS-80"));
     QCOMPARE(printer_record::idLabel(*f.ds().deviceSettings, QStringLiteral("3")), QStringLiteral("printer 3 (PDF)"));
+}
+
+void TestUiPrinters::pageValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Json>("sent"); // null: the save stops
+    QTest::newRow("whole") << "80" << Json(80.0);
+    QTest::newRow("fraction, spaces") << " 297.5 " << Json(297.5);
+    QTest::newRow("empty") << "" << Json();
+    QTest::newRow("comma") << "80,5" << Json();
+    QTest::newRow("infinite") << "inf" << Json();
+    QTest::newRow("not a number") << "nan" << Json();
+    QTest::newRow("words") << "A4" << Json();
+}
+
+void TestUiPrinters::pageValues()
+{
+    QFETCH(QString, text);
+    QFETCH(Json, sent);
+    printer_record::PrinterForm form;
+    form.setType(QStringLiteral("System"));
+    form.numbers[QStringLiteral("paperWidth")] = text;
+    form.numbers[QStringLiteral("paperHeight")] = QStringLiteral("100");
+    form.numbers[QStringLiteral("paperMargin")] = QStringLiteral("0");
+    QStringList invalid;
+    const std::optional<Json> record = form.toRecord(&invalid);
+    if (sent.is_null()) {
+        QVERIFY(!record);
+        QCOMPARE(invalid, QStringList { "paperWidth" });
+    } else {
+        QVERIFY(record);
+        QCOMPARE(record->at("paperWidth"), sent);
+        // Stored values read back as the field showed them.
+        QCOMPARE(printer_record::textForm(record->at("paperWidth")), QString::number(sent.get<double>(), 'f', 1));
+    }
 }
 
 void TestUiPrinters::typeAndLayoutRules_data()
