@@ -511,9 +511,20 @@ void TestUiPrinters::cloudVariant()
     QCOMPARE(form->shownRows(),
         QStringList({ "usePrinter", "printer", "selectReceiptLayout", "receiptFields", "receiptsDelay", "pageFields",
             "actions" }));
+    // Its layout and page measures are kept, as for a system printer.
+    choose(form->choice(QStringLiteral("selectReceiptLayout")), QStringLiteral("Invoice"));
+    QCOMPARE(form->shownRows(),
+        QStringList({ "usePrinter", "printer", "selectReceiptLayout", "receiptsDelay", "pageFields", "actions" }));
+    type(form->field(QStringLiteral("paperWidth")), QStringLiteral("210"));
+    type(form->field(QStringLiteral("paperHeight")), QStringLiteral("297"));
+    type(form->field(QStringLiteral("paperMargin")), QStringLiteral("10"));
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QVERIFY(f.waitForPosts(1));
-    QVERIFY(f.lastSettingsPost()["printerSettings"].contains("1"));
+    const Json record = f.lastSettingsPost()["printerSettings"]["1"];
+    QCOMPARE(record["printerName"], Json("PDF"));
+    QCOMPARE(record["receiptLayout"], Json("Invoice"));
+    QCOMPARE(record["paperWidth"], Json(210.0));
+    QCOMPARE(record["printerDpi"], Json());
     UsbPrinterUtils::install(nullptr);
 }
 
@@ -761,6 +772,17 @@ void TestUiPrinters::screenshots()
             QTest::keyClick(f.sheetContent(), Qt::Key_Escape);
             QTRY_VERIFY(!f.sheetContent());
         }
+        // A system printer with an invoice layout, after OK with an empty page width.
+        auto* setup = new PrintSetup;
+        startDetached(myModal(screen, new SettingsPage(QStringLiteral("printSetup"), setup)), QStringLiteral("screenshot"));
+        QTest::qWait(50);
+        choose(setup->choice(QStringLiteral("printerType")), QStringLiteral("System"));
+        choose(setup->choice(QStringLiteral("selectReceiptLayout")), QStringLiteral("Invoice"));
+        setup->ok();
+        QTest::qWait(50);
+        QVERIFY(f.window().grab().save(dir + QStringLiteral("/printSetup_system_%1.png").arg(width)));
+        QTest::keyClick(f.sheetContent(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.sheetContent());
         f.navigator()->pop();
     }
 }

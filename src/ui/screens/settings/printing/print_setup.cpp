@@ -116,7 +116,7 @@ SettingsField* PrintSetup::addNumberField(QWidget* group, const NumberField& fie
     auto* widget = new SettingsField(text, translate(QString::fromLatin1(field.labelKey)), QString(),
         SettingsField::KeyboardType::number,
         [this, field](const QString& value) -> std::optional<QString> {
-            if (field.kind != Kind::decimal || !m_state.isSystem())
+            if (field.kind != Kind::decimal || !m_state.printsPages())
                 return std::nullopt;
             PrinterForm probe = m_state;
             probe.numbers[QString::fromLatin1(field.key)] = value;
@@ -212,7 +212,8 @@ void PrintSetup::buildRows()
     for (const auto& [button, paper] : { std::pair { m_preset58, 58 }, std::pair { m_preset80, 80 } }) {
         const int mm = paper;
         button->setObjectName(QStringLiteral("printPreset%1").arg(mm));
-        button->setFixedSize(Scale::px(80), Scale::px(30));
+        // 80 by 30, taller only where the style sheet's padding needs it (else its corners are cut).
+        button->setFixedSize(Scale::px(80), qMax(Scale::px(30), button->sizeHint().height()));
         presetRow->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, mm] {
             m_state.applyPreset(mm);
@@ -268,7 +269,7 @@ void PrintSetup::getData()
 {
     const auto& settings = DataService::instance().deviceSettings;
     const QString id = m_cloud ? QStringLiteral("1") : m_state.id;
-    m_state = PrinterForm::fromRecord(id, settings ? printer_record::recordOf(*settings, id) : Json::object());
+    m_state = PrinterForm::fromRecord(id, settings ? printer_record::recordOf(*settings, id) : Json::object(), m_cloud);
     m_printOn = settings_save::switchOn(QString::fromLatin1(kPrintSwitch));
     if (m_cloud) {
         try {
@@ -302,10 +303,9 @@ void PrintSetup::redraw()
     const DataService& state = DataService::instance();
     const Json settings = state.deviceSettings.value_or(Json::object());
     const bool locked = !m_printOn;
-    const bool pdf = m_state.isCloudPdf(m_cloud);
-    const bool system = m_state.isSystem();
+    const bool pdf = m_state.isCloudPdf();
     const bool escPos = m_state.isEscPos();
-    const bool pageLayout = system || pdf;
+    const bool pageLayout = m_state.printsPages();
     const bool slip = m_state.layout == QLatin1String("Slip");
 
     m_printSwitch->showState(m_printOn);
@@ -355,7 +355,7 @@ void PrintSetup::redraw()
 
     const QHash<QString, bool> shown {
         { QStringLiteral("printerId"), !m_cloud },
-        { QStringLiteral("usbPrinter"), m_state.isCloudUsb(m_cloud) },
+        { QStringLiteral("usbPrinter"), m_state.isCloudUsb() },
         { QStringLiteral("printerType"), !pdf },
         { QStringLiteral("selectReceiptLayout"), pageLayout },
         { QStringLiteral("predefinedSettings"), !pdf && slip },
@@ -390,7 +390,7 @@ void PrintSetup::choose(const QString& name, const QString& value)
         return;
     }
     if (name == QLatin1String("printer"))
-        m_state.name = value;
+        m_state.setName(value);
     else if (name == QLatin1String("printerType"))
         m_state.setType(value);
     else if (name == QLatin1String("selectReceiptLayout"))

@@ -90,10 +90,11 @@ std::optional<double> decimalNumber(const QString& text)
 
 } // namespace
 
-PrinterForm PrinterForm::fromRecord(const QString& id, const Json& record)
+PrinterForm PrinterForm::fromRecord(const QString& id, const Json& record, bool cloud)
 {
     PrinterForm form;
     form.id = id;
+    form.cloud = cloud;
     for (const NumberField& field : numberFields())
         form.numbers.insert(QString::fromLatin1(field.key), textOr(record, field.key, QString()));
     form.name = textOr(record, "printerName", QString());
@@ -106,6 +107,13 @@ PrinterForm PrinterForm::fromRecord(const QString& id, const Json& record)
     return form;
 }
 
+void PrinterForm::setName(const QString& value)
+{
+    name = value;
+    if (!printsPages())
+        layout = QStringLiteral("Slip");
+}
+
 void PrinterForm::setType(const QString& value)
 {
     type = value;
@@ -115,7 +123,7 @@ void PrinterForm::setType(const QString& value)
 
 void PrinterForm::setLayout(const QString& value)
 {
-    layout = isSystem() ? value : QStringLiteral("Slip");
+    layout = printsPages() ? value : QStringLiteral("Slip");
 }
 
 void PrinterForm::applyPreset(int paperMm)
@@ -133,7 +141,7 @@ std::optional<Json> PrinterForm::toRecord(QStringList* invalid) const
     for (const NumberField& field : numberFields()) {
         const QString key = QString::fromLatin1(field.key);
         const QString text = numbers.value(key);
-        if (field.page && !isSystem())
+        if (field.page && !printsPages())
             continue;
         switch (field.kind) {
         case Kind::text: record[field.key] = text.trimmed(); break;

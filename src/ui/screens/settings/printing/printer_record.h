@@ -21,14 +21,14 @@ const QStringList& ids();
 enum class Kind {
     text, // the trimmed text, as a JSON text
     integer, // a whole number, null when empty or not a whole number
-    decimal, // a decimal number; sent only for the "System" type, and required then
+    decimal, // a decimal number; sent only for a printer of pages, and required then
 };
 
 struct NumberField {
     const char* key; // in the record
     const char* labelKey; // label and hint of the form's field
     Kind kind;
-    bool page; // a page measure of a system printer: sent only for the "System" type
+    bool page; // a page measure: sent only for a printer of pages
 };
 
 // The fifteen number fields in the order of the record.
@@ -55,23 +55,29 @@ struct PrinterForm {
     QString cut = QStringLiteral("None");
     QString drawer = QStringLiteral("None");
     bool checkStatus = false;
+    bool cloud = false; // the cloud variant, where "PDF" is a page printer
 
-    static PrinterForm fromRecord(const QString& id, const Json& record);
+    static PrinterForm fromRecord(const QString& id, const Json& record, bool cloud = false);
 
     bool isEscPos() const { return type == QLatin1String("EscPos"); }
     bool isSystem() const { return type == QLatin1String("System"); }
-    bool isCloudPdf(bool cloud) const { return cloud && name == QLatin1String("PDF"); }
-    bool isCloudUsb(bool cloud) const { return cloud && name == QLatin1String("USB"); }
+    bool isCloudPdf() const { return cloud && name == QLatin1String("PDF"); }
+    bool isCloudUsb() const { return cloud && name == QLatin1String("USB"); }
+    // A printer of pages: a system printer, or the cloud variant's PDF printer. Only these keep the
+    // "Invoice" layout and store page measures.
+    bool printsPages() const { return isSystem() || isCloudPdf(); }
 
+    // A new printer; leaving the cloud PDF printer takes the layout back to "Slip".
+    void setName(const QString& value);
     // A new type: "EscPos" and "Cpcl" print slips only, so the layout goes back to "Slip".
     void setType(const QString& value);
-    // A new layout; only a system printer keeps "Invoice".
+    // A new layout; only a printer of pages keeps "Invoice".
     void setLayout(const QString& value);
     // The 58 mm and 80 mm presets of width and font sizes; other fields stay.
     void applyPreset(int paperMm);
 
-    // The record to send, in the order of the record's keys. None when the type is "System" and a
-    // page measure is empty or not a finite decimal number: its record key goes into `invalid`.
+    // The record to send, in the order of the record's keys. None when a printer of pages has a
+    // page measure that is empty or not a finite decimal number: its record key goes into `invalid`.
     std::optional<Json> toRecord(QStringList* invalid = nullptr) const;
 };
 
