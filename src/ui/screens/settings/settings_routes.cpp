@@ -9,6 +9,7 @@
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
 #include "screens/settings/order_settings.h"
+#include "screens/settings/printing/print_settings.h"
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_tree.h"
@@ -27,6 +28,7 @@ void installSettingsScreens()
 
     SettingsTree::setRows(QStringLiteral("generalSettings"), &GeneralSettings::addRows);
     SettingsTree::setRows(QStringLiteral("invoiceInput"), &InvoiceInputSetting::addRows);
+    SettingsTree::setRows(QStringLiteral("print"), &PrintSettings::addRows);
     SettingsTree::setRows(QStringLiteral("articles"), &ArticleSettings::addRows);
     SettingsTree::setRows(QStringLiteral("clients"), &ClientsSettings::addRows);
     SettingsTree::setRows(QStringLiteral("order"), &OrderSettings::addRows);
