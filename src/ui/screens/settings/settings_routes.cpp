@@ -7,7 +7,9 @@
 #include "screens/settings/clients_settings.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
+#include "screens/settings/ips_qr_settings.h"
 #include "screens/settings/order_settings.h"
+#include "screens/settings/pos_name_form.h"
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_tree.h"
@@ -41,6 +43,9 @@ void installSettingsScreens()
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
+    // The printing section's two forms: the IPS QR payee and the point-of-sale name.
+    SettingsForms::setFactory(QStringLiteral("ipsQRSettings"), [](const QVariantMap&) -> QWidget* { return new IpsQRSettings; });
+    SettingsForms::setFactory(QStringLiteral("posName"), [](const QVariantMap&) -> QWidget* { return new PosNameForm; });
 }
 
 QWidget* buildChangePinForm()
