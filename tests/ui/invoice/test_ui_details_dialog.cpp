@@ -97,6 +97,8 @@ private Q_SLOTS:
     void confirmWritesAllOrNothing();
     void referenceLookup();
     void issueTimeKeepsLocalTime();
+    void keyboardAndLateAnswer();
+    void readOnlyInvoice();
     void code31TaxRemoval();
     void ipsProformaSentWithExactAccount();
     void ipsRefusalsAndReopening();
@@ -348,6 +350,73 @@ void TestUiDetailsDialog::issueTimeKeepsLocalTime()
     QVERIFY(!f.ds().invoice.dateAndTimeOfIssue);
 }
 
+void TestUiDetailsDialog::keyboardAndLateAnswer()
+{
+    InvoiceFixture f;
+    f.ds().invoice.referentDocumentNumber = QStringLiteral("AB12CD34-AB12CD34-9");
+    // The prefix answer comes late: what the cashier typed meanwhile stays.
+    f.sim().delay(QStringLiteral("invoices/last"), 400, 1);
+    invoice_sheets::open(f.navigator(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
+    DetailsDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = f.topOverlay<DetailsDialog>()));
+    QLineEdit* reference = dialog->findChild<MainInput*>(QStringLiteral("refDocNr"))->lineEdit();
+    QTRY_VERIFY(reference->hasFocus());
+    QTest::keyClicks(reference, QStringLiteral("XY-XY-1"));
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isNumberReady(), 3000);
+    QCOMPARE(dialog->referenceNumber()->text(), QStringLiteral("XY-XY-1"));
+
+    // Tab walks the fields in screen order; Enter in a field confirms.
+    QTest::keyClick(reference, Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->buyerCode()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->buyerInput()->lineEdit()));
+    QTest::keyClicks(dialog->buyerInput()->lineEdit(), QStringLiteral("555"));
+    QTest::keyClick(dialog->buyerInput()->lineEdit(), Qt::Key_Return);
+    QVERIFY(closed(f));
+    QCOMPARE(f.ds().invoice.buyerId, std::optional<QString>(QStringLiteral("555")));
+    QCOMPARE(f.ds().invoice.referentDocumentNumber, std::optional<QString>(QStringLiteral("XY-XY-1")));
+
+    // Ctrl+Enter confirms from the note, where Enter starts a new line.
+    dialog = openDetails(f);
+    QVERIFY(dialog);
+    dialog->note()->setFocus();
+    QTest::keyClicks(dialog->note(), QStringLiteral("a"));
+    QTest::keyClick(dialog->note(), Qt::Key_Return);
+    QTest::keyClicks(dialog->note(), QStringLiteral("b"));
+    QTest::keyClick(dialog->note(), Qt::Key_Return, Qt::ControlModifier);
+    QVERIFY(closed(f));
+    QCOMPARE(f.ds().note, QStringLiteral("a\nb"));
+}
+
+void TestUiDetailsDialog::readOnlyInvoice()
+{
+    InvoiceFixture f;
+    f.ds().isReadOnlyInvoice = true;
+    f.ds().invoice.referentDocumentNumber = QStringLiteral("AB12CD34-AB12CD34-9");
+    f.ds().invoice.buyerId = QStringLiteral("10:1");
+    DetailsDialog* dialog = openDetails(f);
+    QVERIFY(dialog);
+    QVERIFY(!dialog->findChild<MainInput*>(QStringLiteral("refDocNr"))->lineEdit()->isEnabled());
+    QVERIFY(!dialog->buyerInput()->lineEdit()->isEnabled());
+    QVERIFY(!dialog->buyerCode()->isEnabled());
+    QVERIFY(!dialog->searchButton()->isEnabled());
+    // The buyer picker stays; clean does nothing.
+    QVERIFY(dialog->clientSearchButton()->isEnabled());
+    dialog->cleanForm();
+    QCOMPARE(dialog->buyerNumber()->text(), QStringLiteral("1"));
+    f.sim().clearJournal();
+    f.await(dialog->findAndPopulate());
+    QVERIFY(f.requests(QStringLiteral("invoices/AB12CD34-AB12CD34-9")).isEmpty());
+    dialog->note()->setPlainText(QStringLiteral("napomena"));
+    pressOk(dialog);
+    QVERIFY(closed(f));
+    QCOMPARE(f.ds().note, QStringLiteral("napomena"));
+    QCOMPARE(f.ds().invoice.buyerId, std::optional<QString>(QStringLiteral("10:1")));
+}
+
 void TestUiDetailsDialog::code31TaxRemoval()
 {
     InvoiceFixture f;
@@ -378,6 +447,22 @@ void TestUiDetailsDialog::code31TaxRemoval()
 
     // Lines at 0 % only: code 31 offers nothing.
     QVERIFY(!DetailsDialog::hasArticlesWithTax());
+    alert->findChild<QPushButton*>()->click();
+    QTRY_VERIFY(!f.topOverlay<AlertDialog>());
+
+    // Without a zero rate in the fiscal status nothing moves, and no success is reported.
+    Status taxedOnly = InvoiceFixture::taxStatus();
+    taxedOnly.currentTaxRates->taxCategories.removeLast();
+    f.ds().lpfrStatus = taxedOnly;
+    f.ds().invoice.items = { InvoiceFixture::line(QStringLiteral("Kafa"), 1, 120, QStringLiteral("Ђ")) };
+    f.ds().notifyListeners();
+    QVERIFY(dialog->removeTaxButton()->isVisible());
+    dialog->removeTaxButton()->click();
+    QTRY_VERIFY((question = f.topOverlay<YesNoDialog>()));
+    question->confirmButton()->click();
+    QTRY_COMPARE(f.toastMessages(), QStringList { QStringLiteral("genericError") });
+    QVERIFY(!f.topOverlay<AlertDialog>());
+    QCOMPARE(f.ds().invoice.items.first().unitPrice, 120.0);
     f.ds().lpfrStatus.reset();
     f.ds().invoice.items = { InvoiceFixture::line(QStringLiteral("Kafa"), 1, 120, QStringLiteral("Ђ")) };
     QVERIFY(!DetailsDialog::hasArticlesWithTax());
