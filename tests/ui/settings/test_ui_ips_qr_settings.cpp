@@ -30,7 +30,10 @@ T* openForm(SettingsFixture& f, const QString& name)
 {
     startDetached(myModal(f.navigator(), SettingsForms::build(name)), QStringLiteral("settings form"));
     T* form = nullptr;
-    return QTest::qWaitFor([&] { return (form = qobject_cast<T*>(f.sheetContent())) != nullptr; }, 3000) ? form : nullptr;
+    // The factory gives a whole page: the form under its heading.
+    return QTest::qWaitFor([&] { return f.sheetContent() && (form = f.sheetContent()->findChild<T*>()) != nullptr; }, 3000)
+        ? form
+        : nullptr;
 }
 
 bool formClosed(SettingsFixture& f)
@@ -230,9 +233,8 @@ void TestUiIpsQrSettings::screenshots()
     QVERIFY(QDir().mkpath(dir));
     for (int width : { 450, 900, 1400 }) {
         f.window().resize(width, 900);
-        for (const auto& [name, title] : { std::pair { QStringLiteral("ipsQRSettings"), QStringLiteral("ipsQRSettings") },
-                                           std::pair { QStringLiteral("posName"), QStringLiteral("posName") } }) {
-            startDetached(myModal(f.navigator(), new SettingsPage(title, SettingsForms::build(name))), QStringLiteral("screenshot"));
+        for (const QString& name : { QStringLiteral("ipsQRSettings"), QStringLiteral("posName") }) {
+            startDetached(myModal(f.navigator(), SettingsForms::build(name)), QStringLiteral("screenshot"));
             QTRY_VERIFY(f.sheetContent());
             QTest::qWait(100);
             for (QLabel* label : f.sheetContent()->findChildren<QLabel*>()) {

@@ -11,6 +11,7 @@
 #include "screens/settings/order_settings.h"
 #include "screens/settings/pos_name_form.h"
 #include "screens/settings/settings_forms.h"
+#include "screens/settings/settings_page.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_tree.h"
 #include "utils/large_route.h"
@@ -43,9 +44,13 @@ void installSettingsScreens()
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
-    // The printing section's two forms: the IPS QR payee and the point-of-sale name.
-    SettingsForms::setFactory(QStringLiteral("ipsQRSettings"), [](const QVariantMap&) -> QWidget* { return new IpsQRSettings; });
-    SettingsForms::setFactory(QStringLiteral("posName"), [](const QVariantMap&) -> QWidget* { return new PosNameForm; });
+    // The printing section's two forms, as whole pages: the IPS QR payee and the point-of-sale name.
+    SettingsForms::setFactory(QStringLiteral("ipsQRSettings"), [](const QVariantMap&) -> QWidget* {
+        return new SettingsPage(QStringLiteral("ipsQRSettings"), new IpsQRSettings);
+    });
+    SettingsForms::setFactory(QStringLiteral("posName"), [](const QVariantMap&) -> QWidget* {
+        return new SettingsPage(QStringLiteral("posName"), new PosNameForm);
+    });
 }
 
 QWidget* buildChangePinForm()
