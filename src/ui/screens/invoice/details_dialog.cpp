@@ -241,6 +241,7 @@ void DetailsDialog::buildLayout()
     noteLabel->setBuddy(m_note);
     connect(m_note, &QPlainTextEdit::textChanged, this, &DetailsDialog::adjustNoteHeight);
     m_noteClear = iconButton(QStringLiteral("noteClear"), QStringLiteral("clear"), translate(QStringLiteral("note2")), this);
+    m_noteClear->setIconSize(Scale::size(20, 20));
     m_noteClear->setFocusPolicy(Qt::NoFocus);
     connect(m_noteClear, &QToolButton::clicked, m_note, &QPlainTextEdit::clear);
     auto* noteLine = new QHBoxLayout;
