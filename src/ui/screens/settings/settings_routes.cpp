@@ -8,9 +8,12 @@
 #include "screens/settings/devices/device_sections.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
+#include "screens/settings/ips_qr_settings.h"
 #include "screens/settings/order_settings.h"
 #include "screens/settings/printing/print_settings.h"
+#include "screens/settings/pos_name_form.h"
 #include "screens/settings/settings_forms.h"
+#include "screens/settings/settings_page.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_tree.h"
 #include "utils/large_route.h"
@@ -45,6 +48,13 @@ void installSettingsScreens()
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
     installDeviceSections();
+    // The printing section's two forms, as whole pages: the IPS QR payee and the point-of-sale name.
+    SettingsForms::setFactory(QStringLiteral("ipsQRSettings"), [](const QVariantMap&) -> QWidget* {
+        return new SettingsPage(QStringLiteral("ipsQRSettings"), new IpsQRSettings);
+    });
+    SettingsForms::setFactory(QStringLiteral("posName"), [](const QVariantMap&) -> QWidget* {
+        return new SettingsPage(QStringLiteral("posName"), new PosNameForm);
+    });
 }
 
 QWidget* buildChangePinForm()
