@@ -30,7 +30,7 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_caption->setObjectName(QStringLiteral("settingsFieldLabel"));
 
     m_type->setObjectName(QStringLiteral("buyerIdType"));
-    m_type->setFixedSize(Scale::size(58, 40));
+    m_type->setFixedWidth(Scale::px(58));
     m_type->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_type->setLayoutDirection(Qt::RightToLeft); // the arrow after the code
     m_type->setIcon(Icons::icon(QStringLiteral("arrow_drop_down"), iconColor, 18));
@@ -53,7 +53,6 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     connect(m_type, &QToolButton::clicked, this, &BuyerIdRow::openTypeMenu);
 
     m_number->setObjectName(QStringLiteral("buyerIdNumber"));
-    m_number->setMinimumHeight(Scale::px(40));
     m_prefix->setObjectName(QStringLiteral("buyerIdPrefix"));
     m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_clear = m_number->addAction(Icons::icon(QStringLiteral("clear"), iconColor, 20), QLineEdit::TrailingPosition);
@@ -161,7 +160,7 @@ void BuyerIdRow::placePrefix()
     }
     m_prefix->adjustSize();
     m_prefix->move(indent, (m_number->height() - m_prefix->height()) / 2);
-    m_number->setTextMargins(m_prefix->width() + indent / 2, 0, 0, 0);
+    m_number->setTextMargins(m_prefix->width() + indent / 2 + Scale::px(2), 0, 0, 0);
 }
 
 bool BuyerIdRow::eventFilter(QObject* watched, QEvent* event)

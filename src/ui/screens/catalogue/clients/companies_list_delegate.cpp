@@ -25,9 +25,10 @@ void CompaniesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         return;
     const CompanySearch& company = model->company(index.row());
     QList<ContactRowPainter::TextLine> lines;
+    // Up to five lines in the row's 90: the smaller type keeps the bank account in.
     const QStringList texts = CompaniesListModel::lines(company);
     for (int i = 0; i < texts.size(); ++i)
-        lines.append({ texts.at(i), i == 0 ? 14.0 : 12.0, i == 0, i == 0 ? 2 : 1 });
+        lines.append({ texts.at(i), i == 0 ? 14.0 : 11.0, i == 0, i == 0 ? 2 : 1 });
     ContactRowPainter::paint(painter, option, company.name.value_or(QString()), lines,
         model->showAdd() ? ContactRowPainter::Trailing::add : ContactRowPainter::Trailing::none);
 }
