@@ -186,14 +186,22 @@ void TestUiClientsList::searchFilterAndSort()
     QTRY_COMPARE(rowNames(list->model()), QStringList { QStringLiteral("Пекара Зрно") });
     QTRY_VERIFY(!list->isSearching());
     QCOMPARE(list->titleLabel()->text(), QStringLiteral("clients (1)"));
-    const Json filter = CatalogueFixture::bodyOf(searches().last()).at("filter");
-    QCOMPARE(filter.at("type").get<std::string>(), "OR");
-    QCOMPARE(filter.at("conditions").size(), 5u);
-    QCOMPARE(filter.at("conditions").at(4).at("value").get<std::string>(), "%123 456%");
+    // One search per keystroke; they may reach the middleware in any order.
+    std::optional<Json> full;
+    for (const mwsim::JournalEntry& entry : searches()) {
+        const Json body = CatalogueFixture::bodyOf(entry);
+        if (body.at("filter").is_object() && body.at("filter").at("conditions").at(0).at("value") == "%123 456%")
+            full = body.at("filter");
+    }
+    QVERIFY(full);
+    QCOMPARE(full->at("type").get<std::string>(), "OR");
+    QCOMPARE(full->at("conditions").size(), 5u);
+    QCOMPARE(full->at("conditions").at(4).at("property").get<std::string>(), "phone");
 
     // Nothing found: "No Data" and the count 0.
     QTest::keyClicks(list->searchField(), QStringLiteral("zzz"));
     QTRY_VERIFY(list->showsNoData());
+    QTRY_VERIFY(!list->isSearching());
     QCOMPARE(list->titleLabel()->text(), QStringLiteral("clients (0)"));
 
     // Clearing sends the five conditions with "%%", not a search without filter.

@@ -150,6 +150,9 @@ void ClientsList::flipSort()
 {
     m_descending = !m_descending;
     m_sort->setProperty("descending", m_descending);
+    // Descending shows in the primary colour.
+    const AppTheme& theme = theme_applier::activeTheme();
+    m_sort->setIcon(Icons::icon(QStringLiteral("sort_by_alpha"), m_descending ? theme.colorScheme.primary : theme.iconColor, 24));
     startSearch();
 }
 
@@ -174,7 +177,13 @@ void ClientsList::add()
     if (m_options.onCreated) {
         ModalOptions options;
         options.asModalOnLarge = true;
-        auto* form = new ClientForm(std::nullopt, true, m_options.onCreated);
+        // The caller's callback may belong to a picker that has gone while the form was open.
+        QPointer<ClientsList> self(this);
+        auto onCreated = [self, onCreated = m_options.onCreated](const Client& client) {
+            if (self)
+                onCreated(client);
+        };
+        auto* form = new ClientForm(std::nullopt, true, std::move(onCreated));
         startDetached(myModal(this, form, std::move(options)), QStringLiteral("the new client sheet"));
         return;
     }

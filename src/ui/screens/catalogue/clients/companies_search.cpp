@@ -199,8 +199,9 @@ void CompaniesSearch::addClient(int row)
     const CompanySearch company = m_model->company(row);
     QPointer<QListView> context(m_list);
     const OnSelected onSelected = m_onSelected;
+    // The hit goes to the caller only while the search is still there to receive it.
     auto* form = new ClientForm(company.client(), false, [onSelected, company, context](const Client&) {
-        if (onSelected)
+        if (onSelected && context)
             onSelected(company, context.data());
     });
     ModalOptions options;
