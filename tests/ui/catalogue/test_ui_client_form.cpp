@@ -201,14 +201,17 @@ void TestUiClientForm::identity_data()
     QTest::addColumn<QString>("clientNumber");
     QTest::addColumn<bool>("ownUuid");
     QTest::addColumn<QString>("expected"); // "stored": the seeded client's uuid; "own"; "new"
+    QTest::addColumn<QString>("searched");
     // Exactly one stored client has this identification: it is updated.
-    QTest::newRow("exact single hit") << "10:101234561" << false << "stored";
-    QTest::newRow("exact single hit over own uuid") << "10:101234561" << true << "stored";
+    QTest::newRow("exact single hit") << "10:101234561" << false << "stored" << "10:101234561";
+    QTest::newRow("exact single hit over own uuid") << "10:101234561" << true << "stored" << "10:101234561";
     // Nobody has it: the client's own uuid, else a new record.
-    QTest::newRow("no hit, no uuid") << "10:555000111" << false << "new";
-    QTest::newRow("no hit, own uuid") << "10:555000111" << true << "own";
+    QTest::newRow("no hit, no uuid") << "10:555000111" << false << "new" << "10:555000111";
+    QTest::newRow("no hit, own uuid") << "10:555000111" << true << "own" << "10:555000111";
     // The search matches a pattern: its one hit is another client and is left alone.
-    QTest::newRow("pattern hit, not exact") << "10:10123456%" << false << "new";
+    QTest::newRow("pattern hit, not exact") << "10:10123456%" << false << "new" << "10:10123456%";
+    // No identification (an empty one alike) is searched as "-", which no client has.
+    QTest::newRow("empty identification") << "" << false << "new" << "-";
 }
 
 void TestUiClientForm::identity()
@@ -216,6 +219,7 @@ void TestUiClientForm::identity()
     QFETCH(QString, clientNumber);
     QFETCH(bool, ownUuid);
     QFETCH(QString, expected);
+    QFETCH(QString, searched);
     ClientsFixture f;
     const Client seeded = f.storedClient(QStringLiteral("Грађевинар д.о.о."));
     QList<Client> before = f.storedClients();
@@ -235,7 +239,7 @@ void TestUiClientForm::identity()
     QTRY_VERIFY(!alive);
     // The search went for the identification as it was when the form opened.
     const Json search = CatalogueFixture::bodyOf(f.requests(QStringLiteral("clients/search")).last());
-    QCOMPARE(text(search.at("filter").at("conditions").at(0).at("value")), clientNumber);
+    QCOMPARE(text(search.at("filter").at("conditions").at(0).at("value")), searched);
     const Write write = lastWrite(f);
     const QString uuid = text(write.body.at("uuid"));
     if (expected == QStringLiteral("stored")) {
