@@ -31,12 +31,14 @@
 #include "utils/ws_utils.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/checkbox_list.h"
+#include "widgets/email_dialog.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/toast_bar.h"
 #include "widgets/viewers/page_closer.h"
 #include "widgets/viewers/pdf_view_page.h"
+#include "widgets/viewers/viewer_app_bar.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -230,6 +232,7 @@ private Q_SLOTS:
     void onlyTheLatestAnswerIsShown();
     void rejectWithCommentAndRefusedChange();
     void stornoFromTheSalesList();
+    void pageEmailAttachmentAndRefresh();
     void importCardsAndOneImport();
     void importErrorsAndAllFailedRows();
     void markAllReadAndBadge();
@@ -602,6 +605,51 @@ void TestUiEInvoices::stornoFromTheSalesList()
     });
     acceptForm.submit();
     QVERIFY(sent);
+}
+
+void TestUiEInvoices::pageEmailAttachmentAndRefresh()
+{
+    Fixture f;
+    Json stored = Fixture::eInvoice("МБ-9500", "Seen", Json::array({ Fixture::eItem("Кефир 1 л", 4) }));
+    stored["attachments"] = Json::array({ Json { { "id", "ugovor.pdf" }, { "data", "" } } });
+    const qint64 id = f.storeEInvoice(QStringLiteral("purchase"), stored);
+    Transactions* screen = f.openScreen();
+    ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
+
+    // The refresh button reloads the row from the e-invoice system and says so.
+    const int row = f.rowOf(list, id);
+    const auto g = ETransactionItemDelegate::geometry(list->view()->visualRect(list->model()->index(row)), list->view()->font());
+    QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, g.refresh.center());
+    QTRY_COMPARE(f.currentToast(), QStringLiteral("eInvoice_statusRefreshed"));
+    QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1").arg(id)).last().query, QStringLiteral("refresh=true"));
+    QVERIFY(qobject_cast<PdfViewPage*>(f.navigator()->currentPage()) == nullptr);
+
+    // Enter on the row opens its page; the attachment opens a page of its own.
+    list->view()->setFocus();
+    list->view()->setCurrentIndex(list->model()->index(row));
+    QTest::keyClick(list->view(), Qt::Key_Return);
+    PdfViewPage* page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<PdfViewPage*>(f.navigator()->currentPage())) != nullptr);
+    QVERIFY(page->attachmentsMenuButton());
+    page->_onSelectedAttachment(0);
+    QTRY_COMPARE(f.navigator()->currentPage()->objectName(), QStringLiteral("attachment-0"));
+    auto* attachment = qobject_cast<PdfViewPage*>(f.navigator()->currentPage());
+    QCOMPARE(attachment->appBar()->titleLabel()->text(), QStringLiteral("ugovor.pdf"));
+    QVERIFY(attachment->errorLabel() == nullptr);
+    f.navigator()->pop();
+    QCOMPARE(f.navigator()->currentPage(), page);
+
+    // E-mail: the address goes to the e-mail request of this e-invoice.
+    page->actionsMenuButton()->menu()->actions().at(3)->trigger();
+    EmailDialog* email = nullptr;
+    QTRY_VERIFY((email = f.overlay<EmailDialog>()) != nullptr);
+    email->field()->setText(QStringLiteral("nabavka@marketlipa.example"));
+    email->submit();
+    QTRY_COMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/email").arg(id)).size(), 1);
+    QCOMPARE(StateSimFixture::bodyOf(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/email").arg(id))[0]),
+             Json({ { "email", "nabavka@marketlipa.example" } }));
+    QTRY_VERIFY(f.overlay<EmailDialog>() == nullptr);
+    QVERIFY(f.overlay<AlertDialog>() == nullptr);
 }
 
 void TestUiEInvoices::importCardsAndOneImport()

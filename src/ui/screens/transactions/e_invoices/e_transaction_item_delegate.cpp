@@ -5,6 +5,8 @@
 #include "utils/scale.h"
 
 #include <QMouseEvent>
+
+#include <utility>
 #include <QPainter>
 
 namespace {
@@ -104,6 +106,11 @@ void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->restore();
 }
 
+bool ETransactionItemDelegate::takeButtonClick()
+{
+    return std::exchange(m_buttonClick, false);
+}
+
 bool ETransactionItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                                            const QModelIndex& index)
 {
@@ -118,6 +125,7 @@ bool ETransactionItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
     if (!onRefresh && !onComment)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {
+        m_buttonClick = true;
         if (onRefresh)
             Q_EMIT refreshClicked(index);
         else

@@ -22,6 +22,10 @@ public:
     };
     static Geometry geometry(const QRect& rect, const QFont& font);
 
+    // Whether the last click was taken by a button (the view reports it as a row click as well);
+    // reading it clears it.
+    bool takeButtonClick();
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
@@ -32,4 +36,7 @@ Q_SIGNALS:
 protected:
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override;
+
+private:
+    bool m_buttonClick = false;
 };

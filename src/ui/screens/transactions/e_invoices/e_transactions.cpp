@@ -96,12 +96,15 @@ ETransactions::ETransactions(QString type, OnFilterChanged onFilterChanged, QWid
     m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_view->setFrameShape(QFrame::NoFrame);
     m_view->installEventFilter(this);
-    auto open = [this](const QModelIndex& index) {
+    connect(m_view, &QListView::clicked, this, [this](const QModelIndex& index) {
+        // A press on a row's button is not a tap on the row.
+        if (!m_delegate->takeButtonClick() && index.isValid())
+            openRow(index.row());
+    });
+    connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) {
         if (index.isValid())
             openRow(index.row());
-    };
-    connect(m_view, &QListView::clicked, this, open);
-    connect(m_view, &QListView::activated, this, open);
+    });
     connect(m_delegate, &ETransactionItemDelegate::refreshClicked, this, [this](const QModelIndex& index) {
         if (auto item = itemAt(index.row()))
             startDetached(item->refresh(), QStringLiteral("refresh e-invoice"));
