@@ -809,7 +809,13 @@ void TestUiEInvoices::textsOfTheEInvoiceSystemStayPlain()
     auto item = list.itemAt(f.rowOf(&list, id));
     QVERIFY(item);
     QVERIFY(list.model()->index(f.rowOf(&list, id)).data(EInvoicesModel::PartyRole).toString().contains(QStringLiteral("<a href='x'>")));
-    // The question names the number as it is.
+    // The page title and the question name the number as it is.
+    startDetached(item->open(), QStringLiteral("open"));
+    PdfViewPage* page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<PdfViewPage*>(f.navigator()->currentPage())) != nullptr);
+    QCOMPARE(page->appBar()->titleLabel()->textFormat(), Qt::PlainText);
+    QVERIFY(page->appBar()->titleLabel()->text().endsWith(QStringLiteral("<b>МБ</b>-1")));
+    f.navigator()->pop();
     startDetached(EInvoiceActions::changeStatus(item, nullptr, QStringLiteral("x"), QStringLiteral("reject")), QStringLiteral("reject"));
     YesNoDialog* question = nullptr;
     QTRY_VERIFY((question = f.question(QStringLiteral("statusChangeQuestion"))) != nullptr);

@@ -52,6 +52,7 @@ EInvoiceImport::EInvoiceImport(qint64 invoiceId, std::function<void()> onImporte
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setStyleSheet(QStringLiteral("color:#f44336;"));
     m_close->setObjectName(QStringLiteral("closeImport"));
+    m_close->setAutoDefault(true); // Enter presses the focused button
     connect(m_close, &QPushButton::clicked, this, &EInvoiceImport::closeView);
     auto* errorColumn = new QVBoxLayout(m_errorPage);
     errorColumn->addStretch(1);
@@ -64,6 +65,7 @@ EInvoiceImport::EInvoiceImport(qint64 invoiceId, std::function<void()> onImporte
     title->setObjectName(QStringLiteral("sheetTitle"));
     title->setWordWrap(true);
     m_import->setObjectName(QStringLiteral("importButton"));
+    m_import->setAutoDefault(true);
     m_import->setIcon(Icons::icon(QStringLiteral("file_download"), palette().color(QPalette::ButtonText)));
     QPointer<EInvoiceImport> self(this);
     connect(m_import, &QPushButton::clicked, this, [self] {

@@ -12,6 +12,9 @@
 #include "utils/pos_mw_utils.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/viewers/pdf_view_page.h"
+#include "widgets/viewers/viewer_app_bar.h"
+
+#include <QLabel>
 
 #include <QCoroTimer>
 
@@ -102,6 +105,8 @@ QCoro::Task<void> ETransactionItem::open()
         startDetached(keep->openAttachment(*pageRef, index), QStringLiteral("e-invoice attachment"));
     };
     auto* page = new PdfViewPage(std::move(options));
+    // The number comes from the e-invoice system: shown as it is, never as markup.
+    page->appBar()->titleLabel()->setTextFormat(Qt::PlainText);
     *pageRef = page;
     page->setObjectName(QString::number(id()));
     AdaptiveLayoutRoute::instance().push(m_list, page, true);
@@ -134,6 +139,7 @@ QCoro::Task<void> ETransactionItem::openAttachment(QPointer<QWidget> page, int i
         };
     }
     auto* attachmentPage = new PdfViewPage(std::move(options));
+    attachmentPage->appBar()->titleLabel()->setTextFormat(Qt::PlainText);
     attachmentPage->setObjectName(QStringLiteral("attachment-%1").arg(index));
     route.push(page, attachmentPage, true, large);
 }
