@@ -624,6 +624,18 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
     QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1").arg(id)).last().query, QStringLiteral("refresh=true"));
     QVERIFY(qobject_cast<PdfViewPage*>(f.navigator()->currentPage()) == nullptr);
 
+    // A second activation while the first opens (a tap and a double click's activation) opens
+    // no second page.
+    Q_EMIT list->view()->activated(list->model()->index(row));
+    Q_EMIT list->view()->activated(list->model()->index(row));
+    QTRY_VERIFY(qobject_cast<PdfViewPage*>(f.navigator()->currentPage()) != nullptr);
+    QTest::qWait(300);
+    int pdfPages = 0;
+    for (QWidget* open : f.navigator()->pages())
+        pdfPages += qobject_cast<PdfViewPage*>(open) ? 1 : 0;
+    QCOMPARE(pdfPages, 1);
+    f.navigator()->pop();
+
     // Enter on the row opens its page; the attachment opens a page of its own.
     list->view()->setFocus();
     list->view()->setCurrentIndex(list->model()->index(row));

@@ -75,17 +75,32 @@ QCoro::Task<void> ETransactionItem::refresh()
                   ToastOptions().inContext(m_list).withType(ToastType::success));
 }
 
-QCoro::Task<void> ETransactionItem::open()
+QCoro::Task<void> ETransactionItem::open(LoadingOverlay* spinner)
 {
     auto keep = shared_from_this();
-    if (!co_await getTransactionDetails(false))
-        co_return;
-    std::optional<QByteArray> pdf;
+    std::optional<EInvoice> read;
+    QString failure;
     try {
-        pdf = co_await PosMwUtils::getETransactionPdf(id(), m_type);
+        read = co_await PosMwUtils::getETransaction(id(), m_type, false);
     } catch (...) {
-        pdf.reset();
+        failure = failureText(std::current_exception());
     }
+    std::optional<QByteArray> pdf;
+    if (read) {
+        try {
+            pdf = co_await PosMwUtils::getETransactionPdf(id(), m_type);
+        } catch (...) {
+            pdf.reset();
+        }
+    }
+    if (spinner)
+        spinner->hide();
+    if (!read) {
+        co_await showAlertDialog(failure, AlertOptions().inContext(context()));
+        co_return;
+    }
+    m_invoice = *read;
+    onChanged(m_invoice);
     if (!m_list)
         co_return;
     PdfViewPage::Options options;

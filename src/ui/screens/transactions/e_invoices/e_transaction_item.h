@@ -11,6 +11,7 @@
 #include <memory>
 
 class ETransactions;
+class LoadingOverlay;
 
 // One row of an e-invoice list and what it does: its own copy of the e-invoice, the reload from
 // the middleware (which puts the new copy into the list's row it came from, as long as that load
@@ -30,8 +31,9 @@ public:
     QCoro::Task<bool> getTransactionDetails(bool refresh);
     // The refresh button: reload, and a toast when it worked.
     QCoro::Task<void> refresh();
-    // A tap: reload, fetch the PDF and open its page.
-    QCoro::Task<void> open();
+    // A tap: reload, fetch the PDF and open its page. `spinner`, when given, is hidden before any
+    // message and before the page opens.
+    QCoro::Task<void> open(LoadingOverlay* spinner = nullptr);
     QCoro::Task<void> openAttachment(QPointer<QWidget> page, int index);
     // The comment button: the status comment in a message dialog.
     QCoro::Task<void> showComment();

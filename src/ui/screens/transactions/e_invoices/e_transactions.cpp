@@ -17,6 +17,7 @@
 #include "utils/text_controller.h"
 #include "utils/ws_utils.h"
 #include "widgets/date_dropdown_item.h"
+#include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QHBoxLayout>
@@ -256,8 +257,30 @@ std::shared_ptr<ETransactionItem> ETransactions::itemAt(int row)
 
 void ETransactions::openRow(int row)
 {
+    // A double click (a tap and an activation) opens one page.
+    if (m_opening)
+        return;
     if (auto item = itemAt(row))
-        startDetached(item->open(), QStringLiteral("open e-invoice"));
+        startDetached(openItem(item), QStringLiteral("open e-invoice"));
+}
+
+QCoro::Task<void> ETransactions::openItem(std::shared_ptr<ETransactionItem> item)
+{
+    QPointer<ETransactions> self(this);
+    m_opening = true;
+    LoadingOverlay overlay(this);
+    overlay.show();
+    try {
+        co_await item->open(&overlay);
+    } catch (...) {
+        overlay.hide();
+        if (self)
+            m_opening = false;
+        throw;
+    }
+    overlay.hide();
+    if (self)
+        m_opening = false;
 }
 
 bool ETransactions::eventFilter(QObject* watched, QEvent* event)

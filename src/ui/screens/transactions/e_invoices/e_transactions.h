@@ -63,6 +63,7 @@ protected:
 private:
     void updateHeader();
     void openRow(int row);
+    QCoro::Task<void> openItem(std::shared_ptr<ETransactionItem> item);
 
     QString m_type;
     OnFilterChanged m_onFilterChanged;
@@ -78,4 +79,5 @@ private:
     std::optional<Json> m_filter;
     QString m_order = QStringLiteral("desc");
     quint64 m_request = 0; // only the latest load's answer is applied
+    bool m_opening = false;
 };
