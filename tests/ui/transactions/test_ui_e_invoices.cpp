@@ -589,11 +589,19 @@ void TestUiEInvoices::stornoFromTheSalesList()
 
     // The comment button shows the storno comment under its title.
     const QRect rect = list->view()->visualRect(row);
-    const auto g = ETransactionItemDelegate::geometry(rect, list->view()->font());
+    const auto g = ETransactionItemDelegate::geometry(rect, list->view()->font(), true);
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, g.comment.center());
     AlertDialog* alert = nullptr;
     QTRY_VERIFY((alert = f.overlay<AlertDialog>()) != nullptr);
     QCOMPARE(alert->title(), QStringLiteral("eInvoice_storno_comment"));
+    QCOMPARE(alert->message(), QStringLiteral("Погрешан износ"));
+    QTest::mouseClick(alert->okButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.overlay<AlertDialog>() == nullptr);
+    // The same from the keyboard: Ctrl+M on the current row.
+    list->view()->setFocus();
+    list->view()->setCurrentIndex(row);
+    QTest::keyClick(list->view(), Qt::Key_M, Qt::ControlModifier);
+    QTRY_VERIFY((alert = f.overlay<AlertDialog>()) != nullptr);
     QCOMPARE(alert->message(), QStringLiteral("Погрешан износ"));
     QTest::mouseClick(alert->okButton(), Qt::LeftButton);
     QVERIFY(qobject_cast<PdfViewPage*>(f.navigator()->currentPage()) == nullptr);
@@ -618,7 +626,7 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
 
     // The refresh button reloads the row from the e-invoice system and says so.
     const int row = f.rowOf(list, id);
-    const auto g = ETransactionItemDelegate::geometry(list->view()->visualRect(list->model()->index(row)), list->view()->font());
+    const auto g = ETransactionItemDelegate::geometry(list->view()->visualRect(list->model()->index(row)), list->view()->font(), false);
     QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, g.refresh.center());
     QTRY_COMPARE(f.currentToast(), QStringLiteral("eInvoice_statusRefreshed"));
     QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1").arg(id)).last().query, QStringLiteral("refresh=true"));

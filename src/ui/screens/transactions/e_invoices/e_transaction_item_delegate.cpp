@@ -24,7 +24,7 @@ QFont smallerFont(const QFont& font)
 
 } // namespace
 
-ETransactionItemDelegate::Geometry ETransactionItemDelegate::geometry(const QRect& rect, const QFont& font)
+ETransactionItemDelegate::Geometry ETransactionItemDelegate::geometry(const QRect& rect, const QFont& font, bool withComment)
 {
     QFont bold = font;
     bold.setBold(true);
@@ -39,8 +39,9 @@ ETransactionItemDelegate::Geometry ETransactionItemDelegate::geometry(const QRec
     const int blockHeight = qMax(lineHeight * 2 + Scale::px(4), button);
     g.bar = QRect(inner.left(), blockTop, Scale::px(kBarWidth), blockHeight);
     const int buttonsTop = blockTop + (blockHeight - button) / 2;
-    g.comment = QRect(inner.right() - button + 1, buttonsTop, button, button);
-    g.refresh = g.comment.translated(-button - Scale::px(4), 0);
+    const QRect last(inner.right() - button + 1, buttonsTop, button, button);
+    g.comment = withComment ? last : QRect();
+    g.refresh = withComment ? last.translated(-button - Scale::px(4), 0) : last;
     const int textLeft = g.bar.right() + Scale::px(10);
     const int textRight = g.refresh.left() - Scale::px(6);
     const int textTop = blockTop + (blockHeight - lineHeight * 2 - Scale::px(4)) / 2;
@@ -51,7 +52,7 @@ ETransactionItemDelegate::Geometry ETransactionItemDelegate::geometry(const QRec
 
 QSize ETransactionItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
-    const Geometry g = geometry(QRect(0, 0, Scale::px(300), 1000), option.font);
+    const Geometry g = geometry(QRect(0, 0, Scale::px(300), 1000), option.font, true);
     return { Scale::px(300), g.bar.bottom() + Scale::px(kRowPadding) + 2 };
 }
 
@@ -64,7 +65,8 @@ void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(170));
     else if (option.state & QStyle::State_MouseOver)
         painter->fillRect(rect, palette.color(QPalette::AlternateBase));
-    const Geometry g = geometry(rect, option.font);
+    const bool withComment = index.data(EInvoicesModel::HasCommentRole).toBool();
+    const Geometry g = geometry(rect, option.font, withComment);
 
     // Every text is drawn as plain text: titles, names and statuses come from the e-invoice system.
     QFont titleFont = option.font;
@@ -92,7 +94,7 @@ void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
         Icons::icon(name, iconColor).paint(painter, target);
     };
     drawIcon(g.refresh, QStringLiteral("refresh"));
-    if (index.data(EInvoicesModel::HasCommentRole).toBool())
+    if (withComment)
         drawIcon(g.comment, QStringLiteral("comment"));
 
     painter->setPen(palette.color(QPalette::Mid));
@@ -118,10 +120,10 @@ bool ETransactionItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* mo
         && event->type() != QEvent::MouseButtonDblClick)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    const Geometry g = geometry(option.rect, option.font);
+    const Geometry g = geometry(option.rect, option.font, index.data(EInvoicesModel::HasCommentRole).toBool());
     const QPoint at = mouse->position().toPoint();
     const bool onRefresh = g.refresh.contains(at);
-    const bool onComment = g.comment.contains(at) && index.data(EInvoicesModel::HasCommentRole).toBool();
+    const bool onComment = g.comment.contains(at);
     if (!onRefresh && !onComment)
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton) {

@@ -20,7 +20,8 @@ public:
         QRect refresh;
         QRect comment;
     };
-    static Geometry geometry(const QRect& rect, const QFont& font);
+    // The parts of a row; without a comment button the refresh button takes its place at the end.
+    static Geometry geometry(const QRect& rect, const QFont& font, bool withComment);
 
     // Whether the last click was taken by a button (the view reports it as a row click as well);
     // reading it clears it.
