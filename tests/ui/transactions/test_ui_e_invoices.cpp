@@ -235,6 +235,7 @@ private Q_SLOTS:
     void pageEmailAttachmentAndRefresh();
     void importCardsAndOneImport();
     void importErrorsAndAllFailedRows();
+    void importFromTheMenuReloadsTheRow();
     void markAllReadAndBadge();
     void textsOfTheEInvoiceSystemStayPlain();
     void screenshots();
@@ -773,6 +774,31 @@ void TestUiEInvoices::importErrorsAndAllFailedRows()
     startDetached(empty.getData(), QStringLiteral("dry run"));
     QVERIFY(emptyLoaded.wait(5000));
     QCOMPARE(empty.pages()->currentIndex(), 0);
+}
+
+void TestUiEInvoices::importFromTheMenuReloadsTheRow()
+{
+    Fixture f;
+    const qint64 id = f.storeEInvoice(QStringLiteral("purchase"),
+                                      Fixture::eInvoice("МБ-9600", "Approved", Json::array({ Fixture::eItem("Кефир 1 л", 4) })));
+    Transactions* screen = f.openScreen();
+    ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
+    auto item = list->itemAt(f.rowOf(list, id));
+    QVERIFY(menuValues(EInvoiceActions::getMenuItems(QStringLiteral("purchase"), item->invoice())).contains(QStringLiteral("import")));
+    EInvoiceActions::onSelected(item, QStringLiteral("import"), {}, list);
+    EInvoiceImport* view = nullptr;
+    QTRY_VERIFY((view = f.overlay<EInvoiceImport>()) != nullptr);
+    QTRY_VERIFY(view->importButton()->isVisible());
+    QTest::mouseClick(view->importButton(), Qt::LeftButton);
+    YesNoDialog* question = nullptr;
+    QTRY_VERIFY((question = f.question(QStringLiteral("importQuestion"))) != nullptr);
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.overlay<EInvoiceImport>() == nullptr);
+    // Half a second later the row is read again from the e-invoice system: no longer importable.
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->invoices().at(f.rowOf(list, id)).imported.value_or(false), 3000);
+    QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1").arg(id)).last().query, QStringLiteral("refresh=true"));
+    auto reloaded = list->itemAt(f.rowOf(list, id));
+    QVERIFY(!menuValues(EInvoiceActions::getMenuItems(QStringLiteral("purchase"), reloaded->invoice())).contains(QStringLiteral("import")));
 }
 
 void TestUiEInvoices::markAllReadAndBadge()

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr double kRowPadding = 8;
-constexpr double kButtonSize = 36;
-constexpr double kBarWidth = 4;
+constexpr double kERowPadding = 8;
+constexpr double kRowButtonSize = 36;
+constexpr double kEStatusBarWidth = 4;
 
 QFont smallerFont(const QFont& font)
 {
@@ -28,16 +28,16 @@ ETransactionItemDelegate::Geometry ETransactionItemDelegate::geometry(const QRec
 {
     QFont bold = font;
     bold.setBold(true);
-    const int pad = Scale::px(kRowPadding);
+    const int pad = Scale::px(kERowPadding);
     const int titleHeight = QFontMetrics(bold).height();
     const int lineHeight = QFontMetrics(smallerFont(font)).height();
-    const int button = Scale::px(kButtonSize);
+    const int button = Scale::px(kRowButtonSize);
     const QRect inner = rect.adjusted(pad, pad, -pad, -pad);
     Geometry g;
     g.title = QRect(inner.left(), inner.top(), inner.width(), titleHeight);
     const int blockTop = g.title.bottom() + Scale::px(6);
     const int blockHeight = qMax(lineHeight * 2 + Scale::px(4), button);
-    g.bar = QRect(inner.left(), blockTop, Scale::px(kBarWidth), blockHeight);
+    g.bar = QRect(inner.left(), blockTop, Scale::px(kEStatusBarWidth), blockHeight);
     const int buttonsTop = blockTop + (blockHeight - button) / 2;
     const QRect last(inner.right() - button + 1, buttonsTop, button, button);
     g.comment = withComment ? last : QRect();
@@ -53,7 +53,7 @@ ETransactionItemDelegate::Geometry ETransactionItemDelegate::geometry(const QRec
 QSize ETransactionItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     const Geometry g = geometry(QRect(0, 0, Scale::px(300), 1000), option.font, true);
-    return { Scale::px(300), g.bar.bottom() + Scale::px(kRowPadding) + 2 };
+    return { Scale::px(300), g.bar.bottom() + Scale::px(kERowPadding) + 2 };
 }
 
 void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
