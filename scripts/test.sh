@@ -16,7 +16,16 @@ werror=()
 if [ -n "${CI:-}" ] || [ -n "${ESIR_WERROR:-}" ]; then
   werror=(-DESIR_WERROR=ON)
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON "${werror[@]}"
+# CI needs backtraces, not a debugger: line tables only (ESIR_DEBUG_INFO=lines) compile faster. A
+# folder built by hand keeps the setting it has unless ESIR_DEBUG_INFO asks for another.
+debuginfo=()
+if [ -n "${ESIR_DEBUG_INFO:-}" ]; then
+  debuginfo=(-DESIR_DEBUG_INFO="$ESIR_DEBUG_INFO")
+elif [ -n "${CI:-}" ]; then
+  debuginfo=(-DESIR_DEBUG_INFO=lines)
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON "${werror[@]}" \
+  "${debuginfo[@]}"
 cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
