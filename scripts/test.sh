@@ -16,16 +16,21 @@ werror=()
 if [ -n "${CI:-}" ] || [ -n "${ESIR_WERROR:-}" ]; then
   werror=(-DESIR_WERROR=ON)
 fi
-# CI needs backtraces, not a debugger: line tables only (ESIR_DEBUG_INFO=lines) compile faster. A
-# folder built by hand keeps the setting it has unless ESIR_DEBUG_INFO asks for another.
-debuginfo=()
+# A cold build under CI costs less than half with line tables only (backtraces need no more) and
+# unity units (see README). A folder built by hand keeps the settings it has unless ESIR_DEBUG_INFO
+# or ESIR_UNITY_BUILD ask for others.
+cheap=()
+if [ -n "${CI:-}" ]; then
+  cheap=(-DESIR_DEBUG_INFO=lines -DESIR_UNITY_BUILD=ON)
+fi
 if [ -n "${ESIR_DEBUG_INFO:-}" ]; then
-  debuginfo=(-DESIR_DEBUG_INFO="$ESIR_DEBUG_INFO")
-elif [ -n "${CI:-}" ]; then
-  debuginfo=(-DESIR_DEBUG_INFO=lines)
+  cheap+=(-DESIR_DEBUG_INFO="$ESIR_DEBUG_INFO")
+fi
+if [ -n "${ESIR_UNITY_BUILD:-}" ]; then
+  cheap+=(-DESIR_UNITY_BUILD="$ESIR_UNITY_BUILD")
 fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON "${werror[@]}" \
-  "${debuginfo[@]}"
+  "${cheap[@]}"
 cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen
