@@ -21,7 +21,8 @@
 # follow the call with target_compile_definitions(name ...) or target_link_libraries(name ...).
 # A source that several suites of a folder name (a fixture .cpp) is compiled once, with the first.
 # GUI suites also link the ui library. Suites share a precompiled header per kind, so a cold build
-# stays short on small machines.
+# stays short on small machines. With ESIR_UNITY_BUILD on (as under CI), the suites of a folder are
+# compiled together in unity units (see esir_add_test_to_units below).
 add_library(esir_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/main/suite_main.cpp)
 target_link_libraries(esir_test_main PRIVATE Qt6::Test)
 set_target_properties(esir_test_main PROPERTIES AUTOMOC OFF)
@@ -81,6 +82,9 @@ function(esir_add_test_to_units name exe gui libs sources)
     endif()
     esir_set_warnings(${units})
     target_link_libraries(${exe} PRIVATE ${units})
+    # (A deferred call expands its arguments when it runs: EVAL fixes the name now.)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}/tests]] CALL esir_units_moc_pch [[${units}]])")
   endif()
   target_sources(${units} PRIVATE ${sources})
   target_link_libraries(${units} PUBLIC ${libs})
@@ -96,6 +100,18 @@ function(esir_add_test_to_units name exe gui libs sources)
     set_property(TARGET ${units} APPEND PROPERTY ${property} "$<TARGET_PROPERTY:${name},${property}>")
   endforeach()
   target_link_libraries(${units} PUBLIC "$<TARGET_PROPERTY:${name},LINK_LIBRARIES>")
+endfunction()
+
+# Called once the folder's suites are all known: as for a single suite, the units' moc file skips
+# the precompiled header when no header of theirs needs moc.
+function(esir_units_moc_pch units)
+  get_target_property(sources ${units} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  if(NOT sources)
+    set_source_files_properties(
+      "${PROJECT_BINARY_DIR}/tests/${units}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${units} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
 endfunction()
 
 function(esir_add_test name)

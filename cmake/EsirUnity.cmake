@@ -3,7 +3,7 @@
 # unit holds files of one folder only, so names private to a file (anonymous namespaces, statics)
 # need to differ only from those of the files beside it, and a file added elsewhere moves no unit.
 # A file that must stay alone sets the source property SKIP_UNITY_BUILD_INCLUSION.
-set(ESIR_UNITY_GROUP_SIZE 8 CACHE STRING "Largest number of .cpp files in one unity unit")
+set(ESIR_UNITY_GROUP_SIZE 16 CACHE STRING "Largest number of .cpp files in one unity unit")
 
 function(esir_unity_build target)
   if(NOT ESIR_UNITY_BUILD)

@@ -17,7 +17,7 @@ using mwsim::Json;
 using namespace sim_test_data;
 
 namespace {
-QByteArray decoded(const Json& value, const char* key)
+QByteArray officeDecoded(const Json& value, const char* key)
 {
     return QByteArray::fromBase64(mwsim::js::str(value, key).toLatin1());
 }
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QVERIFY(mwsim::js::str(answer, "filename").endsWith(extension));
         QCOMPARE(mwsim::js::str(answer, "reportName"), QStringLiteral("Порески извештај"));
         for (const QString& key : keys) {
-            const QByteArray document = decoded(answer, key.toUtf8().constData());
+            const QByteArray document = officeDecoded(answer, key.toUtf8().constData());
             if (format == QLatin1String("png")) QVERIFY(!QImage::fromData(document, "PNG").isNull());
             if (format == QLatin1String("pdf")) QVERIFY(!sim_documents::pdfPage(document, 300).isNull());
             if (format == QLatin1String("escpos")) QVERIFY(document.startsWith("\x1b\x40"));
@@ -141,7 +141,7 @@ private Q_SLOTS:
                             {"format", "xlsx"}, {"language", "sr-Cyrl-RS"}, {"invoiceTypes", {"Advance"}}};
         Json answer = http().post("financial/report/transactions", options).json();
         QString error;
-        QList<QStringList> rows = sheetRows(sim_documents::zipEntries(decoded(answer, "reportXlsxBase64"))
+        QList<QStringList> rows = sheetRows(sim_documents::zipEntries(officeDecoded(answer, "reportXlsxBase64"))
                                                 .value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
         QCOMPARE(rows.size(), 3);   // the heading, the seeded advance, the total
         QCOMPARE(rows.at(1).at(1), QStringLiteral("Advance"));
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
         options["invoiceTypes"] = Json::array();
         answer = http().post("financial/report/transactions", options).json();
-        rows = sheetRows(sim_documents::zipEntries(decoded(answer, "reportXlsxBase64")).value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
+        rows = sheetRows(sim_documents::zipEntries(officeDecoded(answer, "reportXlsxBase64")).value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
         QCOMPARE(rows.size(), 2);
         // The file name is made of dates, whatever the request holds.
         Json odd = options;
