@@ -112,7 +112,7 @@ void SoakCashier::pay()
         cash->setFocus();
         cash->selectAll();
         QTest::keyClicks(cash, QString::number(qint64(given * 100)));
-        QTest::keyClick(cash, Qt::Key_Return);
+        typeKey(cash, Qt::Key_Return);
         m_lastPayment = QStringLiteral("cash ") + QString::number(given);
     } else {
         QTest::mouseClick(dialog->checkButton(PaymentType::Card), Qt::LeftButton);
@@ -124,9 +124,7 @@ void SoakCashier::pay()
         QTest::qWait(5);
     if (!m_navigator->overlays().isEmpty())
         m_lastPayment = QStringLiteral("payment dialog stayed open");
-    // A person looks at the bill before reaching for print; a hold that starts while the closed
-    // sheet is still being taken down loses the focus to it (see the report of this soak).
-    QTest::qWait(150 + int(m_random.bounded(150)));
+
 }
 
 SoakCashier::ShownBill SoakCashier::shown() const
@@ -277,7 +275,18 @@ void SoakCashier::sendKey(QWidget* dialog, Qt::Key key)
     QWidget* target = QApplication::focusWidget();
     if (!isInside(target, dialog))
         target = dialog->focusWidget() ? dialog->focusWidget() : dialog;
-    QTest::keyClick(target, key);
+    typeKey(target, key);
+}
+
+void SoakCashier::typeKey(QWidget* target, Qt::Key key)
+{
+    // The release goes where the focus is by then: QTest would send it to a widget the press has
+    // closed, which then takes the focus back from the screen beneath.
+    QPointer<QWidget> pressed = target;
+    QTest::keyPress(target, key);
+    QWidget* release = pressed && pressed->isVisible() ? pressed.data() : QApplication::focusWidget();
+    if (release)
+        QTest::keyRelease(release, key);
 }
 
 void SoakCashier::dropBill()

@@ -57,6 +57,7 @@ public:
 private:
     bool answerOneDialog(PressReport& report);
     void sendKey(QWidget* target, Qt::Key key);
+    static void typeKey(QWidget* target, Qt::Key key);
     int percent() { return int(m_random.bounded(100)); }
 
     QPointer<CurrentInvoice> m_panel;
