@@ -254,6 +254,16 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
             if (report.alerts.contains(QStringLiteral("<a dialog did not close>")))
                 tally.finding(what + QStringLiteral(": a dialog did not close: ") + alerts);
 
+            if (report.result == print_result::needsPin) {
+                // The PIN page opened: the cashier enters the PIN as that page sends it (again
+                // when a time-out under load lost the answer), and comes back to the bill.
+                QTRY_COMPARE(screen.topRoute(), QStringLiteral("cardPin"));
+                QString code;
+                for (int tries = 0; tries < 5 && code != QLatin1String("0100"); ++tries)
+                    code = awaitTask(LpfrUtils::verifyPin(QStringLiteral("1234"))).statusCode.value_or(QString());
+                QCOMPARE(code, QStringLiteral("0100"));
+                screen.navigator()->pop();
+            }
             if (report.result == print_result::done) {
                 sale.told = SoakTally::Told::succeeded;
                 sale.number = ds.lastInvoiceNumber;
@@ -268,7 +278,8 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
             } else if (ds.unconfirmedSale) {
                 // Unknown: the bill stays as it was, to be pressed again once the way is clear.
                 ++unknown;
-                if (!report.alerts.contains(QStringLiteral("printOutcomeUnknown")))
+                // A refused repeat ("send anyway") tells its refusal and keeps the sale unknown.
+                if (!report.alerts.contains(QStringLiteral("printOutcomeUnknown")) && report.sentAnyway == 0)
                     tally.finding(what + QStringLiteral(": unknown outcome told as: ") + alerts);
                 if (!sameLines(cashier.shown().lines, sale.shown.lines))
                     tally.finding(what + QStringLiteral(": the bill changed after an unknown outcome"));
@@ -286,13 +297,6 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
                     tally.finding(what + QStringLiteral(": refused without a word"));
                 if (!sameLines(cashier.shown().lines, sale.shown.lines))
                     tally.finding(what + QStringLiteral(": the bill changed after a refusal"));
-                if (report.result == print_result::needsPin) {
-                    // The PIN page opened: the cashier types the PIN, and comes back.
-                    QTRY_COMPARE(screen.topRoute(), QStringLiteral("cardPin"));
-                    const VerifyPinResponse answer = awaitTask(LpfrUtils::verifyPin(QStringLiteral("1234")));
-                    QCOMPARE(answer.statusCode.value_or(QString()), QStringLiteral("0100"));
-                    screen.navigator()->pop();
-                }
                 middleware.mend();
                 if (int(random.bounded(100)) < kGiveUpPercent) {
                     cashier.dropBill();
