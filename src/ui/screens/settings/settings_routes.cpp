@@ -5,6 +5,9 @@
 #include "screens/settings/backup_settings.h"
 #include "screens/settings/cashier_settings.h"
 #include "screens/settings/clients_settings.h"
+#include "screens/settings/company/company_form.h"
+#include "screens/settings/e_invoice/e_invoice_settings.h"
+#include "screens/settings/fiscal/pfr_settings.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
 #include "screens/settings/order_settings.h"
@@ -41,6 +44,11 @@ void installSettingsScreens()
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
+    SettingsTree::setRows(QStringLiteral("eInvoices"), &EInvoiceSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("pfrSettings"), &PfrSettings::addRows);
+    // The company data, also for other areas (the client form): the route "companyForm", or the
+    // form by the same name for a sheet.
+    CompanyForm::install();
 }
 
 QWidget* buildChangePinForm()
