@@ -292,7 +292,6 @@ void TestUiEInvoiceSettings::companyPrecedence_data()
         { "eFakturaCompanyBankAccount", "160-1-11" } };
     const QStringList allFields { QStringLiteral("Stored d.o.o."), QStringLiteral("100000001"), QStringLiteral("12345678"),
         QStringLiteral("Stored 1"), QStringLiteral("Niš"), QStringLiteral("a@b.rs"), QStringLiteral("011"), QStringLiteral("160-1-11") };
-    const QString certName = QStringLiteral("Маркет Липа д.о.о.");
     QTest::newRow("everything stored") << all << 1 << false << allFields << 0;
     QTest::newRow("nothing stored, one register hit")
         << Json::object() << 1 << false
@@ -306,7 +305,6 @@ void TestUiEInvoiceSettings::companyPrecedence_data()
     QTest::newRow("stored name, certificate unreadable")
         << nameOnly << 1 << true
         << QStringList { QStringLiteral("Моја фирма"), QString(), QString(), QString(), QString(), QString(), QString(), QString() } << 1;
-    Q_UNUSED(certName);
 }
 
 void TestUiEInvoiceSettings::companyPrecedence()
