@@ -4,6 +4,7 @@
 // named in the fiscalisation, and a cash sale that never asks the gateway anything.
 #include "payment_fixture.h"
 
+#include "localization/localization.h"
 #include "widgets/alert_dialog.h"
 
 #include <QLabel>
@@ -18,6 +19,29 @@ namespace {
 const QString kProgress = QStringLiteral("ipsProgressDialog");
 const QString kQuestion = QStringLiteral("ipsCancelConfirmDialog");
 const QString kMethods = QStringLiteral("ipsMethodDialog");
+
+// The dialog fits the window, and no button or single-line label cuts its text.
+void checkFits(PaymentFixture& f, YesNoDialog* dialog)
+{
+    QVERIFY(dialog);
+    const QRect inWindow(dialog->mapTo(&f.window(), QPoint(0, 0)), dialog->size());
+    QVERIFY2(f.window().rect().contains(inWindow), qPrintable(dialog->objectName()));
+    for (QPushButton* button : dialog->buttons()) {
+        const int needed = button->fontMetrics().horizontalAdvance(button->text()) + button->iconSize().width();
+        QVERIFY2(button->width() >= needed, qPrintable(button->text()));
+    }
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->isVisible() && !label->text().isEmpty() && !label->wordWrap())
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), qPrintable(label->text()));
+    }
+}
+
+void save(PaymentFixture& f, const QString& name)
+{
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/payment");
+    QDir().mkpath(dir);
+    f.window().grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 QRViewExample* scannerPage(PaymentFixture& f)
 {
@@ -41,6 +65,8 @@ private Q_SLOTS:
     void transactionIdIsEncodedInTheCancelPath();
     void saleWithoutInstantPaymentNeverAsksTheGateway_data();
     void saleWithoutInstantPaymentNeverAsksTheGateway();
+    void looksInSerbianAtThreeWidths_data();
+    void looksInSerbianAtThreeWidths();
 
 private:
     SimHarness m_sim;
@@ -355,6 +381,55 @@ void TestUiInstantPayment::saleWithoutInstantPaymentNeverAsksTheGateway()
     QCOMPARE(f.submissions().size(), qsizetype(1));
     QCOMPARE(json::dump(PrintUiFixture::bodyOf(f.submissions().first())["lumoTransactionId"]), QByteArray("null"));
     QVERIFY(f.alerts().isEmpty());
+}
+
+void TestUiInstantPayment::looksInSerbianAtThreeWidths_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : { 450, 900, 1400 })
+        QTest::addRow("%d", width) << width;
+}
+
+void TestUiInstantPayment::looksInSerbianAtThreeWidths()
+{
+    QFETCH(int, width);
+    PaymentFixture f(m_sim, QSize(width, 820));
+    Localization localization;
+    localization.setLocale(AppLocale { QStringLiteral("sr"), QString(), QStringLiteral("RS") });
+    m_sim.setModes(Json { { "hasCamera", true } });
+    f.control(QStringLiteral("lumo"), mwsim::Json { { "buyer", "waits" } });
+    bill730({ pay(730, PaymentType::MobileMoney) });
+    QSignalSpy finished(f.road(), &PrintRoad::finished);
+    f.press();
+    QTRY_VERIFY(f.dialog(kMethods));
+    QTest::qWait(20);
+    checkFits(f, f.dialog(kMethods));
+    save(f, QStringLiteral("ips-methods-sr-%1").arg(width));
+    f.dialog(kMethods)->confirmButton()->click();
+    QTRY_VERIFY(f.dialog(kProgress));
+    QTest::qWait(20);
+    checkFits(f, f.dialog(kProgress));
+    save(f, QStringLiteral("ips-progress-sr-%1").arg(width));
+    f.dialog(kProgress)->confirmButton()->click();
+    QTRY_VERIFY(f.dialog(kQuestion));
+    QTest::qWait(20);
+    checkFits(f, f.dialog(kQuestion));
+    save(f, QStringLiteral("ips-cancel-sr-%1").arg(width));
+    f.dialog(kQuestion)->confirmButton()->click();
+    QTRY_COMPARE(finished.count(), 1);
+
+    // The card terminal's dialog in the same locale.
+    f.prefs().set(pref::prefPtEnabled, true);
+    f.control(QStringLiteral("eftpos"), mwsim::Json { { "hold", true } });
+    bill730({ pay(730, PaymentType::Card) });
+    f.press();
+    QTRY_VERIFY(f.dialog(QStringLiteral("cardProgressDialog")));
+    QTest::qWait(20);
+    checkFits(f, f.dialog(QStringLiteral("cardProgressDialog")));
+    save(f, QStringLiteral("card-progress-sr-%1").arg(width));
+    QTRY_COMPARE(f.held("card"), 1);
+    f.control(QStringLiteral("eftpos/pay"));
+    QTRY_COMPARE(finished.count(), 2);
 }
 
 QTEST_MAIN(TestUiInstantPayment)
