@@ -63,6 +63,7 @@ private Q_SLOTS:
     void buyerDeclineKeepsTheBill();
     void cancelAsksReopensAndCancelsAtTheGateway();
     void transactionIdIsEncodedInTheCancelPath();
+    void aPanelClosedDuringThePaymentCancelsIt();
     void saleWithoutInstantPaymentNeverAsksTheGateway_data();
     void saleWithoutInstantPaymentNeverAsksTheGateway();
     void looksInSerbianAtThreeWidths_data();
@@ -258,6 +259,7 @@ void TestUiInstantPayment::gatewayRefusalShowsItsErrorAndKeepsTheBill()
     auto* dialog = f.topOverlay<YesNoDialog>();
     QVERIFY(dialog);
     QCOMPARE(dialog->text(), shown);
+    QCOMPARE(PaymentFixture::buttonTexts(dialog), QStringList { QStringLiteral("confirm") });
     QVERIFY(!f.spinnerShows());
     QCOMPARE(f.submissions().size(), qsizetype(0));
     QCOMPARE(f.ds().invoice.items.size(), qsizetype(2));
@@ -351,6 +353,24 @@ void TestUiInstantPayment::transactionIdIsEncodedInTheCancelPath()
     QCOMPARE(cancels.first().path, QStringLiteral("/api/lumo/cancel/") + QString::fromStdString(id));
     QCOMPARE(cancels.first().query, QString());
     QCOMPARE(PrintUiFixture::bodyOf(f.submissions().first())["lumoTransactionId"], Json(id));
+}
+
+void TestUiInstantPayment::aPanelClosedDuringThePaymentCancelsIt()
+{
+    PaymentFixture f(m_sim);
+    m_sim.delay(QStringLiteral("lumo/payment"), 400, 1);
+    bill730({ pay(730, PaymentType::MobileMoney) });
+    f.press();
+    QTRY_COMPARE(m_sim.journal(QStringLiteral("lumo/payment")).size(), qsizetype(1));
+    f.navigator()->removePage(f.host());
+    QTRY_VERIFY(!f.host());
+    // The gateway took the payment after the panel had gone: nothing will be fiscalised for it.
+    QTRY_VERIFY(!f.onlyTransactionId().isEmpty());
+    const QString id = f.onlyTransactionId();
+    QTRY_COMPARE(m_sim.journal(QStringLiteral("lumo/cancel/") + id).size(), qsizetype(1));
+    QCOMPARE(f.transactions()[id.toStdString()]["status"], Json("Cancelled"));
+    QCOMPARE(f.submissions().size(), qsizetype(0));
+    QTRY_COMPARE(f.navigator()->overlayCount(), 0);
 }
 
 void TestUiInstantPayment::saleWithoutInstantPaymentNeverAsksTheGateway_data()

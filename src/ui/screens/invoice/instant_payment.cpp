@@ -165,11 +165,16 @@ QCoro::Task<InstantPaymentOutcome> InstantPayment::pay(QPointer<PrintRoad> road,
         qCWarning(lcIps).noquote() << "the instant payment failed:" << e.what();
         co_return failed(std::nullopt);
     }
-    if (!road || !road->panel())
+    const bool underWay = answer.success && answer.transactionPublic;
+    const QString transactionId = underWay ? answer.transactionPublic->id.value_or(QString()) : QString();
+    if (!road || !road->panel()) {
+        // Nothing will be fiscalised for it: the buyer must not be able to pay it.
+        if (!transactionId.isEmpty())
+            startDetached(cancelAtGateway(transactionId), QStringLiteral("the cancel of an abandoned instant payment"));
         co_return failed(std::nullopt);
-    if (!answer.success || !answer.transactionPublic)
+    }
+    if (!underWay)
         co_return failed(answer.errorResponse ? answer.errorResponse->message : std::nullopt);
-    const QString transactionId = answer.transactionPublic->id.value_or(QString());
     if (transactionId.isEmpty()) {
         // Without its id the fiscalisation could not name the payment: it would go out unpaid.
         qCWarning(lcIps) << "the gateway answered a payment without its transaction id";
