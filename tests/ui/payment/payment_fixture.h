@@ -63,9 +63,9 @@ public:
     // How many fiscalisations the simulator holds for the terminal ("card") or the buyer ("lumo").
     int held(const char* kind) { return int(mwsim::js::num(control(QStringLiteral("held"), {}, true), kind, -1)); }
 
-    bool spinnerShows() const
+    bool spinnerShows()
     {
-        for (QWidget* overlay : const_cast<PaymentFixture*>(this)->navigator()->overlays()) {
+        for (QWidget* overlay : navigator()->overlays()) {
             if (qobject_cast<FullScreenLoader*>(overlay))
                 return true;
         }

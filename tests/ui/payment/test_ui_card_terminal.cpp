@@ -1,7 +1,7 @@
 // The card terminal on the print road against the simulator, whose terminal holds a card sale
 // until the card is paid or the payment cancelled: the progress dialog over the spinner, a wait
 // longer than a plain sale's without giving up, and the cancel with its confirmation, by mouse
-// and by keyboard. Time runs through the transport's test clock (a "second" of 20 ms).
+// and by keyboard. Time runs through the transport's test clock (a "second" of 25 ms).
 #include "payment_fixture.h"
 
 #include "screens/invoice/card_terminal.h"
@@ -10,7 +10,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr auto kSecond = 20ms;
+constexpr auto kSecond = 25ms;
 
 } // namespace
 
@@ -80,8 +80,9 @@ void TestUiCardTerminal::cancelAsksAndStopsTheTerminal()
 {
     PaymentFixture f(m_sim);
     QSignalSpy finished(f.road(), &PrintRoad::finished);
+    QElapsedTimer sinceSent;
+    sinceSent.start();
     YesNoDialog* progress = startHeldCardSale(f);
-    QTest::qWait(int(75 * kSecond.count()));
 
     // "no": the question goes, and the progress dialog is back a little later.
     progress->confirmButton()->click();
@@ -101,7 +102,10 @@ void TestUiCardTerminal::cancelAsksAndStopsTheTerminal()
     QVERIFY(m_sim.journal(QStringLiteral("eftpos/cancel")).isEmpty());
     QCOMPARE(f.held("card"), 1);
 
-    // "yes": the terminal is told, and the sale is refused in the fiscalisation's answer.
+    // Past the 70 "seconds" of a plain sale, "yes": the terminal is told, and the sale is refused in
+    // the fiscalisation's answer.
+    QTest::qWait(std::max<int>(0, int(75 * kSecond.count() - sinceSent.elapsed())));
+    QCOMPARE(finished.count(), 0);
     f.dialog(QStringLiteral("cardProgressDialog"))->confirmButton()->click();
     QTRY_VERIFY(f.dialog(QStringLiteral("cardCancelConfirmDialog")));
     f.dialog(QStringLiteral("cardCancelConfirmDialog"))->confirmButton()->click();
