@@ -54,6 +54,7 @@ class TestUiInstantPayment : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void ourQrCodeIsPaidAndNamedInTheInvoice();
+    void defaultInstantPaymentTakesTheWholeBill();
     void methodsFollowTheCameraAndTheGateway_data();
     void methodsFollowTheCameraAndTheGateway();
     void pokaziSendsTheBuyersCode();
@@ -110,6 +111,18 @@ void TestUiInstantPayment::ourQrCodeIsPaidAndNamedInTheInvoice()
     QTRY_VERIFY(f.ds().invoice.items.isEmpty());
     QCOMPARE(f.navigator()->overlayCount(), 0);
     QVERIFY(f.alerts().isEmpty());
+}
+
+void TestUiInstantPayment::defaultInstantPaymentTakesTheWholeBill()
+{
+    PaymentFixture f(m_sim);
+    f.prefs().set(pref::defaultPaymentType, 6);
+    bill730({});
+    QCOMPARE(f.pressAndWait(), std::optional<int>(print_result::done));
+    QCOMPARE(m_sim.journal(QStringLiteral("lumo/payment")).last().body, QByteArray(R"({"amount":730.0,"ipsPokaziData":null})"));
+    const Json body = PrintUiFixture::bodyOf(f.submissions().first());
+    QCOMPARE(body["lumoTransactionId"], Json(f.onlyTransactionId().toStdString()));
+    QCOMPARE(body["invoiceRequest"]["payment"], (Json::array({ { { "amount", 730.0 }, { "paymentType", "MobileMoney" } } })));
 }
 
 void TestUiInstantPayment::methodsFollowTheCameraAndTheGateway_data()
