@@ -5,6 +5,9 @@
 #include "ui/invoice/invoice_fixture.h"
 
 #include "layouts/client_pickers.h"
+#include "localization/json_translator.h"
+#include "localization/localization.h"
+#include "localization/localization_utils.h"
 #include "screens/invoice/buyer_picker.h"
 #include "screens/invoice/e_invoice_dialog.h"
 #include "screens/invoice/invoice_sheets.h"
@@ -94,6 +97,7 @@ private Q_SLOTS:
     void refusedDuplicateKeepsTheValues();
     void formChecksAndLineRefusals();
     void buyerPickerAndCancel();
+    void looks();
 };
 
 void TestUiEInvoiceDialog::cleanup()
@@ -328,6 +332,31 @@ void TestUiEInvoiceDialog::buyerPickerAndCancel()
         QCOMPARE(dialog->controller(Field(i))->text(), QString());
     QVERIFY(dialog->cirBox()->isChecked());
     QCOMPARE(dialog->taxPointBox()->currentData().toString(), QStringLiteral("432"));
+}
+
+void TestUiEInvoiceDialog::looks()
+{
+    // Serbian Cyrillic, the longest texts, at three widths, for a look at the pictures.
+    InvoiceFixture f;
+    configure(f, QStringLiteral("ФАК-"), QStringLiteral("/2026"));
+    std::optional<AppLocale> cyrillic;
+    for (const auto& [key, locale] : kSupportedLocales())
+        if (key == QLatin1String("sr-Cyrl-RS"))
+            cyrillic = locale;
+    QVERIFY(cyrillic);
+    Translator::install(JsonTranslator::load(Localization::defaultDirectory(), *cyrillic));
+    CurrentInvoice* panel = f.openPanel();
+    for (int width : { 450, 900, 1400 }) {
+        f.window().resize(width, 900);
+        EInvoiceDialog* dialog = open(f, panel);
+        QVERIFY(dialog);
+        QTest::qWait(30);
+        QVERIFY(dialog->cirBox()->width() >= dialog->cirBox()->sizeHint().width());
+        QVERIFY(dialog->field(Field::Number)->lineEdit()->width() > 100);
+        f.screenshot(&f.window(), QStringLiteral("e-invoice-%1").arg(width));
+        QTest::keyClick(dialog->field(Field::Number)->lineEdit(), Qt::Key_Escape);
+        QTRY_VERIFY(!f.topOverlay<EInvoiceDialog>());
+    }
 }
 
 QTEST_MAIN(TestUiEInvoiceDialog)

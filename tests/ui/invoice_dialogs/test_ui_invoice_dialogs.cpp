@@ -15,6 +15,7 @@
 #include "screens/invoice/order_lines_model.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/usb_printer_utils.h"
 #include "widgets/email_dialog.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/primitives/action_buttons.h"
@@ -63,6 +64,20 @@ T* overlayContent(Navigator* navigator)
     return nullptr;
 }
 
+// A cloud terminal's USB printer that keeps what it is given; it refuses from the `failAt`-th job.
+class RecordingUsbPrinter : public UsbPrinterUtils {
+public:
+    QCoro::Task<bool> printData(QByteArray bytes) override
+    {
+        if (failAt >= 0 && printed.size() >= failAt)
+            co_return false;
+        printed << bytes;
+        co_return true;
+    }
+    QList<QByteArray> printed;
+    int failAt = -1;
+};
+
 } // namespace
 
 class TestUiInvoiceDialogs : public QObject {
@@ -72,6 +87,7 @@ private Q_SLOTS:
     void orderModelUnderTheTester();
     void orderToTheBarWithMergedLines();
     void orderRefusedKeepsTheDialog();
+    void cloudOrderPrintsItsImages();
     void emailDialogChecksConfirmsAndRemembers();
     void emailDialogWithoutMemoryAndItsClientSearch();
     void emailSaleDoesNotPrintAndLandsInTheOutbox();
@@ -184,6 +200,47 @@ void TestUiInvoiceDialogs::orderRefusedKeepsTheDialog()
     QTest::keyClick(dialog->view(), Qt::Key_Escape);
     QTRY_VERIFY(!f.topOverlay<OrderDialog>());
     QCOMPARE(f.requests(QStringLiteral("orders")).size(), qsizetype(2));
+}
+
+void TestUiInvoiceDialogs::cloudOrderPrintsItsImages()
+{
+    InvoiceFixture f;
+    Env::loadText("SN=SIM-TEST\nCLOUD=true\n");
+    DataService& ds = InvoiceFixture::ds();
+    ds.deviceSettings = Json { { "printerName", "USB" }, { "printerType", "Cpcl" }, { "receiptsDelay", 0 } };
+    ds.invoice.items = { bill(QStringLiteral("Supa"), 1), bill(QStringLiteral("Pivo"), 2) };
+    CurrentInvoice* panel = f.openPanel();
+    invoice_sheets::open(panel, QStringLiteral("OrderDialog"), QStringLiteral("nalog"));
+    OrderDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = f.topOverlay<OrderDialog>()));
+    dialog->model()->setDestination(2, QStringLiteral("bar"));
+
+    // This platform has no USB printing: the order is rendered, printing fails, the dialog stays.
+    dialog->actionButtons()->okButton()->click();
+    QTRY_COMPARE(f.toastMessages(), QStringList { QStringLiteral("printError(p=Platform not supported)") });
+    const Json body = StateSimFixture::bodyOf(f.requests(QStringLiteral("orders")).first());
+    QCOMPARE(body["print"], Json(false));
+    QCOMPARE(body["receiptImageFormat"], Json("Cpcl"));
+    QCOMPARE(f.topOverlay<OrderDialog>(), dialog);
+
+    // A printer that takes the first ticket only: printing stops there.
+    auto printer = std::make_shared<RecordingUsbPrinter>();
+    printer->failAt = 1;
+    UsbPrinterUtils::install(printer);
+    dialog->actionButtons()->okButton()->click();
+    QTRY_COMPARE(f.toastMessages().size(), qsizetype(2));
+    QCOMPARE(f.toastMessages().last(), QStringLiteral("printError(p=)"));
+    QCOMPARE(printer->printed.size(), qsizetype(1));
+
+    // Both tickets, kitchen and bar, one after the other; then the dialog closes.
+    printer->failAt = -1;
+    printer->printed.clear();
+    dialog->actionButtons()->okButton()->click();
+    QTRY_VERIFY(!f.topOverlay<OrderDialog>());
+    UsbPrinterUtils::install(nullptr);
+    QCOMPARE(printer->printed.size(), qsizetype(2));
+    QVERIFY(printer->printed.first().startsWith("! 0"));
+    QCOMPARE(f.toastMessages().size(), qsizetype(2));
 }
 
 void TestUiInvoiceDialogs::emailDialogChecksConfirmsAndRemembers()

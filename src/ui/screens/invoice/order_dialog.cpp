@@ -97,8 +97,9 @@ OrderDialog::OrderDialog(QWidget* parent)
     column->setContentsMargins(Scale::margins(16, 8, 16, 16));
     column->setSpacing(Scale::px(12));
     column->addWidget(title);
-    column->addWidget(m_view, 1);
+    column->addWidget(m_view);
     column->addWidget(m_actions);
+    column->addStretch(1);
 
     setTabOrder(m_view, m_actions->okButton());
     setTabOrder(m_actions->okButton(), m_actions->cancelButton());
@@ -118,7 +119,7 @@ void OrderDialog::fitViewHeight()
     for (int row = 0; row < m_model->rowCount(); ++row)
         height += m_view->sizeHintForRow(row);
     const int cap = Scale::px(460);
-    m_view->setMinimumHeight(qMin(height, cap));
+    m_view->setFixedHeight(qMin(height, cap));
 }
 
 bool OrderDialog::eventFilter(QObject* watched, QEvent* event)
