@@ -15,6 +15,7 @@
 #include "screens/invoice/order_lines_model.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/large_route.h"
 #include "utils/usb_printer_utils.h"
 #include "widgets/email_dialog.h"
 #include "widgets/modal_sheet.h"
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void emailDialogChecksConfirmsAndRemembers();
     void emailDialogWithoutMemoryAndItsClientSearch();
     void emailSaleDoesNotPrintAndLandsInTheOutbox();
+    void emailSaleOnTheWideLayout();
     void emailAddressesStayOneQueryValue();
     void looks();
 
@@ -380,6 +382,32 @@ void TestUiInvoiceDialogs::emailSaleDoesNotPrintAndLandsInTheOutbox()
     QTRY_VERIFY(f.ds().invoice.items.isEmpty());
     QTRY_VERIFY(!overlayContent<EmailDialog>(f.navigator()));
     QVERIFY(f.alerts().isEmpty());
+}
+
+void TestUiInvoiceDialogs::emailSaleOnTheWideLayout()
+{
+    // The sheet stays up while the receipt goes; the road closes it after.
+    PrintUiFixture f(*m_sim);
+    PrintRoadSeams::instance().emailDialog = openEmailSheetForRoad;
+    AdaptiveLayoutRoute::instance().setIsLarge(true);
+    bill730({ Payment(730, PaymentType::Cash) });
+    QSignalSpy finished(f.road(), &PrintRoad::finished);
+    f.road()->sendAsEmail();
+    EmailDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = overlayContent<EmailDialog>(f.navigator())));
+    QPointer<EmailDialog> wide(dialog);
+    dialog->field()->setText(QStringLiteral("drugi@example.rs"));
+    dialog->buttons()->okButton()->click();
+    QTRY_VERIFY(dialog->confirmation());
+    f.sim().delay(QStringLiteral("invoices"), 300, 1, QStringLiteral("POST"));
+    dialog->confirmation()->confirmButton()->click();
+    QTest::qWait(100);
+    QVERIFY(!wide.isNull());
+    QTRY_COMPARE(finished.count(), 1);
+    QCOMPARE(finished.first().first().value<std::optional<int>>(), std::optional<int>(print_result::done));
+    QTRY_VERIFY(wide.isNull());
+    QCOMPARE(f.sim().outbox().size(), size_t(1));
+    QCOMPARE(f.sim().outbox()[0]["to"], Json("drugi@example.rs"));
 }
 
 void TestUiInvoiceDialogs::emailAddressesStayOneQueryValue()
