@@ -353,6 +353,7 @@ void TestUiInvoiceDialogs::emailSaleDoesNotPrintAndLandsInTheOutbox()
 {
     PrintUiFixture f(*m_sim);
     PrintRoadSeams::instance().emailDialog = openEmailSheetForRoad;
+    f.road()->setEmbedded(true);
     // The printer is out of paper: an e-mail does not need it.
     QVERIFY(f.sim().setModes(Json { { "printerStatus", 2 } }));
     bill730({ Payment(730, PaymentType::Cash) });
@@ -390,6 +391,8 @@ void TestUiInvoiceDialogs::emailSaleOnTheWideLayout()
     PrintUiFixture f(*m_sim);
     PrintRoadSeams::instance().emailDialog = openEmailSheetForRoad;
     AdaptiveLayoutRoute::instance().setIsLarge(true);
+    // Embedded, as on the wide home layout: the panel stays after the sale.
+    f.road()->setEmbedded(true);
     bill730({ Payment(730, PaymentType::Cash) });
     QSignalSpy finished(f.road(), &PrintRoad::finished);
     f.road()->sendAsEmail();

@@ -17,12 +17,16 @@ QCoro::Task<void> runRoad(PrintRoadSeams::Send send, QString address, QPointer<Q
                           QPointer<SignalLatch> done)
 {
     try {
-        co_await send(std::move(address), std::move(dialog));
+        co_await send(std::move(address), dialog);
     } catch (...) {
         if (done)
             done->release();
         throw;
     }
+    // The road closes the sheet it kept up on the wide layout; when it could not (its panel went
+    // with the sale), the sheet must not outlive the send.
+    if (dialog)
+        closeEnclosingRoute(dialog);
     if (done)
         done->release();
 }
