@@ -111,6 +111,9 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     column->addWidget(m_buttons);
     column->addStretch(1);
 
+    // Enter presses the button that holds the focus.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     setFocusProxy(m_field);
     setTabOrder(m_field, m_clients);
     QWidget* last = m_clients;

@@ -327,7 +327,8 @@ void TestUiEInvoiceDialog::buyerPickerAndCancel()
 
     // Cancel empties every text field, dates and number included; CIR and tax point stay.
     dialog->taxPointBox()->setCurrentIndex(2);
-    dialog->actionButtons()->cancelButton()->click();
+    dialog->actionButtons()->cancelButton()->setFocus();
+    QTest::keyClick(dialog->actionButtons()->cancelButton(), Qt::Key_Return);
     for (int i = 0; i < Field::FieldCount; ++i)
         QCOMPARE(dialog->controller(Field(i))->text(), QString());
     QVERIFY(dialog->cirBox()->isChecked());

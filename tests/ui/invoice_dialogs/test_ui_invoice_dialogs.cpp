@@ -188,8 +188,9 @@ void TestUiInvoiceDialogs::orderRefusedKeepsTheDialog()
     QTRY_COMPARE(f.toastMessages(), QStringList { QStringLiteral("error") });
     QTest::qWait(50);
     QCOMPARE(f.topOverlay<OrderDialog>(), dialog);
-    // A second try goes out.
-    dialog->actionButtons()->okButton()->click();
+    // A second try goes out: Enter on the focused print button.
+    dialog->actionButtons()->okButton()->setFocus();
+    QTest::keyClick(dialog->actionButtons()->okButton(), Qt::Key_Return);
     QTRY_VERIFY(!f.topOverlay<OrderDialog>());
     const Json body = StateSimFixture::bodyOf(f.requests(QStringLiteral("orders")).last());
     QCOMPARE(body["articlesForKitchen"][0]["name"], Json("Supa"));

@@ -246,6 +246,9 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
     m_actions->setParent(this);
     column->addWidget(m_actions);
 
+    // Enter presses the button that holds the focus.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     // Enter walks the form; on the last field it confirms.
     QWidget* previous = nullptr;
     auto chain = [&previous, this](QWidget* next) {

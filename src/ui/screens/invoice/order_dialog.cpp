@@ -101,6 +101,9 @@ OrderDialog::OrderDialog(QWidget* parent)
     column->addWidget(m_actions);
     column->addStretch(1);
 
+    // Enter presses the button that holds the focus.
+    for (QPushButton* button : findChildren<QPushButton*>())
+        button->setAutoDefault(true);
     setTabOrder(m_view, m_actions->okButton());
     setTabOrder(m_actions->okButton(), m_actions->cancelButton());
     setFocusProxy(m_view);
