@@ -125,6 +125,13 @@ void OrderDialog::fitViewHeight()
     m_view->setFixedHeight(qMin(height, cap));
 }
 
+void OrderDialog::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Titles wrap anew at another width.
+    fitViewHeight();
+}
+
 bool OrderDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_view && event->type() == QEvent::KeyPress) {
