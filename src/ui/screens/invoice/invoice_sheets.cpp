@@ -1,5 +1,6 @@
 #include "screens/invoice/invoice_sheets.h"
 
+#include "screens/invoice/details_dialog.h"
 #include "screens/invoice/discount_dialog.h"
 #include "screens/invoice/e_invoice_dialog.h"
 #include "screens/invoice/final_invoice_dialog.h"
@@ -19,6 +20,8 @@ QWidget* build(const QString& name)
         return new DiscountDialog;
     if (name == QLatin1String("PaymentDialog"))
         return new PaymentDialog(DataService::instance().currentSum());
+    if (name == QLatin1String("DetailsDialog"))
+        return new DetailsDialog;
     if (name == QLatin1String("FinalInvoiceDialog"))
         return new FinalInvoiceDialog;
     if (name == QLatin1String("OrderDialog"))
