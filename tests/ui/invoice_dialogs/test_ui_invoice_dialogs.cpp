@@ -430,10 +430,21 @@ void TestUiInvoiceDialogs::emailAddressesStayOneQueryValue()
     QCOMPARE(requests.size(), qsizetype(1));
     QVERIFY2(requests.first().query.contains(QStringLiteral("email=a%2Bb%40example.rs%26print%3Dtrue%23x")),
              qPrintable(requests.first().query));
-    const Json outbox = f.sim().outbox();
+    Json outbox = f.sim().outbox();
     QCOMPARE(outbox.size(), size_t(1));
     QCOMPARE(outbox[0]["to"], Json(address.toStdString()));
     QCOMPARE(outbox[0]["kind"], Json("deliveryNote"));
+
+    // E-invoices and reports go through the outbox as well.
+    StateSimFixture::await(PosMwUtils::emailEInvoice(1, QStringLiteral("sales"), QStringLiteral("kupac@example.rs")));
+    StateSimFixture::await(PosMwUtils::getReport(QStringLiteral("transactions"),
+                                                 Json { { "format", "xlsx" }, { "email", "knjige@example.rs" } }));
+    outbox = f.sim().outbox();
+    QCOMPARE(outbox.size(), size_t(3));
+    QCOMPARE(json::dump(outbox[1]), QByteArray("{\"kind\":\"eInvoice\",\"to\":\"kupac@example.rs\",\"document\":\"ЕФ-2024-001\",\"format\":\"Pdf\"}"));
+    QCOMPARE(outbox[2]["kind"], Json("report"));
+    QCOMPARE(outbox[2]["to"], Json("knjige@example.rs"));
+    QCOMPARE(outbox[2]["format"], Json("xlsx"));
 }
 
 void TestUiInvoiceDialogs::looks()
