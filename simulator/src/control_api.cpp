@@ -1,6 +1,7 @@
 #include "control_api.h"
 
 #include "routes_einvoices.h"
+#include "routes_payments.h"
 #include "sim_server.h"
 #include "ws_channel.h"
 
@@ -139,6 +140,25 @@ void ControlApi::install(SimRouter& router, SimServer& server)
         const Json stored = EInvoiceRoutes::storeEInvoice(s->context(), kind, invoice);
         if (kind == QLatin1String("purchase")) s->context().pushStatus(QStringLiteral("EFakturaUpdate"));
         return SimResponse::json(stored);
+    });
+    // The payment gateway's buyer and the card terminal (PaymentRoutes).
+    router.post(QStringLiteral("lumo"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::configureGateway(s->context(), r.json());
+    });
+    router.post(QStringLiteral("lumo/pay"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::settle(s->context(), r.json(), true);
+    });
+    router.post(QStringLiteral("lumo/decline"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::settle(s->context(), r.json(), false);
+    });
+    router.post(QStringLiteral("eftpos"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::configureTerminal(s->context(), r.json());
+    });
+    router.post(QStringLiteral("eftpos/pay"), [s](const SimRequest&, const SimRouter::Args&) {
+        return PaymentRoutes::cardPaid(s->context());
+    });
+    router.get(QStringLiteral("held"), [s](const SimRequest&, const SimRouter::Args&) {
+        return PaymentRoutes::held(s->context());
     });
     router.post(QStringLiteral("ws/drop"), [s](const SimRequest&, const SimRouter::Args&) {
         s->ws().dropAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "fiscal_state.h"
+#include "payment_holds.h"
 #include "sim_json.h"
 #include "sim_options.h"
 #include "sim_store.h"
@@ -33,6 +34,7 @@ public:
     QList<Json> outbox;               // the e-mails the middleware sent, oldest first
     quint64 requestSerial = 0;        // the serial of the last API request received
     quint64 eftPosCancelSerial = 0;   // the serial of the last card-terminal cancel
+    PaymentHolds paymentHolds;        // fiscalisations waiting for the terminal or the buyer
 
     // The time as the fiscal processor writes it: local time with its UTC offset.
     static QString nowIso();

@@ -1,6 +1,8 @@
 #include "screens/invoice/print_road_seams.h"
 
 #include "screens/invoice/advance_payment_dialog.h"
+#include "screens/invoice/card_terminal.h"
+#include "screens/invoice/instant_payment.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
@@ -16,21 +18,6 @@ QCoro::Task<void> placeholderSheet(QPointer<QWidget> context, QString name)
     auto* page = new PlaceholderPage(name, QString());
     page->setObjectName(QStringLiteral("placeholder_") + name);
     co_await myModal(context, page);
-}
-
-QCoro::Task<std::optional<InstantPaymentMethod>> noInstantPayment(QPointer<QWidget> context)
-{
-    AlertOptions options;
-    options.context = context;
-    co_await showAlertDialog(translate(QStringLiteral("ipsNoPaymentMethodAllowed")), options);
-    co_return std::nullopt;
-}
-
-QCoro::Task<InstantPaymentOutcome> notPaid(QPointer<PrintRoad>, std::optional<QString>)
-{
-    InstantPaymentOutcome outcome;
-    outcome.status = InstantPaymentOutcome::Status::Failed;
-    co_return outcome;
 }
 
 // The advance split; the road goes on only after a confirmed split, once the sheet has closed.
@@ -50,11 +37,9 @@ PrintRoadSeams defaults()
 {
     PrintRoadSeams seams;
     seams.advancePayment = advanceSplit;
-    seams.chooseInstantPayment = noInstantPayment;
-    seams.instantPayment = notPaid;
-    // The middleware drives the terminal while it handles the invoice; without the dialog there
-    // is only no way to cancel from here.
-    seams.cardTerminal = [](PrintRoad&) {};
+    seams.chooseInstantPayment = InstantPayment::chooseMethod;
+    seams.instantPayment = InstantPayment::pay;
+    seams.cardTerminal = CardTerminal::showProgress;
     seams.emailDialog = [](QPointer<QWidget> context, PrintRoadSeams::Send) {
         return placeholderSheet(context, QStringLiteral("EmailDialog"));
     };
