@@ -8,7 +8,6 @@
 #include "localization/json_translator.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
-#include "screens/invoice/email_road_sheet.h"
 #include "screens/invoice/invoice_sheets.h"
 #include "screens/invoice/order_dialog.h"
 #include "screens/invoice/order_line_delegate.h"
@@ -353,7 +352,6 @@ void TestUiInvoiceDialogs::emailDialogWithoutMemoryAndItsClientSearch()
 void TestUiInvoiceDialogs::emailSaleDoesNotPrintAndLandsInTheOutbox()
 {
     PrintUiFixture f(*m_sim);
-    PrintRoadSeams::instance().emailDialog = openEmailSheetForRoad;
     f.road()->setEmbedded(true);
     // The printer is out of paper: an e-mail does not need it.
     QVERIFY(f.sim().setModes(Json { { "printerStatus", 2 } }));
@@ -390,7 +388,6 @@ void TestUiInvoiceDialogs::emailSaleOnTheWideLayout()
 {
     // The sheet stays up while the receipt goes; the road closes it after.
     PrintUiFixture f(*m_sim);
-    PrintRoadSeams::instance().emailDialog = openEmailSheetForRoad;
     AdaptiveLayoutRoute::instance().setIsLarge(true);
     // Embedded, as on the wide home layout: the panel stays after the sale.
     f.road()->setEmbedded(true);

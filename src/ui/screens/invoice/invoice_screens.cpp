@@ -2,9 +2,7 @@
 
 #include "layouts/home_panels.h"
 #include "screens/invoice/current_invoice.h"
-#include "screens/invoice/email_road_sheet.h"
 #include "screens/invoice/item_quantity.h"
-#include "screens/invoice/print_road_seams.h"
 
 void installInvoiceScreens()
 {
@@ -13,5 +11,4 @@ void installInvoiceScreens()
     factories.openItemQuantity = [](QWidget* context, const Item& item, bool update, bool eInvoice) {
         ItemQuantity::open(context, item, update, eInvoice);
     };
-    PrintRoadSeams::instance().emailDialog = openEmailSheetForRoad;
 }
