@@ -273,15 +273,31 @@ SimResponse EInvoiceRoutes::attachment(const QString& kind, const QString& id, c
 SimResponse EInvoiceRoutes::changeStatus(const SimRequest& request, const QString& kind, const QString& id, const QString& action)
 {
     if (kind.isEmpty()) return unknownKind();
-    struct Change { const char* kind; const char* action; const char* status; const char* commentKey; };
-    static const Change changes[] = {{"sales", "cancel", "Cancelled", "cancelComment"},
-                                     {"sales", "storno", "Storno", "stornoComment"},
-                                     {"purchase", "accept", "Approved", "comment"},
-                                     {"purchase", "reject", "Rejected", "comment"}};
+    struct Change { const char* kind; const char* action; const char* status; const char* commentKey; bool needsComment; QStringList from; };
+    // The e-invoice system allows a change only from these statuses; anything else it refuses.
+    static const QStringList purchaseOpen{QStringLiteral("New"), QStringLiteral("Seen"), QStringLiteral("Reminded"),
+                                          QStringLiteral("ReNotified"), QStringLiteral("Received")};
+    static const QStringList salesLive{QStringLiteral("New"), QStringLiteral("Draft"), QStringLiteral("Sent"), QStringLiteral("Paid"),
+                                       QStringLiteral("OverDue"), QStringLiteral("Sending"), QStringLiteral("Approved"),
+                                       QStringLiteral("Rejected")};
+    static const Change changes[] = {
+        {"sales", "cancel", "Cancelled", "cancelComment", true, {QStringLiteral("New"), QStringLiteral("Draft"), QStringLiteral("Sent"), QStringLiteral("Sending")}},
+        {"sales", "storno", "Storno", "stornoComment", true, salesLive},
+        {"purchase", "accept", "Approved", "comment", false, purchaseOpen + QStringList{QStringLiteral("Rejected")}},
+        {"purchase", "reject", "Rejected", "comment", true, purchaseOpen}};
     for (const Change& change : changes) {
         if (kind != QLatin1String(change.kind) || action != QLatin1String(change.action)) continue;
         auto invoice = find(kind, id);
         if (!invoice) return SimResponse::notFound(QStringLiteral("E-invoice"));
+        const QString status = js::str(*invoice, "status");
+        if (!change.from.contains(status)) {
+            Json error = Json{{"message", js::s(QStringLiteral("The e-invoice system refused the change: the e-invoice is %1").arg(status))},
+                              {"details", nullptr}, {"statusCode", 409}};
+            return SimResponse::json(error, 409);
+        }
+        if (change.needsComment && js::str(request.json(), "comment").trimmed().isEmpty()) {
+            return SimResponse::badRequest(QStringLiteral("A comment is required"));
+        }
         (*invoice)["status"] = change.status;
         (*invoice)[change.commentKey] = request.json().value("comment", Json(nullptr));
         update(kind, *invoice);

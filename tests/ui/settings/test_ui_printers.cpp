@@ -6,7 +6,7 @@
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/printing/invoice_print_data.h"
-#include "screens/settings/printing/labelled_choice.h"
+#include "screens/settings/printing/print_choice.h"
 #include "screens/settings/printing/multi_line_field.h"
 #include "screens/settings/printing/print_setup.h"
 #include "screens/settings/printing/printer_record.h"
@@ -50,7 +50,7 @@ void readSettings(SettingsFixture& f)
     f.ds().deviceSettings = std::get<Json>(map);
 }
 
-void choose(LabelledChoice* choice, const QString& value)
+void choose(PrintChoice* choice, const QString& value)
 {
     QComboBox* combo = choice->combo();
     const int index = combo->findData(value);

@@ -11,13 +11,13 @@ class QLabel;
 // A caption over a dropdown, for the print forms. It keeps no value of its own: the form sets the
 // items and the value it holds, and hears the cashier's choice. A value that is not among the items
 // shows no selection, only the hint. Locked, it accepts no choice.
-class LabelledChoice : public QWidget {
+class PrintChoice : public QWidget {
     Q_OBJECT
 public:
     // Each item: the value and the text shown for it.
     using Items = QList<QPair<QString, QString>>;
 
-    explicit LabelledChoice(const QString& name, QWidget* parent = nullptr);
+    explicit PrintChoice(const QString& name, QWidget* parent = nullptr);
 
     void setCaption(const QString& text);
     void setHint(const QString& text);

@@ -1,4 +1,4 @@
-#include "screens/settings/printing/labelled_choice.h"
+#include "screens/settings/printing/print_choice.h"
 
 #include "utils/scale.h"
 
@@ -7,7 +7,7 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
-LabelledChoice::LabelledChoice(const QString& name, QWidget* parent)
+PrintChoice::PrintChoice(const QString& name, QWidget* parent)
     : QWidget(parent)
     , m_caption(new QLabel(this))
     , m_combo(new QComboBox(this))
@@ -32,17 +32,17 @@ LabelledChoice::LabelledChoice(const QString& name, QWidget* parent)
     });
 }
 
-void LabelledChoice::setCaption(const QString& text)
+void PrintChoice::setCaption(const QString& text)
 {
     m_caption->setText(text);
 }
 
-void LabelledChoice::setHint(const QString& text)
+void PrintChoice::setHint(const QString& text)
 {
     m_combo->setPlaceholderText(text);
 }
 
-void LabelledChoice::setItems(const Items& items)
+void PrintChoice::setItems(const Items& items)
 {
     const QSignalBlocker blocker(m_combo);
     const QString current = value();
@@ -60,7 +60,7 @@ void LabelledChoice::setItems(const Items& items)
     setValue(current);
 }
 
-void LabelledChoice::setValue(const QString& value)
+void PrintChoice::setValue(const QString& value)
 {
     const QSignalBlocker blocker(m_combo);
     int index = -1;
@@ -73,12 +73,12 @@ void LabelledChoice::setValue(const QString& value)
     m_combo->setCurrentIndex(index);
 }
 
-void LabelledChoice::setLocked(bool locked)
+void PrintChoice::setLocked(bool locked)
 {
     m_combo->setEnabled(!locked);
 }
 
-QString LabelledChoice::value() const
+QString PrintChoice::value() const
 {
     return m_combo->currentIndex() < 0 ? QString() : m_combo->currentData().toString();
 }
