@@ -85,6 +85,7 @@ Json FinancialRoutes::totals(const QString& where, const QVariantList& bindings)
     QMap<QString, double> byCashier;
     QMap<QString, double> byPayment;
     QMap<QString, Json> byTax;
+    QMap<QString, double> taxSums;
     while (query.next()) {
         const double sign = query.value(0).toInt() == 1 ? -1 : 1;
         const Json transaction = js::parse(query.value(1).toByteArray());
@@ -114,13 +115,17 @@ Json FinancialRoutes::totals(const QString& where, const QVariantList& bindings)
                 entry = Json{{"amount", 0.0}, {"category", js::s(js::str(tax, "categoryName"))}, {"label", js::s(label)},
                              {"rate", js::num(tax, "rate")}};
             }
-            entry["amount"] = FiscalSigner::round2(js::num(entry, "amount") + sign * js::num(tax, "amount"));
+            // Tax amounts are signed with four decimals: sum them as signed, round the sum once.
+            taxSums[label] += sign * js::num(tax, "amount");
         }
     }
     Json articles = Json::array();
     for (const Json& entry : std::as_const(byArticle)) articles.push_back(entry);
     Json taxes = Json::array();
-    for (const Json& entry : std::as_const(byTax)) taxes.push_back(entry);
+    for (auto it = byTax.begin(); it != byTax.end(); ++it) {
+        it.value()["amount"] = FiscalSigner::round2(taxSums.value(it.key()));
+        taxes.push_back(it.value());
+    }
     Json out = Json::object();
     out["total"] = FiscalSigner::round2(total);
     out["totalByArticle"] = articles;

@@ -1,7 +1,9 @@
 #include "sim_documents.h"
 
 // The reader answers UTF-8 texts.
+#ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
+#endif
 
 #include <QBuffer>
 #include <QPainter>
