@@ -33,6 +33,7 @@
 #include "utils/formats.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/email_dialog.h"
+#include "widgets/main_navigation_bar.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/viewers/pdf_view_page.h"
 #include "widgets/placeholder_page.h"
@@ -476,7 +477,13 @@ void TestUiReports::transactionsSaveAndSend()
     form->emailField()->setText(QStringLiteral("not-an-address"));
     QTest::mouseClick(form->sendButton(), Qt::LeftButton);
     QVERIFY(form->emailError()->isVisibleTo(form));
+    // "Normal" and "Advance" are ticked at first.
+    QList<bool> ticked;
+    for (QCheckBox* box : form->invoiceTypeBoxes())
+        ticked.append(box->isChecked());
+    QCOMPARE(ticked, (QList<bool> { true, false, false, false, true }));
     form->invoiceTypeBoxes().at(1)->setChecked(true);
+    form->invoiceTypeBoxes().at(4)->setChecked(false);
     QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(saved->size(), 1);
     QVERIFY(saved->first().first.endsWith(QStringLiteral(".xlsx")));
@@ -487,7 +494,7 @@ void TestUiReports::transactionsSaveAndSend()
     const Json saveBody = f.bodies(QStringLiteral("financial/report/transactions")).value(0);
     QCOMPARE(saveBody, (Json { { "fromDate", "2026-12-01" }, { "toDate", "2026-12-01" }, { "print", false },
                            { "email", nullptr }, { "format", "xlsx" }, { "language", "sr-Cyrl-RS" },
-                           { "invoiceTypes", Json { "Proforma" } } }));
+                           { "invoiceTypes", Json { "Normal", "Proforma" } } }));
     f.navigator()->removeOverlay(f.topOverlay<AlertDialog>());
 
     // A cancelled save says nothing.
@@ -735,8 +742,13 @@ void TestUiReports::looksInSerbianAtThreeWidths()
     ReportsFixture f(m_sim, nullptr, true, width);
     Localization localization;
     localization.setLocale(AppLocale { QStringLiteral("sr"), QString(), QStringLiteral("RS") });
+    // The shell takes the wide layout from 1020 pixels on.
+    AdaptiveLayoutRoute::instance().setIsLarge(width >= 1020);
     Reports* screen = f.openReports();
-    QTRY_VERIFY(screen->cashData()->summary().has_value());
+    screen->setGroupOpen(QStringLiteral("advanceReceiptsReport"), true);
+    screen->setGroupOpen(QStringLiteral("inventoryReport"), true);
+    if (width < 1020)
+        QTRY_VERIFY(screen->cashData()->summary().has_value());
     QTest::qWait(50);
     const auto checkRoom = [](QWidget* root) {
         for (QLabel* label : root->findChildren<QLabel*>()) {
@@ -753,6 +765,25 @@ void TestUiReports::looksInSerbianAtThreeWidths()
     };
     checkRoom(screen);
     f.screenshot(QStringLiteral("reports-sr-%1").arg(width));
+    if (width >= 1020) {
+        // The cash register opens as a page of the secondary pane.
+        AdaptiveLayoutRoute::instance().setSelectedMenu(MyNavigation::kReports);
+        QTest::mouseClick(screen->cashRegisterEntry(), Qt::LeftButton);
+        QTRY_COMPARE(AdaptiveLayoutRoute::instance().history().size(), 1);
+        QVERIFY(qobject_cast<CashData*>(AdaptiveLayoutRoute::instance().history().first().page.data()));
+        // Narrower again: the panel takes the entry's place.
+        AdaptiveLayoutRoute::instance().setIsLarge(false);
+        AdaptiveLayoutRoute::instance().reset();
+        QTRY_VERIFY(screen->cashData() && screen->cashData()->isVisible());
+        QTRY_VERIFY(screen->cashData()->summary().has_value());
+    } else {
+        QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
+        QTRY_VERIFY(f.sheetContent<ReportPreview>());
+        QTest::qWait(50);
+        checkRoom(f.sheetContent<ReportPreview>());
+        f.screenshot(QStringLiteral("preview-sr-%1").arg(width));
+        f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
+    }
     auto run = screen->cashData()->runAction(CashData::deposit);
     QTRY_VERIFY(f.sheetContent<FinancialParams>());
     QTest::qWait(50);

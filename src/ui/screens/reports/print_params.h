@@ -5,22 +5,27 @@
 #include <QList>
 #include <QWidget>
 
+class DateDropdownItem;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TextController;
 
-// The date-range form of a report: "dd.MM.yyyy" or two such dates joined by "-". Confirm with an
-// empty or unreadable range does nothing.
-// The transactions report adds its invoice types and an e-mail address, and confirms either by
-// saving to a file (any e-mail text) or by sending to a valid address.
+// The date-range form of a report: "dd.MM.yyyy" or two such dates joined by "-", today at first,
+// with the shell's preset ranges. Confirm with an empty or unreadable range does nothing.
+// The transactions report adds an e-mail address and its invoice types ("Normal" and "Advance"
+// ticked at first), and confirms either by sending to a valid address or by saving to a file
+// (any e-mail text). The e-mail text is remembered either way.
 class PrintParams : public QWidget {
     Q_OBJECT
 public:
     explicit PrintParams(QString title, bool isTransactions = false, QWidget* parent = nullptr);
 
-    QLineEdit* rangeField() const { return m_range; }
+    DateDropdownItem* dateItem() const { return m_dateItem; }
+    QLineEdit* rangeField() const;
+    // "confirm", or "saveToFile" on the transactions form.
     QPushButton* confirmButton() const { return m_confirm; }
     QLineEdit* emailField() const { return m_email; }
     QPushButton* sendButton() const { return m_send; }
@@ -37,8 +42,9 @@ protected:
 private:
     void confirm(bool send);
 
-    QLineEdit* m_range;
-    QPushButton* m_confirm;
+    TextController* m_date;
+    DateDropdownItem* m_dateItem;
+    QPushButton* m_confirm = nullptr;
     QLineEdit* m_email = nullptr;
     QPushButton* m_send = nullptr;
     QLabel* m_emailError = nullptr;

@@ -39,19 +39,19 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_print->setObjectName(QStringLiteral("reportPrint"));
-    m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().iconColor));
+    m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().raisedButtonText));
     buttons->addWidget(m_print);
     const auto& cashier = DataService::instance().cashier;
     if (cashier && cashier->hasRights(QStringLiteral("reports"), QStringLiteral("invoiceToEmail"))) {
         m_save = new QPushButton(translate(QStringLiteral("save")), this);
         m_save->setObjectName(QStringLiteral("reportSave"));
-        m_save->setIcon(Icons::icon(QStringLiteral("save"), theme_applier::activeTheme().iconColor));
+        m_save->setIcon(Icons::icon(QStringLiteral("save"), theme_applier::activeTheme().raisedButtonText));
         buttons->addWidget(m_save);
         connect(m_save, &QPushButton::clicked, this,
             [this] { startDetached(report_utils::save(this, m_body, m_path), QStringLiteral("report save")); });
         m_email = new QPushButton(translate(QStringLiteral("email")), this);
         m_email->setObjectName(QStringLiteral("reportEmail"));
-        m_email->setIcon(Icons::icon(QStringLiteral("email"), theme_applier::activeTheme().iconColor));
+        m_email->setIcon(Icons::icon(QStringLiteral("email"), theme_applier::activeTheme().raisedButtonText));
         buttons->addWidget(m_email);
         connect(m_email, &QPushButton::clicked, this, [this] { report_utils::email(this, m_body, m_path); });
     }
