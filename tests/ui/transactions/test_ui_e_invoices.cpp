@@ -666,6 +666,9 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
     QTRY_VERIFY((email = f.overlay<EmailDialog>()) != nullptr);
     email->field()->setText(QStringLiteral("nabavka@marketlipa.example"));
     email->submit();
+    // The address is confirmed before it goes.
+    QTRY_VERIFY(email->confirmation());
+    email->confirmation()->confirmButton()->click();
     QTRY_COMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/email").arg(id)).size(), 1);
     QCOMPARE(StateSimFixture::bodyOf(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/email").arg(id))[0]),
              Json({ { "email", "nabavka@marketlipa.example" } }));
