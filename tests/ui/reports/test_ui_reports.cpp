@@ -46,6 +46,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -532,17 +533,21 @@ void TestUiReports::shownReportIsMailed()
     QTest::keyClick(dialog->field(), Qt::Key_Return);
     QTest::qWait(50);
     QCOMPARE(f.bodies(QStringLiteral("financial/report/summary")).size(), 1);
+    // The report goes as a spreadsheet or a PDF; the question names the address.
+    QVERIFY(dialog->formatBox());
+    QCOMPARE(dialog->selectedFormat(), std::optional<QString>(QStringLiteral("xlsx")));
+    dialog->formatBox()->setCurrentIndex(dialog->formatBox()->findData(QStringLiteral("pdf")));
+    QCOMPARE(dialog->selectedFormat(), std::optional<QString>(QStringLiteral("pdf")));
     dialog->field()->setText(QStringLiteral("ana@example.com"));
     QTest::keyClick(dialog->field(), Qt::Key_Return);
-    // A confirmation question, where the dialog asks one.
-    QTest::qWait(50);
-    if (auto* question = f.topOverlay<YesNoDialog>())
-        QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QVERIFY(f.topOverlay<YesNoDialog>()->text().startsWith(QStringLiteral("sendInventoryConfirm")));
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
     QTRY_VERIFY(f.topOverlay<AlertDialog>());
     QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportEmailed"));
     const Json mailed = f.bodies(QStringLiteral("financial/report/summary")).value(1);
     QCOMPARE(mailed["email"], Json("ana@example.com"));
-    QVERIFY(report_utils::emailFormats().contains(QString::fromStdString(mailed["format"].get<std::string>())));
+    QCOMPARE(mailed["format"], Json("pdf"));
     QCOMPARE(mailed["cashier"], Json("Ana"));
     QCOMPARE(f.ds().prefs->get(pref::lastSendEmailAdr), QStringLiteral("ana@example.com"));
     QVERIFY(!f.sheetContent<EmailDialog>());
@@ -554,10 +559,10 @@ void TestUiReports::shownReportIsMailed()
     m_sim.failNext(QStringLiteral("financial/report/summary"), 400, Json { { "message", "Mail server down" } });
     report_utils::email(f.sheetContent<ReportPreview>(), Json { { "cashier", "Ana" } }, QStringLiteral("summary"));
     QTRY_VERIFY(f.sheetContent<EmailDialog>());
+    QCOMPARE(f.sheetContent<EmailDialog>()->field()->text(), QStringLiteral("ana@example.com"));
     QTest::keyClick(f.sheetContent<EmailDialog>()->field(), Qt::Key_Return);
-    QTest::qWait(50);
-    if (auto* question = f.topOverlay<YesNoDialog>())
-        QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
     QTRY_VERIFY(f.topOverlay<AlertDialog>());
     QVERIFY(f.topOverlay<AlertDialog>()->message().contains(QStringLiteral("Mail server down")));
 }

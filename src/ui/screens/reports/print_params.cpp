@@ -11,6 +11,7 @@
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/date_dropdown_item.h"
+#include "widgets/email_dialog.h"
 #include "widgets/viewers/page_closer.h"
 
 #include <QCheckBox>
@@ -20,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -126,8 +126,8 @@ void PrintParams::confirm(bool send)
     }
     if (m_email) {
         const QString address = m_email->text().trimmed();
-        static const QRegularExpression shape(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
-        if (send && !shape.match(address).hasMatch()) {
+        if (const std::optional<QString> problem = send ? validateEmail(address) : std::nullopt) {
+            m_emailError->setText(*problem);
             m_emailError->show();
             m_email->setFocus();
             return;

@@ -7,13 +7,11 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/pos_mw_utils.h"
-#include "utils/preference_keys.h"
 #include "utils/usb_printer_utils.h"
 #include "widgets/email_dialog.h"
 #include "widgets/viewers/page_closer.h"
 #include "widgets/viewers/pdf_printing.h"
 
-#include <QLineEdit>
 #include <QTimer>
 
 #include <stdexcept>
@@ -38,14 +36,6 @@ bool maySend()
 void showError(QPointer<QWidget> context, const std::exception& error)
 {
     showAlertDialog(QString::fromUtf8(error.what()), AlertOptions().inContext(context));
-}
-
-// The format a mailed report goes in: the last one chosen when it is one of ours.
-QString mailFormat()
-{
-    const auto& prefs = DataService::instance().prefs;
-    const std::optional<QString> last = prefs ? prefs->get(pref::lastSendEmailFormat) : std::nullopt;
-    return last && emailFormats().contains(*last) ? *last : emailFormats().constFirst();
 }
 
 QCoro::Task<void> mail(QPointer<QWidget> context, Json body, QString path, QString address, QString format)
@@ -142,16 +132,16 @@ QCoro::Task<void> save(QPointer<QWidget> context, Json body, QString path)
 
 void email(QPointer<QWidget> context, Json body, QString path)
 {
-    const QString format = mailFormat();
-    auto* dialog = new EmailDialog([context, body, path, format](const QString& address) {
-        // The address sent to is the one offered next time.
-        if (const auto& prefs = DataService::instance().prefs)
-            prefs->set(pref::lastSendEmailAdr, address);
-        startDetached(mail(context, body, path, address, format), QStringLiteral("report e-mail"));
-    });
+    EmailDialogOptions options;
+    options.onSend = [context, body, path](QString address, std::optional<QString> format) {
+        startDetached(mail(context, body, path, std::move(address), format.value_or(emailFormats().constFirst())),
+            QStringLiteral("report e-mail"));
+    };
+    options.rememberAddress = true;
+    options.confirmText = QStringLiteral("sendInventoryConfirm");
+    options.formats = emailFormats();
+    auto* dialog = new EmailDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("reportEmailDialog"));
-    if (const auto& prefs = DataService::instance().prefs)
-        dialog->field()->setText(prefs->get(pref::lastSendEmailAdr));
     QPointer<EmailDialog> guard(dialog);
     QObject::connect(dialog, &EmailDialog::closeRequested, dialog, [guard] {
         QTimer::singleShot(0, guard, [guard] {
@@ -159,10 +149,10 @@ void email(QPointer<QWidget> context, Json body, QString path)
                 closeEnclosingRoute(guard);
         });
     });
-    ModalOptions options;
+    ModalOptions sheet;
     // A small question over the report, not a page in place of it.
-    options.asModalOnLarge = true;
-    startDetached(myModal(context, dialog, options), QStringLiteral("report e-mail dialog"));
+    sheet.asModalOnLarge = true;
+    startDetached(myModal(context, dialog, sheet), QStringLiteral("report e-mail dialog"));
     dialog->setFocus();
 }
 
