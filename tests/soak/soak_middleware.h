@@ -3,6 +3,7 @@
 #include "soak_faults.h"
 
 #include "support/sim_harness.h"
+#include "utils/invoice_submission.h"
 
 #include <QObject>
 #include <QRandomGenerator>
@@ -18,8 +19,11 @@
 // way the cashier or the service technician would once it has been reported.
 class SoakMiddleware {
 public:
+    // One second of the client's time-outs lasts this long in the soak: a GET waits 300 ms, the
+    // submission 350 ms.
+    static constexpr int kSecondMs = 5;
     // The time the simulator holds a late submission: past the submission's time-out.
-    static constexpr int kLateMinMs = 320;
+    static constexpr int kLateMinMs = InvoiceSubmission::kTimeoutSeconds * kSecondMs + 50;
     static constexpr int kLateSpreadMs = 300;
 
     explicit SoakMiddleware(QRandomGenerator& random);
@@ -29,7 +33,6 @@ public:
 
     bool isRunning() const { return m_sim && m_sim->isRunning(); }
     QString error() const { return m_error; }
-    SimHarness& sim() { return *m_sim; }
     QString baseUrl() const { return m_baseUrl; }
     // Where the client finds the middleware: nowhere that answers while a refusal is switched on.
     QString apiUrl() const;

@@ -57,8 +57,6 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcSoak, "esir.soak")
 
-// One second of a client time-out lasts 5 ms: a GET waits 300 ms, the submission 350 ms.
-constexpr auto kSecond = 5ms;
 constexpr quint32 kDefaultSeed = 20261214;
 constexpr int kDefaultSales = 40;
 constexpr int kMaxPresses = 30;
@@ -117,7 +115,7 @@ public:
         PosMwUtils::setApiUrlSource([&middleware] { return middleware.apiUrl(); });
         PosMwUtils::resetCachedStatus();
         LpfrUtils::resetApiUrl();
-        HttpUtils::setTimeoutSecond(kSecond);
+        HttpUtils::setTimeoutSecond(std::chrono::milliseconds(SoakMiddleware::kSecondMs));
         data.prefs->set(pref::prefPrintEnabled, true);
         data.cashier = Cashier::fromJson(Json { { "id", 1 }, { "pin", "1234" }, { "name", "Ana" },
                                                 { "isAdmin", false }, { "accessRights", nullptr } });
