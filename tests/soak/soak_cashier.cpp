@@ -124,7 +124,6 @@ void SoakCashier::pay()
         QTest::qWait(5);
     if (!m_navigator->overlays().isEmpty())
         m_lastPayment = QStringLiteral("payment dialog stayed open");
-
 }
 
 SoakCashier::ShownBill SoakCashier::shown() const
@@ -147,12 +146,12 @@ SoakCashier::PressReport SoakCashier::press(const std::function<void()>& pressed
         QTest::keyRelease(button, Qt::Key_F10);
         pressed();
     } else {
-
         // Held until the road shows it has started, as a person holds until the spinner shows.
         QTest::mousePress(button, Qt::LeftButton);
         QElapsedTimer held;
         held.start();
-        while (finished.isEmpty() && !printPanel->road()->isRunning() && held.elapsed() < LongPressButton::kLongPressMs + 3000)
+        while (finished.isEmpty() && !printPanel->road()->isRunning()
+               && held.elapsed() < LongPressButton::kLongPressMs + 3000)
             QTest::qWait(10);
         QTest::mouseRelease(button, Qt::LeftButton);
         pressed();
