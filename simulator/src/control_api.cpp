@@ -184,6 +184,11 @@ void ControlApi::install(SimRouter& router, SimServer& server)
         s->journal().clear();
         return ok();
     });
+    router.get(QStringLiteral("outbox"), [s](const SimRequest&, const SimRouter::Args&) {
+        Json out = Json::array();
+        for (const Json& mail : s->context().outbox) out.push_back(mail);
+        return SimResponse::json(out);
+    });
     router.get(QStringLiteral("display"), [s](const SimRequest&, const SimRouter::Args&) {
         Json out = Json::array();
         for (const Json& event : s->context().displayEvents) out.push_back(event);

@@ -31,6 +31,7 @@ public:
     StatusValues status;
     WsChannel* ws = nullptr;
     QList<Json> displayEvents;
+    QList<Json> outbox;               // the e-mails the middleware sent, oldest first
     quint64 requestSerial = 0;        // the serial of the last API request received
     quint64 eftPosCancelSerial = 0;   // the serial of the last card-terminal cancel
     PaymentHolds paymentHolds;        // fiscalisations waiting for the terminal or the buyer
@@ -48,6 +49,9 @@ public:
     std::vector<std::pair<QString, Json>> statusSnapshot();
     // Pushes one status frame type with its current value to every client.
     void pushStatus(const QString& type);
+    // Puts an e-mail into the outbox: `kind` ("receipt", "deliveryNote", "eInvoice", "report"),
+    // the address exactly as received and what it carries.
+    void sendMail(const QString& kind, const QString& to, const QString& document, const QString& format = {});
 };
 
 } // namespace mwsim

@@ -143,6 +143,7 @@ void SimServer::reset()
     m_ctx->modes = FiscalModes();
     m_ctx->status = StatusValues();
     m_ctx->displayEvents.clear();
+    m_ctx->outbox.clear();
     m_faults.clear();
     m_journal.clear();
     m_ws->clearReceived();

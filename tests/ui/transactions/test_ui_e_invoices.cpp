@@ -662,17 +662,24 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
     f.navigator()->pop();
     QCOMPARE(f.navigator()->currentPage(), page);
 
-    // E-mail: the address goes to the e-mail request of this e-invoice.
+    // E-mail: the dialog starts from the last address; the new one goes to the e-mail request of
+    // this e-invoice and is remembered.
+    f.prefs().set(pref::lastSendEmailAdr, QStringLiteral("stari@example.rs"));
     page->actionsMenuButton()->menu()->actions().at(3)->trigger();
     EmailDialog* email = nullptr;
     QTRY_VERIFY((email = f.overlay<EmailDialog>()) != nullptr);
+    QCOMPARE(email->field()->text(), QStringLiteral("stari@example.rs"));
     email->field()->setText(QStringLiteral("nabavka@marketlipa.example"));
     email->submit();
+    // The address is confirmed before it goes.
+    QTRY_VERIFY(email->confirmation());
+    email->confirmation()->confirmButton()->click();
     QTRY_COMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/email").arg(id)).size(), 1);
     QCOMPARE(StateSimFixture::bodyOf(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/email").arg(id))[0]),
              Json({ { "email", "nabavka@marketlipa.example" } }));
     QTRY_VERIFY(f.overlay<EmailDialog>() == nullptr);
     QVERIFY(f.overlay<AlertDialog>() == nullptr);
+    QCOMPARE(f.prefs().get(pref::lastSendEmailAdr), QStringLiteral("nabavka@marketlipa.example"));
 }
 
 void TestUiEInvoices::importCardsAndOneImport()

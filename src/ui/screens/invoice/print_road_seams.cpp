@@ -2,23 +2,15 @@
 
 #include "screens/invoice/advance_payment_dialog.h"
 #include "screens/invoice/card_terminal.h"
+#include "screens/invoice/email_road_sheet.h"
 #include "screens/invoice/instant_payment.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
-#include "widgets/placeholder_page.h"
 
 #include <memory>
 
 namespace {
-
-// A sheet with the name of the dialog that is not built yet; it never goes on with the road.
-QCoro::Task<void> placeholderSheet(QPointer<QWidget> context, QString name)
-{
-    auto* page = new PlaceholderPage(name, QString());
-    page->setObjectName(QStringLiteral("placeholder_") + name);
-    co_await myModal(context, page);
-}
 
 // The advance split; the road goes on only after a confirmed split, once the sheet has closed.
 QCoro::Task<void> advanceSplit(QPointer<QWidget> context, PrintRoadSeams::Proceed proceed)
@@ -40,9 +32,7 @@ PrintRoadSeams defaults()
     seams.chooseInstantPayment = InstantPayment::chooseMethod;
     seams.instantPayment = InstantPayment::pay;
     seams.cardTerminal = CardTerminal::showProgress;
-    seams.emailDialog = [](QPointer<QWidget> context, PrintRoadSeams::Send) {
-        return placeholderSheet(context, QStringLiteral("EmailDialog"));
-    };
+    seams.emailDialog = openEmailSheetForRoad;
     return seams;
 }
 
