@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 namespace mwsim {
 
@@ -134,6 +135,19 @@ SimResponse EInvoiceRoutes::send(const SimRequest& request)
     if (js::str(invoice, "invoiceNumber").isEmpty()) missing << QStringLiteral("invoiceNumber");
     if (!invoice.contains("customer") || !invoice["customer"].is_object()) missing << QStringLiteral("customer");
     if (!invoice.contains("items") || !invoice["items"].is_array() || invoice["items"].empty()) missing << QStringLiteral("items");
+    if (js::str(invoice.value("supplier", Json::object()), "name").isEmpty()) missing << QStringLiteral("supplier.name");
+    if (invoice.contains("items") && invoice["items"].is_array()) {
+        // Every line needs a unit of the code list, a tax category and a tax percent.
+        QSet<QString> codes;
+        for (const Json& unit : unitMeasures()) codes.insert(js::str(unit, "Code"));
+        int at = 0;
+        for (const Json& item : invoice["items"]) {
+            const QString where = QStringLiteral("items[%1].").arg(at++);
+            if (!codes.contains(js::str(item, "unitCode"))) missing << where + QStringLiteral("unitCode");
+            if (!item.contains("taxCategory") || !item["taxCategory"].is_string()) missing << where + QStringLiteral("taxCategory");
+            if (!item.contains("taxPercent") || !item["taxPercent"].is_number()) missing << where + QStringLiteral("taxPercent");
+        }
+    }
     if (!missing.isEmpty()) {
         Json error = Json::object();
         error["message"] = "The e-invoice was refused";
@@ -310,9 +324,11 @@ SimResponse EInvoiceRoutes::email(const SimRequest& request, const QString& kind
 {
     if (kind.isEmpty()) return unknownKind();
     if (!find(kind, id)) return SimResponse::notFound(QStringLiteral("E-invoice"));
-    if (!js::str(request.json(), "email").contains(QLatin1Char('@'))) {
+    const QString address = js::str(request.json(), "email");
+    if (!address.contains(QLatin1Char('@'))) {
         return SimResponse::badRequest(QStringLiteral("A valid e-mail address is required"));
     }
+    m_ctx.sendMail(QStringLiteral("eInvoice"), address, js::str(*find(kind, id), "invoiceNumber"), QStringLiteral("Pdf"));
     return SimResponse::json(Json{{"sent", true}});
 }
 
