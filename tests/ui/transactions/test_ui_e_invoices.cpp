@@ -814,7 +814,7 @@ void TestUiEInvoices::badgeFitsItsNumber()
 {
     // The unread count is known before the screen opens, and grows while it is shown: the badge
     // is as large as its number each time, not a sliver cut from it.
-    Fixture f;
+    EInvoicesFixture f;
     WsUtils::instance().connect();
     QTRY_VERIFY(WsUtils::instance().isConnected());
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
@@ -831,7 +831,7 @@ void TestUiEInvoices::badgeFitsItsNumber()
     const QString before = badge->text();
     for (int i = 0; i < 10; ++i) {
         const QByteArray number = QStringLiteral("MB-95%1").arg(i).toUtf8();
-        f.storeEInvoice(QStringLiteral("purchase"), Fixture::eInvoice(number.constData(), "New", Json::array({ Fixture::eItem("Кефир 1 л", 1) })));
+        f.storeEInvoice(QStringLiteral("purchase"), EInvoicesFixture::eInvoice(number.constData(), "New", Json::array({ EInvoicesFixture::eItem("Кефир 1 л", 1) })));
     }
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
     QTRY_VERIFY(badge->text().size() > before.size());

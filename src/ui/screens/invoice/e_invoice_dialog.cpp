@@ -103,7 +103,7 @@ const std::pair<const char*, const char*> kTaxPoints[] = {
     { "0", "eInvoiceTaxOnNone" },
 };
 
-QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
+QToolButton* eInvoiceIconButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -199,7 +199,7 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
     column->addWidget(taxPointCaption);
     column->addWidget(m_taxPoint);
 
-    m_buyerButton = iconButton(QStringLiteral("eInvoiceBuyerSearch"), QStringLiteral("search"),
+    m_buyerButton = eInvoiceIconButton(QStringLiteral("eInvoiceBuyerSearch"), QStringLiteral("search"),
                                translate(QStringLiteral("clients")), this);
     connect(m_buyerButton, &QToolButton::clicked, this, [this] {
         QPointer<EInvoiceDialog> self(this);
