@@ -11,6 +11,7 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/preferences.h"
 #include "widgets/articles/articles_list.h"
+#include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
 
 #include <QApplication>
@@ -49,6 +50,8 @@ public:
         return *holder();
     }
     static void shutdown() { holder().reset(); }
+
+    ~TypingBench() { delete m_list; }
 
     bool isReady() const { return m_sim && m_sim->isRunning() && m_list; }
 
@@ -120,8 +123,6 @@ private:
         loop.exec();
         std::printf("catalogue: %d articles, first answer %d rows\n", kArticles, m_list->view()->model()->rowCount());
     }
-
-    ~TypingBench() { delete m_list; }
 
     QTemporaryDir m_dir;
     std::unique_ptr<SimHarness> m_sim;
