@@ -22,6 +22,7 @@
 #include "utils/route_registry.h"
 #include "utils/scale.h"
 #include "widgets/home/main_input.h"
+#include "layouts/home_page.h"
 #include "layouts/tabs_container.h"
 #include "screens/sales/tiles/most_common.h"
 #include "screens/sales/tiles/shortcut_grid_model.h"
@@ -32,7 +33,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
 #include <QListView>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -221,6 +226,22 @@ void TestUiSalesHome::cyrillicScreens()
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/sales");
     QDir().mkpath(dir);
     road.window->grab().save(dir + QStringLiteral("/home_sr_") + inputType + QLatin1Char('_')
+        + QString::number(width) + QStringLiteral(".png"));
+    // The article list: the tab beside the tiles, or the third segment on the narrow layout.
+    if (auto* tabs = road.window->findChild<TabsContainer*>())
+        tabs->tabBar()->setCurrentIndex(1);
+    else if (auto* page = road.window->findChild<HomePage*>())
+        page->segments()->button(2)->click();
+    ArticlesListView* list = nullptr;
+    QTRY_VERIFY((list = road.window->findChild<ArticlesListView*>()) && list->isVisible() && !list->isSearching());
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    for (QWidget* control : std::initializer_list<QWidget*> { list->searchField(), list->sortByIdButton(),
+             list->sortByNameButton(), list->addButton() })
+        QVERIFY(control->isVisible() && control->width() > 0);
+    QVERIFY(list->countLabel()->fontMetrics().horizontalAdvance(list->countLabel()->text())
+        <= list->countLabel()->width());
+    QTest::qWait(50);
+    road.window->grab().save(dir + QStringLiteral("/home_list_sr_") + inputType + QLatin1Char('_')
         + QString::number(width) + QStringLiteral(".png"));
     Translator::install(nullptr);
 }
