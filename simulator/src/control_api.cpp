@@ -1,6 +1,7 @@
 #include "control_api.h"
 
 #include "routes_einvoices.h"
+#include "routes_payments.h"
 #include "sim_server.h"
 #include "ws_channel.h"
 
@@ -140,6 +141,25 @@ void ControlApi::install(SimRouter& router, SimServer& server)
         if (kind == QLatin1String("purchase")) s->context().pushStatus(QStringLiteral("EFakturaUpdate"));
         return SimResponse::json(stored);
     });
+    // The payment gateway's buyer and the card terminal (PaymentRoutes).
+    router.post(QStringLiteral("lumo"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::configureGateway(s->context(), r.json());
+    });
+    router.post(QStringLiteral("lumo/pay"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::settle(s->context(), r.json(), true);
+    });
+    router.post(QStringLiteral("lumo/decline"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::settle(s->context(), r.json(), false);
+    });
+    router.post(QStringLiteral("eftpos"), [s](const SimRequest& r, const SimRouter::Args&) {
+        return PaymentRoutes::configureTerminal(s->context(), r.json());
+    });
+    router.post(QStringLiteral("eftpos/pay"), [s](const SimRequest&, const SimRouter::Args&) {
+        return PaymentRoutes::cardPaid(s->context());
+    });
+    router.get(QStringLiteral("held"), [s](const SimRequest&, const SimRouter::Args&) {
+        return PaymentRoutes::held(s->context());
+    });
     router.post(QStringLiteral("ws/drop"), [s](const SimRequest&, const SimRouter::Args&) {
         s->ws().dropAll();
         return ok();
@@ -163,6 +183,11 @@ void ControlApi::install(SimRouter& router, SimServer& server)
     router.del(QStringLiteral("journal"), [s](const SimRequest&, const SimRouter::Args&) {
         s->journal().clear();
         return ok();
+    });
+    router.get(QStringLiteral("outbox"), [s](const SimRequest&, const SimRouter::Args&) {
+        Json out = Json::array();
+        for (const Json& mail : s->context().outbox) out.push_back(mail);
+        return SimResponse::json(out);
     });
     router.get(QStringLiteral("display"), [s](const SimRequest&, const SimRouter::Args&) {
         Json out = Json::array();

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 
 namespace mwsim {
 
@@ -134,6 +135,19 @@ SimResponse EInvoiceRoutes::send(const SimRequest& request)
     if (js::str(invoice, "invoiceNumber").isEmpty()) missing << QStringLiteral("invoiceNumber");
     if (!invoice.contains("customer") || !invoice["customer"].is_object()) missing << QStringLiteral("customer");
     if (!invoice.contains("items") || !invoice["items"].is_array() || invoice["items"].empty()) missing << QStringLiteral("items");
+    if (js::str(invoice.value("supplier", Json::object()), "name").isEmpty()) missing << QStringLiteral("supplier.name");
+    if (invoice.contains("items") && invoice["items"].is_array()) {
+        // Every line needs a unit of the code list, a tax category and a tax percent.
+        QSet<QString> codes;
+        for (const Json& unit : unitMeasures()) codes.insert(js::str(unit, "Code"));
+        int at = 0;
+        for (const Json& item : invoice["items"]) {
+            const QString where = QStringLiteral("items[%1].").arg(at++);
+            if (!codes.contains(js::str(item, "unitCode"))) missing << where + QStringLiteral("unitCode");
+            if (!item.contains("taxCategory") || !item["taxCategory"].is_string()) missing << where + QStringLiteral("taxCategory");
+            if (!item.contains("taxPercent") || !item["taxPercent"].is_number()) missing << where + QStringLiteral("taxPercent");
+        }
+    }
     if (!missing.isEmpty()) {
         Json error = Json::object();
         error["message"] = "The e-invoice was refused";
@@ -273,15 +287,31 @@ SimResponse EInvoiceRoutes::attachment(const QString& kind, const QString& id, c
 SimResponse EInvoiceRoutes::changeStatus(const SimRequest& request, const QString& kind, const QString& id, const QString& action)
 {
     if (kind.isEmpty()) return unknownKind();
-    struct Change { const char* kind; const char* action; const char* status; const char* commentKey; };
-    static const Change changes[] = {{"sales", "cancel", "Cancelled", "cancelComment"},
-                                     {"sales", "storno", "Storno", "stornoComment"},
-                                     {"purchase", "accept", "Approved", "comment"},
-                                     {"purchase", "reject", "Rejected", "comment"}};
+    struct Change { const char* kind; const char* action; const char* status; const char* commentKey; bool needsComment; QStringList from; };
+    // The e-invoice system allows a change only from these statuses; anything else it refuses.
+    static const QStringList purchaseOpen{QStringLiteral("New"), QStringLiteral("Seen"), QStringLiteral("Reminded"),
+                                          QStringLiteral("ReNotified"), QStringLiteral("Received")};
+    static const QStringList salesLive{QStringLiteral("New"), QStringLiteral("Draft"), QStringLiteral("Sent"), QStringLiteral("Paid"),
+                                       QStringLiteral("OverDue"), QStringLiteral("Sending"), QStringLiteral("Approved"),
+                                       QStringLiteral("Rejected")};
+    static const Change changes[] = {
+        {"sales", "cancel", "Cancelled", "cancelComment", true, {QStringLiteral("New"), QStringLiteral("Draft"), QStringLiteral("Sent"), QStringLiteral("Sending")}},
+        {"sales", "storno", "Storno", "stornoComment", true, salesLive},
+        {"purchase", "accept", "Approved", "comment", false, purchaseOpen + QStringList{QStringLiteral("Rejected")}},
+        {"purchase", "reject", "Rejected", "comment", true, purchaseOpen}};
     for (const Change& change : changes) {
         if (kind != QLatin1String(change.kind) || action != QLatin1String(change.action)) continue;
         auto invoice = find(kind, id);
         if (!invoice) return SimResponse::notFound(QStringLiteral("E-invoice"));
+        const QString status = js::str(*invoice, "status");
+        if (!change.from.contains(status)) {
+            Json error = Json{{"message", js::s(QStringLiteral("The e-invoice system refused the change: the e-invoice is %1").arg(status))},
+                              {"details", nullptr}, {"statusCode", 409}};
+            return SimResponse::json(error, 409);
+        }
+        if (change.needsComment && js::str(request.json(), "comment").trimmed().isEmpty()) {
+            return SimResponse::badRequest(QStringLiteral("A comment is required"));
+        }
         (*invoice)["status"] = change.status;
         (*invoice)[change.commentKey] = request.json().value("comment", Json(nullptr));
         update(kind, *invoice);
@@ -294,9 +324,11 @@ SimResponse EInvoiceRoutes::email(const SimRequest& request, const QString& kind
 {
     if (kind.isEmpty()) return unknownKind();
     if (!find(kind, id)) return SimResponse::notFound(QStringLiteral("E-invoice"));
-    if (!js::str(request.json(), "email").contains(QLatin1Char('@'))) {
+    const QString address = js::str(request.json(), "email");
+    if (!address.contains(QLatin1Char('@'))) {
         return SimResponse::badRequest(QStringLiteral("A valid e-mail address is required"));
     }
+    m_ctx.sendMail(QStringLiteral("eInvoice"), address, js::str(*find(kind, id), "invoiceNumber"), QStringLiteral("Pdf"));
     return SimResponse::json(Json{{"sent", true}});
 }
 

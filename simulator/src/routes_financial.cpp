@@ -229,6 +229,7 @@ SimResponse FinancialRoutes::report(const SimRequest& request, const QString& na
     out["filename"] = js::s(stem + extensions.value(format));
     out["reportName"] = js::s(document.title);
     out["email"] = email;
+    if (!email.is_null()) m_ctx.sendMail(QStringLiteral("report"), js::str(options, "email"), name, format);
     return SimResponse::json(out);
 }
 

@@ -152,6 +152,18 @@ SimResponse InvoiceRoutes::deliver(const Json& body, Json result)
             ReceiptRenderer::render(lines, format).toBase64().toStdString();
     }
     const FiscalModes& modes = m_ctx.modes;
+    const QString email = js::str(body, "email");
+    if (!email.isEmpty()) {
+        // The receipt goes by mail instead of paper; an address the mail server refuses fails the
+        // delivery, not the fiscalisation.
+        if (!email.contains(QLatin1Char('@'))) {
+            Json error = Json{{"message", "The e-mail could not be sent"}, {"statusCode", 500}, {"invoiceResponse", result}};
+            SimResponse response = SimResponse::json(error, 500);
+            response.carriedOut = true;
+            return response;
+        }
+        m_ctx.sendMail(QStringLiteral("receipt"), email, js::str(result, "invoiceNumber"), format);
+    }
     if (js::flag(body, "print") && (!modes.printFailure.isEmpty() || modes.printerStatus != 0)) {
         const QString message = modes.printFailure.isEmpty() ? modes.printerDescription : modes.printFailure;
         Json error = Json::object();
@@ -337,6 +349,8 @@ SimResponse InvoiceRoutes::deliveryNote(const SimRequest& request, const QString
     if (request.queryFlag(QStringLiteral("print")) && m_ctx.modes.printerStatus != 0) {
         return SimResponse::text(m_ctx.modes.printerDescription, 500);
     }
+    const QString email = request.queryValue(QStringLiteral("email"));
+    if (!email.isEmpty()) m_ctx.sendMail(QStringLiteral("deliveryNote"), email, number, format);
     return SimResponse::bytes(ReceiptRenderer::render(lines, format), contentTypeOf(format));
 }
 

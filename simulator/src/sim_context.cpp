@@ -68,3 +68,13 @@ void SimContext::pushStatus(const QString& type)
 }
 
 } // namespace mwsim
+
+namespace mwsim {
+
+void SimContext::sendMail(const QString& kind, const QString& to, const QString& document, const QString& format)
+{
+    outbox.append(Json{{"kind", js::s(kind)}, {"to", js::s(to)}, {"document", js::s(document)},
+                       {"format", format.isEmpty() ? Json(nullptr) : Json(js::s(format))}});
+}
+
+} // namespace mwsim

@@ -138,10 +138,12 @@ void SimServer::seedIfEmpty()
 
 void SimServer::reset()
 {
+    m_ctx->paymentHolds.dropAll();
     m_ctx->store.clear();
     m_ctx->modes = FiscalModes();
     m_ctx->status = StatusValues();
     m_ctx->displayEvents.clear();
+    m_ctx->outbox.clear();
     m_faults.clear();
     m_journal.clear();
     m_ws->clearReceived();
@@ -281,9 +283,18 @@ void SimServer::handleApi(SimRequest request, const Waiter& waiter)
 
     std::optional<Failure> shown;
     if (failure) shown = *failure;
+    const QString holdKey = PaymentRoutes::holdKey(*m_ctx, request);
     auto run = [this, request = std::move(request), requestId, waiter, shown] {
         finish(requestId, request, execute(request), waiter, shown);
     };
+    // A sale paid outside waits until the card terminal or the buyer has settled the payment.
+    if (!holdKey.isEmpty()) {
+        m_ctx->paymentHolds.hold(holdKey, std::move(run), [this, requestId, waiter] {
+            dropConnection(waiter);
+            for (const Waiter& other : m_inFlight.take(requestId)) dropConnection(other);
+        });
+        return;
+    }
     // A delayed request is still carried out when its client has stopped waiting.
     if (delayMs > 0) QTimer::singleShot(delayMs, this, std::move(run));
     else run();

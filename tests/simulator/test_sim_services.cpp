@@ -176,6 +176,12 @@ private Q_SLOTS:
         QCOMPARE(all[0]["invoiceNumber"], Json("ДМ-3298"));
         QCOMPARE(http().post("efaktura/purchase-invoice/2/reject", Json{{"comment", "Није наручено"}}).status, 200);
         QCOMPARE(http().get("efaktura/purchase-invoice/2?refresh=false").json()["status"], Json("Rejected"));
+        // The e-invoice system refuses a change its status does not allow, and a rejection
+        // without a reason; a rejected one may still be accepted, without a comment.
+        QCOMPARE(http().post("efaktura/purchase-invoice/2/reject", Json{{"comment", "Опет"}}).status, 409);
+        QCOMPARE(http().post("efaktura/purchase-invoice/1/reject", Json{{"comment", " "}}).status, 400);
+        QCOMPARE(http().post("efaktura/purchase-invoice/2/accept", Json{{"comment", ""}}).status, 200);
+        QCOMPARE(http().get("efaktura/purchase-invoice/2?refresh=false").json()["status"], Json("Approved"));
         QCOMPARE(http().postRaw("efaktura/purchase-invoice/markAsRead", "null").status, 200);
         for (const Json& invoice : http().post("efaktura/purchase-invoice/search", Json::object()).json()) {
             QCOMPARE(invoice["isRead"], Json(true));

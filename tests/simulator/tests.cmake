@@ -10,3 +10,4 @@ esir_add_test(test_sim_contract_sales SOURCES test_sim_contract_sales.cpp sim_ht
   LIBS Qt6::Pdf ZXing::ZXing)
 esir_add_test(test_sim_contract_office SOURCES test_sim_contract_office.cpp sim_http.cpp sim_documents.cpp
   LIBS Qt6::Pdf ZXing::ZXing)
+esir_add_test(test_sim_payment_holds SOURCES test_sim_payment_holds.cpp sim_http.cpp)

@@ -97,6 +97,13 @@ bool SimHarness::setModes(const mwsim::Json& patch)
     return m_server->setModes(patch, &error);
 }
 
+mwsim::Json SimHarness::outbox() const
+{
+    mwsim::Json out = mwsim::Json::array();
+    for (const mwsim::Json& mail : m_server->context().outbox) out.push_back(mail);
+    return out;
+}
+
 mwsim::Json SimHarness::modes() const
 {
     return mwsim::fiscalModesToJson(m_server->context().modes);

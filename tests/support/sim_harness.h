@@ -69,6 +69,9 @@ public:
     int webSocketClients() const;
     QStringList webSocketFramesReceived() const;
 
+    // The e-mails the middleware sent, oldest first: {"kind", "to", "document", "format"}.
+    mwsim::Json outbox() const;
+
     QList<mwsim::JournalEntry> journal() const;
     // Only the requests of one path (relative to "/api/").
     QList<mwsim::JournalEntry> journal(const QString& path) const;

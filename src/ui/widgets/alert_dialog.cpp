@@ -17,6 +17,8 @@ constexpr double kPadding = 24;
 QLabel* makeLabel(const QString& text, const QString& name, int pixelSize, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
+    // Messages often carry texts of other systems (middleware, e-invoice system): never markup.
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(name);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);

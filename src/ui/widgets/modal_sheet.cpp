@@ -56,6 +56,9 @@ ModalSheet::ModalSheet(QWidget* content, const QString& anchor, std::optional<QC
     column->setSpacing(0);
     column->addLayout(top);
     column->addWidget(scroll, 1);
+    // The navigator focuses the sheet it shows: the keyboard belongs to the content (and whatever
+    // the content names as its own focus), so its Enter, Escape and Tab work without a click.
+    setFocusProxy(content);
 }
 
 void ModalSheet::resizeEvent(QResizeEvent* event)

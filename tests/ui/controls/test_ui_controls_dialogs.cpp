@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCoroTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void refNrPrefix();
     void modalOpensSheetOrPanePage();
     void sheetHelpIconAndCloseBar();
+    void sheetContentHasTheKeyboard();
 
 private:
     Navigator* navigator() const { return m_window->navigator(); }
@@ -509,6 +511,21 @@ void TestUiControlsDialogs::sheetHelpIconAndCloseBar()
     QCOMPARE(withHelp.closeIndicator()->mapTo(withHelp.panel(), bar.center()).x(), (500 - 44) / 2 + 21);
     ModalSheet noAnchor(new QLabel("content"), {}, std::nullopt);
     QVERIFY(!noAnchor.helpIcon());
+}
+
+void TestUiControlsDialogs::sheetContentHasTheKeyboard()
+{
+    // A form in a sheet types and hears its keys at once, without a click into it.
+    auto* form = new QWidget;
+    auto* field = new QLineEdit(form);
+    form->setFocusProxy(field);
+    auto task = myModal(navigator(), form);
+    QCOMPARE(navigator()->overlayCount(), 1);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(field));
+    QTest::keyClicks(QApplication::focusWidget(), "12");
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    navigator()->removeOverlay(navigator()->overlays().constFirst());
+    awaitTask(std::move(task));
 }
 
 QTEST_MAIN(TestUiControlsDialogs)

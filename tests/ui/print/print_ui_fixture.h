@@ -67,6 +67,7 @@ public:
         const QString base = m_sim.baseUrl();
         PosMwUtils::setApiUrlSource([base] { return base; });
         PosMwUtils::resetCachedStatus();
+        PosMwUtils::resetCachedIpsStatus();
         HttpUtils::setTimeoutSecond(std::chrono::milliseconds(2000));
         data.prefs->set(pref::prefPrintEnabled, true);
         data.cashier = Cashier::fromJson(Json { { "id", 1 }, { "pin", "1234" }, { "name", "Ana" },

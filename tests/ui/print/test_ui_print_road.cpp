@@ -2,6 +2,8 @@
 // cashier sees, where the screen goes after each result, and what never happens twice.
 #include "print_ui_fixture.h"
 
+#include "routes_payments.h"
+#include "sim_server.h"
 #include "screens/invoice/payment_dialog.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/modal_sheet.h"
@@ -66,7 +68,7 @@ private Q_SLOTS:
     void afterTheReceipt();
     void advanceGoesThroughItsDialogWithoutChangeControl();
     void emailRoadSetsTheAddressAndSkipsThePrinter();
-    void instantPaymentWithoutItsDialogSendsNothing();
+    void instantPaymentWithoutAnAllowedMethodSendsNothing();
     void instantPaymentSendsTheGatewayTransaction();
     void cardTerminalProgressGoesWithTheRoad();
     void panelLooks();
@@ -456,10 +458,12 @@ void TestUiPrintRoad::emailRoadSetsTheAddressAndSkipsThePrinter()
     QCOMPARE(json::dump(PrintUiFixture::bodyOf(f.submissions().last())["invoiceRequest"]["email"]), QByteArray("null"));
 }
 
-void TestUiPrintRoad::instantPaymentWithoutItsDialogSendsNothing()
+void TestUiPrintRoad::instantPaymentWithoutAnAllowedMethodSendsNothing()
 {
     PrintUiFixture f(m_sim);
     QVERIFY(f.ds().isLumoEnabled());
+    mwsim::PaymentRoutes::configureGateway(m_sim.server().context(),
+        Json { { "ipsStatus", { { "allowIpsSkeniraj", false }, { "allowIpsPokazi", false } } } });
     bill730({ pay(730, PaymentType::MobileMoney) });
     QSignalSpy finished(f.road(), &PrintRoad::finished);
     f.road()->press(true);

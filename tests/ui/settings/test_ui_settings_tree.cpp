@@ -268,6 +268,8 @@ void TestUiSettingsTree::unbuiltSectionOpensNothing()
 {
     SettingsFixture f;
     f.ds().cashier = SettingsFixture::cashier({}, true);
+    // A section whose rows are not plugged in (the print section, taken out again here).
+    SettingsTree::setRows(QStringLiteral("print"), {});
     Settings* screen = f.openSettings();
     QVERIFY(screen);
     // Narrow: the tile opens with no rows. Wide: nothing opens.

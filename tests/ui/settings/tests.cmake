@@ -6,3 +6,10 @@ esir_add_test(test_ui_settings_forms SOURCES test_ui_settings_forms.cpp settings
 # The cashier list, form and rights editor; the backup section.
 esir_add_test(test_ui_cashiers SOURCES test_ui_cashiers.cpp settings_fixture.h GUI)
 esir_add_test(test_ui_backup SOURCES test_ui_backup.cpp settings_fixture.h GUI)
+# The customer display, scale and payment terminal forms.
+esir_add_test(test_ui_customer_display SOURCES test_ui_customer_display.cpp settings_fixture.h device_forms.h GUI)
+esir_add_test(test_ui_device_setup SOURCES test_ui_device_setup.cpp settings_fixture.h device_forms.h GUI)
+# The print section: printer set-up, printer assignment, receipt texts and images.
+esir_add_test(test_ui_printers SOURCES test_ui_printers.cpp settings_fixture.h GUI)
+# The IPS QR payee and the point-of-sale name of the printing section.
+esir_add_test(test_ui_ips_qr_settings SOURCES test_ui_ips_qr_settings.cpp settings_fixture.h GUI)

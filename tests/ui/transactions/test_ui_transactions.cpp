@@ -668,10 +668,13 @@ void TestUiTransactions::tabsByRightsAndBadge()
     f.sim().pushFrame(QStringLiteral("EFakturaUpdate"), Json { { "purchaseInvoicesUnreadCount", 3 } });
     QTRY_COMPARE(badge->text(), QStringLiteral("3"));
     QVERIFY(!badge->isHidden());
-    // A tab change forgets the filter.
+    // A tab change forgets the receipt filter; the incoming list then hands back the body of its
+    // own load by date.
     QVERIFY(screen->filter());
+    QVERIFY(!screen->filter()->contains("order"));
     screen->tabs()->setCurrentIndex(1);
-    QVERIFY(!screen->filter());
+    QVERIFY(!screen->filter() || !screen->filter()->contains("type"));
+    QTRY_VERIFY(screen->filter() && screen->filter()->contains("order"));
 
     // With e-invoices but without the receipt overview: the two e-invoice tabs only, no load.
     Fixture::ds().cashier->accessRights["transactions"]["invoiceOverview"] = false;

@@ -2,6 +2,7 @@
 
 #include "screens/catalogue/article_edit.h"
 #include "screens/catalogue/articles_screen.h"
+#include "screens/catalogue/clients/clients_routes.h"
 #include "layouts/tile_pickers.h"
 #include "utils/route_registry.h"
 #include "widgets/articles/article_form.h"
@@ -16,6 +17,7 @@ void installCatalogueScreens()
     routes.registerRoute(
         QStringLiteral("articleForm"), [](const RouteArguments& arguments) { return new ArticleEdit(arguments); },
         [](const RouteArguments& arguments) { return new ArticleForm(article_route::articleOf(arguments)); });
+    installClientScreens();
 
     // What the tile grid opens of the catalogue: the category list as a picker and the fill dialog.
     TilePickers::Factories& tiles = TilePickers::factories();

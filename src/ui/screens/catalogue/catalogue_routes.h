@@ -1,5 +1,5 @@
 #pragma once
 
 // Installs the catalogue's screens: the routes "articles" and "articleForm" (with the bare form as
-// the page of the wide layout's secondary pane).
+// the page of the wide layout's secondary pane), and the client screens and pickers.
 void installCatalogueScreens();

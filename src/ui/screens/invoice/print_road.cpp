@@ -56,14 +56,15 @@ Navigator* rootOr(QWidget* panel)
     return panel ? Navigator::of(panel) : nullptr;
 }
 
-void showErrorDialog(QWidget* panel, const QString& text)
+// `confirmText`: the button's label; the dialog's default ("confirm") when none.
+void showErrorDialog(QWidget* panel, const QString& text, std::optional<QString> confirmText = translate(QStringLiteral("ok")))
 {
     Navigator* navigator = rootOr(panel);
     if (!navigator)
         return;
     YesNoOptions options;
     options.text = text;
-    options.confirmText = translate(QStringLiteral("ok"));
+    options.confirmText = std::move(confirmText);
     options.hideBack = true;
     auto* dialog = new YesNoDialog(options);
     dialog->setObjectName(QStringLiteral("printResultDialog"));
@@ -257,7 +258,7 @@ QCoro::Task<void> PrintRoad::_printInvoiceFinal2(std::optional<QString> ipsPokaz
             const QString message = outcome.errorMessage && !outcome.errorMessage->isEmpty()
                 ? *outcome.errorMessage
                 : translate(QStringLiteral("genericError"));
-            showErrorDialog(m_panel, translate(QStringLiteral("error")) + QStringLiteral(":\n\n") + message);
+            showErrorDialog(m_panel, translate(QStringLiteral("error")) + QStringLiteral(":\n\n") + message, std::nullopt);
             co_return;
         }
         if (outcome.status == InstantPaymentOutcome::Status::Paid) {

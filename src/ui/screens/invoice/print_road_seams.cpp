@@ -1,37 +1,16 @@
 #include "screens/invoice/print_road_seams.h"
 
 #include "screens/invoice/advance_payment_dialog.h"
+#include "screens/invoice/card_terminal.h"
+#include "screens/invoice/email_road_sheet.h"
+#include "screens/invoice/instant_payment.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
-#include "widgets/placeholder_page.h"
 
 #include <memory>
 
 namespace {
-
-// A sheet with the name of the dialog that is not built yet; it never goes on with the road.
-QCoro::Task<void> placeholderSheet(QPointer<QWidget> context, QString name)
-{
-    auto* page = new PlaceholderPage(name, QString());
-    page->setObjectName(QStringLiteral("placeholder_") + name);
-    co_await myModal(context, page);
-}
-
-QCoro::Task<std::optional<InstantPaymentMethod>> noInstantPayment(QPointer<QWidget> context)
-{
-    AlertOptions options;
-    options.context = context;
-    co_await showAlertDialog(translate(QStringLiteral("ipsNoPaymentMethodAllowed")), options);
-    co_return std::nullopt;
-}
-
-QCoro::Task<InstantPaymentOutcome> notPaid(QPointer<PrintRoad>, std::optional<QString>)
-{
-    InstantPaymentOutcome outcome;
-    outcome.status = InstantPaymentOutcome::Status::Failed;
-    co_return outcome;
-}
 
 // The advance split; the road goes on only after a confirmed split, once the sheet has closed.
 QCoro::Task<void> advanceSplit(QPointer<QWidget> context, PrintRoadSeams::Proceed proceed)
@@ -50,14 +29,10 @@ PrintRoadSeams defaults()
 {
     PrintRoadSeams seams;
     seams.advancePayment = advanceSplit;
-    seams.chooseInstantPayment = noInstantPayment;
-    seams.instantPayment = notPaid;
-    // The middleware drives the terminal while it handles the invoice; without the dialog there
-    // is only no way to cancel from here.
-    seams.cardTerminal = [](PrintRoad&) {};
-    seams.emailDialog = [](QPointer<QWidget> context, PrintRoadSeams::Send) {
-        return placeholderSheet(context, QStringLiteral("EmailDialog"));
-    };
+    seams.chooseInstantPayment = InstantPayment::chooseMethod;
+    seams.instantPayment = InstantPayment::pay;
+    seams.cardTerminal = CardTerminal::showProgress;
+    seams.emailDialog = openEmailSheetForRoad;
     return seams;
 }
 

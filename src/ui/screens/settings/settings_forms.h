@@ -11,6 +11,8 @@
 // area's screens. An area installs its form's factory; until then a placeholder page stands in.
 //   "categoriesList"  the category list in its managing mode
 //   "editInventory"   the stock correction; argument "mode": "add", "sub" or "set"
+//   "ipsQRSettings"   the IPS QR payee of proforma invoices (a whole page with its heading)
+//   "posName"         the name of the point of sale (a whole page with its heading)
 class SettingsForms {
 public:
     using Factory = std::function<QWidget*(const QVariantMap& arguments)>;

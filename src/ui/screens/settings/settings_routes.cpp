@@ -5,10 +5,15 @@
 #include "screens/settings/backup_settings.h"
 #include "screens/settings/cashier_settings.h"
 #include "screens/settings/clients_settings.h"
+#include "screens/settings/devices/device_sections.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
+#include "screens/settings/ips_qr_settings.h"
 #include "screens/settings/order_settings.h"
+#include "screens/settings/printing/print_settings.h"
+#include "screens/settings/pos_name_form.h"
 #include "screens/settings/settings_forms.h"
+#include "screens/settings/settings_page.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/settings/settings_tree.h"
 #include "utils/large_route.h"
@@ -26,6 +31,7 @@ void installSettingsScreens()
 
     SettingsTree::setRows(QStringLiteral("generalSettings"), &GeneralSettings::addRows);
     SettingsTree::setRows(QStringLiteral("invoiceInput"), &InvoiceInputSetting::addRows);
+    SettingsTree::setRows(QStringLiteral("print"), &PrintSettings::addRows);
     SettingsTree::setRows(QStringLiteral("articles"), &ArticleSettings::addRows);
     SettingsTree::setRows(QStringLiteral("clients"), &ClientsSettings::addRows);
     SettingsTree::setRows(QStringLiteral("order"), &OrderSettings::addRows);
@@ -41,6 +47,14 @@ void installSettingsScreens()
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
+    installDeviceSections();
+    // The printing section's two forms, as whole pages: the IPS QR payee and the point-of-sale name.
+    SettingsForms::setFactory(QStringLiteral("ipsQRSettings"), [](const QVariantMap&) -> QWidget* {
+        return new SettingsPage(QStringLiteral("ipsQRSettings"), new IpsQRSettings);
+    });
+    SettingsForms::setFactory(QStringLiteral("posName"), [](const QVariantMap&) -> QWidget* {
+        return new SettingsPage(QStringLiteral("posName"), new PosNameForm);
+    });
 }
 
 QWidget* buildChangePinForm()

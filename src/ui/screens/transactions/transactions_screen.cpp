@@ -1,6 +1,8 @@
 #include "screens/transactions/transactions_screen.h"
 
 #include "layouts/home_panels.h"
+#include "screens/transactions/e_invoices/e_invoice_search.h"
+#include "screens/transactions/e_invoices/e_transactions.h"
 #include "screens/transactions/number_search.h"
 #include "screens/transactions/preview_utils.h"
 #include "screens/transactions/transaction_list.h"
@@ -22,7 +24,6 @@
 #include "utils/text_controller.h"
 #include "utils/ws_utils.h"
 #include "widgets/main_navigation_bar.h"
-#include "widgets/placeholder_page.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/viewers/pdf_view_page.h"
 #include "widgets/viewers/viewer_app_bar.h"
@@ -121,11 +122,14 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
             m_list->setParent(this);
             m_list->hide();
         }
-        // The e-invoice lists come with their own issue; until then a placeholder stands in.
-        const int incoming = m_tabs->addTab(new PlaceholderPage(translate(QStringLiteral("trTabEInvoiceIn")), QString()),
-                                            translate(QStringLiteral("trTabEInvoiceIn")));
-        m_tabs->addTab(new PlaceholderPage(translate(QStringLiteral("trTabEInvoiceOut")), QString()),
-                       translate(QStringLiteral("trTabEInvoiceOut")));
+        auto onFilterChanged = [self](const std::optional<Json>& filter) {
+            if (self)
+                self->m_filter = filter;
+        };
+        m_incoming = new ETransactions(QStringLiteral("purchase"), onFilterChanged);
+        m_outgoing = new ETransactions(QStringLiteral("sales"), onFilterChanged);
+        const int incoming = m_tabs->addTab(m_incoming, translate(QStringLiteral("trTabEInvoiceIn")));
+        m_tabs->addTab(m_outgoing, translate(QStringLiteral("trTabEInvoiceOut")));
         m_badge = new QLabel(m_tabs);
         m_badge->setObjectName(QStringLiteral("unreadBadge"));
         m_badge->setStyleSheet(QStringLiteral("background:#2e7d32;color:white;border-radius:%1px;padding:0 %2px;")
@@ -137,6 +141,9 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
             AdaptiveLayoutRoute::instance().cleanHistory();
             m_filter.reset();
             m_selectedTab = index;
+            // An e-invoice tab shows a new list: today's, newest first.
+            if (ETransactions* list = eInvoiceList())
+                list->start(std::nullopt);
         });
         centred->addWidget(m_tabs, 1);
     } else {
@@ -150,6 +157,13 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
 
     if (overview)
         startDetached(getTransactions(), QStringLiteral("load receipts"));
+    else if (ETransactions* list = eInvoiceList())
+        list->start(std::nullopt);
+}
+
+ETransactions* Transactions::eInvoiceList() const
+{
+    return m_tabs ? qobject_cast<ETransactions*>(m_tabs->currentWidget()) : nullptr;
 }
 
 int Transactions::tabLength() const
@@ -173,6 +187,10 @@ void Transactions::updateBadge()
 
 void Transactions::refresh()
 {
+    if (ETransactions* list = eInvoiceList()) {
+        startDetached(list->getTransactions(), QStringLiteral("refresh e-invoices"));
+        return;
+    }
     startDetached(searchTransaction(m_filter.value_or(Json::object())), QStringLiteral("refresh receipts"));
 }
 
@@ -338,6 +356,10 @@ QCoro::Task<void> Transactions::showReceipt(TransactionResponse receipt, bool pd
 
 void Transactions::openSearch()
 {
+    if (ETransactions* list = eInvoiceList()) {
+        openEInvoiceSearch(list);
+        return;
+    }
     if (m_selectedTab != 0 || !mayOverview() || (m_tabs && m_tabs->tabText(0) != translate(QStringLiteral("trTabFiscalInvoices"))))
         return; // the e-invoice search comes with the e-invoice lists
     QPointer<Transactions> self(this);
@@ -353,6 +375,27 @@ void Transactions::openSearch()
     startDetached(form->load(), QStringLiteral("search form"));
     QWidget* root = Navigator::root();
     startDetached(myModal(root ? root : this, form), QStringLiteral("search form sheet"));
+}
+
+void Transactions::openEInvoiceSearch(ETransactions* list)
+{
+    QPointer<Transactions> self(this);
+    QPointer<ETransactions> listRef(list);
+    auto* form = new EInvoiceSearch(m_filter, list->type(), [self, listRef](const Json& values) {
+        // The list starts anew with the form's values as its filter.
+        if (!self || !listRef)
+            return;
+        self->m_filter = values;
+        listRef->start(values);
+    });
+    QPointer<EInvoiceSearch> formRef(form);
+    connect(form, &EInvoiceSearch::closeRequested, form, [formRef] {
+        if (formRef)
+            PreviewUtils::closePreview(formRef, true);
+    });
+    QWidget* root = Navigator::root();
+    startDetached(myModal(root ? root : this, form), QStringLiteral("e-invoice search sheet"));
+    form->setFocus();
 }
 
 void Transactions::keyPressEvent(QKeyEvent* event)

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+class ETransactions;
 class QTabWidget;
 class QToolButton;
 class TextController;
@@ -43,6 +44,9 @@ public:
     QTabWidget* tabs() const { return m_tabs; }
     QToolButton* searchButton() const { return m_search; }
     int tabLength() const;
+    // The e-invoice lists; none without the e-invoice tabs.
+    ETransactions* incomingList() const { return m_incoming; }
+    ETransactions* outgoingList() const { return m_outgoing; }
 
 Q_SIGNALS:
     // A search or load has shown its answer (or its failure).
@@ -55,6 +59,9 @@ private:
     static bool mayOverview();
     void refresh();
     void updateBadge();
+    // The e-invoice list of the current tab; none on the receipt tab.
+    ETransactions* eInvoiceList() const;
+    void openEInvoiceSearch(ETransactions* list);
     QCoro::Task<void> showReceipt(TransactionResponse receipt, bool pdf);
 
     TextController* m_date;
@@ -63,6 +70,8 @@ private:
     QTabWidget* m_tabs = nullptr;
     QToolButton* m_search;
     QWidget* m_badge = nullptr;
+    ETransactions* m_incoming = nullptr;
+    ETransactions* m_outgoing = nullptr;
     bool m_showBottomNavigation;
     std::optional<Json> m_filter;
     QString m_order = QStringLiteral("desc");

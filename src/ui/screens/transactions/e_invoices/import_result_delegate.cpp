@@ -1,0 +1,104 @@
+#include "screens/transactions/e_invoices/import_result_delegate.h"
+
+#include "screens/transactions/e_invoices/import_results_model.h"
+#include "utils/icons.h"
+#include "utils/scale.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTextLayout>
+
+namespace {
+
+constexpr double kCardMargin = 6;
+constexpr double kCardPadding = 12;
+constexpr double kOutcomeIcon = 20;
+
+int textWidthFor(const QStyleOptionViewItem& option)
+{
+    const int width = option.widget ? option.widget->width() : option.rect.width();
+    const int inner = width - Scale::px((kCardMargin + kCardPadding) * 2) - Scale::px(kOutcomeIcon + 8);
+    return qMax(Scale::px(80), inner);
+}
+
+} // namespace
+
+QStringList ImportResultDelegate::outcomeLines(const QString& text, const QFont& font, int width)
+{
+    QStringList lines;
+    QTextLayout layout(text, font);
+    QTextOption wrap;
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(wrap);
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == kMaxOutcomeLines - 1) {
+            // The last line takes all the rest, cut to fit.
+            const QString rest = text.mid(line.textStart()).simplified();
+            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+QSize ImportResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QFont bold = option.font;
+    bold.setBold(true);
+    const int lines = qMax<int>(1, int(outcomeLines(index.data(ImportResultsModel::OutcomeTextRole).toString(), option.font,
+                                                    textWidthFor(option)).size()));
+    const int height = QFontMetrics(bold).height() + Scale::px(6) + lines * QFontMetrics(option.font).lineSpacing()
+        + Scale::px((kCardMargin + kCardPadding) * 2);
+    return { Scale::px(300), height };
+}
+
+void ImportResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    const QPalette& palette = option.palette;
+    const QRect card = option.rect.adjusted(Scale::px(kCardMargin), Scale::px(kCardMargin), -Scale::px(kCardMargin),
+                                            -Scale::px(kCardMargin));
+    QPainterPath path;
+    path.addRoundedRect(card, Scale::px(8), Scale::px(8));
+    painter->fillPath(path, palette.color(QPalette::Base));
+    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid),
+                         option.state & QStyle::State_HasFocus ? 2 : 1));
+    painter->drawPath(path);
+
+    const QRect inner = card.adjusted(Scale::px(kCardPadding), Scale::px(kCardPadding), -Scale::px(kCardPadding),
+                                      -Scale::px(kCardPadding));
+    QFont bold = option.font;
+    bold.setBold(true);
+    const QFontMetrics boldMetrics(bold);
+    painter->setFont(bold);
+    painter->setPen(palette.color(QPalette::Text));
+    const QRect title(inner.left(), inner.top(), inner.width(), boldMetrics.height());
+    painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
+                      boldMetrics.elidedText(index.data(ImportResultsModel::ArticleNameRole).toString(), Qt::ElideRight, title.width()));
+
+    const QColor color = index.data(ImportResultsModel::OutcomeColorRole).value<QColor>();
+    const int icon = Scale::px(kOutcomeIcon);
+    const int top = title.bottom() + Scale::px(6);
+    Icons::icon(index.data(ImportResultsModel::OutcomeIconRole).toString(), color, kOutcomeIcon)
+        .paint(painter, QRect(inner.left(), top, icon, icon));
+    const int textLeft = inner.left() + icon + Scale::px(8);
+    const int width = qMin(textWidthFor(option), inner.right() - textLeft);
+    painter->setFont(option.font);
+    painter->setPen(color);
+    const int lineSpacing = QFontMetrics(option.font).lineSpacing();
+    int y = top;
+    for (const QString& line : outcomeLines(index.data(ImportResultsModel::OutcomeTextRole).toString(), option.font, width)) {
+        painter->drawText(QRect(textLeft, y, width, lineSpacing), Qt::AlignLeft | Qt::AlignVCenter, line);
+        y += lineSpacing;
+    }
+    painter->restore();
+}

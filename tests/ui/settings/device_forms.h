@@ -1,0 +1,58 @@
+#pragma once
+
+// What the device-form suites share: opening a form the way its section does, choosing a
+// dropdown entry through its popup, and reading what a dropdown offers and shows.
+
+#include "screens/settings/devices/labelled_choice.h"
+#include "settings_fixture.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTest>
+
+namespace device_forms {
+
+// Opens a form with its section's opener over the window's current page and gives it.
+template <class Form>
+Form* open(SettingsFixture& f, void (*opener)(QWidget*))
+{
+    opener(f.navigator()->currentPage() ? f.navigator()->currentPage() : &f.window());
+    QTest::qWait(20);
+    QWidget* content = f.sheetContent();
+    return content ? content->findChild<Form*>() : nullptr;
+}
+
+// Opens the dropdown and clicks its entry at `index`, as a person does.
+inline bool pick(LabelledChoice* choice, int index)
+{
+    QComboBox* combo = choice->combo();
+    if (!combo->isEnabled() || index < 0 || index >= combo->count())
+        return false;
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 2000))
+        return false;
+    const QRect rect = view->visualRect(view->model()->index(index, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    return QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
+}
+
+inline bool pick(LabelledChoice* choice, const QString& text)
+{
+    return pick(choice, int(choice->entries().indexOf(text)));
+}
+
+// Clicks a check box on its mark.
+inline void tick(QAbstractButton* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->height() / 2, box->height() / 2));
+}
+
+// The shown entry's text; "<hint>" while nothing is chosen.
+inline QString shown(LabelledChoice* choice)
+{
+    return choice->current() < 0 ? QStringLiteral("<hint>") : choice->currentText();
+}
+
+} // namespace device_forms
