@@ -84,7 +84,9 @@ public:
         if (m_list->view()->isSearching())
             loop.exec();
         m_list->view()->listView()->viewport()->repaint();
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        m_texts.push_back({ ms, field->text() });
+        return ms;
     }
 
 private:
@@ -128,6 +130,10 @@ private:
     std::unique_ptr<SimHarness> m_sim;
     ArticlesList* m_list = nullptr;
     int m_word = 0;
+public:
+    // Every keystroke's time with the text it searched for.
+    std::vector<std::pair<double, QString>> m_texts;
+private:
     int m_typed = 0;
 };
 
@@ -173,6 +179,10 @@ int main(int argc, char** argv)
         std::printf("keystroke to rows, %zu keystrokes: median %.2f ms, p95 %.2f ms, max %.2f ms\n", samples().size(),
             percentile(samples(), 0.5), percentile(samples(), 0.95), percentile(samples(), 1.0));
     }
+    auto& texts = TypingBench::instance().m_texts;
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < std::min<size_t>(8, texts.size()); ++i)
+        std::printf("  slow: %.2f ms for \"%s\"\n", texts[i].first, qPrintable(texts[i].second));
     TypingBench::shutdown();
     return 0;
 }

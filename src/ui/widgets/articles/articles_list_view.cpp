@@ -227,11 +227,12 @@ void ArticlesListView::tapped(const QModelIndex& index)
         activate(index);
         return;
     }
+    // The row's article as it was tapped: a new answer may replace the rows meanwhile.
     QPointer<ArticlesListView> self(this);
-    const QPersistentModelIndex pending(index);
-    QTimer::singleShot(CustomListItemTwo::kTapDelayMs, this, [self, pending] {
-        if (self && pending.isValid())
-            self->activate(pending);
+    const Article article = m_model->article(index.row());
+    QTimer::singleShot(CustomListItemTwo::kTapDelayMs, this, [self, article] {
+        if (self && self->m_options.onTap)
+            self->m_options.onTap(article);
     });
 }
 
