@@ -3,7 +3,7 @@
 #include "fiscal_signer.h"
 #include "fiscal_codes.h"
 #include "receipt_renderer.h"
-#include "xlsx_writer.h"
+#include "spreadsheet_file.h"
 
 #include <QDate>
 #include <QHash>
@@ -85,6 +85,7 @@ Json FinancialRoutes::totals(const QString& where, const QVariantList& bindings)
     QMap<QString, double> byCashier;
     QMap<QString, double> byPayment;
     QMap<QString, Json> byTax;
+    QMap<QString, double> taxSums;
     while (query.next()) {
         const double sign = query.value(0).toInt() == 1 ? -1 : 1;
         const Json transaction = js::parse(query.value(1).toByteArray());
@@ -114,13 +115,17 @@ Json FinancialRoutes::totals(const QString& where, const QVariantList& bindings)
                 entry = Json{{"amount", 0.0}, {"category", js::s(js::str(tax, "categoryName"))}, {"label", js::s(label)},
                              {"rate", js::num(tax, "rate")}};
             }
-            entry["amount"] = FiscalSigner::round2(js::num(entry, "amount") + sign * js::num(tax, "amount"));
+            // Tax amounts are signed with four decimals: sum them as signed, round the sum once.
+            taxSums[label] += sign * js::num(tax, "amount");
         }
     }
     Json articles = Json::array();
     for (const Json& entry : std::as_const(byArticle)) articles.push_back(entry);
     Json taxes = Json::array();
-    for (const Json& entry : std::as_const(byTax)) taxes.push_back(entry);
+    for (auto it = byTax.begin(); it != byTax.end(); ++it) {
+        it.value()["amount"] = FiscalSigner::round2(taxSums.value(it.key()));
+        taxes.push_back(it.value());
+    }
     Json out = Json::object();
     out["total"] = FiscalSigner::round2(total);
     out["totalByArticle"] = articles;
@@ -219,7 +224,9 @@ SimResponse FinancialRoutes::report(const SimRequest& request, const QString& na
         out["reportPdfBase64"] = pdf;
         out["reportImagePdfBase64"] = pdf;
     } else if (format == QLatin1String("xlsx")) {
-        out["reportXlsxBase64"] = base64(XlsxWriter::workbook(document.title, document.rows));
+        const QByteArray workbook = SpreadsheetFile::workbook(document.title, document.rows);
+        if (workbook.isEmpty()) return SimResponse::error(500, QStringLiteral("The spreadsheet could not be written"));
+        out["reportXlsxBase64"] = base64(workbook);
     } else if (format == QLatin1String("escpos")) {
         out["reportImageEscPosBase64"] = base64(ReceiptRenderer::renderEscPos(document.lines));
     } else if (format == QLatin1String("cpcl")) {
@@ -260,29 +267,29 @@ FinancialRoutes::ReportDocument FinancialRoutes::buildReport(const QString& name
     ReportDocument document;
     document.title = title;
     QStringList& lines = document.lines;
-    QList<XlsxWriter::Row>& rows = document.rows;
+    QList<SpreadsheetFile::Row>& rows = document.rows;
     lines << FiscalIdentity::businessName() << js::str(options, "posName") << title;
     if (!from.isEmpty() || !to.isEmpty()) lines << from + QStringLiteral(" — ") + to;
     lines << QString(40, QLatin1Char('='));
     auto tableOf = [&rows, &lines](const Json& entries, const char* nameKey, const QString& heading) {
-        rows << XlsxWriter::Row{heading, QStringLiteral("Износ")};
+        rows << SpreadsheetFile::Row{heading, QStringLiteral("Износ")};
         lines << linesOf(entries, nameKey);
-        for (const Json& entry : entries) rows << XlsxWriter::Row{js::str(entry, nameKey), js::num(entry, "amount")};
+        for (const Json& entry : entries) rows << SpreadsheetFile::Row{js::str(entry, nameKey), js::num(entry, "amount")};
     };
     const Json sums = totals(where, bindings);
     if (name == QLatin1String("inventory")) {
         const bool onlyWithQuantity = js::flag(options, "onlyWithQuantity");
-        rows << XlsxWriter::Row{QStringLiteral("Артикал"), QStringLiteral("Количина")};
+        rows << SpreadsheetFile::Row{QStringLiteral("Артикал"), QStringLiteral("Количина")};
         QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT name, json_extract(data, '$.qty') FROM articles ORDER BY name LIMIT 5000"));
         while (query.next()) {
             const double qty = query.value(1).toDouble();
             if (onlyWithQuantity && qty == 0) continue;
             lines << query.value(0).toString() + QStringLiteral("  ") + QString::number(qty, 'g', 8);
-            rows << XlsxWriter::Row{query.value(0).toString(), qty};
+            rows << SpreadsheetFile::Row{query.value(0).toString(), qty};
         }
     } else if (name == QLatin1String("advance-receipts")) {
         const QString status = js::str(options, "status");
-        rows << XlsxWriter::Row{QStringLiteral("Број рачуна"), QStringLiteral("Статус"), QStringLiteral("Уплаћено"),
+        rows << SpreadsheetFile::Row{QStringLiteral("Број рачуна"), QStringLiteral("Статус"), QStringLiteral("Уплаћено"),
                                 QStringLiteral("Преостало")};
         QSqlQuery query = m_ctx.store.exec(QStringLiteral("SELECT number, json_extract(data, '$.advanceRemainingAmount'), "
                                                           "json_extract(data, '$.advancePaid') "
@@ -294,7 +301,7 @@ FinancialRoutes::ReportDocument FinancialRoutes::buildReport(const QString& name
             if ((status == QLatin1String("Open") && !open) || (status == QLatin1String("Closed") && open)) continue;
             const QString state = open ? QStringLiteral("отворен") : QStringLiteral("затворен");
             lines << query.value(0).toString() + QStringLiteral("  ") + state;
-            rows << XlsxWriter::Row{query.value(0).toString(), state, query.value(2).toDouble(), query.value(1).toDouble()};
+            rows << SpreadsheetFile::Row{query.value(0).toString(), state, query.value(2).toDouble(), query.value(1).toDouble()};
         }
     } else if (name == QLatin1String("transactions")) {
         transactionRows(options, where, bindings, &document);
@@ -311,7 +318,7 @@ FinancialRoutes::ReportDocument FinancialRoutes::buildReport(const QString& name
         tableOf(sums["totalByTax"], "label", QStringLiteral("Ознака"));
     }
     lines << QString(40, QLatin1Char('=')) << QStringLiteral("Укупно: ") + money(js::num(sums, "total"));
-    rows << XlsxWriter::Row{QStringLiteral("Укупно"), js::num(sums, "total")};
+    rows << SpreadsheetFile::Row{QStringLiteral("Укупно"), js::num(sums, "total")};
     return document;
 }
 
@@ -334,7 +341,7 @@ void FinancialRoutes::transactionRows(const Json& options, const QString& where,
     sql += QStringLiteral(" ORDER BY seq");
     static const QString typeNames[] = {QStringLiteral("Normal"), QStringLiteral("Proforma"), QStringLiteral("Copy"),
                                         QStringLiteral("Training"), QStringLiteral("Advance")};
-    document->rows << XlsxWriter::Row{QStringLiteral("Број рачуна"), QStringLiteral("Врста"), QStringLiteral("Трансакција"),
+    document->rows << SpreadsheetFile::Row{QStringLiteral("Број рачуна"), QStringLiteral("Врста"), QStringLiteral("Трансакција"),
                                       QStringLiteral("Време"), QStringLiteral("Касир"), QStringLiteral("Износ")};
     QSqlQuery query = m_ctx.store.exec(sql, values);
     while (query.next()) {
@@ -342,7 +349,7 @@ void FinancialRoutes::transactionRows(const Json& options, const QString& where,
         const QString transaction = query.value(2).toInt() == 1 ? QStringLiteral("Refund") : QStringLiteral("Sale");
         const double amount = query.value(4).toDouble();
         document->lines << query.value(0).toString() << QStringLiteral("  %1 %2 %3").arg(type, transaction, money(amount));
-        document->rows << XlsxWriter::Row{query.value(0).toString(), type, transaction, query.value(3).toString(),
+        document->rows << SpreadsheetFile::Row{query.value(0).toString(), type, transaction, query.value(3).toString(),
                                           query.value(5).toString(), amount};
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "route_family.h"
-#include "xlsx_writer.h"
+#include "spreadsheet_file.h"
 
 #include <QStringList>
 
@@ -20,7 +20,7 @@ private:
     {
         QString title;
         QStringList lines;
-        QList<XlsxWriter::Row> rows;
+        QList<SpreadsheetFile::Row> rows;
     };
 
     SimResponse summary();

@@ -1,14 +1,18 @@
 #include "sim_documents.h"
 
 // The reader answers UTF-8 texts.
+#ifndef ZX_USE_UTF8
 #define ZX_USE_UTF8
+#endif
 
 #include <QBuffer>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QXmlStreamReader>
 #include <QtEndian>
 
 #include <ZXing/ReadBarcode.h>
+#include <zlib.h>
 
 namespace sim_documents {
 
@@ -33,6 +37,22 @@ quint32 crc32(const QByteArray& data)
     }
     return ~crc;
 }
+
+// A raw deflate stream (ZIP method 8) of a known unpacked size; a null array when it does not read.
+QByteArray inflated(const QByteArray& packed, quint32 size)
+{
+    QByteArray out(qsizetype(size), Qt::Uninitialized);
+    z_stream stream{};
+    if (inflateInit2(&stream, -MAX_WBITS) != Z_OK) return {};
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.constData()));
+    stream.avail_in = uInt(packed.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    const int result = inflate(&stream, Z_FINISH);
+    const bool whole = result == Z_STREAM_END && stream.total_out == size;
+    inflateEnd(&stream);
+    return whole ? out : QByteArray();
+}
 } // namespace
 
 QMap<QString, QByteArray> zipEntries(const QByteArray& archive)
@@ -51,14 +71,53 @@ QMap<QString, QByteArray> zipEntries(const QByteArray& archive)
         const qsizetype extra = le16(archive, entry + 30) + le16(archive, entry + 32);
         const qsizetype local = le32(archive, entry + 42);
         const QString name = QString::fromUtf8(archive.mid(entry + 46, nameLength));
-        if (method != 0 || le32(archive, local) != 0x04034b50u) return {};
+        const quint32 unpackedSize = le32(archive, entry + 24);
+        if ((method != 0 && method != 8) || le32(archive, local) != 0x04034b50u) return {};
         const qsizetype dataAt = local + 30 + le16(archive, local + 26) + le16(archive, local + 28);
-        const QByteArray data = archive.mid(dataAt, size);
-        if (data.size() != qsizetype(size) || crc32(data) != crc) return {};
+        const QByteArray packed = archive.mid(dataAt, size);
+        if (packed.size() != qsizetype(size)) return {};
+        const QByteArray data = method == 8 ? inflated(packed, unpackedSize) : packed;
+        if (data.size() != qsizetype(unpackedSize) || crc32(data) != crc) return {};
         out.insert(name, data);
         entry += 46 + nameLength + extra;
     }
     return out;
+}
+
+QList<QStringList> sheetRows(const QByteArray& workbook, QString* error)
+{
+    const QMap<QString, QByteArray> parts = zipEntries(workbook);
+    if (!parts.contains(QStringLiteral("xl/worksheets/sheet1.xml"))) {
+        *error = QStringLiteral("no first sheet");
+        return {};
+    }
+    // Shared strings: each <si> is one text, possibly split into runs.
+    QStringList shared;
+    QXmlStreamReader strings(parts.value(QStringLiteral("xl/sharedStrings.xml")));
+    while (!strings.atEnd()) {
+        strings.readNext();
+        if (strings.isStartElement() && strings.name() == QLatin1String("si")) shared.append(QString());
+        if (strings.isStartElement() && strings.name() == QLatin1String("t") && !shared.isEmpty())
+            shared.last() += strings.readElementText();
+    }
+    QList<QStringList> rows;
+    QXmlStreamReader sheet(parts.value(QStringLiteral("xl/worksheets/sheet1.xml")));
+    QString type;
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (!sheet.isStartElement()) continue;
+        if (sheet.name() == QLatin1String("row")) rows.append(QStringList());
+        if (sheet.name() == QLatin1String("c")) type = sheet.attributes().value(QLatin1String("t")).toString();
+        if (rows.isEmpty()) continue;
+        if (sheet.name() == QLatin1String("t")) rows.last().append(sheet.readElementText());
+        if (sheet.name() == QLatin1String("v")) {
+            const QString value = sheet.readElementText();
+            rows.last().append(type == QLatin1String("s") ? shared.value(value.toInt()) : value);
+        }
+    }
+    if (sheet.hasError() || strings.hasError())
+        *error = sheet.hasError() ? sheet.errorString() : strings.errorString();
+    return rows;
 }
 
 QImage pdfPage(const QByteArray& pdf, int width)

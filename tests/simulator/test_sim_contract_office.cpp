@@ -22,20 +22,12 @@ QByteArray decoded(const Json& value, const char* key)
     return QByteArray::fromBase64(mwsim::js::str(value, key).toLatin1());
 }
 
-// The texts of the cells of a worksheet, row by row.
-QList<QStringList> sheetRows(const QByteArray& xml, QString* error)
+// Whether an XML part reads to its end; the reader's message when it does not.
+QString xmlError(const QByteArray& xml)
 {
-    QList<QStringList> rows;
     QXmlStreamReader reader(xml);
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (reader.isStartElement() && reader.name() == QLatin1String("row")) rows.append(QStringList());
-        if (reader.isStartElement() && (reader.name() == QLatin1String("t") || reader.name() == QLatin1String("v"))) {
-            rows.last().append(reader.readElementText());
-        }
-    }
-    if (reader.hasError()) *error = reader.errorString();
-    return rows;
+    while (!reader.atEnd()) reader.readNext();
+    return reader.hasError() ? reader.errorString() : QString();
 }
 
 QString today()
@@ -119,14 +111,16 @@ private Q_SLOTS:
             if (format == QLatin1String("xlsx")) {
                 const QMap<QString, QByteArray> parts = sim_documents::zipEntries(document);
                 for (const char* part : {"[Content_Types].xml", "_rels/.rels", "xl/workbook.xml", "xl/_rels/workbook.xml.rels",
-                                         "xl/worksheets/sheet1.xml"}) {
+                                         "xl/worksheets/sheet1.xml", "xl/styles.xml"}) {
                     QVERIFY2(parts.contains(QLatin1String(part)), part);
-                    QString error;
-                    sheetRows(parts.value(QLatin1String(part)), &error);
+                    const QString error = xmlError(parts.value(QLatin1String(part)));
                     QVERIFY2(error.isEmpty(), qPrintable(error));
                 }
+                // The sheet is named after the report.
+                QVERIFY(QString::fromUtf8(parts.value(QStringLiteral("xl/workbook.xml"))).contains(QStringLiteral("Порески извештај")));
                 QString error;
-                const QList<QStringList> rows = sheetRows(parts.value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
+                const QList<QStringList> rows = sim_documents::sheetRows(document, &error);
+                QVERIFY2(error.isEmpty(), qPrintable(error));
                 QCOMPARE(rows.first(), QStringList({"Ознака", "Износ"}));
                 QCOMPARE(rows.last().first(), QStringLiteral("Укупно"));
             }
@@ -141,15 +135,18 @@ private Q_SLOTS:
                             {"format", "xlsx"}, {"language", "sr-Cyrl-RS"}, {"invoiceTypes", {"Advance"}}};
         Json answer = http().post("financial/report/transactions", options).json();
         QString error;
-        QList<QStringList> rows = sheetRows(sim_documents::zipEntries(decoded(answer, "reportXlsxBase64"))
-                                                .value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
+        QList<QStringList> rows = sim_documents::sheetRows(decoded(answer, "reportXlsxBase64"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(rows.size(), 3);   // the heading, the seeded advance, the total
+        QCOMPARE(rows.at(0), QStringList({"Број рачуна", "Врста", "Трансакција", "Време", "Касир", "Износ"}));
         QCOMPARE(rows.at(1).at(1), QStringLiteral("Advance"));
+        QCOMPARE(rows.at(1).at(2), QStringLiteral("Sale"));
+        QVERIFY(rows.at(1).last().toDouble() > 0);
         QVERIFY(mwsim::js::str(answer, "filename").endsWith(QLatin1String(".xlsx")));
 
         options["invoiceTypes"] = Json::array();
         answer = http().post("financial/report/transactions", options).json();
-        rows = sheetRows(sim_documents::zipEntries(decoded(answer, "reportXlsxBase64")).value(QStringLiteral("xl/worksheets/sheet1.xml")), &error);
+        rows = sim_documents::sheetRows(decoded(answer, "reportXlsxBase64"), &error);
         QCOMPARE(rows.size(), 2);
         // The file name is made of dates, whatever the request holds.
         Json odd = options;

@@ -36,7 +36,7 @@ void LogCapture::handle(QtMsgType type, const QMessageLogContext& context, const
 {
     LogCapture* self = s_current;
     const QString category = QString::fromLatin1(context.category ? context.category : "");
-    if (self && self->m_categories.contains(category)) {
+    if (self && (self->m_categories.isEmpty() || self->m_categories.contains(category))) {
         self->m_lines.append({ category, message, self->m_clock.elapsed() });
         return;
     }

@@ -7,7 +7,7 @@
 #include <QtGlobal>
 
 // Log lines of the given categories written while it lives, with the time since it started. Lines
-// of other categories go on to the handler that was installed before.
+// of other categories go on to the handler that was installed before. No categories: every line.
 class LogCapture {
 public:
     struct Line {

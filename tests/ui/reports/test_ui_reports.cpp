@@ -7,12 +7,15 @@
 #include "models/auth/cashier.h"
 #include "screens/reports/cash_data.h"
 #include "screens/reports/financial_params.h"
+#include "screens/reports/print_params.h"
 #include "screens/reports/report_preview.h"
 #include "screens/reports/report_requests.h"
 #include "screens/reports/report_utils.h"
 #include "screens/reports/total_details_model.h"
 #include "screens/reports/reports_screen.h"
 #include "services/data_service.h"
+#include "simulator/sim_documents.h"
+#include "simulator/sim_test_data.h"
 #include "support/await_task.h"
 #include "support/fake_translator.h"
 #include "support/recording_notifier.h"
@@ -29,15 +32,21 @@
 #include "utils/toast_presenter.h"
 #include "utils/formats.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/email_dialog.h"
+#include "widgets/main_navigation_bar.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/viewers/pdf_view_page.h"
 #include "widgets/placeholder_page.h"
+#include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
+#include "widgets/settings_tap_row.h"
 #include "widgets/toast_bar.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -145,11 +154,29 @@ public:
         QDir().mkpath(dir);
         m_window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
-    Reports* openReports()
+    Reports* openReports(bool asRoute = false)
     {
-        auto* screen = new Reports(false);
+        auto* screen = new Reports(asRoute);
         navigator()->push(screen);
         return screen;
+    }
+    void resize(int width) { m_window->resize(width, 800); }
+    bool spinnerShows() const
+    {
+        for (QWidget* overlay : m_window->navigator()->overlays()) {
+            if (qobject_cast<FullScreenLoader*>(overlay))
+                return true;
+        }
+        return false;
+    }
+    // Fiscalises `invoice` on the simulator and answers the signed result.
+    Json sell(const Json& invoice)
+    {
+        const HttpResponse response = awaitTask(
+            HttpUtils::postFromApi(PosMwUtils::address(QStringLiteral("invoices")), sim_test_data::submission(invoice)));
+        if (!response.isSuccess())
+            qWarning() << "sale refused" << response.text();
+        return Json::parse(response.text().toStdString());
     }
 
 private:
@@ -176,6 +203,9 @@ class TestUiReports : public QObject {
 private Q_SLOTS:
     void listFollowsTheRights_data();
     void listFollowsTheRights();
+    void groupsOpenAndCloseFromTheKeyboard();
+    void backActionLeadsHome();
+    void spinnerGoesOnEveryPath();
     void bodiesOfTheReportTable();
     void overviewOpensThePreviewAndPrintAsksTheReset();
     void refusedResetAfterPrintSaysSo();
@@ -183,6 +213,7 @@ private Q_SLOTS:
     void failedReportShowsTheError();
     void wideLayoutShowsThePdfAndItsOptions();
     void transactionsSaveAndSend();
+    void shownReportIsMailed();
     void cashSummaryRowsAndDepositPostsOnce();
     void detailsBreakDownTheSummary();
     void overviewTotalsEqualTheSignedReceipts();
@@ -220,10 +251,88 @@ void TestUiReports::listFollowsTheRights()
     QCOMPARE(idsOf(report_requests::visibleEntries(f.ds().cashier)), ids);
     Reports* screen = f.openReports();
     QCOMPARE(screen->entries().size(), ids.size());
-    QVERIFY(screen->cashData());
-    QVERIFY(!screen->cashRegisterEntry());
+    QVERIFY(screen->cashData() && screen->cashData()->isVisibleTo(screen));
+    QVERIFY(!screen->cashRegisterEntry()->isVisibleTo(screen));
     // No cashier, no reports.
     QVERIFY(report_requests::visibleEntries(std::nullopt).isEmpty());
+}
+
+void TestUiReports::groupsOpenAndCloseFromTheKeyboard()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    // Closed at first: their entries are not shown, and the keyboard passes them by.
+    for (const int id : { 7, 8, 9, 10 })
+        QVERIFY(!screen->entry(id)->isVisibleTo(screen));
+    QVERIFY(screen->entry(report_requests::transactions)->isVisibleTo(screen));
+    SettingsTapRow* advance = screen->groupHeader(QStringLiteral("advanceReceiptsReport"));
+    QCOMPARE(advance->mark(), SettingsTapRow::Mark::expand);
+    screen->entry(report_requests::transactions)->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), advance);
+    QTest::keyClick(advance, Qt::Key_Return);
+    QVERIFY(screen->isGroupOpen(QStringLiteral("advanceReceiptsReport")));
+    QCOMPARE(advance->mark(), SettingsTapRow::Mark::collapse);
+    QVERIFY(screen->entry(report_requests::advanceOpen)->isVisibleTo(screen));
+    QVERIFY(!screen->isGroupOpen(QStringLiteral("inventoryReport")));
+    // The first entry of the open group is next, and Enter runs it: its date form opens.
+    QTest::keyClick(advance, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), screen->entry(report_requests::advanceOpen));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(f.sheetContent<PrintParams>());
+    f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
+    QTest::keyClick(advance, Qt::Key_Space);
+    QVERIFY(!screen->isGroupOpen(QStringLiteral("advanceReceiptsReport")));
+    QVERIFY(!screen->entry(report_requests::advanceClosed)->isVisibleTo(screen));
+}
+
+void TestUiReports::backActionLeadsHome()
+{
+    ReportsFixture f(m_sim);
+    RouteRegistry::instance().registerRoute(
+        QString(), [](const RouteArguments&) -> QWidget* { return new PlaceholderPage(QStringLiteral("Main"), QString()); });
+    // In the shell's body the key is not the screen's to take.
+    Reports* body = f.openReports(false);
+    QTest::keyClick(body, Qt::Key_Escape);
+    QCOMPARE(f.navigator()->currentPage(), body);
+    Reports* route = f.openReports(true);
+    const int pages = f.navigator()->pageCount();
+    QTest::keyClick(route, Qt::Key_Back);
+    // The screen is replaced by the main route, not closed back to what lay below it.
+    QTRY_VERIFY(qobject_cast<PlaceholderPage*>(f.navigator()->currentPage()));
+    QCOMPARE(qobject_cast<PlaceholderPage*>(f.navigator()->currentPage())->screenName(), QStringLiteral("Main"));
+    QCOMPARE(f.navigator()->pageCount(), pages);
+}
+
+void TestUiReports::spinnerGoesOnEveryPath()
+{
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    QVERIFY(screen->cashData()->isVisibleTo(screen));
+    // The window grows across the breakpoint while the report is on its way.
+    m_sim.delay(QStringLiteral("financial/report/summary"), 400, 1);
+    QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
+    QTRY_VERIFY(f.spinnerShows());
+    f.resize(1400);
+    AdaptiveLayoutRoute::instance().setIsLarge(true);
+    QTRY_VERIFY(f.sheetContent<ReportPreview>());
+    QVERIFY(!f.spinnerShows());
+    // The screen follows the layout: the cash register is an entry now.
+    QTRY_VERIFY(screen->cashRegisterEntry()->isVisibleTo(screen));
+    QVERIFY(!screen->cashData()->isVisibleTo(screen));
+    f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
+
+    // The screen is gone when the answer comes: nothing opens, and the window is free again.
+    m_sim.delay(QStringLiteral("financial/report/inventory"), 400, 1);
+    screen->setGroupOpen(QStringLiteral("inventoryReport"), true);
+    QTest::mouseClick(screen->entry(report_requests::inventoryAll), Qt::LeftButton);
+    QTRY_VERIFY(f.spinnerShows());
+    QVERIFY(f.navigator()->removePage(screen));
+    QTRY_COMPARE(f.bodies(QStringLiteral("financial/report/inventory")).size(), 1);
+    QTest::qWait(500);
+    QVERIFY(!f.spinnerShows());
+    QVERIFY(AdaptiveLayoutRoute::instance().history().isEmpty());
+    QCOMPARE(f.navigator()->overlayCount(), 0);
 }
 
 void TestUiReports::bodiesOfTheReportTable()
@@ -258,7 +367,7 @@ void TestUiReports::overviewOpensThePreviewAndPrintAsksTheReset()
     Reports* screen = f.openReports();
     QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
     QTRY_VERIFY(f.sheetContent<ReportPreview>());
-    QVERIFY(screen->isEnabled());
+    QVERIFY(!f.spinnerShows());
     QCOMPARE(f.bodies(QStringLiteral("financial/report/summary")),
         (QList<Json> { Json { { "cashier", nullptr }, { "posName", "Kasa 1" } } }));
     ReportPreview* preview = f.sheetContent<ReportPreview>();
@@ -314,10 +423,11 @@ void TestUiReports::failedReportShowsTheError()
     ReportsFixture f(m_sim);
     Reports* screen = f.openReports();
     m_sim.failNext(QStringLiteral("financial/report/inventory"), 500, Json { { "message", "Printer busy" } });
+    screen->setGroupOpen(QStringLiteral("inventoryReport"), true);
     QTest::mouseClick(screen->entry(report_requests::inventoryAll), Qt::LeftButton);
     QTRY_VERIFY(f.topOverlay<AlertDialog>());
     QVERIFY(f.topOverlay<AlertDialog>()->message().contains(QStringLiteral("Printer busy")));
-    QVERIFY(screen->isEnabled());
+    QVERIFY(!f.spinnerShows());
     QVERIFY(!f.sheetContent<ReportPreview>());
 }
 
@@ -326,8 +436,9 @@ void TestUiReports::wideLayoutShowsThePdfAndItsOptions()
     ReportsFixture f(m_sim);
     AdaptiveLayoutRoute::instance().setIsLarge(true);
     Reports* screen = f.openReports();
-    QVERIFY(screen->cashRegisterEntry());
+    QVERIFY(screen->cashRegisterEntry()->isVisibleTo(screen));
     QVERIFY(!screen->cashData());
+    screen->setGroupOpen(QStringLiteral("inventoryReport"), true);
     QTest::mouseClick(screen->entry(report_requests::inventoryAll), Qt::LeftButton);
     QTRY_COMPARE(AdaptiveLayoutRoute::instance().history().size(), 1);
     auto* page = qobject_cast<PdfViewPage*>(AdaptiveLayoutRoute::instance().history().first().page.data());
@@ -335,9 +446,9 @@ void TestUiReports::wideLayoutShowsThePdfAndItsOptions()
     QVERIFY(page->file().startsWith("%PDF"));
     QCOMPARE(f.bodies(QStringLiteral("financial/report/inventory")).value(0),
         (Json { { "print", false }, { "format", "pdf" }, { "onlyWithQuantity", false } }));
-    // Admin: print, system print and save; print asks the middleware to print.
+    // Admin: print, system print, save and e-mail; print asks the middleware to print.
     const ViewerMenuItems options = report_utils::getPreviewOptions();
-    QCOMPARE(options.size(), 3);
+    QCOMPARE(options.size(), 4);
     awaitTask(report_utils::onMenuOptionSelected(page, QStringLiteral("print"),
         f.bodies(QStringLiteral("financial/report/inventory")).value(0), QStringLiteral("inventory")));
     const Json printed = f.bodies(QStringLiteral("financial/report/inventory")).value(1);
@@ -367,7 +478,13 @@ void TestUiReports::transactionsSaveAndSend()
     form->emailField()->setText(QStringLiteral("not-an-address"));
     QTest::mouseClick(form->sendButton(), Qt::LeftButton);
     QVERIFY(form->emailError()->isVisibleTo(form));
+    // "Normal" and "Advance" are ticked at first.
+    QList<bool> ticked;
+    for (QCheckBox* box : form->invoiceTypeBoxes())
+        ticked.append(box->isChecked());
+    QCOMPARE(ticked, (QList<bool> { true, false, false, false, true }));
     form->invoiceTypeBoxes().at(1)->setChecked(true);
+    form->invoiceTypeBoxes().at(4)->setChecked(false);
     QTest::mouseClick(form->confirmButton(), Qt::LeftButton);
     QTRY_COMPARE(saved->size(), 1);
     QVERIFY(saved->first().first.endsWith(QStringLiteral(".xlsx")));
@@ -378,7 +495,7 @@ void TestUiReports::transactionsSaveAndSend()
     const Json saveBody = f.bodies(QStringLiteral("financial/report/transactions")).value(0);
     QCOMPARE(saveBody, (Json { { "fromDate", "2026-12-01" }, { "toDate", "2026-12-01" }, { "print", false },
                            { "email", nullptr }, { "format", "xlsx" }, { "language", "sr-Cyrl-RS" },
-                           { "invoiceTypes", Json { "Proforma" } } }));
+                           { "invoiceTypes", Json { "Normal", "Proforma" } } }));
     f.navigator()->removeOverlay(f.topOverlay<AlertDialog>());
 
     // A cancelled save says nothing.
@@ -398,6 +515,56 @@ void TestUiReports::transactionsSaveAndSend()
     QCOMPARE(saved->size(), 2);
     QCOMPARE(f.bodies(QStringLiteral("financial/report/transactions")).value(2)["email"], Json("ana@example.com"));
     Reports::fileSaver() = [](QByteArray bytes, QString name) { return saveDialogOutcome(std::move(bytes), std::move(name)); };
+}
+
+void TestUiReports::shownReportIsMailed()
+{
+    ReportsFixture f(m_sim);
+    f.ds().prefs->set(pref::lastSendEmailAdr, QStringLiteral("stari@example.com"));
+    Reports* screen = f.openReports();
+    QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<ReportPreview>());
+    QTest::mouseClick(f.sheetContent<ReportPreview>()->emailButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<EmailDialog>());
+    EmailDialog* dialog = f.sheetContent<EmailDialog>();
+    // The remembered address is offered; a malformed one is not sent.
+    QCOMPARE(dialog->field()->text(), QStringLiteral("stari@example.com"));
+    dialog->field()->setText(QStringLiteral("ana@"));
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    QTest::qWait(50);
+    QCOMPARE(f.bodies(QStringLiteral("financial/report/summary")).size(), 1);
+    // The report goes as a spreadsheet or a PDF; the question names the address.
+    QVERIFY(dialog->formatBox());
+    QCOMPARE(dialog->selectedFormat(), std::optional<QString>(QStringLiteral("xlsx")));
+    dialog->formatBox()->setCurrentIndex(dialog->formatBox()->findData(QStringLiteral("pdf")));
+    QCOMPARE(dialog->selectedFormat(), std::optional<QString>(QStringLiteral("pdf")));
+    dialog->field()->setText(QStringLiteral("ana@example.com"));
+    QTest::keyClick(dialog->field(), Qt::Key_Return);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QVERIFY(f.topOverlay<YesNoDialog>()->text().startsWith(QStringLiteral("sendInventoryConfirm")));
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportEmailed"));
+    const Json mailed = f.bodies(QStringLiteral("financial/report/summary")).value(1);
+    QCOMPARE(mailed["email"], Json("ana@example.com"));
+    QCOMPARE(mailed["format"], Json("pdf"));
+    QCOMPARE(mailed["cashier"], Json("Ana"));
+    QCOMPARE(f.ds().prefs->get(pref::lastSendEmailAdr), QStringLiteral("ana@example.com"));
+    QVERIFY(!f.sheetContent<EmailDialog>());
+    // The report stays shown under the alert.
+    f.navigator()->removeOverlay(f.topOverlay<AlertDialog>());
+    QVERIFY(f.sheetContent<ReportPreview>());
+
+    // A refusal is said in the error alert.
+    m_sim.failNext(QStringLiteral("financial/report/summary"), 400, Json { { "message", "Mail server down" } });
+    report_utils::email(f.sheetContent<ReportPreview>(), Json { { "cashier", "Ana" } }, QStringLiteral("summary"));
+    QTRY_VERIFY(f.sheetContent<EmailDialog>());
+    QCOMPARE(f.sheetContent<EmailDialog>()->field()->text(), QStringLiteral("ana@example.com"));
+    QTest::keyClick(f.sheetContent<EmailDialog>()->field(), Qt::Key_Return);
+    QTRY_VERIFY(f.topOverlay<YesNoDialog>());
+    QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QVERIFY(f.topOverlay<AlertDialog>()->message().contains(QStringLiteral("Mail server down")));
 }
 
 void TestUiReports::cashSummaryRowsAndDepositPostsOnce()
@@ -456,15 +623,74 @@ void TestUiReports::detailsBreakDownTheSummary()
 void TestUiReports::overviewTotalsEqualTheSignedReceipts()
 {
     ReportsFixture f(m_sim);
-    // The sum of the receipts the simulator signed in this period, sales less refunds.
-    const Json summary = awaitTask(PosMwUtils::getSummary());
-    double signedSum = 0;
-    for (const Json& row : summary["totalByPaymentType"])
-        signedSum += row["amount"].get<double>();
+    // A fresh period with an empty drawer, then a few sales of mixed payments and taxes and a refund.
+    QVERIFY(awaitTask(PosMwUtils::deleteSummary(true)));
+    using sim_test_data::invoice;
+    using sim_test_data::item;
+    const QList<Json> sales = {
+        invoice("Normal", "Sale", Json::array({ item("Хлеб бели 500 г", 2, 65.0, "Е"), item("Кока кола 0,5 л", 1, 119.99, "Ђ") }),
+            "Cash"),
+        invoice("Normal", "Sale", Json::array({ item("Бурек са месом", 3, 180.0, "Ђ") }), "Card"),
+        invoice("Normal", "Sale", Json::array({ item("Млеко 2,8% 1 л", 4, 139.99, "Е"), item("Погача", 1, 120.0, "Ђ") }),
+            "WireTransfer"),
+        invoice("Normal", "Sale", Json::array({ item("Јогурт 1 кг", 1, 159.99, "Е") }), "Cash"),
+    };
+    double total = 0;
+    QMap<QString, double> byPayment;
+    QMap<QString, double> byTax;
+    QString refundOf;
+    const auto count = [&](const Json& request, const Json& signedReceipt, double sign) {
+        total += sign * signedReceipt["totalAmount"].get<double>();
+        for (const Json& payment : request["payment"])
+            byPayment[QString::fromStdString(payment["paymentType"].get<std::string>())]
+                += sign * payment["amount"].get<double>();
+        for (const Json& tax : signedReceipt["taxItems"])
+            byTax[QString::fromStdString(tax["label"].get<std::string>())] += sign * tax["amount"].get<double>();
+    };
+    for (const Json& sale : sales) {
+        const Json signedReceipt = f.sell(sale);
+        QVERIFY(signedReceipt.contains("invoiceNumber"));
+        count(sale, signedReceipt, 1);
+        refundOf = QString::fromStdString(signedReceipt["invoiceNumber"].get<std::string>());
+    }
+    const Json refund = invoice("Normal", "Refund", Json::array({ item("Јогурт 1 кг", 1, 159.99, "Е") }), "Cash",
+        Json(refundOf.toStdString()));
+    count(refund, f.sell(refund), -1);
+    const auto money = [](double value) { return QString::number(value, 'f', 2).toDouble(); };
+
+    // The cash register shows the period's turnover and the cash of the drawer.
     Reports* screen = f.openReports();
     QTRY_VERIFY(screen->cashData()->summary().has_value());
-    QCOMPARE(screen->cashData()->totalValue()->text(), getDoubleInPriceFormat(signedSum));
-    QVERIFY(signedSum != 0);
+    QCOMPARE(screen->cashData()->totalValue()->text(), getDoubleInPriceFormat(total));
+    QCOMPARE(screen->cashData()->totalCashValue()->text(), getDoubleInPriceFormat(byPayment.value(QStringLiteral("Cash"))));
+    const SummaryStatus& summary = *screen->cashData()->summary();
+    QCOMPARE(summary.totalByPaymentType.size(), byPayment.size());
+    for (const TotalByPaymentType& row : summary.totalByPaymentType)
+        QCOMPARE(money(row.amount), money(byPayment.value(row.paymentType)));
+    QCOMPARE(summary.totalByTax.size(), byTax.size());
+    for (const TotalByTax& row : summary.totalByTax)
+        QCOMPARE(money(row.amount), money(byTax.value(row.label)));
+
+    // The overview report itself, as a spreadsheet: its rows recount to the same sums.
+    report_requests::Request overview = report_requests::build(report_requests::overview, {}, QStringLiteral("Ana"), QString());
+    overview.body["cashier"] = nullptr;
+    overview.body["format"] = "xlsx";
+    const Json answer = awaitTask(PosMwUtils::getReport(overview.path, overview.body));
+    QString error;
+    const QList<QStringList> rows = sim_documents::sheetRows(
+        QByteArray::fromBase64(QByteArray::fromStdString(answer["reportXlsxBase64"].get<std::string>())), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QMap<QString, double> listed;
+    for (const QStringList& row : rows) {
+        if (row.size() == 2 && (byPayment.contains(row.at(0)) || byTax.contains(row.at(0))))
+            listed[row.at(0)] += row.at(1).toDouble();
+    }
+    for (auto it = byPayment.cbegin(); it != byPayment.cend(); ++it)
+        QCOMPARE(money(listed.value(it.key())), money(it.value()));
+    for (auto it = byTax.cbegin(); it != byTax.cend(); ++it)
+        QCOMPARE(money(listed.value(it.key())), money(it.value()));
+    QCOMPARE(rows.last().first(), QStringLiteral("Укупно"));
+    QCOMPARE(money(rows.last().at(1).toDouble()), money(total));
 }
 
 void TestUiReports::refusedWithdrawalSaysSo()
@@ -521,8 +747,13 @@ void TestUiReports::looksInSerbianAtThreeWidths()
     ReportsFixture f(m_sim, nullptr, true, width);
     Localization localization;
     localization.setLocale(AppLocale { QStringLiteral("sr"), QString(), QStringLiteral("RS") });
+    // The shell takes the wide layout from 1020 pixels on.
+    AdaptiveLayoutRoute::instance().setIsLarge(width >= 1020);
     Reports* screen = f.openReports();
-    QTRY_VERIFY(screen->cashData()->summary().has_value());
+    screen->setGroupOpen(QStringLiteral("advanceReceiptsReport"), true);
+    screen->setGroupOpen(QStringLiteral("inventoryReport"), true);
+    if (width < 1020)
+        QTRY_VERIFY(screen->cashData()->summary().has_value());
     QTest::qWait(50);
     const auto checkRoom = [](QWidget* root) {
         for (QLabel* label : root->findChildren<QLabel*>()) {
@@ -539,6 +770,25 @@ void TestUiReports::looksInSerbianAtThreeWidths()
     };
     checkRoom(screen);
     f.screenshot(QStringLiteral("reports-sr-%1").arg(width));
+    if (width >= 1020) {
+        // The cash register opens as a page of the secondary pane.
+        AdaptiveLayoutRoute::instance().setSelectedMenu(MyNavigation::kReports);
+        QTest::mouseClick(screen->cashRegisterEntry(), Qt::LeftButton);
+        QTRY_COMPARE(AdaptiveLayoutRoute::instance().history().size(), 1);
+        QVERIFY(qobject_cast<CashData*>(AdaptiveLayoutRoute::instance().history().first().page.data()));
+        // Narrower again: the panel takes the entry's place.
+        AdaptiveLayoutRoute::instance().setIsLarge(false);
+        AdaptiveLayoutRoute::instance().reset();
+        QTRY_VERIFY(screen->cashData() && screen->cashData()->isVisible());
+        QTRY_VERIFY(screen->cashData()->summary().has_value());
+    } else {
+        QTest::mouseClick(screen->entry(report_requests::overview), Qt::LeftButton);
+        QTRY_VERIFY(f.sheetContent<ReportPreview>());
+        QTest::qWait(50);
+        checkRoom(f.sheetContent<ReportPreview>());
+        f.screenshot(QStringLiteral("preview-sr-%1").arg(width));
+        f.navigator()->removeOverlay(f.topOverlay<ModalSheet>());
+    }
     auto run = screen->cashData()->runAction(CashData::deposit);
     QTRY_VERIFY(f.sheetContent<FinancialParams>());
     QTest::qWait(50);

@@ -6,6 +6,9 @@ esir_add_test(test_ui_settings_forms SOURCES test_ui_settings_forms.cpp settings
 # The cashier list, form and rights editor; the backup section.
 esir_add_test(test_ui_cashiers SOURCES test_ui_cashiers.cpp settings_fixture.h GUI)
 esir_add_test(test_ui_backup SOURCES test_ui_backup.cpp settings_fixture.h GUI)
+# The fiscal processor section (LPFR address, VPFR form); e-invoice settings, tax defaults and company data.
+esir_add_test(test_ui_fiscal_settings SOURCES test_ui_fiscal_settings.cpp settings_fixture.h GUI)
+esir_add_test(test_ui_e_invoice_settings SOURCES test_ui_e_invoice_settings.cpp settings_fixture.h GUI)
 # The customer display, scale and payment terminal forms.
 esir_add_test(test_ui_customer_display SOURCES test_ui_customer_display.cpp settings_fixture.h device_forms.h GUI)
 esir_add_test(test_ui_device_setup SOURCES test_ui_device_setup.cpp settings_fixture.h device_forms.h GUI)

@@ -660,10 +660,13 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
     f.navigator()->pop();
     QCOMPARE(f.navigator()->currentPage(), page);
 
-    // E-mail: the address goes to the e-mail request of this e-invoice.
+    // E-mail: the dialog starts from the last address; the new one goes to the e-mail request of
+    // this e-invoice and is remembered.
+    f.prefs().set(pref::lastSendEmailAdr, QStringLiteral("stari@example.rs"));
     page->actionsMenuButton()->menu()->actions().at(3)->trigger();
     EmailDialog* email = nullptr;
     QTRY_VERIFY((email = f.overlay<EmailDialog>()) != nullptr);
+    QCOMPARE(email->field()->text(), QStringLiteral("stari@example.rs"));
     email->field()->setText(QStringLiteral("nabavka@marketlipa.example"));
     email->submit();
     // The address is confirmed before it goes.
@@ -674,6 +677,7 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
              Json({ { "email", "nabavka@marketlipa.example" } }));
     QTRY_VERIFY(f.overlay<EmailDialog>() == nullptr);
     QVERIFY(f.overlay<AlertDialog>() == nullptr);
+    QCOMPARE(f.prefs().get(pref::lastSendEmailAdr), QStringLiteral("nabavka@marketlipa.example"));
 }
 
 void TestUiEInvoices::importCardsAndOneImport()

@@ -1,6 +1,7 @@
 #include "screens/reports/cash_data.h"
 
 #include "screens/reports/financial_params.h"
+#include "screens/reports/large_title.h"
 #include "screens/reports/total_details_model.h"
 #include "services/data_service.h"
 #include "services/translator.h"
@@ -63,8 +64,7 @@ CashData::CashData(bool asPage, QWidget* parent)
 
     if (!m_asPage) {
         auto* header = new QHBoxLayout;
-        auto* title = new QLabel(translate(QStringLiteral("reports")), this);
-        title->setObjectName(QStringLiteral("sectionTitle"));
+        QLabel* title = largeTitle(translate(QStringLiteral("reports")), this);
         header->addWidget(title, 1);
         if (m_mayView) {
             m_menu = new QToolButton(this);

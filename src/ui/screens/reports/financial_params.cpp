@@ -1,6 +1,7 @@
 #include "screens/reports/financial_params.h"
 
 #include "localization/theme_applier.h"
+#include "screens/reports/large_title.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -28,8 +29,7 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::px(16), Scale::px(16), Scale::px(16), Scale::px(16));
     column->setSpacing(Scale::px(12));
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("sectionTitle"));
+    QLabel* heading = largeTitle(title, this);
     column->addWidget(heading);
 
     m_amount->setObjectName(QStringLiteral("financialAmount"));
@@ -42,7 +42,7 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
     connect(m_amount, &QLineEdit::returnPressed, this, [this] { _setData(); });
 
     m_confirm->setObjectName(QStringLiteral("financialConfirm"));
-    m_confirm->setIcon(Icons::icon(QStringLiteral("check"), theme_applier::activeTheme().iconColor));
+    m_confirm->setIcon(Icons::icon(QStringLiteral("check"), theme_applier::activeTheme().raisedButtonText));
     column->addWidget(m_confirm);
     connect(m_confirm, &QPushButton::clicked, this, [this] { _setData(); });
     column->addStretch(1);

@@ -5,12 +5,14 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/detached_task.h"
 #include "utils/icons.h"
 #include "widgets/viewers/page_closer.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/signal_latch.h"
+#include "widgets/primitives/loading_hold.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QHBoxLayout>
@@ -37,19 +39,24 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_print->setObjectName(QStringLiteral("reportPrint"));
-    m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().iconColor));
+    m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().raisedButtonText));
     buttons->addWidget(m_print);
     const auto& cashier = DataService::instance().cashier;
     if (cashier && cashier->hasRights(QStringLiteral("reports"), QStringLiteral("invoiceToEmail"))) {
         m_save = new QPushButton(translate(QStringLiteral("save")), this);
         m_save->setObjectName(QStringLiteral("reportSave"));
-        m_save->setIcon(Icons::icon(QStringLiteral("save"), theme_applier::activeTheme().iconColor));
+        m_save->setIcon(Icons::icon(QStringLiteral("save"), theme_applier::activeTheme().raisedButtonText));
         buttons->addWidget(m_save);
         connect(m_save, &QPushButton::clicked, this,
-            [this] { report_utils::onMenuOptionSelected(this, QStringLiteral("save"), m_body, m_path); });
+            [this] { startDetached(report_utils::save(this, m_body, m_path), QStringLiteral("report save")); });
+        m_email = new QPushButton(translate(QStringLiteral("email")), this);
+        m_email->setObjectName(QStringLiteral("reportEmail"));
+        m_email->setIcon(Icons::icon(QStringLiteral("email"), theme_applier::activeTheme().raisedButtonText));
+        buttons->addWidget(m_email);
+        connect(m_email, &QPushButton::clicked, this, [this] { report_utils::email(this, m_body, m_path); });
     }
     column->addLayout(buttons);
-    connect(m_print, &QPushButton::clicked, this, [this] { _print(); });
+    connect(m_print, &QPushButton::clicked, this, [this] { startDetached(_print(), QStringLiteral("report print")); });
 
     QPixmap pixmap;
     pixmap.loadFromData(QByteArray::fromBase64(m_imageBase64.toLatin1()), "PNG");
@@ -67,18 +74,20 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
 QCoro::Task<void> ReportPreview::_print()
 {
     QPointer<ReportPreview> self(this);
-    m_print->setEnabled(false);
-    bool printed = false;
-    try {
-        printed = co_await PosMwUtils::printImage(m_imageBase64);
-    } catch (...) {
-        printed = false;
+    std::optional<QString> failure;
+    {
+        // The spinner covers the print only; it goes on every path out of this block.
+        LoadingHold spinner(this);
+        try {
+            // A terminal that is not a cloud terminal prints the image shown.
+            co_await report_utils::printReport(QPointer<QWidget>(this), m_body, m_path, m_imageBase64);
+        } catch (const std::exception& error) {
+            failure = QString::fromUtf8(error.what());
+        }
     }
-    if (!self)
-        co_return;
-    m_print->setEnabled(true);
-    if (!printed)
-        co_await showAlertDialog(translate(QStringLiteral("genericError")), AlertOptions().inContext(this));
+    if (failure)
+        co_await showAlertDialog(*failure, AlertOptions().inContext(self));
+    // Every print attempt of the overview, also a failed one, offers the reset.
     if (!self || !m_isOverview)
         co_return;
     co_await askReset();

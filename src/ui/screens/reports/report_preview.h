@@ -10,8 +10,8 @@
 class QLabel;
 class QPushButton;
 
-// A rendered report as the middleware drew it, with its print button. After printing the
-// overview it offers to reset the period summary.
+// A rendered report as the middleware drew it, with its print, save and e-mail buttons. After
+// printing the overview it offers to reset the period summary.
 class ReportPreview : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
     QPushButton* printButton() const { return m_print; }
     // Only with the right "invoiceToEmail" of "reports".
     QPushButton* saveButton() const { return m_save; }
+    QPushButton* emailButton() const { return m_email; }
 
     QCoro::Task<void> _print();
 
@@ -34,4 +35,5 @@ private:
     QLabel* m_image;
     QPushButton* m_print;
     QPushButton* m_save = nullptr;
+    QPushButton* m_email = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "screens/reports/reports_screen.h"
 
+#include "localization/theme_applier.h"
 #include "screens/help/help_icon.h"
 #include "screens/reports/cash_data.h"
+#include "screens/reports/print_params.h"
 #include "screens/reports/report_preview.h"
 #include "screens/reports/report_utils.h"
 #include "services/data_service.h"
@@ -9,25 +11,22 @@
 #include "utils/builders.h"
 #include "utils/builders_files.h"
 #include "utils/builders_sheets.h"
-#include "utils/date_range.h"
+#include "utils/detached_task.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
 #include "widgets/main_navigation_bar.h"
+#include "widgets/primitives/centred_scroll_column.h"
+#include "widgets/primitives/loading_hold.h"
+#include "widgets/settings_tap_row.h"
 #include "widgets/viewers/page_closer.h"
 #include "widgets/viewers/pdf_view_page.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
-#include <QRegularExpression>
-#include <QTimer>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -35,12 +34,25 @@ namespace {
 
 constexpr double kMaxColumnWidth = 600;
 
-QPushButton* listEntry(const QString& text, QWidget* parent)
+QFrame* divider(QWidget* parent)
 {
-    auto* button = new QPushButton(text + QStringLiteral("  ›"), parent);
-    button->setProperty("listEntry", true);
-    button->setStyleSheet(QStringLiteral("text-align: left;"));
-    return button;
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("reportsDivider"));
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, theme_applier::activeTheme().dividerColor);
+    line->setPalette(palette);
+    return line;
+}
+
+SettingsTapRow* row(const QString& title, SettingsTapRow::Mark mark, QWidget* parent)
+{
+    auto* entry = new SettingsTapRow(parent);
+    entry->setTitle(title);
+    entry->setLargeTitle(true);
+    entry->setMark(mark);
+    return entry;
 }
 
 } // namespace
@@ -48,6 +60,7 @@ QPushButton* listEntry(const QString& text, QWidget* parent)
 Reports::Reports(bool showNavigation, QWidget* parent)
     : QWidget(parent)
     , m_showNavigation(showNavigation)
+    , m_content(new QWidget)
 {
     setObjectName(QStringLiteral("reportsScreen"));
     setAutoFillBackground(true);
@@ -63,76 +76,137 @@ Reports::Reports(bool showNavigation, QWidget* parent)
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
     page->addWidget(bar);
+    page->addWidget(centredScrollColumn(m_content, Scale::px(kMaxColumnWidth), QStringLiteral("reportsScroll"), this), 1);
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
+    m_column->setSpacing(0);
 
-    auto* scroll = new QScrollArea(this);
-    scroll->setObjectName(QStringLiteral("reportsScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    auto* centring = new QWidget;
-    auto* row = new QHBoxLayout(centring);
-    row->addStretch(1);
-    auto* content = new QWidget;
-    content->setMaximumWidth(Scale::px(kMaxColumnWidth));
-    row->addWidget(content, 100);
-    row->addStretch(1);
-    scroll->setWidget(centring);
-    page->addWidget(scroll, 1);
-    auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
+    // The wide layout's way to the cash register; the narrow one shows the panel itself here.
+    m_cashEntry = row(translate(QStringLiteral("cashRegister")), SettingsTapRow::Mark::arrow, m_content);
+    m_cashEntry->setObjectName(QStringLiteral("cashRegisterEntry"));
+    connect(m_cashEntry, &SettingsTapRow::tapped, this,
+        [this] { startDetached(myModal(this, new CashData(true)), QStringLiteral("cash register page")); });
+    m_column->addWidget(m_cashEntry);
+    m_cashDivider = divider(m_content);
+    m_column->addWidget(m_cashDivider);
 
-    if (AdaptiveLayoutRoute::instance().isLarge()) {
-        m_cashEntry = listEntry(translate(QStringLiteral("cashRegister")), content);
-        m_cashEntry->setObjectName(QStringLiteral("cashRegisterEntry"));
-        connect(m_cashEntry, &QPushButton::clicked, this, [this] { myModal(this, new CashData(true)); });
-        column->addWidget(m_cashEntry);
-    } else {
-        m_cashData = new CashData(false, content);
-        column->addWidget(m_cashData);
-    }
-
-    QString group;
+    QVBoxLayout* target = m_column;
+    QString groupKey;
     for (const report_requests::Entry& item : report_requests::visibleEntries(DataService::instance().cashier)) {
-        if (item.group != group && !item.group.isEmpty()) {
-            auto* heading = new QLabel(translate(item.group), content);
-            heading->setObjectName(QStringLiteral("sectionTitle"));
-            column->addWidget(heading);
+        if (item.group != groupKey) {
+            if (!groupKey.isEmpty())
+                m_column->addWidget(divider(m_content));
+            groupKey = item.group;
+            target = m_column;
+            if (!groupKey.isEmpty()) {
+                Group group;
+                group.header = row(translate(groupKey), SettingsTapRow::Mark::expand, m_content);
+                group.header->setObjectName(QStringLiteral("reportGroup_") + groupKey);
+                group.body = new QWidget(m_content);
+                target = new QVBoxLayout(group.body);
+                target->setContentsMargins(Scale::px(16), 0, 0, 0);
+                target->setSpacing(0);
+                group.body->hide();
+                connect(group.header, &SettingsTapRow::tapped, this,
+                    [this, groupKey] { setGroupOpen(groupKey, !isGroupOpen(groupKey)); });
+                m_column->addWidget(group.header);
+                m_column->addWidget(group.body);
+                m_groups.insert(groupKey, group);
+            }
         }
-        group = item.group;
-        QPushButton* button = listEntry(translate(item.labelKey), content);
-        button->setObjectName(QStringLiteral("report_") + QString::number(item.id));
-        button->setProperty("reportId", item.id);
-        connect(button, &QPushButton::clicked, this, [this, id = item.id] { _getReportParams(id); });
-        column->addWidget(button);
-        m_entries.append(button);
+        const QString label = translate(item.labelKey);
+        SettingsTapRow* entry = row(label, SettingsTapRow::Mark::arrow, m_content);
+        entry->setObjectName(QStringLiteral("report_") + QString::number(item.id));
+        connect(entry, &SettingsTapRow::tapped, this, [this, id = item.id] { _getReportParams(id); });
+        target->addWidget(entry);
+        // Top-level entries are divided; those inside a group are not.
+        if (groupKey.isEmpty())
+            m_column->addWidget(divider(m_content));
+        m_entries.append(entry);
+        m_labels.insert(item.id, label);
     }
-    column->addStretch(1);
+    if (!groupKey.isEmpty())
+        m_column->addWidget(divider(m_content));
+    m_column->addStretch(1);
 
     if (m_showNavigation)
         page->addWidget(new MyNavigation(MyNavigation::kReports, {}, this));
+
+    // The shell writes the layout while it builds; follow it once it is done.
+    connect(&AdaptiveLayoutRoute::instance(), &AdaptiveLayoutRoute::isLargeChanged, this,
+        &Reports::placeCashRegister, Qt::QueuedConnection);
+    placeCashRegister();
 }
 
-QPushButton* Reports::entry(int id) const
+void Reports::placeCashRegister()
 {
-    for (QPushButton* button : m_entries) {
-        if (button->property("reportId").toInt() == id)
-            return button;
+    const bool large = AdaptiveLayoutRoute::instance().isLarge();
+    m_cashEntry->setVisible(large);
+    m_cashDivider->setVisible(large);
+    if (!large && !m_cashData) {
+        m_cashData = new CashData(false, m_content);
+        m_column->insertWidget(0, m_cashData);
+    }
+    if (m_cashData)
+        m_cashData->setVisible(!large);
+}
+
+SettingsTapRow* Reports::entry(int id) const
+{
+    const QString name = QStringLiteral("report_") + QString::number(id);
+    for (SettingsTapRow* row : m_entries) {
+        if (row->objectName() == name)
+            return row;
     }
     return nullptr;
+}
+
+SettingsTapRow* Reports::groupHeader(const QString& key) const
+{
+    return m_groups.value(key).header;
+}
+
+bool Reports::isGroupOpen(const QString& key) const
+{
+    const Group group = m_groups.value(key);
+    return group.body && !group.body->isHidden();
+}
+
+void Reports::setGroupOpen(const QString& key, bool open)
+{
+    const Group group = m_groups.value(key);
+    if (!group.body)
+        return;
+    group.body->setVisible(open);
+    group.header->setMark(open ? SettingsTapRow::Mark::collapse : SettingsTapRow::Mark::expand);
+}
+
+void Reports::keyPressEvent(QKeyEvent* event)
+{
+    // The system back action leads home instead of closing the screen (as a route of its own).
+    if (m_showNavigation && (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape)) {
+        event->accept();
+        if (Navigator* navigator = Navigator::of(this))
+            navigator->pushReplacementNamed(QString());
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Reports::_getReportParams(int id)
 {
     if (!report_requests::needsParameters(id)) {
-        _getReport(id, {});
+        startDetached(_getReport(id, {}), QStringLiteral("report"));
         return;
     }
-    QPushButton* button = entry(id);
-    auto* form = new PrintParams(button ? button->text().chopped(3) : QString(), id == report_requests::transactions);
+    auto* form = new PrintParams(m_labels.value(id), id == report_requests::transactions);
     connect(form, &PrintParams::confirmed, this, [this, id, form](const report_requests::Parameters& parameters) {
-        closeEnclosingRoute(form);
-        _getReport(id, parameters);
+        // The form stays in the pane of the wide layout; the narrow layout's sheet closes.
+        if (!AdaptiveLayoutRoute::instance().isLarge())
+            closeEnclosingRoute(form);
+        startDetached(_getReport(id, parameters), QStringLiteral("report"));
     });
-    myModal(this, form);
+    startDetached(myModal(this, form), QStringLiteral("report parameters"));
 }
 
 QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parameters)
@@ -147,17 +221,18 @@ QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parame
         && (*state.deviceSettings)["posName"].is_string())
         posName = QString::fromStdString((*state.deviceSettings)["posName"].get<std::string>());
     const report_requests::Request request = report_requests::build(id, parameters, cashierName, posName);
-    setEnabled(false);
     const bool wide = AdaptiveLayoutRoute::instance().isLarge() && id != report_requests::transactions;
     Json body = request.body;
     if (wide)
         body["format"] = "pdf";
+    // The spinner belongs to this request, not to the screen: it goes when the answer is in, on
+    // every path, also when the screen was replaced meanwhile (the window must not stay blocked).
+    LoadingHold spinner(this);
     try {
         const Json answer = co_await PosMwUtils::getReport(request.path, body);
+        spinner.release();
         if (!self)
             co_return;
-        // The spinner goes on every path, also when the answer is not what was asked.
-        setEnabled(true);
         if (id == report_requests::transactions) {
             co_await deliverSpreadsheet(answer, parameters.email.has_value());
             co_return;
@@ -171,10 +246,11 @@ QCoro::Task<void> Reports::_getReport(int id, report_requests::Parameters parame
         const QString image = QString::fromStdString(answer["reportImagePngBase64"].get<std::string>());
         ModalOptions options;
         options.backgroundColor = QColor(Qt::white);
-        myModal(this, new ReportPreview(image, id == report_requests::overview, request.path, request.body), options);
+        startDetached(myModal(this, new ReportPreview(image, id == report_requests::overview, request.path, request.body),
+                          options),
+            QStringLiteral("report preview"));
     } catch (const std::exception& error) {
-        if (self)
-            setEnabled(true);
+        spinner.release();
         showAlertDialog(QString::fromUtf8(error.what()), AlertOptions().inContext(self));
     }
 }
@@ -194,7 +270,7 @@ QCoro::Task<void> Reports::openPdfPage(Json answer, QString path, Json body)
         options.reportName = text("filename").remove(QStringLiteral(".pdf"));
     options.menuItems = report_utils::getPreviewOptions();
     options.onSelected = [path, body](const QString& key, QWidget* page) {
-        report_utils::onMenuOptionSelected(page, key, body, path);
+        startDetached(report_utils::onMenuOptionSelected(page, key, body, path), QStringLiteral("report option"));
     };
     auto* page = new PdfViewPage(std::move(options));
     page->setObjectName(QStringLiteral("reportPdf_") + text("filename"));
@@ -232,91 +308,3 @@ Reports::FileSaver& Reports::fileSaver()
     return saver;
 }
 
-PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
-    : QWidget(parent)
-    , m_range(new QLineEdit(this))
-    , m_confirm(new QPushButton(translate(isTransactions ? QStringLiteral("saveToFile") : QStringLiteral("confirm")), this))
-{
-    setObjectName(QStringLiteral("printParams"));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(Scale::px(16), Scale::px(16), Scale::px(16), Scale::px(16));
-    auto* heading = new QLabel(title, this);
-    heading->setObjectName(QStringLiteral("sectionTitle"));
-    column->addWidget(heading);
-    m_range->setObjectName(QStringLiteral("reportDateRange"));
-    m_range->setPlaceholderText(translate(QStringLiteral("dateRange")));
-    m_range->setText(QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy")));
-    column->addWidget(m_range);
-    connect(m_range, &QLineEdit::returnPressed, this, [this] { confirm(false); });
-    if (isTransactions) {
-        auto* typesTitle = new QLabel(translate(QStringLiteral("invoiceTypes")), this);
-        column->addWidget(typesTitle);
-        for (const QString& name : report_requests::invoiceTypeNames()) {
-            auto* box = new QCheckBox(translate(name), this);
-            box->setProperty("invoiceType", name);
-            column->addWidget(box);
-            m_types.append(box);
-        }
-        m_email = new QLineEdit(this);
-        m_email->setObjectName(QStringLiteral("reportEmail"));
-        m_email->setPlaceholderText(translate(QStringLiteral("emailPlaceholder")));
-        if (const auto& prefs = DataService::instance().prefs)
-            m_email->setText(prefs->get(pref::lastSendEmailAdr));
-        column->addWidget(m_email);
-        m_emailError = new QLabel(translate(QStringLiteral("errorEmailFormat")), this);
-        m_emailError->setObjectName(QStringLiteral("fieldError"));
-        m_emailError->hide();
-        column->addWidget(m_emailError);
-    }
-    m_confirm->setObjectName(QStringLiteral("reportParamsConfirm"));
-    column->addWidget(m_confirm);
-    connect(m_confirm, &QPushButton::clicked, this, [this] { confirm(false); });
-    if (isTransactions) {
-        m_send = new QPushButton(translate(QStringLiteral("sendToEmail")), this);
-        m_send->setObjectName(QStringLiteral("reportParamsSend"));
-        column->addWidget(m_send);
-        connect(m_send, &QPushButton::clicked, this, [this] { confirm(true); });
-    }
-    column->addStretch(1);
-    QTimer::singleShot(0, m_range, [field = m_range] { field->setFocus(); });
-}
-
-void PrintParams::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closeEnclosingRoute(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void PrintParams::confirm(bool send)
-{
-    if (m_range->text().trimmed().isEmpty())
-        return;
-    report_requests::Parameters parameters;
-    try {
-        parameters.fromDate = getFromDate(m_range->text());
-        parameters.toDate = getToDate(m_range->text());
-    } catch (...) {
-        // An unreadable range leaves the form as it is.
-        return;
-    }
-    if (m_email) {
-        const QString address = m_email->text().trimmed();
-        static const QRegularExpression shape(QStringLiteral(R"(^[^@\s]+@[^@\s]+\.[^@\s]+$)"));
-        if (send && !shape.match(address).hasMatch()) {
-            m_emailError->show();
-            return;
-        }
-        m_emailError->hide();
-        // The field is remembered whichever way the form is confirmed.
-        if (const auto& prefs = DataService::instance().prefs)
-            prefs->set(pref::lastSendEmailAdr, m_email->text());
-        if (send)
-            parameters.email = address;
-        for (QCheckBox* box : m_types)
-            parameters.invoiceTypes[box->property("invoiceType").toString()] = box->isChecked();
-    }
-    Q_EMIT confirmed(parameters);
-}

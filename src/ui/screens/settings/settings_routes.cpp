@@ -5,7 +5,10 @@
 #include "screens/settings/backup_settings.h"
 #include "screens/settings/cashier_settings.h"
 #include "screens/settings/clients_settings.h"
+#include "screens/settings/company/company_form.h"
 #include "screens/settings/devices/device_sections.h"
+#include "screens/settings/e_invoice/e_invoice_settings.h"
+#include "screens/settings/fiscal/pfr_settings.h"
 #include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
 #include "screens/settings/ips_qr_settings.h"
@@ -47,6 +50,11 @@ void installSettingsScreens()
         return new EditInventory(inventory_rules::modeFromText(arguments.value(QStringLiteral("mode")).toString()));
     });
     SettingsTree::setOthersOpen(QStringLiteral("salesman"), &CashierSettings::openList);
+    SettingsTree::setRows(QStringLiteral("eInvoices"), &EInvoiceSettings::addRows);
+    SettingsTree::setRows(QStringLiteral("pfrSettings"), &PfrSettings::addRows);
+    // The company data, also for other areas (the client form): the route "companyForm", or the
+    // form by the same name for a sheet.
+    CompanyForm::install();
     installDeviceSections();
     // The printing section's two forms, as whole pages: the IPS QR payee and the point-of-sale name.
     SettingsForms::setFactory(QStringLiteral("ipsQRSettings"), [](const QVariantMap&) -> QWidget* {

@@ -1,46 +1,5 @@
 #pragma once
 
-#include <QFrame>
-#include <QString>
-
-class QHBoxLayout;
-class QLabel;
-
-// A settings row that does something when tapped: its title (and an optional second line), and at
-// the right an optional control and an arrow or expand mark. It takes keyboard focus; Enter and
-// Space tap it.
-class SettingsTapRow : public QFrame {
-    Q_OBJECT
-public:
-    enum class Mark { none, arrow, expand, collapse };
-
-    explicit SettingsTapRow(QWidget* parent = nullptr);
-
-    void setTitle(const QString& text);
-    void setSubtitle(const QString& text); // empty: no second line
-    void setMark(Mark mark);
-    void setLeading(QWidget* widget); // taken over; shown before the title
-    void setLargeTitle(bool large);
-    // Adds a control before the mark (it keeps its own clicks).
-    void addTrailing(QWidget* widget);
-
-    QLabel* titleLabel() const { return m_title; }
-    QLabel* subtitleLabel() const { return m_subtitle; }
-    Mark mark() const { return m_markKind; }
-
-Q_SIGNALS:
-    void tapped();
-
-protected:
-    void mouseReleaseEvent(class QMouseEvent* event) override;
-    void keyPressEvent(class QKeyEvent* event) override;
-    void paintEvent(class QPaintEvent* event) override;
-
-private:
-    QHBoxLayout* m_row;
-    QLabel* m_title;
-    QLabel* m_subtitle;
-    QLabel* m_mark;
-    Mark m_markKind = Mark::none;
-    int m_trailingAt;
-};
+// The row moved to the shared widgets (the reports list uses it too); this name stays for the
+// settings files that include it here.
+#include "widgets/settings_tap_row.h"

@@ -372,9 +372,12 @@ void PreviewUtils::showDispatchPreview(QPointer<QWidget> context, QByteArray byt
             if (value == QLatin1String("print"))
                 startDetached(printDispatch(where, number), QStringLiteral("print delivery note"));
             else if (value == QLatin1String("email"))
-                openEmailSheet(where, [where, number](QString email) {
-                    startDetached(emailDispatch(where, number, email), QStringLiteral("e-mail delivery note"));
-                });
+                openEmailSheet(
+                    where,
+                    [where, number](QString email) {
+                        startDetached(emailDispatch(where, number, email), QStringLiteral("e-mail delivery note"));
+                    },
+                    true);
         };
         auto* page = new PdfViewPage(std::move(options));
         page->setObjectName(number + QStringLiteral("-dispatch"));
@@ -411,9 +414,12 @@ void PreviewUtils::showDispatchPreview(QPointer<QWidget> context, QByteArray byt
         startDetached(printDispatch(where, number), QStringLiteral("print delivery note"));
     });
     QObject::connect(emailButton, &QToolButton::clicked, sheet, [where, number] {
-        openEmailSheet(where, [where, number](QString email) {
-            startDetached(emailDispatch(where, number, email), QStringLiteral("e-mail delivery note"));
-        });
+        openEmailSheet(
+            where,
+            [where, number](QString email) {
+                startDetached(emailDispatch(where, number, email), QStringLiteral("e-mail delivery note"));
+            },
+            true);
     });
     ModalOptions options;
     options.backgroundColor = QColor(Qt::white);
@@ -444,9 +450,13 @@ QCoro::Task<void> PreviewUtils::emailDispatch(QPointer<QWidget> context, QString
         co_await showAlertDialog(*failure, AlertOptions().inContext(context));
 }
 
-void PreviewUtils::openEmailSheet(QPointer<QWidget> context, std::function<void(QString)> onSend)
+void PreviewUtils::openEmailSheet(QPointer<QWidget> context, std::function<void(QString)> onSend,
+                                  bool rememberAddress)
 {
-    auto* dialog = new EmailDialog([onSend](const QString& address) { onSend(address); });
+    EmailDialogOptions dialogOptions;
+    dialogOptions.onSend = [onSend](QString address, std::optional<QString>) { onSend(address); };
+    dialogOptions.rememberAddress = rememberAddress;
+    auto* dialog = new EmailDialog(std::move(dialogOptions));
     QPointer<EmailDialog> self(dialog);
     QObject::connect(dialog, &EmailDialog::closeRequested, dialog, [self] {
         if (self)

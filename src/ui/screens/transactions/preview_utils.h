@@ -60,6 +60,9 @@ private:
     // table deselected before the bill is cleared.
     static void clearForNewInvoice();
     static void showDispatchPreview(QPointer<QWidget> context, QByteArray bytes, QString number, QString format);
-    static void openEmailSheet(QPointer<QWidget> context, std::function<void(QString)> onSend);
+    // `rememberAddress`: start from the last confirmed address and keep the new one (delivery
+    // notes); a receipt copy starts empty.
+    static void openEmailSheet(QPointer<QWidget> context, std::function<void(QString)> onSend,
+                               bool rememberAddress = false);
     static QCoro::Task<void> showCurrentInvoiceSheet(QPointer<QWidget> context);
 };

@@ -191,9 +191,12 @@ QCoro::Task<void> EInvoiceActions::printSystem(QPointer<QWidget> context, QByteA
 
 void EInvoiceActions::sendMail(std::shared_ptr<ETransactionItem> item, QPointer<QWidget> page)
 {
-    auto* dialog = new EmailDialog([item, page](const QString& address) {
+    EmailDialogOptions dialogOptions;
+    dialogOptions.onSend = [item, page](QString address, std::optional<QString>) {
         startDetached(sendMailTo(item, page, address), QStringLiteral("e-mail e-invoice"));
-    });
+    };
+    dialogOptions.rememberAddress = true;
+    auto* dialog = new EmailDialog(std::move(dialogOptions));
     QPointer<EmailDialog> dialogRef(dialog);
     QObject::connect(dialog, &EmailDialog::closeRequested, dialog, [dialogRef] {
         if (dialogRef)

@@ -1,4 +1,4 @@
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 
 #include "localization/theme_applier.h"
 #include "utils/icons.h"

@@ -1,0 +1,61 @@
+#include "screens/settings/fiscal/certificate_picker.h"
+
+#include "utils/file_reading.h"
+#include "utils/signal_latch.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLoggingCategory>
+
+#include <memory>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcCertificate, "esir.ui.settings.certificate")
+
+QCoro::Task<std::optional<ChosenCertificate>> systemDialog(QPointer<QWidget> context)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    SignalLatch closed;
+    auto chosen = std::make_shared<QString>();
+    QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
+    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
+    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
+    dialog->open();
+    co_await closed.wait();
+    if (chosen->isEmpty())
+        co_return std::nullopt;
+    const std::optional<QByteArray> bytes = co_await readFileInBackground(*chosen);
+    if (!bytes) {
+        qCWarning(lcCertificate) << "the chosen certificate file could not be read";
+        co_return std::nullopt;
+    }
+    co_return ChosenCertificate { QFileInfo(*chosen).fileName(), *bytes };
+}
+
+CertificatePicker::Picker& current()
+{
+    static CertificatePicker::Picker picker = &systemDialog;
+    return picker;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<ChosenCertificate>> CertificatePicker::pick(QPointer<QWidget> context)
+{
+    // A copy: the picker may be replaced while this one waits.
+    const Picker picker = current();
+    co_return co_await picker(std::move(context));
+}
+
+void CertificatePicker::setPicker(Picker picker)
+{
+    current() = picker ? std::move(picker) : Picker(&systemDialog);
+}
+
+void CertificatePicker::restoreDefault()
+{
+    current() = &systemDialog;
+}
