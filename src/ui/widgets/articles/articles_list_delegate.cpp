@@ -33,6 +33,13 @@ ArticlesListDelegate::ArticlesListDelegate(QAbstractItemView* view)
 {
 }
 
+QRectF ArticlesListDelegate::arrowRect(const QRect& row)
+{
+    const double arrow = Scale::exact(kArrow);
+    const double pad = Scale::exact(kPadding);
+    return { row.right() - arrow - pad, row.center().y() - arrow / 2, arrow, arrow };
+}
+
 QSize ArticlesListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
 {
     // A row spans the view.
@@ -148,8 +155,7 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (model->showArrows()) {
         const QPixmap chevron = Icons::pixmap(QStringLiteral("chevron_right"), theme.iconColor, kArrow);
-        painter->drawPixmap(QRectF(row.right() - arrow - pad, row.center().y() - arrow / 2, arrow, arrow), chevron,
-            QRectF(chevron.rect()));
+        painter->drawPixmap(arrowRect(row), chevron, QRectF(chevron.rect()));
     }
     painter->setPen(theme.dividerColor);
     painter->drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));

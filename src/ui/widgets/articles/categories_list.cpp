@@ -110,10 +110,11 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
+    // In the column before the pages: a page without a parent would show as a window of its own.
+    column->addLayout(m_body, 1);
     m_body->addWidget(m_list);
     m_body->addWidget(m_noData);
     m_body->setCurrentWidget(m_noData);
-    column->addLayout(m_body, 1);
 
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { setSearch(text); });
     connect(m_clearSearch, &QAction::triggered, this, [this] {
