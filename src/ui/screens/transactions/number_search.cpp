@@ -1,5 +1,6 @@
 #include "screens/transactions/number_search.h"
 
+#include "screens/transactions/search_field.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -9,7 +10,6 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
-#include "utils/decimal_text_input_formatter.h"
 #include "widgets/checkbox_list.h"
 #include "widgets/date_dropdown_item.h"
 #include "widgets/home/main_input.h"
@@ -32,21 +32,7 @@ namespace {
 MainInput* textField(TextController* controller, const QString& label, const QString& hint, const QString& icon,
                      NumberSearch* parent, bool numeric = false)
 {
-    MainInputOptions options;
-    options.onSubmitted = [parent] { parent->submit(); };
-    options.controller = controller;
-    options.labelText = label;
-    options.hintText = hint;
-    options.icon = icon;
-    options.numeric = numeric;
-    if (numeric)
-        options.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
-    auto* input = new MainInput(options, parent);
-    // The form's fields share its width instead of the keypad field's fixed one.
-    input->setMinimumWidth(Scale::px(120));
-    input->setMaximumWidth(QWIDGETSIZE_MAX);
-    input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return input;
+    return searchField(controller, label, hint, icon, [parent] { parent->submit(); }, parent, numeric, numeric);
 }
 
 QString amountText(const std::optional<Json>& filter, const char* key)
