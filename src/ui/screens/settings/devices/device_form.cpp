@@ -92,6 +92,7 @@ SettingsChoice* DeviceForm::addDropdown(
     choice->setCaptionKey(labelKey);
     // The device forms set their fields a little apart.
     choice->setContentsMargins(0, Scale::px(6), 0, Scale::px(2));
+    choice->layout()->setSpacing(Scale::px(4));
     addRow(
         choice, [choice, show = std::move(show)] { show(choice); }, std::move(visible));
     return choice;

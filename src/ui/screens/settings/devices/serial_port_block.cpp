@@ -27,6 +27,7 @@ SerialPortBlock::SerialPortBlock(Spec spec, QWidget* parent)
         auto* choice = new SettingsChoice(key, this);
         choice->setCaptionKey(key);
         choice->setContentsMargins(0, Scale::px(6), 0, Scale::px(2));
+        choice->layout()->setSpacing(Scale::px(4));
         QStringList texts;
         for (const serial_port::Choice& entry : serial_port::choices(field, m_spec.stopBits))
             texts << entry.text;

@@ -90,6 +90,7 @@ LpfrUrl::LpfrUrl(QWidget* parent)
 
     m_reader->setCaptionKey(QStringLiteral("smartCardReaderName"));
     m_reader->combo()->setMinimumHeight(Scale::px(40));
+    m_reader->layout()->setSpacing(Scale::px(10));
     column->addWidget(m_reader);
     connect(m_reader, &SettingsChoice::valueChosen, this, [this](const QString& name) {
         // The choice lives in the settings map; it is sent with the next save.
