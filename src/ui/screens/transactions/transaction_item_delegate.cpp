@@ -2,7 +2,7 @@
 
 #include "screens/transactions/transactions_list_model.h"
 #include "utils/scale.h"
-#include "widgets/primitives/row_background.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -59,13 +59,6 @@ void TransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                                               Qt::ElideRight, second.width() - timeWidth - pad));
     painter->drawText(second, Qt::AlignRight | Qt::AlignTop, time);
 
-    painter->setPen(palette.color(QPalette::Mid));
-    painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    if (option.state & QStyle::State_HasFocus) {
-        QPen focus(palette.color(QPalette::Highlight));
-        focus.setWidth(2);
-        painter->setPen(focus);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
+    paintRowEdge(painter, option);
     painter->restore();
 }

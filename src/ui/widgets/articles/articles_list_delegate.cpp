@@ -9,7 +9,7 @@
 #include "utils/scale.h"
 #include "widgets/article_row/avatar_initials.h"
 #include "widgets/articles/articles_list_model.h"
-#include "widgets/primitives/row_background.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/articles/categories_list_model.h"
-#include "widgets/primitives/row_background.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "screens/catalogue/clients/client_edit.h"
 
+#include "screens/catalogue/catalogue_page_layout.h"
 #include "screens/catalogue/clients/client_form.h"
 #include "screens/catalogue/clients/client_route_arguments.h"
-#include "screens/catalogue/catalogue_page_layout.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
 ClientEdit::ClientEdit(const RouteArguments& arguments, QWidget* parent)

@@ -5,7 +5,7 @@
 #include "utils/scale.h"
 #include "utils/wrapped_lines.h"
 #include "widgets/article_row/avatar_initials.h"
-#include "widgets/primitives/row_background.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "screens/transactions/e_invoices/e_invoices_model.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
-#include "widgets/primitives/row_background.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QMouseEvent>
 
@@ -95,14 +95,7 @@ void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     if (withComment)
         drawIcon(g.comment, QStringLiteral("comment"));
 
-    painter->setPen(palette.color(QPalette::Mid));
-    painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    if (option.state & QStyle::State_HasFocus) {
-        QPen focus(palette.color(QPalette::Highlight));
-        focus.setWidth(2);
-        painter->setPen(focus);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
+    paintRowEdge(painter, option);
     painter->restore();
 }
 
