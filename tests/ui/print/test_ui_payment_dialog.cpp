@@ -53,6 +53,7 @@ private Q_SLOTS:
     void opensFromTheInvoicesPayments();
     void typedCheckButtonTakesTheRestAndConfirms();
     void typingReadsHundredthsAndEnterConfirms();
+    void aDialogClosedAtOnceLeavesTheFocusBeneath();
     void banknotesBuildUpTheCash();
     void banknoteThenRestConfirms();
     void anExactlyCoveredSplitConfirms();
@@ -130,6 +131,25 @@ void TestUiPaymentDialog::typingReadsHundredthsAndEnterConfirms()
     QTest::keyClick(card, Qt::Key_Return);
     QTRY_VERIFY(!isOpen(dialog));
     QCOMPARE(f.ds().invoice.payment, (QList<Payment> { pay(1.23, PaymentType::Cash), pay(728.77, PaymentType::Card) }));
+}
+
+void TestUiPaymentDialog::aDialogClosedAtOnceLeavesTheFocusBeneath()
+{
+    PrintUiFixture f(m_sim);
+    bill730({});
+    // Typed and confirmed before the dialog's first focus was handed out (a fast keyboard or a
+    // scanner), then print is held: the closed dialog must not take the focus, which would end
+    // the hold.
+    QPointer<PaymentDialog> dialog = openDialog(f, 730);
+    QLineEdit* cash = dialog->field(PaymentType::Cash);
+    QTest::keyClicks(cash, QStringLiteral("100000"));
+    QTest::keyPress(cash, Qt::Key_Return);
+    QVERIFY(!f.topOverlay<ModalSheet>());
+    LongPressButton* print = f.panel()->printButton();
+    print->setFocus();
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(print));
+    QCOMPARE(f.ds().invoice.payment, (QList<Payment> { pay(1000, PaymentType::Cash) }));
 }
 
 void TestUiPaymentDialog::banknotesBuildUpTheCash()

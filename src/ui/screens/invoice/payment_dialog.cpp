@@ -436,8 +436,10 @@ void PaymentDialog::showEvent(QShowEvent* event)
     // The Cash field takes the keyboard when it shows, else the first field.
     const PaymentType first = m_rows.contains(PaymentType::Cash) ? PaymentType::Cash : m_shown.first();
     QPointer<QLineEdit> edit = m_rows.value(first).input->lineEdit();
+    // Only while the field still shows: a dialog closed meanwhile must not take the focus back
+    // from the screen beneath (a held print button would lose its hold).
     QTimer::singleShot(0, this, [edit] {
-        if (edit)
+        if (edit && edit->isVisible())
             edit->setFocus(Qt::OtherFocusReason);
     });
 }
