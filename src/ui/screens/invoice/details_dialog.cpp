@@ -272,16 +272,11 @@ void DetailsDialog::buildLayout()
 QCoro::Task<void> DetailsDialog::setRefDocNrInvoice()
 {
     QPointer<DetailsDialog> self(this);
-    std::optional<TransactionResponse> last;
-    try {
-        last = co_await PosMwUtils::getLastTransaction();
-    } catch (const std::exception&) {
-        last.reset();
-    }
+    const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
     const DataService& data = DataService::instance();
-    m_prefix = getRefNrPrefix(last, data.lpfrStatus);
+    m_prefix = prefix;
     // The cashier may have typed meanwhile: only an untouched field takes the answer.
     if (m_refNumber->text().isEmpty())
         m_refNumber->setText(data.invoice.referentDocumentNumber.value_or(m_prefix));

@@ -118,10 +118,11 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
 QCoro::Task<void> FinalInvoiceDialog::setRefDocNrInvoice()
 {
     QPointer<FinalInvoiceDialog> self(this);
-    const std::optional<TransactionResponse> last = co_await PosMwUtils::getLastTransaction();
+    // An unreadable answer still leaves the field ready, with the fiscal unit's prefix.
+    const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
-    m_prefix = getRefNrPrefix(last, DataService::instance().lpfrStatus);
+    m_prefix = prefix;
     const DataService& data = DataService::instance();
     // The cashier may have typed meanwhile: only an untouched field takes the prefix.
     if (m_number->text().isEmpty())

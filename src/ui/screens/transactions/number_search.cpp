@@ -7,7 +7,6 @@
 #include "utils/builders_sheets.h"
 #include "utils/formats.h"
 #include "utils/large_route.h"
-#include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/checkbox_list.h"
@@ -117,15 +116,9 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
 QCoro::Task<void> NumberSearch::load()
 {
     QPointer<NumberSearch> self(this);
-    std::optional<TransactionResponse> last;
-    try {
-        last = co_await PosMwUtils::getLastTransaction();
-    } catch (const std::exception&) {
-        last.reset();
-    }
+    const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
-    const QString prefix = getRefNrPrefix(last, DataService::instance().lpfrStatus);
     m_number->setText(prefix);
     m_reference->setText(prefix);
     if (m_filter && m_filter->is_object()) {
