@@ -47,6 +47,7 @@ private Q_SLOTS:
     void toastWithContextUsesItsDurationAndMargin();
     void toastsWaitForEachOther();
     void closeButtonClosesAtOnce();
+    void toastFromASheetShowsAboveIt();
     void toastWithoutContextLastsThreeSeconds();
     void toastWithoutWindowShowsNothing();
     void alertIsAwaitedUntilOk();
@@ -152,6 +153,20 @@ void TestUiToastsAlerts::closeButtonClosesAtOnce()
     QVERIFY(close);
     QTest::mouseClick(close, Qt::LeftButton);
     QCOMPARE(presenter->currentBar()->message(), QString("second"));
+}
+
+void TestUiToastsAlerts::toastFromASheetShowsAboveIt()
+{
+    // A form in a sheet says why it refuses to save: the cashier must be able to read it.
+    Navigator* navigator = m_window->navigator();
+    auto* form = new QWidget;
+    form->setMinimumSize(900, 700);
+    navigator->showOverlay(form, { OverlayPlacement::Bottom, false });
+    showToast("accountNumberRequired", ToastOptions().inContext(form).withType(ToastType::error));
+    auto* bar = m_window->findChild<ToastBar*>();
+    QVERIFY(bar && bar->isVisible());
+    QWidget* top = navigator->childAt(bar->geometry().center());
+    QVERIFY2(top == bar || bar->isAncestorOf(top), top ? qPrintable(top->metaObject()->className()) : "nothing");
 }
 
 void TestUiToastsAlerts::toastWithoutContextLastsThreeSeconds()

@@ -185,14 +185,6 @@ QList<QWidget*> Navigator::overlays() const
     return result;
 }
 
-void Navigator::raiseOverlays()
-{
-    for (const auto& route : m_overlays) {
-        if (route)
-            route->raise();
-    }
-}
-
 void Navigator::resizeEvent(QResizeEvent* event)
 {
     m_stack->setGeometry(QRect(QPoint(0, 0), event->size()));

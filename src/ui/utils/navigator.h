@@ -46,8 +46,6 @@ public:
     bool removeOverlay(QWidget* content);
     QList<QWidget*> overlays() const;
     int overlayCount() const { return static_cast<int>(m_overlays.size()); }
-    // Keeps the overlays above other floating children (toasts).
-    void raiseOverlays();
 
 Q_SIGNALS:
     void pagesChanged();

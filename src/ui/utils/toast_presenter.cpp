@@ -1,6 +1,5 @@
 #include "utils/toast_presenter.h"
 
-#include "utils/navigator.h"
 #include "widgets/toast_bar.h"
 
 #include <QEvent>
@@ -66,10 +65,9 @@ void ToastPresenter::showNext()
     connect(m_current, &ToastBar::closeRequested, this, &ToastPresenter::closeCurrent);
     place();
     m_current->show();
+    // Above the dialogs and sheets too: their own messages ("account number required") would
+    // otherwise lie hidden under them. An overlay opened later still covers it.
     m_current->raise();
-    // Toasts lie above the screen, below dialogs and sheets.
-    if (auto* navigator = qobject_cast<Navigator*>(m_host))
-        navigator->raiseOverlays();
     m_timer.start(std::max(0, m_currentSpec.durationMs));
     Q_EMIT toastShown(m_current);
 }

@@ -20,7 +20,8 @@ struct SnackBarSpec {
 };
 
 // The message area of a screen: shows toasts one at a time, floating above the screen's content
-// at their margins; a toast asked for while another shows waits until the earlier one has closed.
+// and the dialogs open at that moment, at their margins; a toast asked for while another shows
+// waits until the earlier one has closed.
 class ToastPresenter : public QObject {
     Q_OBJECT
 public:

@@ -383,6 +383,14 @@ void TestUiClientForm::typeMenuAndKeyboard()
     QCOMPARE(actions.constFirst()->text(), QStringLiteral("10: buyerId10"));
     QCOMPARE(actions.constLast()->text(), QStringLiteral("40: buyerId40"));
     QApplication::setActiveWindow(&f.window());
+    // Tab goes through the row as it is shown: type, number, register search.
+    QLineEdit* name = form->lineEdit(ClientForm::Field::name);
+    name->setFocus();
+    QTRY_VERIFY(name->hasFocus());
+    for (QWidget* next : QList<QWidget*> { row->typeButton(), row->numberEdit(), row->findChild<QToolButton*>(QStringLiteral("buyerIdSearch")) }) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
     row->typeButton()->setFocus();
     QTest::keyClick(row->typeButton(), Qt::Key_Space);
     QTRY_VERIFY(row->typeMenu()->isVisible());

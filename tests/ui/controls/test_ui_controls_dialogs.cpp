@@ -278,6 +278,11 @@ void TestUiControlsDialogs::actionButtonsSplitTheRow()
     // Cancel without a callback does nothing at all.
     QTest::mouseClick(buttons.cancelButton(), Qt::LeftButton);
     QCOMPARE(ok, 1);
+    // A cashier who tabbed to a button confirms it with Enter, as with Space.
+    buttons.okButton()->setFocus();
+    QTest::keyClick(buttons.okButton(), Qt::Key_Return);
+    QTest::keyClick(buttons.okButton(), Qt::Key_Enter);
+    QCOMPARE(ok, 3);
 }
 
 void TestUiControlsDialogs::hideNeverClosesAForeignRoute()

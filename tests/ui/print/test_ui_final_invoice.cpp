@@ -8,8 +8,11 @@
 #include "screens/invoice/invoice_sheets.h"
 #include "utils/lpfr_utils.h"
 #include "utils/text_controller.h"
+#include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QToolButton>
@@ -80,6 +83,7 @@ class TestUiFinalInvoice : public QObject {
 private Q_SLOTS:
     void advanceThenFinalInvoiceChainTwoReceipts();
     void searchRefusalsAndEncodedNumber();
+    void keyboardReachesEveryControl();
     void refusedDateWritesNothing();
     void plainOkKeepsTheStoredValues();
     void readOnlyInvoiceWritesNothing();
@@ -153,6 +157,28 @@ void TestUiFinalInvoice::searchRefusalsAndEncodedNumber()
             encoded = entry.path.endsWith(QStringLiteral("X%2FY%3FZ-1")) || entry.path.endsWith(QStringLiteral("X/Y?Z-1"));
     }
     QVERIFY(encoded);
+}
+
+void TestUiFinalInvoice::keyboardReachesEveryControl()
+{
+    PrintUiFixture f(m_sim);
+    FinalInvoiceDialog* dialog = openFinalInvoice(f);
+    QVERIFY(dialog);
+    auto* number = dialog->findChild<MainInput*>(QStringLiteral("advanceLastInvoiceNumber"))->lineEdit();
+    auto* date = dialog->findChild<MainInput*>(QStringLiteral("advanceLastInvoiceDateTime"))->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), number);
+    // Tab stops at the search and clock buttons after their fields, in the order they are shown.
+    const QList<QWidget*> expected { dialog->searchButton(), date, dialog->findChild<QToolButton*>(QStringLiteral("advanceClock")),
+                                     dialog->findChild<MainInput*>(QStringLiteral("advancePaid"))->lineEdit(),
+                                     dialog->findChild<MainInput*>(QStringLiteral("advanceTax"))->lineEdit() };
+    for (QWidget* next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), next);
+    }
+    // Enter in the number still moves on to the date.
+    number->setFocus();
+    QTest::keyClick(number, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), date);
 }
 
 void TestUiFinalInvoice::refusedDateWritesNothing()

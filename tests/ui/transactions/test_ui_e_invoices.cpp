@@ -54,6 +54,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -237,6 +238,7 @@ private Q_SLOTS:
     void importErrorsAndAllFailedRows();
     void importFromTheMenuReloadsTheRow();
     void markAllReadAndBadge();
+    void badgeFitsItsNumber();
     void textsOfTheEInvoiceSystemStayPlain();
     void screenshots();
 };
@@ -806,6 +808,34 @@ void TestUiEInvoices::importFromTheMenuReloadsTheRow()
     QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1").arg(id)).last().query, QStringLiteral("refresh=true"));
     auto reloaded = list->itemAt(f.rowOf(list, id));
     QVERIFY(!menuValues(EInvoiceActions::getMenuItems(QStringLiteral("purchase"), reloaded->invoice())).contains(QStringLiteral("import")));
+}
+
+void TestUiEInvoices::badgeFitsItsNumber()
+{
+    // The unread count is known before the screen opens, and grows while it is shown: the badge
+    // is as large as its number each time, not a sliver cut from it.
+    Fixture f;
+    WsUtils::instance().connect();
+    QTRY_VERIFY(WsUtils::instance().isConnected());
+    f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
+    QTRY_VERIFY(WsUtils::instance().values().purchaseInvoicesUnreadCount > 0);
+    Transactions* screen = f.openScreen();
+    auto* badge = screen->tabs()->findChild<QLabel*>(QStringLiteral("unreadBadge"));
+    QVERIFY(badge);
+    const auto fits = [&] {
+        const QRect tab = screen->tabs()->tabBar()->tabRect(screen->tabs()->indexOf(screen->incomingList()));
+        return badge->isVisible() && badge->width() >= badge->sizeHint().width()
+            && badge->height() >= badge->sizeHint().height() && tab.contains(badge->geometry());
+    };
+    QTRY_VERIFY(fits());
+    const QString before = badge->text();
+    for (int i = 0; i < 10; ++i) {
+        const QByteArray number = QStringLiteral("MB-95%1").arg(i).toUtf8();
+        f.storeEInvoice(QStringLiteral("purchase"), Fixture::eInvoice(number.constData(), "New", Json::array({ Fixture::eItem("Кефир 1 л", 1) })));
+    }
+    f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
+    QTRY_VERIFY(badge->text().size() > before.size());
+    QTRY_VERIFY(fits());
 }
 
 void TestUiEInvoices::markAllReadAndBadge()

@@ -12,7 +12,11 @@
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QBuffer>
+#include <QComboBox>
 #include <QCoroTask>
+#include <QLineEdit>
+#include <QAbstractItemView>
+#include <QPointer>
 #include <QLabel>
 #include <QMenu>
 #include <QPageSize>
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void pdfPageTitleOnly();
     void pdfPageAttachments();
     void pdfPageOnWideLayout();
+    void escapeLeavesThePage();
     void pdfPagesAtMostEightTenthsOfWindow();
     void unreadablePdfSaysSo();
     void htmlPageMenuAndMarkup();
@@ -181,6 +186,46 @@ void TestUiViewers::pdfPageOnWideLayout()
     options.bytes = makePdf(1);
     PdfViewPage page(options);
     QCOMPARE(page.appBar()->leadingControl()->objectName(), QStringLiteral("paneClose"));
+}
+
+void TestUiViewers::escapeLeavesThePage()
+{
+    // A PDF page pushed over a screen: Escape on its view goes back, as its back arrow does.
+    Navigator navigator;
+    navigator.resize(800, 600);
+    navigator.push(new QLabel("screen"));
+    PdfViewPage::Options options;
+    options.bytes = makePdf(1);
+    QPointer<PdfViewPage> pdf = new PdfViewPage(options);
+    navigator.push(pdf);
+    navigator.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&navigator));
+    QCOMPARE(navigator.pageCount(), 2);
+    QTest::keyClick(pdf->view(), Qt::Key_Escape);
+    QCOMPARE(navigator.pageCount(), 1);
+
+    // A control that takes Escape itself keeps it; a page without a leading control ignores it.
+    int backs = 0;
+    QWidget page;
+    auto* bar = new ViewerAppBar(&page, "Clients", ViewerAppBar::Leading::custom, &page, [&backs] { ++backs; });
+    auto* field = new QLineEdit(&page);
+    auto* combo = new QComboBox(&page);
+    combo->addItems({ "a", "b" });
+    QWidget bare;
+    auto* bareField = new QLineEdit(&bare);
+    ViewerAppBar bareBar(&bare, "Reports", ViewerAppBar::Leading::none);
+    page.show();
+    bare.show();
+    QVERIFY(bar->leadingControl());
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCOMPARE(backs, 1);
+    combo->showPopup();
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Escape);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(backs, 1);
+    QTest::keyClick(bareField, Qt::Key_Escape);
+    QVERIFY(!bareBar.leadingControl());
 }
 
 void TestUiViewers::pdfPagesAtMostEightTenthsOfWindow()

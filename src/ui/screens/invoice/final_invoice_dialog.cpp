@@ -21,10 +21,14 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -68,8 +72,9 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
     column->setSpacing(Scale::px(10));
 
     auto field = [this, column](TextController* controller, const QString& key, const QString& icon, bool amount,
-                                QToolButton* button) {
+                                QToolButton* button, std::function<void()> onSubmitted = {}) {
         MainInputOptions options;
+        options.onSubmitted = std::move(onSubmitted);
         options.controller = controller;
         options.labelText = translate(key);
         options.hintText = options.labelText;
@@ -97,10 +102,18 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
     };
     m_search = iconButton(QStringLiteral("advanceSearch"), QStringLiteral("search"), translate(QStringLiteral("advanceLastInvoiceNumber")), this);
     m_clock = iconButton(QStringLiteral("advanceClock"), QStringLiteral("schedule"), translate(QStringLiteral("advanceLastInvoiceDateTime")), this);
-    MainInput* numberInput = field(m_number, QStringLiteral("advanceLastInvoiceNumber"), QStringLiteral("description"), false, m_search);
-    field(m_dateTime, QStringLiteral("advanceLastInvoiceDateTime"), QStringLiteral("calendar_today"), false, m_clock);
-    field(m_paid, QStringLiteral("advancePaid"), QStringLiteral("payments"), true, nullptr);
-    field(m_tax, QStringLiteral("advanceTax"), QStringLiteral("payments"), true, nullptr);
+    // Enter in the number moves on to the date, past the search button that Tab stops at.
+    auto dateEdit = std::make_shared<QPointer<QLineEdit>>();
+    MainInput* numberInput = field(m_number, QStringLiteral("advanceLastInvoiceNumber"), QStringLiteral("description"), false,
+                                   m_search, [dateEdit] {
+                                       if (*dateEdit)
+                                           (*dateEdit)->setFocus(Qt::TabFocusReason);
+                                   });
+    MainInput* dateInput = field(m_dateTime, QStringLiteral("advanceLastInvoiceDateTime"), QStringLiteral("calendar_today"),
+                                 false, m_clock);
+    *dateEdit = dateInput->lineEdit();
+    MainInput* paidInput = field(m_paid, QStringLiteral("advancePaid"), QStringLiteral("payments"), true, nullptr);
+    MainInput* taxInput = field(m_tax, QStringLiteral("advanceTax"), QStringLiteral("payments"), true, nullptr);
     connect(m_search, &QToolButton::clicked, this, [this] { startDetached(findAndPopulate(), QStringLiteral("advance search")); });
     connect(m_clock, &QToolButton::clicked, this, [this] { startDetached(pickDateTime(), QStringLiteral("advance date")); });
 
@@ -108,6 +121,12 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
     m_actions->setParent(this);
     column->addWidget(m_actions);
     column->addStretch(1);
+
+    // Tab follows the screen order: each button after the field it belongs to.
+    const QList<QWidget*> chain { numberInput->lineEdit(), m_search, dateInput->lineEdit(), m_clock, paidInput->lineEdit(),
+                                  taxInput->lineEdit(), m_actions->okButton(), m_actions->cancelButton() };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &FinalInvoiceDialog::closeSheet);
     escape->setContext(Qt::WidgetWithChildrenShortcut);

@@ -182,6 +182,12 @@ void Transactions::updateBadge()
         return;
     const int count = WsUtils::instance().values().purchaseInvoicesUnreadCount;
     static_cast<QLabel*>(m_badge)->setText(QString::number(count));
+    // The tab bar places a tab's button at the size the button has, and sizes the tab by it:
+    // give the badge room for its number, then have the tabs laid out again.
+    m_badge->resize(m_badge->sizeHint());
+    QTabBar* bar = m_tabs->tabBar();
+    const int index = m_tabs->indexOf(m_incoming);
+    bar->setTabText(index, bar->tabText(index));
     m_badge->setVisible(count > 0);
 }
 

@@ -14,6 +14,9 @@ ActionButtons::ActionButtons(std::function<void()> onOk, std::optional<QString> 
                                cancelText.value_or(translate(QStringLiteral("cancel"))), this))
 {
     setMinimumHeight(30);
+    // Enter presses the focused button: the forms live in sheets and pages, not in a QDialog.
+    m_ok->setAutoDefault(true);
+    m_cancel->setAutoDefault(true);
     connect(m_ok, &QPushButton::clicked, this, [onOk = std::move(onOk)] {
         if (onOk)
             onOk();

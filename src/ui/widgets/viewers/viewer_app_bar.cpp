@@ -7,7 +7,9 @@
 #include "utils/scale.h"
 #include "widgets/viewers/page_closer.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -59,6 +61,10 @@ ViewerAppBar::ViewerAppBar(
     } else {
         row->addSpacing(Scale::px(12));
     }
+    if (page && m_leading) {
+        m_page = page;
+        page->installEventFilter(this);
+    }
 
     m_title->setObjectName(QStringLiteral("viewerTitle"));
     QFont font = m_title->font();
@@ -68,6 +74,22 @@ ViewerAppBar::ViewerAppBar(
     m_trailing->setContentsMargins(0, 0, 0, 0);
     m_trailing->setSpacing(0);
     row->addLayout(m_trailing);
+}
+
+bool ViewerAppBar::eventFilter(QObject* watched, QEvent* event)
+{
+    // Key presses reach the page only when the focused control inside left them alone.
+    if (watched == m_page && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* back = qobject_cast<QAbstractButton*>(m_leading);
+        if (key->key() == Qt::Key_Escape && back && back->isEnabled() && back->isVisible()) {
+            key->accept();
+            if (!key->isAutoRepeat())
+                back->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ViewerAppBar::addTrailing(QWidget* widget)

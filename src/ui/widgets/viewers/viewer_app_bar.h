@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -9,7 +10,8 @@ class QLabel;
 
 // The title bar of a page: the leading control (the pane's back or close button on the wide
 // layout, else a back arrow that closes the page), the title, and the page's buttons at the
-// right, 25 from the edge.
+// right, 25 from the edge. Escape on the page, where nothing inside took it, works the leading
+// control, as a cashier without a mouse expects.
 class ViewerAppBar : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +30,11 @@ public:
     void addTrailing(QWidget* widget);
     void addTrailingSpacing(double logical);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    QPointer<QWidget> m_page;
     QLabel* m_title;
     QWidget* m_leading = nullptr;
     QHBoxLayout* m_trailing;

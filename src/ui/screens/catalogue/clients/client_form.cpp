@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -101,6 +102,12 @@ ClientForm::ClientForm(std::optional<Client> client, bool isNewClient, OnSaved o
     column->addWidget(m_buttons);
     column->addStretch(1);
     setFocusProxy(lineEdit(Field::name));
+    // The row's own order is lost when it moves into the form (its focus proxy, the number, is put
+    // first): Tab goes through it as it is shown.
+    const QList<QWidget*> chain { lineEdit(Field::name), m_buyerId->typeButton(), m_buyerId->numberEdit(),
+                                  m_buyerId->searchButton(), m_cir };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
 }
 
 SettingsField* ClientForm::addField(Field field, const QString& key, const QString& icon, int keyboard,
