@@ -9,6 +9,7 @@
 #include "utils/scale.h"
 #include "widgets/article_row/avatar_initials.h"
 #include "widgets/articles/articles_list_model.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -78,10 +79,7 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect row = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(row, option.palette.color(QPalette::Highlight).lighter(170));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(row, option.palette.color(QPalette::AlternateBase));
+    paintRowBackground(painter, option);
 
     const double pad = Scale::exact(kPadding);
     const double side = row.height() - 2 * pad;

@@ -19,6 +19,8 @@
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_query.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/icon_button.h"
+#include "widgets/primitives/row_list.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -41,13 +43,8 @@ Q_LOGGING_CATEGORY(lcArticlesList, "esir.ui.articleslist")
 
 QToolButton* headerButton(const QString& name, const QString& icon, const QString& tip)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
+    QToolButton* button = iconButton(name, icon, tip);
     button->setAutoRaise(true);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor, 24));
-    button->setIconSize(Scale::size(24, 24));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -115,13 +112,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_model->setShowArrows(!m_options.addToBill);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ArticlesListDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpRowList(m_list);
     m_noData->setObjectName(QStringLiteral("articlesNoData"));
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setContentsMargins(Scale::margins(0, 16, 0, 0));

@@ -15,6 +15,7 @@
 #include "widgets/articles/categories_list_model.h"
 #include "widgets/articles/category_form.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/icon_button.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -30,13 +31,7 @@ namespace {
 
 QToolButton* headerButton(const QString& name, const QString& icon, const QString& tip)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().colorScheme.primary, 28));
-    button->setIconSize(Scale::size(28, 28));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
+    return iconButton(name, icon, tip, nullptr, 28, theme_applier::activeTheme().colorScheme.primary);
 }
 
 } // namespace
