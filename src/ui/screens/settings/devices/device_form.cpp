@@ -6,7 +6,7 @@
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/icons.h"

@@ -5,7 +5,7 @@
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
