@@ -11,6 +11,7 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/preferences.h"
 #include "widgets/articles/articles_list.h"
+#include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
 
 #include <QApplication>
@@ -50,6 +51,8 @@ public:
     }
     static void shutdown() { holder().reset(); }
 
+    ~TypingBench() { delete m_list; }
+
     bool isReady() const { return m_sim && m_sim->isRunning() && m_list; }
 
     // The next keystroke (a letter, or a backspace once a word is typed), timed to the repaint.
@@ -81,7 +84,9 @@ public:
         if (m_list->view()->isSearching())
             loop.exec();
         m_list->view()->listView()->viewport()->repaint();
-        return double(timer.nsecsElapsed()) / 1e6;
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        m_texts.push_back({ ms, field->text() });
+        return ms;
     }
 
 private:
@@ -121,12 +126,14 @@ private:
         std::printf("catalogue: %d articles, first answer %d rows\n", kArticles, m_list->view()->model()->rowCount());
     }
 
-    ~TypingBench() { delete m_list; }
-
     QTemporaryDir m_dir;
     std::unique_ptr<SimHarness> m_sim;
     ArticlesList* m_list = nullptr;
     int m_word = 0;
+public:
+    // Every keystroke's time with the text it searched for.
+    std::vector<std::pair<double, QString>> m_texts;
+private:
     int m_typed = 0;
 };
 
@@ -172,6 +179,10 @@ int main(int argc, char** argv)
         std::printf("keystroke to rows, %zu keystrokes: median %.2f ms, p95 %.2f ms, max %.2f ms\n", samples().size(),
             percentile(samples(), 0.5), percentile(samples(), 0.95), percentile(samples(), 1.0));
     }
+    auto& texts = TypingBench::instance().m_texts;
+    std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (size_t i = 0; i < std::min<size_t>(8, texts.size()); ++i)
+        std::printf("  slow: %.2f ms for \"%s\"\n", texts[i].first, qPrintable(texts[i].second));
     TypingBench::shutdown();
     return 0;
 }

@@ -71,6 +71,8 @@ const char* const categoryNames[] = {"Пекара", "Млечни произв�
                                      "Пића", "Слаткиши и грицкалице", "Кафа и чај", "Хигијена"};
 // Category and article colours are six digits RRGGBB; tiles carry ARGB with "ff" in front.
 const char* const categoryColors[] = {"d7a86e", "e3f2fd", "ef9a9a", "a5d6a7", "90caf9", "f48fb1", "bcaaa4", "b39ddb"};
+// The home tiles of a category's articles: tiles write their names in white, so darker shades.
+const char* const tileColors[] = {"ff8d6e63", "ff1e88e5", "ffe53935", "ff43a047", "ff1976d2", "ffd81b60", "ff6d4c41", "ff5e35b1"};
 
 // The e-invoice tax category (and exemption reason) of a tax label of the demo rates.
 std::pair<const char*, const char*> eInvoiceTax(const QString& label)
@@ -318,7 +320,8 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
         articles.push_back(CatalogueRoutes::storeArticle(ctx, article));
     }
 
-    // Home tiles: favourites, then a group of drinks.
+    // Home tiles: favourites, then a group of drinks. An article tile carries the article's name, as
+    // the tile form copies it when the cashier makes one.
     int position = 0;
     auto tile = [&](const Json& parent, const QString& uuid, const Json& name, const char* color) -> qlonglong {
         Json shortcut = Json{{"id", nullptr}, {"articleUuid", js::s(uuid)}, {"parentId", parent}, {"position", ++position},
@@ -330,14 +333,16 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
                    {QString::fromUtf8(js::dump(shortcut)), shortcut["id"].get<qlonglong>()});
         return shortcut["id"].get<qlonglong>();
     };
-    for (int index : {0, 2, 7, 8, 21, 22, 46}) {
-        tile(nullptr, js::str(articles[size_t(index)], "uuid"), nullptr, "ffe0e0e0");
-    }
+    auto articleTile = [&](const Json& parent, int index) {
+        const Json& article = articles[size_t(index)];
+        tile(parent, js::str(article, "uuid"), article.at("name"), tileColors[demoArticles[index].category]);
+    };
+    for (int index : {0, 2, 7, 8, 21, 22, 46}) articleTile(nullptr, index);
     // A group tile (its articleUuid is "") holding tiles of its own, and a category tile.
-    const qlonglong drinks = tile(nullptr, QString(""), "Пића", "ff90caf9");
+    const qlonglong drinks = tile(nullptr, QString(""), "Пића", tileColors[4]);
     tile(nullptr, categoryUuids.at(0), categoryNames[0], "ffd7a86e");
     position = 0;
-    for (int index : {29, 30, 32, 33}) tile(drinks, js::str(articles[size_t(index)], "uuid"), nullptr, "ff90caf9");
+    for (int index : {29, 30, 32, 33}) articleTile(Json(drinks), index);
 
     const Json clients = Json::parse(R"([
         {"uuid": null, "status": 1, "clientName": "Грађевинар д.о.о.", "clientNumber": "10:101234561", "street": "Темерински пут 45", "city": "Нови Сад", "email": "nabavka@gradjevinar.example", "phone": "021 456 789", "identificationNumber": "08765432", "cir": true, "externalId": null},

@@ -15,6 +15,9 @@ const char* const schema[] = {
     "name_fold TEXT, gtin TEXT, category_uuid TEXT, image BLOB, data TEXT NOT NULL)",
     "CREATE INDEX IF NOT EXISTS articles_article_id ON articles(article_id)",
     "CREATE INDEX IF NOT EXISTS articles_name ON articles(name_fold)",
+    // The article list's search (name contains, number or barcode begins with) in name order reads
+    // this index alone: no row is fetched to be tested, only the 500 that are answered.
+    "CREATE INDEX IF NOT EXISTS articles_search ON articles(name_fold, article_id, gtin)",
     "CREATE INDEX IF NOT EXISTS articles_gtin ON articles(gtin)",
     "CREATE INDEX IF NOT EXISTS articles_category ON articles(category_uuid)",
     "CREATE TABLE IF NOT EXISTS categories (uuid TEXT PRIMARY KEY, data TEXT NOT NULL)",

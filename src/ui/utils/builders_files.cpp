@@ -1,6 +1,7 @@
 #include "utils/builders_files.h"
 
 #include "services/translator.h"
+#include "utils/file_choice.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
 #include "widgets/primitives/yesno_dialog.h"
@@ -94,13 +95,8 @@ QCoro::Task<SaveOutcome> saveDialogOutcome(QByteArray bytes, QString proposedNam
     // The replacement question is ours, asked in the application's own look.
     dialog->setOption(QFileDialog::DontConfirmOverwrite);
     dialog->selectFile(proposedName);
-    auto chosen = std::make_shared<QString>();
-    SignalLatch closed;
-    QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
-    dialog->open();
-    co_await closed.wait();
-    if (chosen->isEmpty())
+    const std::optional<QString> chosen = co_await chosenFile(dialog);
+    if (!chosen)
         co_return SaveOutcome {};
     co_return co_await writeChosenFile(std::move(bytes), *chosen);
 }

@@ -1,11 +1,13 @@
 #include "utils/builders_sheets.h"
 
 #include "adaptive_scaffold/breakpoints.h"
+#include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/clock.h"
 #include "utils/date_reader.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
+#include "utils/pos_mw_utils.h"
 #include "utils/signal_latch.h"
 #include "utils/text_controller.h"
 #include "widgets/modal_sheet.h"
@@ -151,4 +153,15 @@ QString getRefNrPrefix(const std::optional<TransactionResponse>& transaction, co
     if (lpfrStatus && lpfrStatus->uid)
         return *lpfrStatus->uid + QLatin1Char('-') + *lpfrStatus->uid + QLatin1Char('-');
     return {};
+}
+
+QCoro::Task<QString> lastRefNrPrefix()
+{
+    std::optional<TransactionResponse> last;
+    try {
+        last = co_await PosMwUtils::getLastTransaction();
+    } catch (const std::exception&) {
+        last.reset();
+    }
+    co_return getRefNrPrefix(last, DataService::instance().lpfrStatus);
 }

@@ -61,3 +61,7 @@ std::optional<QDateTime> checkDateFormat(const TextController& controller);
 // The first two parts of the last receipt's number ("A-B-"), or else the unit identifier of the
 // fiscal status twice ("uid-uid-"), or else the empty text.
 QString getRefNrPrefix(const std::optional<TransactionResponse>& transaction, const std::optional<Status>& lpfrStatus);
+
+// getRefNrPrefix of the middleware's last receipt and the fiscal status held then; an answer that
+// cannot be read counts as no last receipt.
+QCoro::Task<QString> lastRefNrPrefix();

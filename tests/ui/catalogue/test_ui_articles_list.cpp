@@ -173,8 +173,9 @@ void TestUiArticlesList::rowsOpenTheForm()
     const Article first = list->model()->article(0);
     QListView* view = list->listView();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(list->model()->index(0)).center());
-    auto* edit = qobject_cast<ArticleEdit*>(f.navigator()->currentPage());
-    QVERIFY(edit);
+    // A tap on a row runs once its press has shown.
+    ArticleEdit* edit = nullptr;
+    QTRY_VERIFY((edit = qobject_cast<ArticleEdit*>(f.navigator()->currentPage())));
     QCOMPARE(edit->form()->lineEdit(ArticleForm::Field::name)->text(), first.name);
     QCOMPARE(edit->form()->secondButton()->text(), QStringLiteral("delete"));
     f.navigator()->pop();

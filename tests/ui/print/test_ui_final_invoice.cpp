@@ -87,6 +87,7 @@ private Q_SLOTS:
     void refusedDateWritesNothing();
     void plainOkKeepsTheStoredValues();
     void readOnlyInvoiceWritesNothing();
+    void unreadableLastReceiptStillGivesThePrefix();
 
 private:
     SimHarness m_sim;
@@ -247,6 +248,19 @@ void TestUiFinalInvoice::readOnlyInvoiceWritesNothing()
     QTRY_VERIFY(!opened<FinalInvoiceDialog>(f.navigator()));
     QCOMPARE(f.ds().advancePaid(), std::optional<double>(50.0));
     QCOMPARE(f.ds().advanceLastInvoiceNumber, std::optional<QString>(QStringLiteral("A-B-7")));
+}
+
+void TestUiFinalInvoice::unreadableLastReceiptStillGivesThePrefix()
+{
+    PrintUiFixture f(m_sim);
+    f.ds().lpfrStatus = awaitTask(LpfrUtils::getStatus());
+    const QString uid = f.ds().lpfrStatus->uid.value_or(QString());
+    QVERIFY(!uid.isEmpty());
+    // A success whose body is no receipt: the dialog is ready all the same, with the unit's prefix.
+    m_sim.failNext(QStringLiteral("invoices/last"), 200, mwsim::Json { { "invoiceResponse", "not a receipt" } });
+    FinalInvoiceDialog* dialog = openFinalInvoice(f);
+    QVERIFY(dialog);
+    QCOMPARE(dialog->number()->text(), uid + QLatin1Char('-') + uid + QLatin1Char('-'));
 }
 
 QTEST_MAIN(TestUiFinalInvoice)

@@ -13,6 +13,8 @@
 #include "widgets/articles/articles_list.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
+#include "widgets/articles/articles_list_delegate.h"
+#include "widgets/articles/categories_list.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -72,6 +74,9 @@ private Q_SLOTS:
     void onlyTheLatestAnswerShows();
     void tapAddsWithPendingValues();
     void searchFieldTakesTheKeyboardFromTheKeypad();
+    void rowsByKeyboardKeepTheKeyboardFromTheKeypad();
+    void tapWaitsArrowDoesNot();
+    void noStrayWindowWhileBuilt();
     void screenshots();
 };
 
@@ -234,10 +239,113 @@ void TestUiArticlesListSales::searchFieldTakesTheKeyboardFromTheKeypad()
     ArticlesList* list = newList(f);
     auto* other = new QLineEdit;
     f.host()->layout()->addWidget(other);
-    list->view()->searchField()->setFocus();
+    auto* plain = new QLabel(QStringLiteral("outside"));
+    f.host()->layout()->addWidget(plain);
+    QLineEdit* field = list->view()->searchField();
+    field->setFocus();
     QTRY_VERIFY(!f.ds().legacyInputFocus);
     other->setFocus();
     QTRY_VERIFY(f.ds().legacyInputFocus);
+    // A tap outside the field, even on something that takes no focus, takes the field's focus away.
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    QVERIFY(!f.ds().legacyInputFocus);
+    QTest::mouseClick(plain, Qt::LeftButton);
+    QVERIFY(!field->hasFocus());
+    QVERIFY(f.ds().legacyInputFocus);
+    // A tap inside the field (its clear mark included) keeps it.
+    field->setText(QStringLiteral("12"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(2, field->height() / 2));
+    QVERIFY(field->hasFocus());
+    // Gone while it holds the keyboard: the keypad may take it again.
+    delete list;
+    QVERIFY(f.ds().legacyInputFocus);
+}
+
+// In keypad mode the rows, reached from the field by the arrow keys, keep the keyboard from the
+// keypad too; Enter on a row adds at once, Up above the first row goes back to the field.
+void TestUiArticlesListSales::rowsByKeyboardKeepTheKeyboardFromTheKeypad()
+{
+    SalesFixture f;
+    SalesFixture::login();
+    f.prefs().set(pref::billInputType, QStringLiteral("legacy"));
+    ArticlesList* list = newList(f);
+    ArticlesListView* view = list->view();
+    search(view, QStringLiteral("Кафа"));
+    view->searchField()->setFocus();
+    QTest::keyClick(view->searchField(), Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->listView()));
+    QVERIFY(view->holdsKeyboard());
+    QVERIFY(!f.ds().legacyInputFocus);
+    const Article first = view->model()->article(0);
+    QTest::keyClick(view->listView(), Qt::Key_Return);
+    QCOMPARE(SalesFixture::lines().size(), 1);
+    QVERIFY(SalesFixture::lines().first().name.startsWith(first.name));
+    QTest::keyClick(view->listView(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->searchField()));
+    QVERIFY(!f.ds().legacyInputFocus);
+    // A tap on a row does not move the keyboard into the list.
+    QListView* rows = view->listView();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(view->model()->index(0)).center());
+    QVERIFY(!rows->hasFocus());
+    QVERIFY(f.ds().legacyInputFocus);
+}
+
+// A tap on a row runs once its press has shown (100 ms); the arrow of a row runs at once.
+void TestUiArticlesListSales::tapWaitsArrowDoesNot()
+{
+    SalesFixture f;
+    installSalesScreens();
+    QList<Article> chosen;
+    ArticlesList::Options options;
+    options.onSelect = [&chosen](const Article& a) { chosen.append(a); };
+    auto* list = f.show(new ArticlesList(std::move(options)));
+    ArticlesListView* view = list->view();
+    QTRY_VERIFY(!view->isSearching() && view->model()->rowCount() > 1);
+    QVERIFY(view->model()->showArrows());
+    QListView* rows = view->listView();
+    const QRect row = rows->visualRect(view->model()->index(1));
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row.topLeft() + QPoint(row.width() / 3, row.height() / 2));
+    QVERIFY(chosen.isEmpty());
+    QTRY_COMPARE(chosen.size(), 1);
+    QCOMPARE(chosen.first().uuid, view->model()->article(1).uuid);
+    const QPoint arrow = ArticlesListDelegate::arrowRect(row).center().toPoint();
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, arrow);
+    QCOMPARE(chosen.size(), 2);
+    // The list may go before the waiting tap runs.
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, row.center() - QPoint(row.width() / 4, 0));
+    delete list;
+    QTest::qWait(150);
+    QCOMPARE(chosen.size(), 2);
+}
+
+// The lists build their pages inside themselves: no page flashes up as a window of its own (it
+// would take the keyboard from the window it was meant for).
+void TestUiArticlesListSales::noStrayWindowWhileBuilt()
+{
+    SalesFixture f;
+    f.show(new QLabel(QStringLiteral("host")));
+    class WindowWatch : public QObject {
+    public:
+        QStringList shown;
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (event->type() == QEvent::Show && widget && widget->isWindow())
+                shown << QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char('#') + widget->objectName();
+            return false;
+        }
+    } watch;
+    qApp->installEventFilter(&watch);
+    installSalesScreens();
+    auto* articles = new ArticlesList(ArticlesList::Options {});
+    auto* categories = new CategoriesList();
+    f.host()->layout()->addWidget(articles);
+    f.host()->layout()->addWidget(categories);
+    QTest::qWait(50);
+    qApp->removeEventFilter(&watch);
+    QVERIFY2(watch.shown.isEmpty(), qPrintable(watch.shown.join(QLatin1Char(' '))));
 }
 
 void TestUiArticlesListSales::screenshots()

@@ -22,10 +22,22 @@
 #include "utils/route_registry.h"
 #include "utils/scale.h"
 #include "widgets/home/main_input.h"
+#include "layouts/home_page.h"
+#include "layouts/tabs_container.h"
+#include "screens/sales/tiles/most_common.h"
+#include "screens/sales/tiles/shortcut_grid_model.h"
+#include "screens/sales/tiles/shortcut_grid_view.h"
+#include "widgets/articles/articles_list_model.h"
+#include "widgets/articles/articles_list_view.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QAbstractButton>
+#include <QButtonGroup>
+#include <QLabel>
+#include <QListView>
+#include <QToolButton>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -117,6 +129,8 @@ private Q_SLOTS:
     void cyrillicScreens_data();
     void cyrillicScreens();
     void typedNumberEnterAndF10Fiscalise();
+    void articleListAndKeypadShareTheKeyboard();
+    void demoTilesShowTheirArticlesNames();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -213,6 +227,22 @@ void TestUiSalesHome::cyrillicScreens()
     QDir().mkpath(dir);
     road.window->grab().save(dir + QStringLiteral("/home_sr_") + inputType + QLatin1Char('_')
         + QString::number(width) + QStringLiteral(".png"));
+    // The article list: the tab beside the tiles, or the third segment on the narrow layout.
+    if (auto* tabs = road.window->findChild<TabsContainer*>())
+        tabs->tabBar()->setCurrentIndex(1);
+    else if (auto* page = road.window->findChild<HomePage*>())
+        page->segments()->button(2)->click();
+    ArticlesListView* list = nullptr;
+    QTRY_VERIFY((list = road.window->findChild<ArticlesListView*>()) && list->isVisible() && !list->isSearching());
+    QTRY_VERIFY(list->model()->rowCount() > 0);
+    for (QWidget* control : std::initializer_list<QWidget*> { list->searchField(), list->sortByIdButton(),
+             list->sortByNameButton(), list->addButton() })
+        QVERIFY(control->isVisible() && control->width() > 0);
+    QVERIFY(list->countLabel()->fontMetrics().horizontalAdvance(list->countLabel()->text())
+        <= list->countLabel()->width());
+    QTest::qWait(50);
+    road.window->grab().save(dir + QStringLiteral("/home_list_sr_") + inputType + QLatin1Char('_')
+        + QString::number(width) + QStringLiteral(".png"));
     Translator::install(nullptr);
 }
 
@@ -242,6 +272,94 @@ void TestUiSalesHome::typedNumberEnterAndF10Fiscalise()
     QVERIFY(!data.lastInvoiceNumber.isEmpty());
     // The bill entry has the keyboard again for the next sale.
     QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
+}
+
+// The wide home screen in keypad mode: the list's search field takes the keyboard from the keypad,
+// its rows are reached with the arrow keys and Enter adds; a tap outside the field gives the
+// keyboard back to the keypad, which then takes the next article.
+void TestUiSalesHome::articleListAndKeypadShareTheKeyboard()
+{
+    FakeTranslator::Scope translator;
+    HomeRoad road(*m_sim, 1400, 800);
+    DataService& data = DataService::instance();
+    data.prefs->setString(QStringLiteral("billInputType"), QStringLiteral("legacy"));
+    InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
+    QVERIFY(bill);
+    QWidget* keypad = bill->legacyInput();
+    QTRY_COMPARE(QApplication::focusWidget(), keypad);
+
+    auto* tabs = road.window->findChild<TabsContainer*>();
+    QVERIFY(tabs);
+    tabs->tabBar()->setCurrentIndex(1);
+    auto* list = tabs->findChild<ArticlesListView*>();
+    QVERIFY(list && list->isVisible());
+    QTRY_VERIFY(!list->isSearching() && list->model()->rowCount() > 0);
+    QTest::mouseClick(list->searchField(), Qt::LeftButton);
+    QTRY_VERIFY(!data.legacyInputFocus);
+    QTest::qWait(50);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->searchField()));
+    // Typed key by key (keyClicks takes Latin-1 only).
+    for (const QChar c : QStringLiteral("Кафа"))
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QCOMPARE(list->searchField()->text(), QStringLiteral("Кафа"));
+    QTRY_VERIFY(!list->isSearching() && list->model()->rowCount() > 0);
+    const Article coffee = list->model()->article(0);
+    QVERIFY(coffee.name.contains(QStringLiteral("Кафа")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(data.invoice.items.size(), 1);
+    QCOMPARE(data.invoice.items.constFirst().unitPrice, coffee.price);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->listView()));
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->searchField()));
+    QWidget* line = tabs->findChild<QWidget*>(QStringLiteral("tabsLine"));
+    QVERIFY(line);
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), keypad);
+    QVERIFY(data.legacyInputFocus);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2x12"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(data.invoice.items.size(), 2);
+    QCOMPARE(data.invoice.items.at(1).plu, QStringLiteral("12"));
+    QCOMPARE(data.invoice.items.at(1).quantity, 2.0);
+}
+
+// The demo shop's article tiles carry their articles' names, and the name is painted in white on
+// the tile's colour above the price.
+void TestUiSalesHome::demoTilesShowTheirArticlesNames()
+{
+    FakeTranslator::Scope translator;
+    HomeRoad road(*m_sim, 1400, 800);
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    auto* grid = road.window->findChild<MostCommon*>();
+    QVERIFY(grid);
+    QTRY_VERIFY(grid->model()->tileAt(1));
+    int articleTiles = 0;
+    for (qint64 cell = 1; cell <= 9; ++cell) {
+        const Shortcut* tile = grid->model()->tileAt(cell);
+        if (!tile || !tile->article)
+            continue;
+        ++articleTiles;
+        QCOMPARE(tile->name.value_or(QString()), tile->article->name);
+        QCOMPARE(grid->model()->index(int(cell - 1)).data().toString(), tile->article->name);
+    }
+    QVERIFY(articleTiles >= 5);
+
+    QTest::qWait(50);
+    ShortcutGridView* view = grid->view();
+    const QImage picture = view->viewport()->grab().toImage();
+    // The name area of the first tile: above the price band, inside the rounded corners.
+    const QRect cell = view->cellRect(0).adjusted(8, 8, -8, -30);
+    int white = 0;
+    for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            if (c.red() > 230 && c.green() > 230 && c.blue() > 230)
+                ++white;
+        }
+    }
+    QVERIFY2(white > 30, qPrintable(QStringLiteral("%1 white pixels").arg(white)));
 }
 
 QTEST_MAIN(TestUiSalesHome)

@@ -3,7 +3,7 @@
 // What the device-form suites share: opening a form the way its section does, choosing a
 // dropdown entry through its popup, and reading what a dropdown offers and shows.
 
-#include "screens/settings/devices/labelled_choice.h"
+#include "screens/settings/settings_choice.h"
 #include "settings_fixture.h"
 
 #include <QAbstractButton>
@@ -24,7 +24,7 @@ Form* open(SettingsFixture& f, void (*opener)(QWidget*))
 }
 
 // Opens the dropdown and clicks its entry at `index`, as a person does.
-inline bool pick(LabelledChoice* choice, int index)
+inline bool pick(SettingsChoice* choice, int index)
 {
     QComboBox* combo = choice->combo();
     if (!combo->isEnabled() || index < 0 || index >= combo->count())
@@ -38,7 +38,7 @@ inline bool pick(LabelledChoice* choice, int index)
     return QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
 }
 
-inline bool pick(LabelledChoice* choice, const QString& text)
+inline bool pick(SettingsChoice* choice, const QString& text)
 {
     return pick(choice, int(choice->entries().indexOf(text)));
 }
@@ -50,7 +50,7 @@ inline void tick(QAbstractButton* box)
 }
 
 // The shown entry's text; "<hint>" while nothing is chosen.
-inline QString shown(LabelledChoice* choice)
+inline QString shown(SettingsChoice* choice)
 {
     return choice->current() < 0 ? QStringLiteral("<hint>") : choice->currentText();
 }

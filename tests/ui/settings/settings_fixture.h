@@ -11,7 +11,7 @@
 #include "screens/settings/settings_routes.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_screen.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "screens/settings/settings_tree.h"
 #include "support/state_sim_fixture.h"
 #include "utils/large_route.h"

@@ -137,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(device_forms::shown(serial->choice(Field::dataBits)), QStringLiteral("7"));
         QCOMPARE(device_forms::shown(serial->choice(Field::parity)), QStringLiteral("Space"));
         QCOMPARE(device_forms::shown(serial->choice(Field::stopBits)), QStringLiteral("1.5"));
-        QCOMPARE(serial->choice(Field::baudRate)->label()->text(), QStringLiteral("customerDisplayDeviceRs232BaudRate"));
+        QCOMPARE(serial->choice(Field::baudRate)->caption()->text(), QStringLiteral("customerDisplayDeviceRs232BaudRate"));
         QVERIFY(serial->flowControl()->isChecked());
         QCOMPARE(serial->flowControl()->text(), QStringLiteral("customerDisplayDeviceRs232HardwareFlowControl"));
 
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(form);
         QTest::mouseClick(form->useSwitch(), Qt::LeftButton);
         QVERIFY(!form->useSwitch()->isChecked());
-        for (LabelledChoice* choice : { form->deviceChoice(), form->protocolChoice(), form->codePageChoice(),
+        for (SettingsChoice* choice : { form->deviceChoice(), form->protocolChoice(), form->codePageChoice(),
                  form->serialBlock()->choice(Field::baudRate), form->serialBlock()->choice(Field::stopBits) })
             QVERIFY2(!choice->combo()->isEnabled(), qPrintable(choice->objectName()));
         // The text size can still be typed.

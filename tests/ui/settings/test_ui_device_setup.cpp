@@ -173,8 +173,8 @@ private Q_SLOTS:
                     .replace(QStringLiteral("scaleProtocol"), QStringLiteral("eftPosProtocol"));
             }
             f.ds().deviceSettings = json::parse(text.toUtf8());
-            LabelledChoice* device = nullptr;
-            LabelledChoice* protocol = nullptr;
+            SettingsChoice* device = nullptr;
+            SettingsChoice* protocol = nullptr;
             if (terminal) {
                 PtSetup* form = openPt(f);
                 QVERIFY(form);
@@ -188,7 +188,7 @@ private Q_SLOTS:
             }
             QCOMPARE(device->entries(), devices);
             QCOMPARE(device_forms::shown(device), shownDevice);
-            QCOMPARE(device->label()->isVisibleTo(device), deviceLabel);
+            QCOMPARE(device->caption()->isVisibleTo(device), deviceLabel);
             QCOMPARE(protocol->entries(), protocols);
             QCOMPARE(device_forms::shown(protocol), shownProtocol);
         }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         ScaleSetup* form = openScale(f);
         QVERIFY(form);
         SerialPortBlock* serial = form->serialBlock();
-        QCOMPARE(serial->choice(Field::baudRate)->label()->text(), QStringLiteral("scaleDeviceRs232BaudRate"));
+        QCOMPARE(serial->choice(Field::baudRate)->caption()->text(), QStringLiteral("scaleDeviceRs232BaudRate"));
         QCOMPARE(serial->flowControl()->text(), QStringLiteral("scaleDeviceRs232HardwareFlowControl"));
         QCOMPARE(device_forms::shown(serial->choice(Field::baudRate)), QStringLiteral("<hint>"));
         QCOMPARE(device_forms::shown(serial->choice(Field::dataBits)), QStringLiteral("<hint>"));
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(map.at("scaleDeviceName"), Json("COM2"));
         QCOMPARE(map.at("scaleDeviceRs232DataBits"), Json(7));
         QCOMPARE(map.at("scaleDeviceRs232HardwareFlowControl"), Json(1));
-        QVERIFY(form->protocolChoice()->label()->isVisibleTo(form->protocolChoice()));
+        QVERIFY(form->protocolChoice()->caption()->isVisibleTo(form->protocolChoice()));
 
         QVERIFY(save(form));
         const Json expected = json::parse(R"({"scaleDeviceName": "COM2", "scaleProtocol": "Cas",
@@ -330,7 +330,7 @@ private Q_SLOTS:
             (QStringList { "usePt", "selectEftPosDevice", "eftPosProtocol", "serialPort", "eftPosKeepAlive",
                 "eftPosPrint", "eftPosInternalPrint", "buttons" }));
         QCOMPARE(device_forms::shown(form->serialBlock()->choice(Field::stopBits)), QStringLiteral("1.5"));
-        QCOMPARE(form->serialBlock()->choice(Field::parity)->label()->text(), QStringLiteral("eftPosDeviceRs232Parity"));
+        QCOMPARE(form->serialBlock()->choice(Field::parity)->caption()->text(), QStringLiteral("eftPosDeviceRs232Parity"));
         QVERIFY(!form->keepAliveBox()->isChecked());
         // Options never set are ticked: a save sends them as true.
         QVERIFY(form->printBox()->isChecked());

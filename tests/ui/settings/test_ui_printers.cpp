@@ -6,13 +6,13 @@
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/printing/invoice_print_data.h"
-#include "screens/settings/printing/print_choice.h"
 #include "screens/settings/printing/multi_line_field.h"
 #include "screens/settings/printing/print_setup.h"
 #include "screens/settings/printing/printer_record.h"
 #include "screens/settings/printing/printers_assignment.h"
 #include "screens/settings/printing/receipt_image_box.h"
 #include "screens/settings/printing/receipt_image_picker.h"
+#include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "settings_fixture.h"
 #include "support/json_test_output.h"
@@ -50,7 +50,7 @@ void readSettings(SettingsFixture& f)
     f.ds().deviceSettings = std::get<Json>(map);
 }
 
-void choose(PrintChoice* choice, const QString& value)
+void choose(SettingsChoice* choice, const QString& value)
 {
     QComboBox* combo = choice->combo();
     const int index = combo->findData(value);

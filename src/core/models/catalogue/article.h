@@ -37,4 +37,7 @@ struct Article {
 
     // The same article with a new price and stock quantity.
     Article copyWith(double newPrice, double newQty) const;
+
+    // Field by field, the picture's time stamp included.
+    bool operator==(const Article&) const = default;
 };

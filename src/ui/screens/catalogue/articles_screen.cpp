@@ -1,5 +1,6 @@
 #include "screens/catalogue/articles_screen.h"
 
+#include "screens/catalogue/catalogue_page_layout.h"
 #include "services/translator.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
@@ -8,8 +9,6 @@
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QPointer>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
 
 Articles::Articles(QWidget* parent)
     : QWidget(parent)
@@ -29,14 +28,5 @@ Articles::Articles(QWidget* parent)
     m_list = new ArticlesListView(std::move(options));
     m_list->setMaximumWidth(Scale::px(600));
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_bar);
-    auto* centred = new QHBoxLayout;
-    centred->addStretch(0);
-    centred->addWidget(m_list, 1);
-    centred->addStretch(0);
-    column->addLayout(centred, 1);
-    setFocusProxy(m_list);
+    layOutListPage(this, m_bar, m_list);
 }

@@ -20,6 +20,7 @@
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/viewers/page_closer.h"
 
@@ -56,15 +57,10 @@ void errorToast(const QString& key)
     Notifier::instance().showToast(translate(key), ToastType::error);
 }
 
-QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
+QToolButton* fieldButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
 {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
-    button->setIconSize(Scale::size(24, 24));
+    QToolButton* button = iconButton(objectName, icon, tip, parent);
     button->setMinimumSize(Scale::size(40, 40));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -165,13 +161,13 @@ void DetailsDialog::buildLayout()
     // Reference document.
     m_refInput = input(m_refNumber, QStringLiteral("refDocNr"), m_readOnly,
                        [this] { startDetached(findAndPopulate(), QStringLiteral("details lookup")); });
-    m_search = iconButton(QStringLiteral("refDocSearch"), QStringLiteral("search"), translate(QStringLiteral("refDocNr")), this);
+    m_search = fieldButton(QStringLiteral("refDocSearch"), QStringLiteral("search"), translate(QStringLiteral("refDocNr")), this);
     m_search->setEnabled(!m_readOnly);
     connect(m_search, &QToolButton::clicked, this, [this] { startDetached(findAndPopulate(), QStringLiteral("details lookup")); });
     row({ m_refInput, m_search });
 
     m_refTimeInput = input(m_refTime, QStringLiteral("refDocDate"), m_readOnly, confirm);
-    m_refClock = iconButton(QStringLiteral("refDocClock"), QStringLiteral("schedule"), translate(QStringLiteral("refDocDate")), this);
+    m_refClock = fieldButton(QStringLiteral("refDocClock"), QStringLiteral("schedule"), translate(QStringLiteral("refDocDate")), this);
     m_refClock->setEnabled(!m_readOnly);
     connect(m_refClock, &QToolButton::clicked, this,
             [this] { startDetached(pickDateTime(m_refTime), QStringLiteral("details reference time")); });
@@ -190,7 +186,7 @@ void DetailsDialog::buildLayout()
         updateRemoveTax();
         m_buyerInput->lineEdit()->setFocus(Qt::OtherFocusReason);
     });
-    m_clientSearch = iconButton(QStringLiteral("buyerSearch"), QStringLiteral("person_search"), translate(QStringLiteral("clients")), this);
+    m_clientSearch = fieldButton(QStringLiteral("buyerSearch"), QStringLiteral("person_search"), translate(QStringLiteral("clients")), this);
     connect(m_clientSearch, &QToolButton::clicked, this, [this] { startDetached(clientsModal(), QStringLiteral("buyer picker")); });
     row({ m_buyerCode, m_buyerInput, m_clientSearch });
 
@@ -220,7 +216,7 @@ void DetailsDialog::buildLayout()
     issueLine->setContentsMargins(0, 0, 0, 0);
     issueLine->setSpacing(Scale::px(8));
     m_issueInput = input(m_issueTime, QStringLiteral("dateAndTimeOfIssue"), false, confirm);
-    m_issueClock = iconButton(QStringLiteral("issueClock"), QStringLiteral("schedule"), translate(QStringLiteral("dateAndTimeOfIssue")), this);
+    m_issueClock = fieldButton(QStringLiteral("issueClock"), QStringLiteral("schedule"), translate(QStringLiteral("dateAndTimeOfIssue")), this);
     connect(m_issueClock, &QToolButton::clicked, this,
             [this] { startDetached(pickDateTime(m_issueTime), QStringLiteral("details issue time")); });
     issueLine->addWidget(m_issueInput, 1, Qt::AlignBottom);
@@ -240,7 +236,7 @@ void DetailsDialog::buildLayout()
     m_note->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     noteLabel->setBuddy(m_note);
     connect(m_note, &QPlainTextEdit::textChanged, this, &DetailsDialog::adjustNoteHeight);
-    m_noteClear = iconButton(QStringLiteral("noteClear"), QStringLiteral("clear"), translate(QStringLiteral("note2")), this);
+    m_noteClear = fieldButton(QStringLiteral("noteClear"), QStringLiteral("clear"), translate(QStringLiteral("note2")), this);
     m_noteClear->setIconSize(Scale::size(20, 20));
     m_noteClear->setFocusPolicy(Qt::NoFocus);
     connect(m_noteClear, &QToolButton::clicked, m_note, &QPlainTextEdit::clear);
@@ -276,16 +272,11 @@ void DetailsDialog::buildLayout()
 QCoro::Task<void> DetailsDialog::setRefDocNrInvoice()
 {
     QPointer<DetailsDialog> self(this);
-    std::optional<TransactionResponse> last;
-    try {
-        last = co_await PosMwUtils::getLastTransaction();
-    } catch (const std::exception&) {
-        last.reset();
-    }
+    const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
     const DataService& data = DataService::instance();
-    m_prefix = getRefNrPrefix(last, data.lpfrStatus);
+    m_prefix = prefix;
     // The cashier may have typed meanwhile: only an untouched field takes the answer.
     if (m_refNumber->text().isEmpty())
         m_refNumber->setText(data.invoice.referentDocumentNumber.value_or(m_prefix));

@@ -1,7 +1,6 @@
 #include "screens/invoice/e_invoice_dialog.h"
 
 #include "adaptive_scaffold/breakpoints.h"
-#include "localization/theme_applier.h"
 #include "models/catalogue/client.h"
 #include "models/catalogue/company_search.h"
 #include "screens/invoice/buyer_picker.h"
@@ -12,7 +11,6 @@
 #include "utils/detached_task.h"
 #include "utils/e_invoice_draft.h"
 #include "utils/email_address.h"
-#include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -20,6 +18,7 @@
 #include "widgets/attachments/add_attachments.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/settings/settings_field.h"
 #include "widgets/viewers/page_closer.h"
@@ -102,17 +101,6 @@ const std::pair<const char*, const char*> kTaxPoints[] = {
     { "432", "eInvoiceTaxOnPaymentDate" },
     { "0", "eInvoiceTaxOnNone" },
 };
-
-QToolButton* eInvoiceIconButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
-    button->setIconSize(Scale::size(24, 24));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 } // namespace
 
@@ -199,7 +187,7 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
     column->addWidget(taxPointCaption);
     column->addWidget(m_taxPoint);
 
-    m_buyerButton = eInvoiceIconButton(QStringLiteral("eInvoiceBuyerSearch"), QStringLiteral("search"),
+    m_buyerButton = iconButton(QStringLiteral("eInvoiceBuyerSearch"), QStringLiteral("search"),
                                translate(QStringLiteral("clients")), this);
     connect(m_buyerButton, &QToolButton::clicked, this, [this] {
         QPointer<EInvoiceDialog> self(this);

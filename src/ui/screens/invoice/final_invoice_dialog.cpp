@@ -1,6 +1,5 @@
 #include "screens/invoice/final_invoice_dialog.h"
 
-#include "localization/theme_applier.h"
 #include "screens/invoice/line_edit.h"
 #include "services/data_service.h"
 #include "services/notifier.h"
@@ -9,7 +8,6 @@
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
 #include "utils/formats.h"
-#include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -17,6 +15,7 @@
 #include "widgets/home/main_input.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/icon_button.h"
 #include "widgets/viewers/page_closer.h"
 
 #include <QHBoxLayout>
@@ -44,17 +43,6 @@ QString amountText(std::optional<double> value)
 double readAmount(const QString& text)
 {
     return line_edit::readField(text.trimmed()).value_or(0);
-}
-
-QToolButton* fieldButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
-    button->setIconSize(Scale::size(24, 24));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
 }
 
 } // namespace
@@ -112,8 +100,8 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
         column->addLayout(row);
         return input;
     };
-    m_search = fieldButton(QStringLiteral("advanceSearch"), QStringLiteral("search"), translate(QStringLiteral("advanceLastInvoiceNumber")), this);
-    m_clock = fieldButton(QStringLiteral("advanceClock"), QStringLiteral("schedule"), translate(QStringLiteral("advanceLastInvoiceDateTime")), this);
+    m_search = iconButton(QStringLiteral("advanceSearch"), QStringLiteral("search"), translate(QStringLiteral("advanceLastInvoiceNumber")), this);
+    m_clock = iconButton(QStringLiteral("advanceClock"), QStringLiteral("schedule"), translate(QStringLiteral("advanceLastInvoiceDateTime")), this);
     // Enter in the number moves on to the date, past the search button that Tab stops at.
     auto dateEdit = std::make_shared<QPointer<QLineEdit>>();
     MainInput* numberInput = field(m_number, QStringLiteral("advanceLastInvoiceNumber"), QStringLiteral("description"), false,
@@ -149,10 +137,11 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
 QCoro::Task<void> FinalInvoiceDialog::setRefDocNrInvoice()
 {
     QPointer<FinalInvoiceDialog> self(this);
-    const std::optional<TransactionResponse> last = co_await PosMwUtils::getLastTransaction();
+    // An unreadable answer still leaves the field ready, with the fiscal unit's prefix.
+    const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
-    m_prefix = getRefNrPrefix(last, DataService::instance().lpfrStatus);
+    m_prefix = prefix;
     const DataService& data = DataService::instance();
     // The cashier may have typed meanwhile: only an untouched field takes the prefix.
     if (m_number->text().isEmpty())

@@ -5,11 +5,11 @@
 #include "screens/invoice/invoice_table_model.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "utils/wrapped_lines.h"
 #include "widgets/article_row/shimmer_effect.h"
 
 #include <QApplication>
 #include <QPainter>
-#include <QTextLayout>
 
 namespace {
 
@@ -20,25 +20,7 @@ constexpr double kRightPadding = 8;
 // The name laid out in at most kMaxNameLines lines, the last one cut with an ellipsis.
 QStringList nameLines(const QString& text, const QFont& font, double width)
 {
-    QStringList out;
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (out.size() == InvoiceRowDelegate::kMaxNameLines - 1) {
-            out.append(metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width));
-            break;
-        }
-        out.append(text.mid(line.textStart(), line.textLength()).trimmed());
-    }
-    layout.endLayout();
+    QStringList out = wrappedLines(text, font, width, InvoiceRowDelegate::kMaxNameLines);
     if (out.isEmpty())
         out.append(QString());
     return out;

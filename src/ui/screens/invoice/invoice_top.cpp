@@ -1,6 +1,5 @@
 #include "screens/invoice/invoice_top.h"
 
-#include "localization/theme_applier.h"
 #include "models/invoice/invoice_type.h"
 #include "screens/invoice/details_menu.h"
 #include "screens/invoice/invoice_choices.h"
@@ -8,9 +7,9 @@
 #include "services/data_service.h"
 #include "services/notifier.h"
 #include "services/translator.h"
-#include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
+#include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QComboBox>
@@ -20,17 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-QToolButton* iconButton(const QString& objectName, const QString& icon, const QString& tip, QWidget* parent)
-{
-    auto* button = new QToolButton(parent);
-    button->setObjectName(objectName);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
-    button->setIconSize(Scale::size(24, 24));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
-}
 
 // Puts `entries` (value, label) into `box` unless it holds them already, and selects `selected`.
 void fill(QComboBox* box, const QList<invoice_choices::Choice>& entries, const std::optional<QString>& selected)

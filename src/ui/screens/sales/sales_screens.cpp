@@ -16,6 +16,12 @@ void installSalesScreens()
     panels.inputBill = []() -> QWidget* { return new InputBill; };
     panels.mainButton = [](double width) -> QWidget* { return new MainButton(width); };
     panels.mostCommon = []() -> QWidget* { return new MostCommon; };
+    panels.articlesList = [](bool addToBill, HomePanels::ArticleCallback onCreated) -> QWidget* {
+        ArticlesList::Options options;
+        options.addToBill = addToBill;
+        options.onCreated = std::move(onCreated);
+        return new ArticlesList(std::move(options));
+    };
     // The shortcut grid's article picker: a tap hands the article over.
     TilePickers::factories().articlePicker = [](TilePickers::ArticleCallback onSelect,
                                                  TilePickers::ArticleCallback onCreated) -> QWidget* {

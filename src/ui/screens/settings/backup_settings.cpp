@@ -9,9 +9,9 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/file_choice.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
-#include "utils/signal_latch.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
 
@@ -20,16 +20,13 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
-#include <memory>
-
 namespace {
 
 Q_LOGGING_CATEGORY(lcBackup, "esir.ui.backup")
 
 QCoro::Task<std::optional<QString>> systemDialog(QPointer<QWidget> context, bool save)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QFileDialog* dialog = newFileDialog(context);
     if (save) {
         dialog->setWindowTitle(QString::fromLatin1("Please select an output file:"));
         dialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -43,16 +40,7 @@ QCoro::Task<std::optional<QString>> systemDialog(QPointer<QWidget> context, bool
     } else {
         dialog->setFileMode(QFileDialog::ExistingFile);
     }
-    SignalLatch closed;
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
-    dialog->open();
-    co_await closed.wait();
-    if (chosen->isEmpty())
-        co_return std::nullopt;
-    co_return *chosen;
+    co_return co_await chosenFile(dialog);
 }
 
 BackupSettings::PathDialog defaultSave()

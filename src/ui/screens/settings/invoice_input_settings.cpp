@@ -3,7 +3,7 @@
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "screens/settings/settings_tree.h"
 #include "services/data_service.h"
 #include "services/translator.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "localization/localization_utils.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 
 #include <QPoint>
 

@@ -15,17 +15,24 @@ QCoro::Task<OrError<Json>> load()
             co_return record;
         }
         co_return answer;
-    } catch (const ErrorException& error) {
-        co_return error.errorResponse();
-    } catch (const std::exception& error) {
-        ErrorResponse record;
-        record.message = QString::fromUtf8(error.what());
-        co_return record;
     } catch (...) {
-        ErrorResponse record;
-        record.message = QStringLiteral("unknown failure");
-        co_return record;
+        co_return errorRecordOf(std::current_exception());
     }
+}
+
+ErrorResponse errorRecordOf(const std::exception_ptr& failure)
+{
+    ErrorResponse record;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const ErrorException& error) {
+        return error.errorResponse();
+    } catch (const std::exception& error) {
+        record.message = QString::fromUtf8(error.what());
+    } catch (...) {
+        record.message = QStringLiteral("unknown failure");
+    }
+    return record;
 }
 
 QString failureText(const ErrorResponse& error)

@@ -2,7 +2,7 @@
 
 #include "localization/theme_applier.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/icons.h"

@@ -1,6 +1,6 @@
 #include "screens/settings/settings_save.h"
 
-#include "models/errors/error_exception.h"
+#include "screens/settings/settings_read.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -70,18 +70,10 @@ QCoro::Task<OrError<bool>> post(Json changes)
 {
     try {
         co_return co_await PosMwUtils::setSettingsFromMap(std::move(changes));
-    } catch (const ErrorException& error) {
-        co_return error.errorResponse();
-    } catch (const std::exception& error) {
-        // A failed answer whose body is no error record: reported like any other failure. The
-        // reason names no value, only what could not be read.
-        ErrorResponse record;
-        record.message = QString::fromUtf8(error.what());
-        co_return record;
     } catch (...) {
-        ErrorResponse record;
-        record.message = QStringLiteral("unknown failure");
-        co_return record;
+        // A failed answer whose body is no error record is reported like any other failure. The
+        // reason names no value, only what could not be read.
+        co_return settings_read::errorRecordOf(std::current_exception());
     }
 }
 

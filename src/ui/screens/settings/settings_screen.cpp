@@ -7,7 +7,7 @@
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "screens/settings/settings_tree.h"
 #include "screens/settings/warranty_card.h"
 #include "services/data_service.h"

@@ -1,15 +1,14 @@
 #include "screens/transactions/number_search.h"
 
+#include "screens/transactions/search_field.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/formats.h"
 #include "utils/large_route.h"
-#include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
-#include "utils/decimal_text_input_formatter.h"
 #include "widgets/checkbox_list.h"
 #include "widgets/date_dropdown_item.h"
 #include "widgets/home/main_input.h"
@@ -32,21 +31,7 @@ namespace {
 MainInput* textField(TextController* controller, const QString& label, const QString& hint, const QString& icon,
                      NumberSearch* parent, bool numeric = false)
 {
-    MainInputOptions options;
-    options.onSubmitted = [parent] { parent->submit(); };
-    options.controller = controller;
-    options.labelText = label;
-    options.hintText = hint;
-    options.icon = icon;
-    options.numeric = numeric;
-    if (numeric)
-        options.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
-    auto* input = new MainInput(options, parent);
-    // The form's fields share its width instead of the keypad field's fixed one.
-    input->setMinimumWidth(Scale::px(120));
-    input->setMaximumWidth(QWIDGETSIZE_MAX);
-    input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return input;
+    return searchField(controller, label, hint, icon, [parent] { parent->submit(); }, parent, numeric, numeric);
 }
 
 QString amountText(const std::optional<Json>& filter, const char* key)
@@ -131,15 +116,9 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
 QCoro::Task<void> NumberSearch::load()
 {
     QPointer<NumberSearch> self(this);
-    std::optional<TransactionResponse> last;
-    try {
-        last = co_await PosMwUtils::getLastTransaction();
-    } catch (const std::exception&) {
-        last.reset();
-    }
+    const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
-    const QString prefix = getRefNrPrefix(last, DataService::instance().lpfrStatus);
     m_number->setText(prefix);
     m_reference->setText(prefix);
     if (m_filter && m_filter->is_object()) {

@@ -2,6 +2,7 @@
 
 #include "screens/transactions/transactions_list_model.h"
 #include "utils/scale.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -26,10 +27,7 @@ void TransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     painter->save();
     const QPalette& palette = option.palette;
     const QRect rect = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(170));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(rect, palette.color(QPalette::AlternateBase));
+    paintRowBackground(painter, option);
 
     const int pad = Scale::px(kPadding);
     const QRect inner = rect.adjusted(pad, pad, -pad, -pad);
@@ -61,13 +59,6 @@ void TransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIte
                                               Qt::ElideRight, second.width() - timeWidth - pad));
     painter->drawText(second, Qt::AlignRight | Qt::AlignTop, time);
 
-    painter->setPen(palette.color(QPalette::Mid));
-    painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    if (option.state & QStyle::State_HasFocus) {
-        QPen focus(palette.color(QPalette::Highlight));
-        focus.setWidth(2);
-        painter->setPen(focus);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
+    paintRowEdge(painter, option);
     painter->restore();
 }

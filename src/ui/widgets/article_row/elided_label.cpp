@@ -1,8 +1,8 @@
 #include "widgets/article_row/elided_label.h"
+#include "utils/wrapped_lines.h"
 
 #include <QFontMetrics>
 #include <QPainter>
-#include <QTextLayout>
 
 ElidedLabel::ElidedLabel(const QString& text, int maxLines, QWidget* parent)
     : QWidget(parent)
@@ -14,30 +14,9 @@ ElidedLabel::ElidedLabel(const QString& text, int maxLines, QWidget* parent)
 
 QStringList ElidedLabel::layoutLines(int width) const
 {
-    QStringList lines;
     if (width <= 0 || m_text.isEmpty())
-        return m_text.isEmpty() ? lines : QStringList { m_text };
-    const QFontMetrics metrics(font());
-    QTextLayout layout(m_text, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == m_maxLines - 1) {
-            // The last line allowed takes the rest of the text, elided.
-            const QString rest = m_text.mid(line.textStart());
-            lines << metrics.elidedText(rest.simplified(), Qt::ElideRight, width);
-            break;
-        }
-        lines << m_text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+        return m_text.isEmpty() ? QStringList() : QStringList { m_text };
+    return wrappedLines(m_text, font(), width, m_maxLines);
 }
 
 QStringList ElidedLabel::visibleLines() const

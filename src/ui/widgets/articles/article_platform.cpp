@@ -1,5 +1,6 @@
 #include "widgets/articles/article_platform.h"
 
+#include "utils/file_choice.h"
 #include "utils/file_reading.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
@@ -8,7 +9,6 @@
 #include "widgets/scanner/qr_code_view.h"
 
 #include <QBuffer>
-#include <QFileDialog>
 #include <QImage>
 #include <QImageReader>
 #include <QStandardPaths>
@@ -28,19 +28,9 @@ QString imageNameFilter()
 
 QCoro::Task<std::optional<QByteArray>> pickFile(QPointer<QWidget> context)
 {
-    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(imageNameFilter());
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    SignalLatch closed;
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
-    dialog->open();
-    co_await closed.wait();
-    if (chosen->isEmpty())
+    const std::optional<QString> chosen = co_await chooseExistingFile(
+        std::move(context), imageNameFilter(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    if (!chosen)
         co_return std::nullopt;
     const std::optional<QByteArray> bytes = co_await readFileInBackground(*chosen);
     if (!bytes)

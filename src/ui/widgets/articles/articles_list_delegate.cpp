@@ -9,6 +9,7 @@
 #include "utils/scale.h"
 #include "widgets/article_row/avatar_initials.h"
 #include "widgets/articles/articles_list_model.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
@@ -31,6 +32,13 @@ ArticlesListDelegate::ArticlesListDelegate(QAbstractItemView* view)
     : QStyledItemDelegate(view)
     , m_view(view)
 {
+}
+
+QRectF ArticlesListDelegate::arrowRect(const QRect& row)
+{
+    const double arrow = Scale::exact(kArrow);
+    const double pad = Scale::exact(kPadding);
+    return { row.right() - arrow - pad, row.center().y() - arrow / 2, arrow, arrow };
 }
 
 QSize ArticlesListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const
@@ -71,10 +79,7 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
     const QRect row = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(row, option.palette.color(QPalette::Highlight).lighter(170));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(row, option.palette.color(QPalette::AlternateBase));
+    paintRowBackground(painter, option);
 
     const double pad = Scale::exact(kPadding);
     const double side = row.height() - 2 * pad;
@@ -148,8 +153,7 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     if (model->showArrows()) {
         const QPixmap chevron = Icons::pixmap(QStringLiteral("chevron_right"), theme.iconColor, kArrow);
-        painter->drawPixmap(QRectF(row.right() - arrow - pad, row.center().y() - arrow / 2, arrow, arrow), chevron,
-            QRectF(chevron.rect()));
+        painter->drawPixmap(arrowRect(row), chevron, QRectF(chevron.rect()));
     }
     painter->setPen(theme.dividerColor);
     painter->drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));

@@ -18,6 +18,8 @@ public:
     explicit ArticlesListDelegate(QAbstractItemView* view);
 
     static constexpr double kRowHeight = 71;
+    // Where a row of `row`'s rectangle draws its arrow (when the rows wear arrows).
+    static QRectF arrowRect(const QRect& row);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;

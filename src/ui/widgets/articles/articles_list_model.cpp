@@ -4,15 +4,6 @@
 
 #include <QColor>
 
-namespace {
-
-bool sameRecord(const Article& a, const Article& b)
-{
-    return a.toJson() == b.toJson() && a.imageLastModified == b.imageLastModified;
-}
-
-} // namespace
-
 ArticlesListModel::ArticlesListModel(QObject* parent)
     : QAbstractListModel(parent)
 {
@@ -72,7 +63,8 @@ void ArticlesListModel::setArticles(QList<Article> articles)
         sameRows = articles.at(i).uuid == m_articles.at(i).uuid;
     if (sameRows) {
         for (qsizetype i = 0; i < articles.size(); ++i) {
-            if (sameRecord(articles.at(i), m_articles.at(i)))
+            // Compared field by field: through their JSON this cost more than the search itself.
+            if (articles.at(i) == m_articles.at(i))
                 continue;
             m_articles[i] = articles.at(i);
             Q_EMIT dataChanged(index(int(i)), index(int(i)));

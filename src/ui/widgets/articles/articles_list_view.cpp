@@ -13,12 +13,17 @@
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
 #include "utils/scale.h"
+#include "widgets/article_row/custom_list_item_two.h"
 #include "widgets/articles/articles_list_delegate.h"
+#include "widgets/articles/articles_list_focus.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_query.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/icon_button.h"
+#include "widgets/primitives/row_list.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QFocusEvent>
 #include <QTransform>
 #include <QHBoxLayout>
@@ -29,6 +34,7 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QStackedLayout>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -37,20 +43,9 @@ Q_LOGGING_CATEGORY(lcArticlesList, "esir.ui.articleslist")
 
 QToolButton* headerButton(const QString& name, const QString& icon, const QString& tip)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
+    QToolButton* button = iconButton(name, icon, tip);
     button->setAutoRaise(true);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor, 24));
-    button->setIconSize(Scale::size(24, 24));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
-}
-
-bool keypadMode()
-{
-    const Preferences* prefs = DataService::instance().prefs.get();
-    return prefs && prefs->get(pref::billInputType).value_or(QString()) == QStringLiteral("legacy");
 }
 
 bool counted(const Category& category)
@@ -107,20 +102,17 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_categoryPath->setStyleSheet(QStringLiteral("color: %1;").arg(theme_applier::activeTheme().colorScheme.primary.name()));
     m_categoryPath->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_categoryPath->setMinimumWidth(Scale::px(40));
-    m_sync->setVisible(!m_options.addToBill);
-    m_search->installEventFilter(this);
+    m_focus = new ArticlesListFocus(m_search, m_list, this);
 
     m_list->setObjectName(QStringLiteral("articlesRows"));
+    // Reached from the search field by keyboard; a tap on a row leaves the keyboard where it is.
+    m_list->setFocusPolicy(Qt::TabFocus);
+    m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
     m_model->setShowArrows(!m_options.addToBill);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ArticlesListDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpRowList(m_list);
     m_noData->setObjectName(QStringLiteral("articlesNoData"));
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_noData->setContentsMargins(Scale::margins(0, 16, 0, 0));
@@ -147,9 +139,13 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
+    // The stack joins the column first: a stacked layout shows its first page at once, and a page
+    // without a parent would flash up as a window of its own and take the keyboard from the window.
+    column->addLayout(m_body, 1);
     m_body->addWidget(m_list);
     m_body->addWidget(m_noData);
-    column->addLayout(m_body, 1);
+    // Only once it sits in the header: a shown widget without a parent is a window.
+    m_sync->setVisible(!m_options.addToBill);
 
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter = articles_query::filterFor(text);
@@ -165,8 +161,9 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
             m_options.onAdd();
     });
     connect(m_sync, &QToolButton::clicked, this, [this] { SyncDialog::open(this, SyncDialog::articles()); });
-    connect(m_list, &QListView::activated, this, &ArticlesListView::activate);
-    connect(m_list, &QListView::clicked, this, &ArticlesListView::activate);
+    connect(m_list, &QListView::clicked, this, &ArticlesListView::tapped);
+    // The second tap of a quick double tap is a tap of its own.
+    connect(m_list, &QListView::doubleClicked, this, &ArticlesListView::tapped);
     // The catalogue changed somewhere: read it again.
     connect(&DataService::instance(), &DataService::changed, this, &ArticlesListView::startSearch);
     setFocusProxy(m_search);
@@ -185,11 +182,49 @@ void ArticlesListView::startSearch()
 
 bool ArticlesListView::eventFilter(QObject* watched, QEvent* event)
 {
-    // The keypad entry lets go of the keyboard while the search field has it.
-    if (watched == m_search && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)
-        && keypadMode())
-        DataService::instance().setLegacyInputFocus(event->type() == QEvent::FocusOut);
+    if (watched == m_list->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        m_pressPoint = static_cast<QMouseEvent*>(event)->position().toPoint();
+    if (watched != m_list || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A key is no tap: the article goes at once.
+        activate(m_list->currentIndex());
+        return true;
+    case Qt::Key_Up:
+        // Above the first row is the search field.
+        if (m_list->currentIndex().row() <= 0) {
+            m_search->setFocus(Qt::BacktabFocusReason);
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void ArticlesListView::tapped(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    // The arrow answers at once; the rest of the row after its press has shown.
+    const QRect row = m_list->visualRect(index);
+    if (m_model->showArrows() && row.contains(m_pressPoint)
+        && m_pressPoint.x() >= ArticlesListDelegate::arrowRect(row).left() - Scale::px(8)) {
+        activate(index);
+        return;
+    }
+    // The row's article as it was tapped: a new answer may replace the rows meanwhile.
+    QPointer<ArticlesListView> self(this);
+    const Article article = m_model->article(index.row());
+    QTimer::singleShot(CustomListItemTwo::kTapDelayMs, this, [self, article] {
+        if (self && self->m_options.onTap)
+            self->m_options.onTap(article);
+    });
 }
 
 void ArticlesListView::loadOrders()
@@ -298,6 +333,11 @@ QCoro::Task<void> ArticlesListView::chooseCategory()
                 self->setSelectedCategory(*item.hiddenText);
         },
         chosen ? chosen->path : QString(), translate(QStringLiteral("selectCategoryTitle")));
+}
+
+bool ArticlesListView::holdsKeyboard() const
+{
+    return m_focus->holdsKeyboard();
 }
 
 bool ArticlesListView::showsNoData() const

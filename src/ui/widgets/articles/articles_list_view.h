@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ArticlesListFocus;
 class ArticlesListModel;
 class QLabel;
 class QLineEdit;
@@ -54,6 +55,8 @@ public:
     void sortByName();
     bool showsNoData() const;
     bool isSearching() const { return m_running > 0; }
+    // Whether the search field or the rows hold the keyboard (the keypad entry lets go meanwhile).
+    bool holdsKeyboard() const;
 
     // Runs the search for the current text.
     QCoro::Task<void> search();
@@ -76,9 +79,12 @@ private:
     void startSearch();
     void updateCount();
     void activate(const QModelIndex& index);
+    // A click on a row: the arrow at once, the row 100 ms later.
+    void tapped(const QModelIndex& index);
 
     Options m_options;
     ArticlesListModel* m_model;
+    ArticlesListFocus* m_focus = nullptr;
     QLineEdit* m_search;
     QLabel* m_title;
     QLabel* m_count;
@@ -97,6 +103,7 @@ private:
     bool m_descending = false;
     bool m_byName = true;
     QString m_selectedCategory;
+    QPoint m_pressPoint;
     quint64 m_generation = 0;
     int m_running = 0;
 };

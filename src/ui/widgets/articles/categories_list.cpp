@@ -15,6 +15,7 @@
 #include "widgets/articles/categories_list_model.h"
 #include "widgets/articles/category_form.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/icon_button.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -30,13 +31,7 @@ namespace {
 
 QToolButton* categoryHeaderButton(const QString& name, const QString& icon, const QString& tip)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
-    button->setIcon(Icons::icon(icon, theme_applier::activeTheme().colorScheme.primary, 28));
-    button->setIconSize(Scale::size(28, 28));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
-    return button;
+    return iconButton(name, icon, tip, nullptr, 28, theme_applier::activeTheme().colorScheme.primary);
 }
 
 } // namespace
@@ -110,10 +105,11 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
+    // In the column before the pages: a page without a parent would show as a window of its own.
+    column->addLayout(m_body, 1);
     m_body->addWidget(m_list);
     m_body->addWidget(m_noData);
     m_body->setCurrentWidget(m_noData);
-    column->addLayout(m_body, 1);
 
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) { setSearch(text); });
     connect(m_clearSearch, &QAction::triggered, this, [this] {

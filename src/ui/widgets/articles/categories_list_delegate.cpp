@@ -5,6 +5,7 @@
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/articles/categories_list_model.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -77,10 +78,7 @@ void CategoriesListDelegate::paint(
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(row, option.palette.color(QPalette::Highlight).lighter(170));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(row, option.palette.color(QPalette::AlternateBase));
+    paintRowBackground(painter, option);
 
     const int depth = index.data(CategoriesListModel::DepthRole).toInt();
     int textRight = row.right() - Scale::px(kCategoryPadding);

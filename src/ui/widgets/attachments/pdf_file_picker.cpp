@@ -1,14 +1,11 @@
 #include "widgets/attachments/pdf_file_picker.h"
 
+#include "utils/file_choice.h"
 #include "utils/file_reading.h"
-#include "utils/signal_latch.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QStandardPaths>
-
-#include <memory>
 
 namespace {
 
@@ -18,20 +15,9 @@ Q_LOGGING_CATEGORY(lcPicker, "esir.ui.filepicker")
 
 QCoro::Task<std::optional<PickedFile>> pickPdfFile(QPointer<QWidget> context, qint64 readLimit)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(QStringLiteral("PDF (*.pdf)"));
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    SignalLatch closed;
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(
-        dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
-    dialog->open();
-    co_await closed.wait();
-    if (chosen->isEmpty())
+    const std::optional<QString> chosen = co_await chooseExistingFile(std::move(context),
+        QStringLiteral("PDF (*.pdf)"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    if (!chosen)
         co_return std::nullopt;
 
     const QFileInfo info(*chosen);

@@ -16,6 +16,8 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/icon_button.h"
+#include "widgets/primitives/row_list.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -32,13 +34,8 @@ namespace {
 
 QToolButton* headerButton(const QString& name, const QString& icon, const QColor& color, double size, const QString& tip)
 {
-    auto* button = new QToolButton;
-    button->setObjectName(name);
+    QToolButton* button = iconButton(name, icon, tip, nullptr, size, color);
     button->setAutoRaise(true);
-    button->setIcon(Icons::icon(icon, color, size));
-    button->setIconSize(Scale::size(size, size));
-    button->setToolTip(tip);
-    button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }
 
@@ -83,13 +80,7 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     m_model->setShowArrows(!m_options.selectMode);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ClientsListDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpRowList(m_list);
     m_list->setMinimumHeight(Scale::px(180));
     m_noData->setObjectName(QStringLiteral("clientsNoData"));
     m_noData->setAlignment(Qt::AlignHCenter | Qt::AlignTop);

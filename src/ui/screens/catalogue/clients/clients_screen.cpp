@@ -2,6 +2,7 @@
 
 #include "layouts/home_panels.h"
 #include "localization/theme_applier.h"
+#include "screens/catalogue/catalogue_page_layout.h"
 #include "screens/catalogue/clients/client_route_arguments.h"
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/catalogue/clients/companies_search.h"
@@ -14,10 +15,8 @@
 #include "widgets/viewers/page_closer.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
-#include <QHBoxLayout>
 #include <QPointer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 Clients::Clients(QWidget* parent)
     : QWidget(parent)
@@ -36,16 +35,7 @@ Clients::Clients(QWidget* parent)
     m_bar->addTrailing(HomePanels::helpIcon(QStringLiteral("komitenti")));
     connect(m_companySearch, &QToolButton::clicked, this, &Clients::openCompanySearch);
 
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(m_bar);
-    auto* centred = new QHBoxLayout;
-    centred->addStretch(0);
-    centred->addWidget(m_list, 1);
-    centred->addStretch(0);
-    column->addLayout(centred, 1);
-    setFocusProxy(m_list);
+    layOutListPage(this, m_bar, m_list);
 }
 
 void Clients::openCompanySearch()

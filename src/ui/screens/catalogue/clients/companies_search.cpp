@@ -12,6 +12,7 @@
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/row_list.h"
 #include "widgets/progress_ring.h"
 #include "widgets/settings/settings_field.h"
 
@@ -67,13 +68,7 @@ CompaniesSearch::CompaniesSearch(OnSelected onSelected, bool showAddClient, QWid
     m_list->setObjectName(QStringLiteral("companiesRows"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(new CompaniesListDelegate(m_list));
-    m_list->setUniformItemSizes(true);
-    m_list->setMouseTracking(true);
-    m_list->setFrameShape(QFrame::NoFrame);
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_list->setResizeMode(QListView::Adjust);
-    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setUpRowList(m_list);
     m_list->setMinimumHeight(Scale::px(ContactRowPainter::kRowHeight * 2));
     m_list->viewport()->installEventFilter(this);
     m_list->installEventFilter(this);

@@ -3,14 +3,15 @@
 #include "localization/theme_applier.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "utils/wrapped_lines.h"
 #include "widgets/article_row/avatar_initials.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
 #include <QStyleOptionViewItem>
-#include <QTextLayout>
 
 namespace {
 constexpr double kPadding = 8;
@@ -20,28 +21,9 @@ constexpr double kTrailing = 40;
 // `text` wrapped to `width`, at most `maxLines` lines, the last one elided when more follows.
 QStringList wrapped(const QString& text, const QFont& font, double width, int maxLines)
 {
-    QStringList out;
     if (text.isEmpty() || width <= 0)
         return { text };
-    const QFontMetricsF metrics(font);
-    QTextLayout layout(text, font);
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (out.size() == maxLines - 1) {
-            out << metrics.elidedText(text.mid(line.textStart()).simplified(), Qt::ElideRight, width);
-            break;
-        }
-        out << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return out;
+    return wrappedLines(text, font, width, maxLines);
 }
 } // namespace
 
@@ -58,10 +40,7 @@ void ContactRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect row = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(row, option.palette.color(QPalette::Highlight).lighter(170));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(row, option.palette.color(QPalette::AlternateBase));
+    paintRowBackground(painter, option);
 
     const double pad = Scale::exact(kPadding);
     const double side = row.height() - 2 * pad;

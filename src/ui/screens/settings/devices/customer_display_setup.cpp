@@ -1,7 +1,7 @@
 #include "screens/settings/devices/customer_display_setup.h"
 
-#include "screens/settings/devices/labelled_choice.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_save.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -85,7 +85,7 @@ CustomerDisplaySetup::CustomerDisplaySetup(QWidget* parent)
     addUseSwitch({ QStringLiteral("useCustomerDisplay"), on, [this](bool value) { m_on = value; },
         [](bool) { return QStringLiteral("monitor"); } });
 
-    m_deviceChoice = addDropdown(QStringLiteral("selectCustomerDisplayDevice"), [this, on](LabelledChoice* choice) {
+    m_deviceChoice = addDropdown(QStringLiteral("selectCustomerDisplayDevice"), [this, on](SettingsChoice* choice) {
         QStringList names;
         for (const CustomerDisplayDevice& device : m_devices)
             names << device.name;
@@ -93,11 +93,11 @@ CustomerDisplaySetup::CustomerDisplaySetup(QWidget* parent)
         choice->setCurrent(m_device);
         choice->setEnabled(on());
     });
-    connect(m_deviceChoice, &LabelledChoice::chosen, this, &CustomerDisplaySetup::chooseDevice);
+    connect(m_deviceChoice, &SettingsChoice::chosen, this, &CustomerDisplaySetup::chooseDevice);
 
     m_protocolChoice = addDropdown(
         QStringLiteral("customerDisplayProtocol"),
-        [this, on](LabelledChoice* choice) {
+        [this, on](SettingsChoice* choice) {
             QStringList names;
             if (const CustomerDisplayDevice* device = chosenDevice()) {
                 for (const CustomerDisplayProtocol& protocol : device->protocols)
@@ -108,7 +108,7 @@ CustomerDisplaySetup::CustomerDisplaySetup(QWidget* parent)
             choice->setEnabled(on());
         },
         [this] { return chosenDevice() != nullptr; });
-    connect(m_protocolChoice, &LabelledChoice::chosen, this, &CustomerDisplaySetup::chooseProtocol);
+    connect(m_protocolChoice, &SettingsChoice::chosen, this, &CustomerDisplaySetup::chooseProtocol);
 
     // Columns and rows stay editable while the switch is off.
     m_textSize = new QWidget(this);
@@ -137,7 +137,7 @@ CustomerDisplaySetup::CustomerDisplaySetup(QWidget* parent)
 
     m_codePageChoice = addDropdown(
         QStringLiteral("customerDisplayCodePage"),
-        [this, on](LabelledChoice* choice) {
+        [this, on](SettingsChoice* choice) {
             const CustomerDisplayProtocol* protocol = chosenProtocol();
             const QStringList pages = protocol ? protocol->availableCodePages.value_or(QStringList()) : QStringList();
             choice->setEntries(pages);
@@ -149,7 +149,7 @@ CustomerDisplaySetup::CustomerDisplaySetup(QWidget* parent)
             const CustomerDisplayProtocol* protocol = chosenProtocol();
             return protocol && protocol->availableCodePages.has_value();
         });
-    connect(m_codePageChoice, &LabelledChoice::chosen, this, [this](int index) {
+    connect(m_codePageChoice, &SettingsChoice::chosen, this, [this](int index) {
         const QStringList pages = m_codePageChoice->entries();
         if (index >= 0 && index < pages.size())
             m_codePage = pages.at(index);

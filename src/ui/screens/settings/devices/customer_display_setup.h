@@ -33,9 +33,9 @@ public:
     const CustomerDisplayProtocol* chosenProtocol() const;
     std::optional<QString> chosenCodePage() const { return m_codePage; }
 
-    LabelledChoice* deviceChoice() const { return m_deviceChoice; }
-    LabelledChoice* protocolChoice() const { return m_protocolChoice; }
-    LabelledChoice* codePageChoice() const { return m_codePageChoice; }
+    SettingsChoice* deviceChoice() const { return m_deviceChoice; }
+    SettingsChoice* protocolChoice() const { return m_protocolChoice; }
+    SettingsChoice* codePageChoice() const { return m_codePageChoice; }
     SettingsField* columnsField() const { return m_columnsField; }
     SettingsField* rowsField() const { return m_rowsField; }
     QWidget* textSizeRow() const { return m_textSize; }
@@ -62,9 +62,9 @@ private:
     std::array<Json, 5> m_port;
     bool m_saving = false;
 
-    LabelledChoice* m_deviceChoice = nullptr;
-    LabelledChoice* m_protocolChoice = nullptr;
-    LabelledChoice* m_codePageChoice = nullptr;
+    SettingsChoice* m_deviceChoice = nullptr;
+    SettingsChoice* m_protocolChoice = nullptr;
+    SettingsChoice* m_codePageChoice = nullptr;
     QWidget* m_textSize = nullptr;
     SettingsField* m_columnsField = nullptr;
     SettingsField* m_rowsField = nullptr;

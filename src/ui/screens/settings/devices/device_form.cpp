@@ -2,11 +2,11 @@
 
 #include "localization/theme_applier.h"
 #include "screens/settings/devices/device_entries.h"
-#include "screens/settings/devices/labelled_choice.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/icons.h"
@@ -85,10 +85,14 @@ void DeviceForm::addUseSwitch(UseSwitch spec)
     setFocusProxy(row);
 }
 
-LabelledChoice* DeviceForm::addDropdown(
-    const QString& labelKey, std::function<void(LabelledChoice*)> show, Test visible)
+SettingsChoice* DeviceForm::addDropdown(
+    const QString& labelKey, std::function<void(SettingsChoice*)> show, Test visible)
 {
-    auto* choice = new LabelledChoice(labelKey, this);
+    auto* choice = new SettingsChoice(labelKey, this);
+    choice->setCaptionKey(labelKey);
+    // The device forms set their fields a little apart.
+    choice->setContentsMargins(0, Scale::px(6), 0, Scale::px(2));
+    choice->layout()->setSpacing(Scale::px(4));
     addRow(
         choice, [choice, show = std::move(show)] { show(choice); }, std::move(visible));
     return choice;
@@ -116,18 +120,18 @@ QCheckBox* DeviceForm::addCheck(const QString& labelKey, std::function<bool()> r
     return box;
 }
 
-LabelledChoice* DeviceForm::addStoredChoice(
+SettingsChoice* DeviceForm::addStoredChoice(
     const QString& labelKey, std::string settingKey, std::string availableKey, bool showEmpty, Test enabled)
 {
-    LabelledChoice* choice = addDropdown(labelKey, [settingKey, availableKey, showEmpty, enabled](LabelledChoice* c) {
+    SettingsChoice* choice = addDropdown(labelKey, [settingKey, availableKey, showEmpty, enabled](SettingsChoice* c) {
         const Json stored = settings_save::setting(settingKey);
         const QStringList entries = device_entries::offered(settings_save::setting(availableKey), stored);
         c->setEntries(entries);
         c->setCurrent(stored.is_null() && !showEmpty ? -1 : int(entries.indexOf(device_entries::text(stored))));
-        c->setLabelShown(!stored.is_null());
+        c->setCaptionShown(!stored.is_null());
         c->setEnabled(!enabled || enabled());
     });
-    connect(choice, &LabelledChoice::chosen, this, [choice, settingKey](int index) {
+    connect(choice, &SettingsChoice::chosen, this, [choice, settingKey](int index) {
         const QStringList entries = choice->entries();
         if (index >= 0 && index < entries.size())
             writeSetting(settingKey, Json(entries.at(index)));

@@ -9,7 +9,7 @@
 #include <string>
 
 class ActionButtons;
-class LabelledChoice;
+class SettingsChoice;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -44,7 +44,7 @@ protected:
     };
     void addUseSwitch(UseSwitch spec);
     // A dropdown row; `show` fills it on every refresh.
-    LabelledChoice* addDropdown(const QString& labelKey, std::function<void(LabelledChoice*)> show,
+    SettingsChoice* addDropdown(const QString& labelKey, std::function<void(SettingsChoice*)> show,
         Test visible = {});
     QCheckBox* addCheck(const QString& labelKey, std::function<bool()> read, std::function<void(bool)> write,
         Test enabled, Test visible = {});
@@ -52,7 +52,7 @@ protected:
     // `availableKey` (see device_entries). Choosing writes the name into the map in memory. With
     // `showEmpty` a missing name shows the "" entry, else the hint; the label line shows only while
     // the map holds a name.
-    LabelledChoice* addStoredChoice(const QString& labelKey, std::string settingKey, std::string availableKey,
+    SettingsChoice* addStoredChoice(const QString& labelKey, std::string settingKey, std::string availableKey,
         bool showEmpty, Test enabled);
     // The serial-port block over the map's values at `prefix` + word, written at each choice.
     SerialPortBlock* addMapSerialBlock(const QString& prefix, Test enabled, Test visible = {});

@@ -4,7 +4,7 @@
 #include "screens/settings/devices/pt_setup.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/icons.h"

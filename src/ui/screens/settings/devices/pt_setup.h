@@ -30,8 +30,8 @@ public:
     static bool internalDevice();
 
     bool isOn() const { return m_on; }
-    LabelledChoice* deviceChoice() const { return m_device; }
-    LabelledChoice* protocolChoice() const { return m_protocol; }
+    SettingsChoice* deviceChoice() const { return m_device; }
+    SettingsChoice* protocolChoice() const { return m_protocol; }
     SerialPortBlock* serialBlock() const { return m_serial; }
     QCheckBox* keepAliveBox() const { return m_keepAlive; }
     QCheckBox* printBox() const { return m_print; }
@@ -51,8 +51,8 @@ private:
     bool m_toggling = false;
     bool m_saving = false;
     TextController* m_credentials;
-    LabelledChoice* m_device = nullptr;
-    LabelledChoice* m_protocol = nullptr;
+    SettingsChoice* m_device = nullptr;
+    SettingsChoice* m_protocol = nullptr;
     SerialPortBlock* m_serial = nullptr;
     QCheckBox* m_keepAlive = nullptr;
     QCheckBox* m_print = nullptr;

@@ -20,8 +20,8 @@ public:
     // The map "OK" sends, from the settings map in memory.
     static Json settingsToSend();
 
-    LabelledChoice* deviceChoice() const { return m_device; }
-    LabelledChoice* protocolChoice() const { return m_protocol; }
+    SettingsChoice* deviceChoice() const { return m_device; }
+    SettingsChoice* protocolChoice() const { return m_protocol; }
     SerialPortBlock* serialBlock() const { return m_serial; }
 
 Q_SIGNALS:
@@ -31,7 +31,7 @@ private:
     QCoro::Task<void> save();
 
     bool m_saving = false;
-    LabelledChoice* m_device = nullptr;
-    LabelledChoice* m_protocol = nullptr;
+    SettingsChoice* m_device = nullptr;
+    SettingsChoice* m_protocol = nullptr;
     SerialPortBlock* m_serial = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "screens/settings/devices/serial_port_block.h"
 
-#include "screens/settings/devices/labelled_choice.h"
+#include "screens/settings/settings_choice.h"
 #include "services/translator.h"
 #include "utils/scale.h"
 
@@ -23,12 +23,16 @@ SerialPortBlock::SerialPortBlock(Spec spec, QWidget* parent)
     for (Field field : serial_port::kFields) {
         if (field == Field::hardwareFlowControl)
             break;
-        auto* choice = new LabelledChoice(m_spec.labelPrefix + serial_port::word(field), this);
+        const QString key = m_spec.labelPrefix + serial_port::word(field);
+        auto* choice = new SettingsChoice(key, this);
+        choice->setCaptionKey(key);
+        choice->setContentsMargins(0, Scale::px(6), 0, Scale::px(2));
+        choice->layout()->setSpacing(Scale::px(4));
         QStringList texts;
         for (const serial_port::Choice& entry : serial_port::choices(field, m_spec.stopBits))
             texts << entry.text;
         choice->setEntries(texts);
-        connect(choice, &LabelledChoice::chosen, this, [this, field](int index) {
+        connect(choice, &SettingsChoice::chosen, this, [this, field](int index) {
             const QList<serial_port::Choice> list = serial_port::choices(field, m_spec.stopBits);
             if (index >= 0 && index < list.size() && m_spec.write)
                 m_spec.write(field, Json(list.at(index).code));
@@ -53,7 +57,7 @@ void SerialPortBlock::refresh()
     const bool enabled = !m_spec.enabled || m_spec.enabled();
     for (int i = 0; i < m_choices.size(); ++i) {
         const Field field = serial_port::kFields[i];
-        LabelledChoice* choice = m_choices.at(i);
+        SettingsChoice* choice = m_choices.at(i);
         const Json stored = m_spec.read ? m_spec.read(field) : Json();
         choice->setCurrent(serial_port::shownIndex(field, m_spec.stopBits, stored));
         choice->setEnabled(enabled);
@@ -67,7 +71,7 @@ void SerialPortBlock::refresh()
     m_flowControl->setEnabled(m_spec.flowControlEnabled ? m_spec.flowControlEnabled() : enabled);
 }
 
-LabelledChoice* SerialPortBlock::choice(Field field) const
+SettingsChoice* SerialPortBlock::choice(Field field) const
 {
     const int index = int(field);
     return index < m_choices.size() ? m_choices.at(index) : nullptr;

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-class LabelledChoice;
+class SettingsChoice;
 class QCheckBox;
 
 // The serial-port fields of a device form: baud rate, data bits, parity and stop bits, each a
@@ -32,7 +32,7 @@ public:
 
     void refresh();
 
-    LabelledChoice* choice(serial_port::Field field) const;
+    SettingsChoice* choice(serial_port::Field field) const;
     QCheckBox* flowControl() const { return m_flowControl; }
 
 protected:
@@ -40,6 +40,6 @@ protected:
 
 private:
     Spec m_spec;
-    QList<LabelledChoice*> m_choices; // baud rate, data bits, parity, stop bits
+    QList<SettingsChoice*> m_choices; // baud rate, data bits, parity, stop bits
     QCheckBox* m_flowControl;
 };

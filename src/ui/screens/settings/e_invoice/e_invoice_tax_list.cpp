@@ -1,7 +1,7 @@
 #include "screens/settings/e_invoice/e_invoice_tax_list.h"
 
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"

@@ -1,13 +1,10 @@
 #include "screens/settings/fiscal/certificate_picker.h"
 
+#include "utils/file_choice.h"
 #include "utils/file_reading.h"
-#include "utils/signal_latch.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
-#include <memory>
 
 namespace {
 
@@ -15,17 +12,8 @@ Q_LOGGING_CATEGORY(lcCertificate, "esir.ui.settings.certificate")
 
 QCoro::Task<std::optional<ChosenCertificate>> systemDialog(QPointer<QWidget> context)
 {
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    SignalLatch closed;
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
-    dialog->open();
-    co_await closed.wait();
-    if (chosen->isEmpty())
+    const std::optional<QString> chosen = co_await chooseExistingFile(std::move(context));
+    if (!chosen)
         co_return std::nullopt;
     const std::optional<QByteArray> bytes = co_await readFileInBackground(*chosen);
     if (!bytes) {

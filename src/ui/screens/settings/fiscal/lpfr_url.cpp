@@ -1,6 +1,7 @@
 #include "screens/settings/fiscal/lpfr_url.h"
 
 #include "models/errors/error_exception.h"
+#include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_read.h"
 #include "screens/settings/settings_save.h"
@@ -24,7 +25,6 @@
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace {
@@ -81,30 +81,22 @@ LpfrUrl::LpfrUrl(QWidget* parent)
     : QWidget(parent)
     , m_folder(new TextController(QString(), this))
     , m_url(new TextController(QString(), this))
-    , m_reader(new QComboBox)
+    , m_reader(new SettingsChoice(QStringLiteral("smartCardReaderName"), this))
 {
     setObjectName(QStringLiteral("lpfrUrl"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::px(16), Scale::px(8), Scale::px(16), Scale::px(8));
     column->setSpacing(Scale::px(10));
 
-    auto* caption = new QLabel(translate(QStringLiteral("smartCardReaderName")), this);
-    caption->setObjectName(QStringLiteral("lpfrReaderCaption"));
-    caption->setWordWrap(true);
-    column->addWidget(caption);
-    m_reader->setParent(this);
-    m_reader->setObjectName(QStringLiteral("lpfrReader"));
-    m_reader->setPlaceholderText(translate(QStringLiteral("smartCardReaderName")));
-    m_reader->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_reader->setMinimumHeight(Scale::px(40));
+    m_reader->setCaptionKey(QStringLiteral("smartCardReaderName"));
+    m_reader->combo()->setMinimumHeight(Scale::px(40));
+    m_reader->layout()->setSpacing(Scale::px(10));
     column->addWidget(m_reader);
-    connect(m_reader, &QComboBox::activated, this, [this](int index) {
-        if (index < 0)
-            return;
+    connect(m_reader, &SettingsChoice::valueChosen, this, [this](const QString& name) {
         // The choice lives in the settings map; it is sent with the next save.
         if (DataService::instance().deviceSettings) {
             settings_save::mergeIntoDeviceSettings(
-                Json { { "lpfr", Json { { "smartCardReaderName", m_reader->itemText(index).toStdString() } } } });
+                Json { { "lpfr", Json { { "smartCardReaderName", name.toStdString() } } } });
         }
         redraw();
     });
@@ -135,7 +127,7 @@ LpfrUrl::LpfrUrl(QWidget* parent)
 
     for (QLineEdit* edit : { m_folderEdit, m_urlEdit })
         connect(edit, &QLineEdit::returnPressed, this, &LpfrUrl::save);
-    setTabOrder(m_reader, m_folderEdit);
+    setTabOrder(m_reader->combo(), m_folderEdit);
     setTabOrder(m_folderEdit, m_urlEdit);
     setTabOrder(m_urlEdit, m_buttons->okButton());
     setTabOrder(m_buttons->okButton(), m_buttons->cancelButton());
@@ -147,19 +139,17 @@ LpfrUrl::LpfrUrl(QWidget* parent)
     startDetached(initData(), QStringLiteral("read the LPFR settings"));
 }
 
+QComboBox* LpfrUrl::readerBox() const
+{
+    return m_reader->combo();
+}
+
 void LpfrUrl::redraw()
 {
     const QStringList names = readers();
-    const QSignalBlocker blocker(m_reader);
-    QStringList shown;
-    for (int i = 0; i < m_reader->count(); ++i)
-        shown << m_reader->itemText(i);
-    if (shown != names) {
-        m_reader->clear();
-        m_reader->addItems(names);
-    }
+    m_reader->setEntries(names);
     const QString chosen = chosenReader();
-    m_reader->setCurrentIndex(chosen.isEmpty() ? -1 : names.indexOf(chosen));
+    m_reader->setCurrent(chosen.isEmpty() ? -1 : int(names.indexOf(chosen)));
     m_help->setText(translate(QStringLiteral("lpfrUrlHelp1")).toHtmlEscaped() + QStringLiteral(" <big>")
         + translate(QStringLiteral("lpfrUrlHelp2")).toHtmlEscaped() + QStringLiteral("</big>"));
 }

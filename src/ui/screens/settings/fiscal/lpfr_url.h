@@ -8,6 +8,7 @@
 
 class ActionButtons;
 class QComboBox;
+class SettingsChoice;
 class QLabel;
 class QLineEdit;
 class TextController;
@@ -23,7 +24,7 @@ class LpfrUrl : public QWidget {
 public:
     explicit LpfrUrl(QWidget* parent = nullptr);
 
-    QComboBox* readerBox() const { return m_reader; }
+    QComboBox* readerBox() const;
     QLineEdit* folderEdit() const { return m_folderEdit; }
     QLineEdit* urlEdit() const { return m_urlEdit; }
     ActionButtons* buttons() const { return m_buttons; }
@@ -53,7 +54,7 @@ private:
 
     TextController* m_folder;
     TextController* m_url;
-    QComboBox* m_reader;
+    SettingsChoice* m_reader;
     QLineEdit* m_folderEdit = nullptr;
     QLineEdit* m_urlEdit = nullptr;
     QLabel* m_help = nullptr;

@@ -7,7 +7,7 @@
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "screens/settings/settings_tree.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"

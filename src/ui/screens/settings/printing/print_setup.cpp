@@ -1,11 +1,11 @@
 #include "screens/settings/printing/print_setup.h"
 
 #include "localization/theme_applier.h"
-#include "screens/settings/printing/print_choice.h"
 #include "screens/settings/printing/printer_settings_save.h"
+#include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "screens/settings/settings_tap_row.h"
+#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -62,17 +62,17 @@ const QStringList& pageKeys()
     return keys;
 }
 
-PrintChoice::Items translatedItems(const QStringList& values, const QString& prefix)
+SettingsChoice::Items translatedItems(const QStringList& values, const QString& prefix)
 {
-    PrintChoice::Items items;
+    SettingsChoice::Items items;
     for (const QString& value : values)
         items.append({ value, translate(prefix + value) });
     return items;
 }
 
-PrintChoice::Items plainItems(const QStringList& values)
+SettingsChoice::Items plainItems(const QStringList& values)
 {
-    PrintChoice::Items items;
+    SettingsChoice::Items items;
     for (const QString& value : values)
         items.append({ value, value });
     return items;
@@ -176,10 +176,10 @@ void PrintSetup::buildRows()
     };
     for (const auto& spec : choices) {
         const QString name = QString::fromLatin1(spec.name);
-        auto* choice = new PrintChoice(name, this);
+        auto* choice = new SettingsChoice(name, this);
         choice->setCaption(translate(QString::fromLatin1(spec.caption)));
         choice->setHint(translate(QString::fromLatin1(spec.hint)));
-        connect(choice, &PrintChoice::chosen, this, [this, name](const QString& value) { choose(name, value); });
+        connect(choice, &SettingsChoice::valueChosen, this, [this, name](const QString& value) { choose(name, value); });
         m_choices.insert(name, choice);
     }
     addRow(QStringLiteral("printerId"), m_choices.value(QStringLiteral("printerId")));
@@ -312,12 +312,12 @@ void PrintSetup::redraw()
     m_printIcon->setPixmap(Icons::pixmap(
         m_printOn ? QStringLiteral("print") : QStringLiteral("print_disabled"), theme_applier::activeTheme().iconColor));
 
-    PrintChoice::Items ids;
+    SettingsChoice::Items ids;
     for (const QString& id : printer_record::ids())
         ids.append({ id, printer_record::idLabel(settings, id) });
     const struct {
         const char* name;
-        PrintChoice::Items items;
+        SettingsChoice::Items items;
         QString value;
     } choices[] = {
         { "printerId", ids, m_state.id },
@@ -337,7 +337,7 @@ void PrintSetup::redraw()
             m_state.drawer },
     };
     for (const auto& spec : choices) {
-        PrintChoice* choice = m_choices.value(QString::fromLatin1(spec.name));
+        SettingsChoice* choice = m_choices.value(QString::fromLatin1(spec.name));
         choice->setItems(spec.items);
         choice->setValue(spec.value);
         choice->setLocked(locked);

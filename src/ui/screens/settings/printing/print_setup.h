@@ -7,7 +7,7 @@
 #include <QString>
 #include <QWidget>
 
-class PrintChoice;
+class SettingsChoice;
 class QLineEdit;
 class QPushButton;
 class SettingsField;
@@ -35,7 +35,7 @@ public:
     // "checkPrinterStatus", "actions".
     QWidget* row(const QString& name) const { return m_rows.value(name); }
     QStringList shownRows() const;
-    PrintChoice* choice(const QString& name) const { return m_choices.value(name); }
+    SettingsChoice* choice(const QString& name) const { return m_choices.value(name); }
     // The number field of a record key ("receiptWidth", "paperWidth", ...).
     QLineEdit* field(const QString& recordKey) const;
     SettingsField* settingsField(const QString& recordKey) const { return m_fields.value(recordKey); }
@@ -77,7 +77,7 @@ private:
 
     QHash<QString, QWidget*> m_rows;
     QStringList m_rowOrder;
-    QHash<QString, PrintChoice*> m_choices;
+    QHash<QString, SettingsChoice*> m_choices;
     QHash<QString, SettingsField*> m_fields;
     QHash<QString, TextController*> m_texts;
     ToggleSwitch* m_printSwitch = nullptr;

@@ -1,8 +1,8 @@
 #include "screens/settings/printing/printers_assignment.h"
 
-#include "screens/settings/printing/print_choice.h"
 #include "screens/settings/printing/printer_record.h"
 #include "screens/settings/printing/printer_settings_save.h"
+#include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
 #include "services/data_service.h"
@@ -38,10 +38,10 @@ PrintersAssignment::PrintersAssignment(QWidget* parent)
         const auto stored = settings.is_object() ? settings.find(key.toStdString()) : settings.end();
         m_ids.insert(key,
             stored == settings.end() || stored->is_null() ? QStringLiteral("1") : printer_record::textForm(*stored));
-        auto* choice = new PrintChoice(key, this);
+        auto* choice = new SettingsChoice(key, this);
         choice->setCaption(translate(key));
         choice->setHint(translate(QStringLiteral("selectPrinter")));
-        connect(choice, &PrintChoice::chosen, this, [this, key](const QString& id) {
+        connect(choice, &SettingsChoice::valueChosen, this, [this, key](const QString& id) {
             m_ids[key] = id;
             redraw();
         });
@@ -65,11 +65,11 @@ PrintersAssignment::PrintersAssignment(QWidget* parent)
 void PrintersAssignment::redraw()
 {
     const Json settings = DataService::instance().deviceSettings.value_or(Json::object());
-    PrintChoice::Items items;
+    SettingsChoice::Items items;
     for (const QString& id : printer_record::ids())
         items.append({ id, printer_record::idLabel(settings, id) });
     for (const QString& key : keys()) {
-        PrintChoice* choice = m_choices.value(key);
+        SettingsChoice* choice = m_choices.value(key);
         choice->setItems(items);
         choice->setValue(m_ids.value(key));
     }

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QWidget>
 
-class PrintChoice;
+class SettingsChoice;
 class QPushButton;
 
 // Which printer id the middleware uses for receipts, payment slips, orders and reports: four
@@ -21,7 +21,7 @@ public:
     static const QStringList& keys();
 
     QString id(const QString& key) const { return m_ids.value(key); }
-    PrintChoice* choice(const QString& key) const { return m_choices.value(key); }
+    SettingsChoice* choice(const QString& key) const { return m_choices.value(key); }
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     bool saving() const { return m_saving; }
@@ -38,7 +38,7 @@ private:
     void close();
 
     QHash<QString, QString> m_ids;
-    QHash<QString, PrintChoice*> m_choices;
+    QHash<QString, SettingsChoice*> m_choices;
     bool m_saving = false;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;

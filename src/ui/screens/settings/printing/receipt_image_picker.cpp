@@ -1,13 +1,11 @@
 #include "screens/settings/printing/receipt_image_picker.h"
 
+#include "utils/file_choice.h"
 #include "utils/file_reading.h"
-#include "utils/signal_latch.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-#include <memory>
 #include <stdexcept>
 
 namespace receipt_image_picker {
@@ -50,19 +48,9 @@ Scope::~Scope()
 
 QCoro::Task<std::optional<QByteArray>> pickFromSystem(QPointer<QWidget> context)
 {
-    auto* dialog = new QFileDialog(context ? context->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setNameFilter(nameFilter());
-    dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
-    SignalLatch closed;
-    auto chosen = std::make_shared<QString>();
-    QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
-    dialog->open();
-    co_await closed.wait();
-    if (chosen->isEmpty())
+    const std::optional<QString> chosen = co_await chooseExistingFile(
+        std::move(context), nameFilter(), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+    if (!chosen)
         co_return std::nullopt;
     // A name typed into the dialog passes its filter: check the kind again.
     if (!accepts(*chosen))

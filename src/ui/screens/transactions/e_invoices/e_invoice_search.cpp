@@ -1,8 +1,8 @@
 #include "screens/transactions/e_invoices/e_invoice_search.h"
 
+#include "screens/transactions/search_field.h"
 #include "services/translator.h"
 #include "utils/builders.h"
-#include "utils/decimal_text_input_formatter.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -21,20 +21,7 @@ namespace {
 MainInput* eSearchField(TextController* controller, const QString& label, const QString& icon, EInvoiceSearch* form,
                         bool numeric, bool amount)
 {
-    MainInputOptions options;
-    options.onSubmitted = [form] { form->submit(); };
-    options.controller = controller;
-    options.labelText = label;
-    options.hintText = label;
-    options.icon = icon;
-    options.numeric = numeric;
-    if (amount)
-        options.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
-    auto* input = new MainInput(options, form);
-    input->setMinimumWidth(Scale::px(120));
-    input->setMaximumWidth(QWIDGETSIZE_MAX);
-    input->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    return input;
+    return searchField(controller, label, label, icon, [form] { form->submit(); }, form, numeric, amount);
 }
 
 } // namespace

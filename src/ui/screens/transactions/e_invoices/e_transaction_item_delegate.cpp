@@ -3,6 +3,7 @@
 #include "screens/transactions/e_invoices/e_invoices_model.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QMouseEvent>
 
@@ -61,10 +62,7 @@ void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     painter->save();
     const QPalette& palette = option.palette;
     const QRect rect = option.rect;
-    if (option.state & QStyle::State_Selected)
-        painter->fillRect(rect, palette.color(QPalette::Highlight).lighter(170));
-    else if (option.state & QStyle::State_MouseOver)
-        painter->fillRect(rect, palette.color(QPalette::AlternateBase));
+    paintRowBackground(painter, option);
     const bool withComment = index.data(EInvoicesModel::HasCommentRole).toBool();
     const Geometry g = geometry(rect, option.font, withComment);
 
@@ -97,14 +95,7 @@ void ETransactionItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     if (withComment)
         drawIcon(g.comment, QStringLiteral("comment"));
 
-    painter->setPen(palette.color(QPalette::Mid));
-    painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    if (option.state & QStyle::State_HasFocus) {
-        QPen focus(palette.color(QPalette::Highlight));
-        focus.setWidth(2);
-        painter->setPen(focus);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
+    paintRowEdge(painter, option);
     painter->restore();
 }
 

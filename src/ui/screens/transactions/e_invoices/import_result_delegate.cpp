@@ -3,11 +3,11 @@
 #include "screens/transactions/e_invoices/import_results_model.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "utils/wrapped_lines.h"
 
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTextLayout>
 
 namespace {
 
@@ -26,27 +26,7 @@ int textWidthFor(const QStyleOptionViewItem& option)
 
 QStringList ImportResultDelegate::outcomeLines(const QString& text, const QFont& font, int width)
 {
-    QStringList lines;
-    QTextLayout layout(text, font);
-    QTextOption wrap;
-    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(wrap);
-    layout.beginLayout();
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        if (lines.size() == kMaxOutcomeLines - 1) {
-            // The last line takes all the rest, cut to fit.
-            const QString rest = text.mid(line.textStart()).simplified();
-            lines << QFontMetrics(font).elidedText(rest, Qt::ElideRight, width);
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    return lines;
+    return wrappedLines(text, font, width, kMaxOutcomeLines);
 }
 
 QSize ImportResultDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

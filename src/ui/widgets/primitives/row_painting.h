@@ -1,0 +1,14 @@
+#pragma once
+
+// The parts that the painted list rows share.
+
+class QPainter;
+class QStyleOptionViewItem;
+
+// The background of a painted list row: a light highlight when selected, the alternate base
+// colour under the mouse, nothing otherwise.
+void paintRowBackground(QPainter* painter, const QStyleOptionViewItem& option);
+
+// The foot of a painted list row: a thin divider along its bottom, and a frame while it has the
+// keyboard focus.
+void paintRowEdge(QPainter* painter, const QStyleOptionViewItem& option);
