@@ -12,6 +12,7 @@
 #include "utils/main_window.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
+#include "utils/tool_button_keys.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -26,6 +27,7 @@ MyApp::MyApp(Localization& localization, QObject* parent)
     : QObject(parent)
     , m_localization(localization)
 {
+    ToolButtonKeys::install();
     // Screens built before the change keep their texts unless told: every widget retranslates.
     connect(&m_localization, &Localization::localeChanged, this, [] {
         for (QWidget* widget : QApplication::allWidgets())

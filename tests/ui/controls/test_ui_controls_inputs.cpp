@@ -1,4 +1,5 @@
 #include "utils/text_controller.h"
+#include "utils/tool_button_keys.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/home/quantity_item.h"
@@ -7,6 +8,7 @@
 #include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QTest>
@@ -61,6 +63,7 @@ private Q_SLOTS:
     void mainInputHeightAndClear();
     void pinDots_data();
     void pinDots();
+    void enterPressesAFocusedIconButton();
 };
 
 void TestUiControlsInputs::plusAndMinus_data()
@@ -304,4 +307,50 @@ void TestUiControlsInputs::pinDots()
 }
 
 QTEST_MAIN(TestUiControlsInputs)
+void TestUiControlsInputs::enterPressesAFocusedIconButton()
+{
+    ToolButtonKeys::install();
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* refresh = new QToolButton;
+    auto* withMenu = new QToolButton;
+    auto* menu = new QMenu(withMenu);
+    menu->addAction(QStringLiteral("print"));
+    withMenu->setMenu(menu);
+    withMenu->setPopupMode(QToolButton::InstantPopup);
+    // A subclass keeps its own key handling.
+    class OwnKeys : public QToolButton { };
+    auto* own = new OwnKeys;
+    column->addWidget(refresh);
+    column->addWidget(withMenu);
+    column->addWidget(own);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    int clicks = 0;
+    int ownClicks = 0;
+    connect(refresh, &QToolButton::clicked, &page, [&] { ++clicks; });
+    connect(own, &QToolButton::clicked, &page, [&] { ++ownClicks; });
+
+    refresh->setFocus();
+    QTest::keyClick(refresh, Qt::Key_Return);
+    QCOMPARE(clicks, 1);
+    QTest::keyClick(refresh, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(clicks, 2);
+    // A release whose press went elsewhere (the key that brought the focus here) does nothing.
+    QTest::keyRelease(refresh, Qt::Key_Return);
+    QCOMPARE(clicks, 2);
+    // With a modifier the key is someone else's.
+    QTest::keyClick(refresh, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(clicks, 2);
+
+    withMenu->setFocus();
+    QTest::keyClick(withMenu, Qt::Key_Return);
+    QTRY_VERIFY(menu->isVisible());
+    menu->hide();
+
+    own->setFocus();
+    QTest::keyClick(own, Qt::Key_Return);
+    QCOMPARE(ownClicks, 0);
+}
+
 #include "test_ui_controls_inputs.moc"

@@ -1,0 +1,72 @@
+#include "utils/tool_button_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QToolButton>
+
+#include <typeinfo>
+
+namespace {
+
+bool isEnter(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+}
+
+// A plain tool button that has the keyboard and can be pressed.
+QToolButton* servedButton(QObject* watched)
+{
+    auto* button = qobject_cast<QToolButton*>(watched);
+    if (!button || typeid(*button) != typeid(QToolButton))
+        return nullptr;
+    if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+        return nullptr;
+    return button;
+}
+
+} // namespace
+
+ToolButtonKeys::ToolButtonKeys(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ToolButtonKeys::install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new ToolButtonKeys(qApp));
+}
+
+bool ToolButtonKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!isEnter(key))
+        return false;
+    QToolButton* button = servedButton(watched);
+    if (!button)
+        return false;
+    key->accept();
+    if (key->isAutoRepeat())
+        return true;
+    if (event->type() == QEvent::KeyPress) {
+        m_pressed = button;
+        return true;
+    }
+    if (m_pressed != button)
+        return true;
+    m_pressed = nullptr;
+    if (QMenu* menu = button->menu(); menu && button->popupMode() != QToolButton::DelayedPopup) {
+        // Opened without waiting for it: the menu reports its choice through its actions.
+        menu->popup(button->mapToGlobal(QPoint(0, button->height())));
+        return true;
+    }
+    button->click();
+    return true;
+}
