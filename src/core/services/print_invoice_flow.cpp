@@ -364,6 +364,12 @@ QCoro::Task<int> PrintInvoiceFlow::refused(const ErrorResponse& error)
     if (error.message.contains(QLatin1String("Missing VPFR PAC")))
         co_return co_await alert(translate(QStringLiteral("requiredPacAlert")), print_result::needsPin);
     const QString text = printErrText(*error.statusCode, error.message);
+    if (!error.invoiceResponse && m_repeat && m_service.unconfirmedSale) {
+        // The repeat was refused, but the first attempt may still have been signed: the cashier
+        // must not take the sale for failed and clear it.
+        co_return co_await alert(text + QStringLiteral("\n\n") + translate(QStringLiteral("printOutcomeUnknown")),
+                                 print_result::refused);
+    }
     if (!error.invoiceResponse)
         co_return co_await alert(text, print_result::refused);
     // Fiscalised, then a later step failed: the next submission sends this answer along, so the

@@ -242,6 +242,26 @@ private Q_SLOTS:
         QVERIFY(ids.at(1) == ids.at(0) && ids.at(2) == ids.at(0));
     }
 
+    void aRefusedRepeatStillSaysTheOutcomeIsUnknown()
+    {
+        // The first attempt's answer is lost; the repeat sent anyway is refused without a fiscal
+        // answer. The first may still have been signed, so the cashier is told so, not only the
+        // refusal.
+        StateSimFixture f;
+        cashSale(f);
+        f.sim().failNextWithText(QStringLiteral("invoices"), 500, QStringLiteral("Error: connection closed"), 1,
+                                 QStringLiteral("POST"));
+        QCOMPARE(press(f), print_result::refused);
+        QCOMPARE(f.alertMessages().last(), kUnknown);
+        f.sim().failNext(QStringLiteral("invoices"), 503,
+                         mwsim::Json { { "statusCode", 503 }, { "message", "Service Unavailable" } }, 1,
+                         QStringLiteral("POST"));
+        f.notifier().answers = { true };
+        QCOMPARE(press(f), print_result::refused);
+        QVERIFY2(f.alertMessages().last().endsWith(kUnknown), qPrintable(f.alertMessages().last()));
+        QVERIFY(f.ds().unconfirmedSale);
+    }
+
     void aChangedSaleIsSentWithoutAsking()
     {
         StateSimFixture f;

@@ -2,6 +2,7 @@
 #include "utils/builders.h"
 #include "utils/builders_files.h"
 #include "utils/builders_sheets.h"
+#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -17,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,6 +83,7 @@ private Q_SLOTS:
     void modalOpensSheetOrPanePage();
     void sheetHelpIconAndCloseBar();
     void sheetContentHasTheKeyboard();
+    void pageShownLaterGivesItsFirstFieldTheKeyboard();
 
 private:
     Navigator* navigator() const { return m_window->navigator(); }
@@ -531,6 +535,38 @@ void TestUiControlsDialogs::sheetContentHasTheKeyboard()
     QCOMPARE(field->text(), QStringLiteral("12"));
     navigator()->removeOverlay(navigator()->overlays().constFirst());
     awaitTask(std::move(task));
+}
+
+void TestUiControlsDialogs::pageShownLaterGivesItsFirstFieldTheKeyboard()
+{
+    // A settings page opened into the wide pane is shown after it is handed over; its first field
+    // (not the scroll area around the fields) takes the keyboard then, and stays the page's focus.
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    auto* other = new QLineEdit;
+    column->addWidget(other);
+    auto* page = new QWidget;
+    auto* scroll = new QScrollArea(page);
+    auto* fields = new QWidget;
+    auto* first = new QLineEdit(fields);
+    new QVBoxLayout(fields);
+    fields->layout()->addWidget(first);
+    fields->layout()->addWidget(new QLineEdit);
+    scroll->setWidget(fields);
+    (new QVBoxLayout(page))->addWidget(scroll);
+    page->hide();
+    column->addWidget(page);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    other->setFocus();
+    focusFirstChildWhenShown(page);
+    QTest::qWait(20);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(other));
+    page->show();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
+    other->setFocus();
+    page->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(first));
 }
 
 QTEST_MAIN(TestUiControlsDialogs)

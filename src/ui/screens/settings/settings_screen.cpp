@@ -1,24 +1,25 @@
 #include "screens/settings/settings_screen.h"
 
-#include "widgets/primitives/centred_scroll_column.h"
 #include "screens/help/help_icon.h"
 #include "screens/help/help_navigation.h"
 #include "screens/settings/others_settings.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
 #include "screens/settings/settings_tree.h"
 #include "screens/settings/warranty_card.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "widgets/main_navigation_bar.h"
+#include "widgets/primitives/centred_scroll_column.h"
+#include "widgets/settings_tap_row.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QEvent>
@@ -267,6 +268,8 @@ void Settings::tapEntry(EntryView& v)
         AdaptiveLayoutRoute::instance().push(this, page);
     else
         startDetached(myModal(this, page), QStringLiteral("settings section"));
+    // The cashier chose the section: its first entry takes the keyboard, not the tree.
+    focusFirstChildWhenShown(page);
 }
 
 void Settings::openOthers()
