@@ -21,12 +21,98 @@
 # follow the call with target_compile_definitions(name ...) or target_link_libraries(name ...).
 # A source that several suites of a folder name (a fixture .cpp) is compiled once, with the first.
 # GUI suites also link the ui library. Suites share a precompiled header per kind, so a cold build
-# stays short on small machines.
+# stays short on small machines. With ESIR_UNITY_BUILD on (as under CI), the suites of a folder are
+# compiled together in unity units (see esir_add_test_to_units below).
 add_library(esir_test_main OBJECT ${PROJECT_SOURCE_DIR}/tests/support/main/suite_main.cpp)
 target_link_libraries(esir_test_main PRIVATE Qt6::Test)
 set_target_properties(esir_test_main PROPERTIES AUTOMOC OFF)
 target_include_directories(esir_test_main PRIVATE ${PROJECT_SOURCE_DIR}/tests)
 esir_set_warnings(esir_test_main)
+
+# Without unity units: the suite's sources form the object library `name`, linked into the folder's
+# executable.
+function(esir_add_test_object name exe gui libs sources)
+  add_library(${name} OBJECT ${sources})
+  if(gui)
+    target_link_libraries(${name} PUBLIC esir_test_support_ui ${libs})
+    target_precompile_headers(${name} REUSE_FROM esir_test_pch_ui)
+  else()
+    target_link_libraries(${name} PUBLIC esir_test_support ${libs})
+    target_precompile_headers(${name} REUSE_FROM esir_test_pch_core)
+  endif()
+  # The generated file that compiles the moc output of the suite's headers holds nothing when it
+  # names no header (a suite's own moc is included by its source): loading the large precompiled
+  # header for it would cost more than the rest of its build. With a header it parses everything
+  # that header includes, and there the precompiled header pays.
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  if(NOT sources)
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+  esir_set_warnings(${name})
+  target_link_libraries(${exe} PRIVATE ${name})
+
+endfunction()
+
+# With ESIR_UNITY_BUILD: the suites of a folder are compiled together, in unity units of up to
+# ESIR_UNITY_GROUP_SIZE sources, in one object library per folder and kind
+# (esir_tests_<folder>_units or ..._gui_units), with one moc run for the folder. `name` stays a
+# target: what a tests.cmake adds to it (compile definitions and options, include folders, links)
+# reaches the folder's units. The suites of a folder then share one unit, so the names private to a
+# suite file (anonymous namespaces, statics) must differ from those of the other suites there.
+function(esir_add_test_to_units name exe gui libs sources)
+  if(gui)
+    set(units ${exe}_gui_units)
+  else()
+    set(units ${exe}_units)
+  endif()
+  if(NOT TARGET ${units})
+    add_library(${units} OBJECT)
+    if(gui)
+      target_link_libraries(${units} PUBLIC esir_test_support_ui)
+      target_precompile_headers(${units} REUSE_FROM esir_test_pch_ui)
+    else()
+      target_link_libraries(${units} PUBLIC esir_test_support)
+      target_precompile_headers(${units} REUSE_FROM esir_test_pch_core)
+    endif()
+    set_target_properties(${units} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${ESIR_UNITY_GROUP_SIZE})
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${units} PRIVATE -Wno-subobject-linkage) # see EsirUnity.cmake
+    endif()
+    esir_set_warnings(${units})
+    target_link_libraries(${exe} PRIVATE ${units})
+    # (A deferred call expands its arguments when it runs: EVAL fixes the name now.)
+    cmake_language(EVAL CODE
+      "cmake_language(DEFER DIRECTORY [[${PROJECT_SOURCE_DIR}/tests]] CALL esir_units_moc_pch [[${units}]])")
+  endif()
+  target_sources(${units} PRIVATE ${sources})
+  target_link_libraries(${units} PUBLIC ${libs})
+
+  # `name` holds no code: a header is its only source, so that it may carry properties.
+  set(anchor "${PROJECT_BINARY_DIR}/tests/esir_suite_anchor.h")
+  if(NOT EXISTS "${anchor}")
+    file(WRITE "${anchor}" "// Only source of the targets that stand for suites in a unity build.\n")
+  endif()
+  add_library(${name} OBJECT "${anchor}")
+  set_target_properties(${name} PROPERTIES AUTOMOC OFF LINKER_LANGUAGE CXX)
+  foreach(property IN ITEMS COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES)
+    set_property(TARGET ${units} APPEND PROPERTY ${property} "$<TARGET_PROPERTY:${name},${property}>")
+  endforeach()
+  target_link_libraries(${units} PUBLIC "$<TARGET_PROPERTY:${name},LINK_LIBRARIES>")
+endfunction()
+
+# Called once the folder's suites are all known: as for a single suite, the units' moc file skips
+# the precompiled header when no header of theirs needs moc.
+function(esir_units_moc_pch units)
+  get_target_property(sources ${units} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.h$")
+  if(NOT sources)
+    set_source_files_properties(
+      "${PROJECT_BINARY_DIR}/tests/${units}_autogen/mocs_compilation.cpp"
+      TARGET_DIRECTORY ${units} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
+  endif()
+endfunction()
 
 function(esir_add_test name)
   cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
@@ -56,25 +142,11 @@ function(esir_add_test name)
   endforeach()
   set_property(GLOBAL PROPERTY ESIR_TEST_SOURCES_${exe} "${folder_sources}")
 
-  add_library(${name} OBJECT ${sources})
-  if(ARG_GUI)
-    target_link_libraries(${name} PUBLIC esir_test_support_ui ${ARG_LIBS})
-    target_precompile_headers(${name} REUSE_FROM esir_test_pch_ui)
+  if(ESIR_UNITY_BUILD)
+    esir_add_test_to_units(${name} ${exe} "${ARG_GUI}" "${ARG_LIBS}" "${sources}")
   else()
-    target_link_libraries(${name} PUBLIC esir_test_support ${ARG_LIBS})
-    target_precompile_headers(${name} REUSE_FROM esir_test_pch_core)
+    esir_add_test_object(${name} ${exe} "${ARG_GUI}" "${ARG_LIBS}" "${sources}")
   endif()
-  # The generated file that compiles the moc output of the suite's headers holds nothing when it
-  # names no header (a suite's own moc is included by its source): loading the large precompiled
-  # header for it would cost more than the rest of its build. With a header it parses everything
-  # that header includes, and there the precompiled header pays.
-  list(FILTER sources INCLUDE REGEX "\\.h$")
-  if(NOT sources)
-    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
-      TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
-  endif()
-  esir_set_warnings(${name})
-  target_link_libraries(${exe} PRIVATE ${name})
 
   list(GET ARG_SOURCES 0 suite_file)
   get_filename_component(suite_stem "${suite_file}" NAME_WLE)

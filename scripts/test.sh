@@ -16,7 +16,21 @@ werror=()
 if [ -n "${CI:-}" ] || [ -n "${ESIR_WERROR:-}" ]; then
   werror=(-DESIR_WERROR=ON)
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON "${werror[@]}"
+# A cold build under CI costs less than half with line tables only (backtraces need no more) and
+# unity units (see README). A folder built by hand keeps the settings it has unless ESIR_DEBUG_INFO
+# or ESIR_UNITY_BUILD ask for others.
+cheap=()
+if [ -n "${CI:-}" ]; then
+  cheap=(-DESIR_DEBUG_INFO=lines -DESIR_UNITY_BUILD=ON)
+fi
+if [ -n "${ESIR_DEBUG_INFO:-}" ]; then
+  cheap+=(-DESIR_DEBUG_INFO="$ESIR_DEBUG_INFO")
+fi
+if [ -n "${ESIR_UNITY_BUILD:-}" ]; then
+  cheap+=(-DESIR_UNITY_BUILD="$ESIR_UNITY_BUILD")
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON "${werror[@]}" \
+  "${cheap[@]}"
 cmake --build "$build" --parallel "$jobs"
 
 export QT_QPA_PLATFORM=offscreen

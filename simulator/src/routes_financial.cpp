@@ -15,7 +15,7 @@ namespace {
 // Normal and Advance receipts are turnover; refunds count negative.
 const QString turnover = QStringLiteral("invoice_type IN (0, 4)");
 
-QString money(double value)
+QString financialMoney(double value)
 {
     return QString::number(value, 'f', 2);
 }
@@ -35,7 +35,7 @@ QStringList linesOf(const Json& entries, const char* nameKey)
     QStringList lines;
     for (const Json& entry : entries) {
         const QString name = js::str(entry, nameKey);
-        const QString amount = money(js::num(entry, "amount"));
+        const QString amount = financialMoney(js::num(entry, "amount"));
         lines << name + QString(std::max(1, 40 - int(name.size() + amount.size())), QLatin1Char(' ')) + amount;
     }
     return lines;
@@ -317,7 +317,7 @@ FinancialRoutes::ReportDocument FinancialRoutes::buildReport(const QString& name
         tableOf(sums["totalByPaymentType"], "paymentType", QStringLiteral("Начин плаћања"));
         tableOf(sums["totalByTax"], "label", QStringLiteral("Ознака"));
     }
-    lines << QString(40, QLatin1Char('=')) << QStringLiteral("Укупно: ") + money(js::num(sums, "total"));
+    lines << QString(40, QLatin1Char('=')) << QStringLiteral("Укупно: ") + financialMoney(js::num(sums, "total"));
     rows << SpreadsheetFile::Row{QStringLiteral("Укупно"), js::num(sums, "total")};
     return document;
 }
@@ -348,7 +348,7 @@ void FinancialRoutes::transactionRows(const Json& options, const QString& where,
         const QString type = typeNames[std::clamp(query.value(1).toInt(), 0, 4)];
         const QString transaction = query.value(2).toInt() == 1 ? QStringLiteral("Refund") : QStringLiteral("Sale");
         const double amount = query.value(4).toDouble();
-        document->lines << query.value(0).toString() << QStringLiteral("  %1 %2 %3").arg(type, transaction, money(amount));
+        document->lines << query.value(0).toString() << QStringLiteral("  %1 %2 %3").arg(type, transaction, financialMoney(amount));
         document->rows << SpreadsheetFile::Row{query.value(0).toString(), type, transaction, query.value(3).toString(),
                                           query.value(5).toString(), amount};
     }

@@ -17,7 +17,7 @@ using mwsim::Json;
 using namespace sim_test_data;
 
 namespace {
-QByteArray decoded(const Json& value, const char* key)
+QByteArray officeDecoded(const Json& value, const char* key)
 {
     return QByteArray::fromBase64(mwsim::js::str(value, key).toLatin1());
 }
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(mwsim::js::str(answer, "filename").endsWith(extension));
         QCOMPARE(mwsim::js::str(answer, "reportName"), QStringLiteral("Порески извештај"));
         for (const QString& key : keys) {
-            const QByteArray document = decoded(answer, key.toUtf8().constData());
+            const QByteArray document = officeDecoded(answer, key.toUtf8().constData());
             if (format == QLatin1String("png")) QVERIFY(!QImage::fromData(document, "PNG").isNull());
             if (format == QLatin1String("pdf")) QVERIFY(!sim_documents::pdfPage(document, 300).isNull());
             if (format == QLatin1String("escpos")) QVERIFY(document.startsWith("\x1b\x40"));
@@ -135,7 +135,7 @@ private Q_SLOTS:
                             {"format", "xlsx"}, {"language", "sr-Cyrl-RS"}, {"invoiceTypes", {"Advance"}}};
         Json answer = http().post("financial/report/transactions", options).json();
         QString error;
-        QList<QStringList> rows = sim_documents::sheetRows(decoded(answer, "reportXlsxBase64"), &error);
+        QList<QStringList> rows = sim_documents::sheetRows(officeDecoded(answer, "reportXlsxBase64"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QCOMPARE(rows.size(), 3);   // the heading, the seeded advance, the total
         QCOMPARE(rows.at(0), QStringList({"Број рачуна", "Врста", "Трансакција", "Време", "Касир", "Износ"}));
@@ -146,7 +146,7 @@ private Q_SLOTS:
 
         options["invoiceTypes"] = Json::array();
         answer = http().post("financial/report/transactions", options).json();
-        rows = sim_documents::sheetRows(decoded(answer, "reportXlsxBase64"), &error);
+        rows = sim_documents::sheetRows(officeDecoded(answer, "reportXlsxBase64"), &error);
         QCOMPARE(rows.size(), 2);
         // The file name is made of dates, whatever the request holds.
         Json odd = options;

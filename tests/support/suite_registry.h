@@ -6,7 +6,8 @@
 // name of its source file (without folder and extension) and under its class name. The folder's
 // main() runs the suite named by its first argument. This header reaches every suite through the
 // tests' precompiled header, after <QTest>; it names no macro that a suite's build defines, since
-// the compiler would then refuse the precompiled header.
+// the compiler would then refuse the precompiled header. The names it defines carry the class name,
+// so that the suites of a folder can share one unity unit.
 
 #include <QTest>
 
@@ -26,7 +27,7 @@ QStringList suiteNames();
 
 #undef QTEST_MAIN_WRAPPER
 #define QTEST_MAIN_WRAPPER(TestObject, ...)                                                         \
-    static int esirSuiteMain(int argc, char* argv[])                                                \
+    static int esirSuiteMain_##TestObject(int argc, char* argv[])                                   \
     {                                                                                               \
         TESTLIB_SELFCOVERAGE_START(#TestObject)                                                     \
         QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();                          \
@@ -35,4 +36,5 @@ QStringList suiteNames();
         QTEST_SET_MAIN_SOURCE_PATH                                                                  \
         return QTest::qExec(&tc, argc, argv);                                                       \
     }                                                                                               \
-    [[maybe_unused]] static const bool esirSuiteRegistered = esir_test::registerSuite(__FILE__, #TestObject, &esirSuiteMain);
+    [[maybe_unused]] static const bool esirSuiteRegistered_##TestObject                             \
+        = esir_test::registerSuite(__FILE__, #TestObject, &esirSuiteMain_##TestObject);

@@ -31,7 +31,7 @@ QCoro::Task<bool> Notifier::askQuestion(QString message, QString, QString, std::
 
 namespace {
 
-std::shared_ptr<Notifier>& installed()
+std::shared_ptr<Notifier>& installedNotifier()
 {
     static std::shared_ptr<Notifier> current = std::make_shared<LoggingNotifier>();
     return current;
@@ -41,10 +41,10 @@ std::shared_ptr<Notifier>& installed()
 
 Notifier& Notifier::instance()
 {
-    return *installed();
+    return *installedNotifier();
 }
 
 void Notifier::install(std::shared_ptr<Notifier> notifier)
 {
-    installed() = notifier ? std::move(notifier) : std::make_shared<LoggingNotifier>();
+    installedNotifier() = notifier ? std::move(notifier) : std::make_shared<LoggingNotifier>();
 }

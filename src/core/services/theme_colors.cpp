@@ -7,7 +7,7 @@ public:
     std::optional<QColor> primaryColor() const override { return std::nullopt; }
 };
 
-std::shared_ptr<const ThemeColors>& installed()
+std::shared_ptr<const ThemeColors>& installedColors()
 {
     static std::shared_ptr<const ThemeColors> current = std::make_shared<UnknownTheme>();
     return current;
@@ -17,10 +17,10 @@ std::shared_ptr<const ThemeColors>& installed()
 
 const ThemeColors& ThemeColors::instance()
 {
-    return *installed();
+    return *installedColors();
 }
 
 void ThemeColors::install(std::shared_ptr<const ThemeColors> colors)
 {
-    installed() = colors ? std::move(colors) : std::make_shared<UnknownTheme>();
+    installedColors() = colors ? std::move(colors) : std::make_shared<UnknownTheme>();
 }

@@ -9,7 +9,7 @@ public:
     QString translate(const QString& key, const Args& args) const override { return fill(key, args); }
 };
 
-std::shared_ptr<const Translator>& installed()
+std::shared_ptr<const Translator>& installedTranslator()
 {
     static std::shared_ptr<const Translator> current = std::make_shared<KeyTranslator>();
     return current;
@@ -19,12 +19,12 @@ std::shared_ptr<const Translator>& installed()
 
 const Translator& Translator::instance()
 {
-    return *installed();
+    return *installedTranslator();
 }
 
 void Translator::install(std::shared_ptr<const Translator> translator)
 {
-    installed() = translator ? std::move(translator) : std::make_shared<KeyTranslator>();
+    installedTranslator() = translator ? std::move(translator) : std::make_shared<KeyTranslator>();
 }
 
 QString Translator::fill(QString text, const Args& args)

@@ -12,7 +12,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcInvoices, "esir.mw")
 
-QString flag(bool value)
+QString invoicesFlag(bool value)
 {
     return value ? QStringLiteral("true") : QStringLiteral("false");
 }
@@ -40,7 +40,7 @@ QCoro::Task<TransactionResponse> PosMwUtils::getTransaction(QString invoiceNumbe
     const QString path = options.advanced
         ? QStringLiteral("invoices/advance/") + encodePathSegment(invoiceNumber)
         : invoicePath(invoiceNumber);
-    const QString query = QStringLiteral("?includeHeaderAndFooter=") + flag(options.includeHeaderAndFooter)
+    const QString query = QStringLiteral("?includeHeaderAndFooter=") + invoicesFlag(options.includeHeaderAndFooter)
         + QStringLiteral("&receiptLayout=") + encodeQueryValue(options.receiptLayout)
         + QStringLiteral("&imageFormat=") + encodeQueryValue(options.imageFormat);
     const HttpResponse response = co_await HttpUtils::getFromApi(address(path + query));

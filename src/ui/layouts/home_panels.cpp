@@ -12,7 +12,7 @@
 
 namespace {
 
-QWidget* placeholder(const QString& name)
+QWidget* panelPlaceholder(const QString& name)
 {
     auto* page = new PlaceholderPage(name, QString());
     page->setObjectName(QStringLiteral("panel_") + name);
@@ -33,27 +33,27 @@ QWidget* placeholderHelpIcon(const QString& anchor)
     return button;
 }
 
-HomePanels::Factories defaults()
+HomePanels::Factories defaultPanels()
 {
     HomePanels::Factories f;
-    f.currentInvoice = [](bool) { return placeholder(QStringLiteral("CurrentInvoice")); };
-    f.inputBill = [] { return placeholder(QStringLiteral("InputBill")); };
-    f.mostCommon = [] { return placeholder(QStringLiteral("MostCommon")); };
+    f.currentInvoice = [](bool) { return panelPlaceholder(QStringLiteral("CurrentInvoice")); };
+    f.inputBill = [] { return panelPlaceholder(QStringLiteral("InputBill")); };
+    f.mostCommon = [] { return panelPlaceholder(QStringLiteral("MostCommon")); };
     f.articlesList
-        = [](bool, HomePanels::ArticleCallback) { return placeholder(QStringLiteral("ArticlesList")); };
-    f.horecaPositions = [] { return placeholder(QStringLiteral("HorecaPositions")); };
+        = [](bool, HomePanels::ArticleCallback) { return panelPlaceholder(QStringLiteral("ArticlesList")); };
+    f.horecaPositions = [] { return panelPlaceholder(QStringLiteral("HorecaPositions")); };
     f.mainButton = [](double width) {
-        QWidget* button = placeholder(QStringLiteral("MainButton"));
+        QWidget* button = panelPlaceholder(QStringLiteral("MainButton"));
         button->setFixedSize(Scale::px(width), Scale::px(50));
         return button;
     };
     f.horecaButton = [](double height, std::optional<double> width, bool) {
-        QWidget* button = placeholder(QStringLiteral("HorecaButton"));
+        QWidget* button = panelPlaceholder(QStringLiteral("HorecaButton"));
         button->setFixedSize(Scale::px(width.value_or(50)), Scale::px(height));
         return button;
     };
     f.horecaLabel = [] {
-        QWidget* label = placeholder(QStringLiteral("HorecaLabel"));
+        QWidget* label = panelPlaceholder(QStringLiteral("HorecaLabel"));
         label->setFixedSize(Scale::px(120), Scale::px(24));
         return label;
     };
@@ -71,13 +71,13 @@ HomePanels::Factories defaults()
 
 HomePanels::Factories& HomePanels::factories()
 {
-    static Factories f = defaults();
+    static Factories f = defaultPanels();
     return f;
 }
 
 void HomePanels::restoreDefaults()
 {
-    factories() = defaults();
+    factories() = defaultPanels();
 }
 
 QWidget* HomePanels::currentInvoice(bool embedded)

@@ -11,7 +11,7 @@ MenuScreens::Factory placeholder(const QString& screen, const QString& route)
     return [screen, route](bool) { return new PlaceholderPage(screen, route); };
 }
 
-QHash<int, MenuScreens::Factory> defaults()
+QHash<int, MenuScreens::Factory> defaultScreens()
 {
     return {
         { 1, placeholder(QStringLiteral("Transactions"), QStringLiteral("transactions")) },
@@ -23,7 +23,7 @@ QHash<int, MenuScreens::Factory> defaults()
 
 QHash<int, MenuScreens::Factory>& factories()
 {
-    static QHash<int, MenuScreens::Factory> map = defaults();
+    static QHash<int, MenuScreens::Factory> map = defaultScreens();
     return map;
 }
 
@@ -37,7 +37,7 @@ void MenuScreens::setFactory(int menu, Factory factory)
 
 void MenuScreens::restoreDefaults()
 {
-    factories() = defaults();
+    factories() = defaultScreens();
 }
 
 QWidget* MenuScreens::build(int menu, bool showNavigation)

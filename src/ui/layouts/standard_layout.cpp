@@ -13,13 +13,13 @@
 
 namespace {
 
-const QString kHelpAnchor = QStringLiteral("unos-računa");
+const QString kStandardHelpAnchor = QStringLiteral("unos-računa");
 
 } // namespace
 
 StandardLayout::StandardLayout(QWidget* parent)
     : QWidget(parent)
-    , m_help(HomePanels::helpIcon(kHelpAnchor))
+    , m_help(HomePanels::helpIcon(kStandardHelpAnchor))
 {
     setObjectName(QStringLiteral("standardLayout"));
     m_help->setParent(this);

@@ -12,7 +12,7 @@ QByteArray dumped(const Json& j)
     return json::dump(j);
 }
 
-const QByteArray minimalResult
+const QByteArray errorsMinimalResult
     = R"({"sdcDateTime":"2024-05-01T13:45:00.000Z","taxItems":[],"totalAmount":10.0})";
 
 } // namespace
@@ -36,7 +36,7 @@ private Q_SLOTS:
             << QByteArray(R"({"message":"","modelState":[{"errors":[]}]})")
             << QByteArray(R"({"message":"","details":null,"modelState":[{"property":null,"errors":[]}],"statusCode":null,"invoiceResult":null})");
         QTest::newRow("fiscal result written under invoiceResult")
-            << QByteArray(R"({"message":"x","invoiceResponse":)" + minimalResult + "}")
+            << QByteArray(R"({"message":"x","invoiceResponse":)" + errorsMinimalResult + "}")
             << QByteArray(R"({"message":"x","details":null,"modelState":null,"statusCode":null,"invoiceResult":{"requestedBy":null,"signedBy":null,"sdcDateTime":"2024-05-01T13:45:00.000Z","invoiceCounter":null,"invoiceCounterExtension":null,"invoiceNumber":null,"verificationUrl":null,"verificationQRCode":null,"journal":null,"totalCounter":null,"transactionTypeCounter":null,"totalAmount":10.0,"encryptedInternalData":null,"signature":null,"taxItems":[],"businessName":null,"locationName":null,"address":null,"tin":null,"district":null,"taxGroupRevision":null,"mrc":null,"messages":null,"invoiceImagePngBase64":null,"invoiceImagePdfBase64":null,"invoiceImageEscPosBase64":null,"invoiceImageCpclBase64":null,"refInvoiceResponse":null}})");
     }
     void errorResponseRoundTrip()

@@ -18,7 +18,7 @@ using Field = ArticleForm::Field;
 
 namespace {
 
-void fillValidNew(ArticleForm* form)
+void imageFillValidNew(ArticleForm* form)
 {
     form->lineEdit(Field::name)->setText(QStringLiteral("Са сликом"));
     form->lineEdit(Field::price)->setText(QStringLiteral("10,00"));
@@ -134,7 +134,7 @@ void TestUiArticleImage::newArticlePictureGoesToReturnedUuid()
 {
     CatalogueFixture f;
     ArticleForm* form = f.openForm();
-    fillValidNew(form);
+    imageFillValidNew(form);
     f.nextPick = CatalogueFixture::png({ 1200, 800 });
     QTest::mouseClick(form->imageSection()->fileButton(), Qt::LeftButton);
     QTRY_VERIFY(form->imageSection()->imageChanged());
@@ -213,7 +213,7 @@ void TestUiArticleImage::pickThenRemoveSendsRemoval()
 {
     CatalogueFixture f;
     ArticleForm* form = f.openForm();
-    fillValidNew(form);
+    imageFillValidNew(form);
     f.nextPick = CatalogueFixture::png({ 64, 64 });
     QTest::mouseClick(form->imageSection()->fileButton(), Qt::LeftButton);
     QTRY_VERIFY(form->imageSection()->image());

@@ -20,7 +20,7 @@
 
 namespace {
 
-QString dumped(const Json& json)
+QString companiesDumped(const Json& json)
 {
     return QString::fromStdString(json.dump());
 }
@@ -51,7 +51,7 @@ bool find(CompaniesSearch* search)
     return done.wait(5000);
 }
 
-void clickRow(QListView* view, int row, bool onAdd = false)
+void companiesClickRow(QListView* view, int row, bool onAdd = false)
 {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, onAdd ? ContactRowPainter::trailingRect(rect).center() : rect.center());
@@ -79,7 +79,7 @@ void TestUiCompaniesSearch::requests()
     // Opening sends one request with every field null.
     const auto posts = [&f] { return f.requests(QStringLiteral("companies"), QStringLiteral("POST")); };
     QCOMPARE(posts().size(), 1);
-    QCOMPARE(dumped(CatalogueFixture::bodyOf(posts().constFirst())),
+    QCOMPARE(companiesDumped(CatalogueFixture::bodyOf(posts().constFirst())),
         QStringLiteral("{\"name\":null,\"address\":null,\"city\":null,\"taxId\":null,\"registrationId\":null,"
                        "\"budgetId\":null,\"bankAccount\":null}"));
     QCOMPARE(search->results(), CompaniesSearch::Results::gap);
@@ -88,7 +88,7 @@ void TestUiCompaniesSearch::requests()
     search->field(CompaniesSearch::Field::taxId)->lineEdit()->setText(QStringLiteral("   "));
     search->field(CompaniesSearch::Field::bankAccount)->lineEdit()->setText(QStringLiteral(" 205-1 "));
     QVERIFY(find(search));
-    QCOMPARE(dumped(CatalogueFixture::bodyOf(posts().last())),
+    QCOMPARE(companiesDumped(CatalogueFixture::bodyOf(posts().last())),
         QStringLiteral("{\"name\":\"Пекара\",\"address\":null,\"city\":null,\"taxId\":null,\"registrationId\":null,"
                        "\"budgetId\":null,\"bankAccount\":\"205-1\"}"));
     // Enter in an input searches too.
@@ -137,7 +137,7 @@ void TestUiCompaniesSearch::rowsAndResults()
     QVERIFY(search->field(CompaniesSearch::Field::name)->lineEdit()->text().isEmpty());
     QCOMPARE(search->model()->rowCount(), rows);
     // Without add buttons a tap selects, with the list as context.
-    clickRow(search->listView(), 0, true);
+    companiesClickRow(search->listView(), 0, true);
     QCOMPARE(picked.companies.size(), 1);
     QCOMPARE(picked.contexts.constFirst(), search->listView());
     QCOMPARE(f.sheetCount(), 0);
@@ -197,7 +197,7 @@ void TestUiCompaniesSearch::addButtonStoresTheHit()
     search->field(CompaniesSearch::Field::name)->lineEdit()->setText(name);
     QVERIFY(find(search));
     QCOMPARE(search->model()->rowCount(), 1);
-    clickRow(search->listView(), 0, true);
+    companiesClickRow(search->listView(), 0, true);
     QVERIFY(picked.companies.isEmpty());
     auto* form = f.sheetContent<ClientForm>();
     QVERIFY(form);
@@ -229,7 +229,7 @@ void TestUiCompaniesSearch::clientsScreenOpensNewClient()
     search->field(CompaniesSearch::Field::budgetId)->lineEdit()->setText(QStringLiteral("60123"));
     QVERIFY(find(search));
     QCOMPARE(search->model()->rowCount(), 1);
-    clickRow(search->listView(), 0);
+    companiesClickRow(search->listView(), 0);
     // The search closes; the new-client form opens prefilled, type 10 also for a budget user.
     QTRY_COMPARE(f.sheetCount(), 0);
     auto* edit = qobject_cast<ClientEdit*>(f.navigator()->currentPage());
@@ -258,7 +258,7 @@ void TestUiCompaniesSearch::pickerFactory()
     search->field(CompaniesSearch::Field::taxId)->lineEdit()->setText(QStringLiteral("109876543"));
     QVERIFY(find(search));
     QVERIFY(search->model()->showAdd());
-    clickRow(search->listView(), 0);
+    companiesClickRow(search->listView(), 0);
     QCOMPARE(picked.size(), 1);
     QCOMPARE(picked.constFirst().name.value_or(QString()), QStringLiteral("Пекара Зрно"));
 }

@@ -26,7 +26,7 @@ using Lookup = EditInventory::Lookup;
 
 namespace {
 
-QString currentToast(CatalogueFixture& f)
+QString inventoryToast(CatalogueFixture& f)
 {
     ToastPresenter* presenter = ToastPresenter::find(f.navigator());
     return presenter && presenter->currentBar() ? presenter->currentBar()->message() : QString();
@@ -171,7 +171,7 @@ void TestUiEditInventory::lookupOrder()
     } else {
         QCOMPARE(screen->confirmButton()->text(), QStringLiteral("confirm"));
     }
-    QTRY_COMPARE(currentToast(f), toast);
+    QTRY_COMPARE(inventoryToast(f), toast);
     QVERIFY(f.alertTexts().isEmpty());
 }
 
@@ -233,7 +233,7 @@ void TestUiEditInventory::modes()
     QCOMPARE(body.at("price").get<double>(), 260.5);
     QCOMPARE(body.at("name").get<std::string>(), stored.name.toStdString());
     QCOMPARE(f.storedArticle(9001).qty, std::optional<double>(result));
-    QTRY_COMPARE(currentToast(f), QStringLiteral("articleChanged"));
+    QTRY_COMPARE(inventoryToast(f), QStringLiteral("articleChanged"));
     QTRY_VERIFY(f.sim().webSocketFramesReceived().join(QString()).contains(
         QStringLiteral("INVENTORY: Quantity update - Quantity for article 9001 ") + stored.name
         + QStringLiteral(" set to: ") + logged + QStringLiteral(" \"")));
@@ -376,7 +376,7 @@ void TestUiEditInventory::closedWhileSaving()
     // The change is stored and logged; nothing shows for a screen that has gone.
     QTRY_VERIFY(f.sim().webSocketFramesReceived().join(QString()).contains(QStringLiteral(" set to: 6.0 ")));
     QCOMPARE(f.storedArticle(9001).qty, std::optional<double>(6.0));
-    QCOMPARE(currentToast(f), QString());
+    QCOMPARE(inventoryToast(f), QString());
     WsUtils::resetForTests();
 }
 

@@ -19,7 +19,7 @@
 
 namespace {
 
-Payment cash(double amount)
+Payment finalCash(double amount)
 {
     return Payment { .amount = amount, .paymentType = PaymentType::Cash };
 }
@@ -34,7 +34,7 @@ T* opened(Navigator* navigator)
     return nullptr;
 }
 
-QStringList shownToasts(PrintUiFixture& f)
+QStringList finalShownToasts(PrintUiFixture& f)
 {
     QStringList out;
     for (const auto& toast : f.notifier().toasts)
@@ -42,7 +42,7 @@ QStringList shownToasts(PrintUiFixture& f)
     return out;
 }
 
-QString lastReceiptNumber()
+QString finalLastReceiptNumber()
 {
     const auto last = awaitTask(PosMwUtils::getLastTransaction());
     return last ? last->invoiceResponse.invoiceNumber.value_or(QString()) : QString();
@@ -64,7 +64,7 @@ QString sellAdvance(PrintUiFixture& f)
 {
     DataService& ds = DataService::instance();
     ds.invoice.items = { saleLine(QStringLiteral("Bread"), 1, 100.0) };
-    ds.invoice.payment = { cash(100) };
+    ds.invoice.payment = { finalCash(100) };
     ds.invoice.invoiceType = InvoiceType::Advance;
     QSignalSpy finished(f.road(), &PrintRoad::finished);
     f.road()->press(true);
@@ -73,7 +73,7 @@ QString sellAdvance(PrintUiFixture& f)
     opened<AdvancePaymentDialog>(f.navigator())->actionButtons()->okButton()->click();
     if (!finished.wait(10000))
         return {};
-    return lastReceiptNumber();
+    return finalLastReceiptNumber();
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void TestUiFinalInvoice::advanceThenFinalInvoiceChainTwoReceipts()
 
     // The final invoice: the number field opens with the prefix of the last receipt.
     f.ds().invoice.items = { saleLine(QStringLiteral("Bread"), 1, 100.0) };
-    f.ds().invoice.payment = { cash(0) };
+    f.ds().invoice.payment = { finalCash(0) };
     FinalInvoiceDialog* dialog = openFinalInvoice(f);
     QVERIFY(dialog);
     const QStringList parts = advanceNumber.split(QLatin1Char('-'));
@@ -132,7 +132,7 @@ void TestUiFinalInvoice::advanceThenFinalInvoiceChainTwoReceipts()
     QCOMPARE(body["advanceTax"].get<double>(), 16.67);
 
     // The simulator keeps the final receipt chained to the advance.
-    const QString finalNumber = lastReceiptNumber();
+    const QString finalNumber = finalLastReceiptNumber();
     QVERIFY(finalNumber != advanceNumber);
     const TransactionResponse stored = awaitTask(PosMwUtils::getTransaction(finalNumber));
     QCOMPARE(stored.advanceLastInvoiceNumber, std::optional<QString>(advanceNumber));
@@ -148,7 +148,7 @@ void TestUiFinalInvoice::searchRefusalsAndEncodedNumber()
     dialog->number()->setText(QStringLiteral(" X/Y?Z-1 "));
     f.sim().clearJournal();
     dialog->searchButton()->click();
-    QTRY_COMPARE(shownToasts(f), QStringList { QStringLiteral("cantFindAdvanceTransaction") });
+    QTRY_COMPARE(finalShownToasts(f), QStringList { QStringLiteral("cantFindAdvanceTransaction") });
     QCOMPARE(dialog->paid()->text(), QStringLiteral("5,00"));
     // The "/" and "?" stayed inside the one path segment (the journal may show it decoded).
     bool encoded = false;
@@ -192,7 +192,7 @@ void TestUiFinalInvoice::refusedDateWritesNothing()
     dialog->tax()->setText(QStringLiteral("1,00"));
     dialog->dateTime()->setText(QStringLiteral("2024-02-01"));
     dialog->actionButtons()->okButton()->click();
-    QCOMPARE(shownToasts(f), QStringList { QStringLiteral("errorDateTimeFormat") });
+    QCOMPARE(finalShownToasts(f), QStringList { QStringLiteral("errorDateTimeFormat") });
     QVERIFY(!f.ds().advanceAmounts);
     QCOMPARE(f.ds().advanceLastInvoiceNumber, std::optional<QString>(QStringLiteral("A-B-1")));
     QVERIFY(opened<FinalInvoiceDialog>(f.navigator()));

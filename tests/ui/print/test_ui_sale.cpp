@@ -17,13 +17,13 @@
 
 namespace {
 
-QString lastReceiptNumber()
+QString saleLastReceiptNumber()
 {
     const auto last = awaitTask(PosMwUtils::getLastTransaction());
     return last ? last->invoiceResponse.invoiceNumber.value_or(QString()) : QString();
 }
 
-bool spinnerShows(Navigator* navigator)
+bool saleSpinnerShows(Navigator* navigator)
 {
     for (QWidget* overlay : navigator->overlays()) {
         if (qobject_cast<FullScreenLoader*>(overlay))
@@ -74,7 +74,7 @@ void TestUiSale::cashSaleWithChangeFromThePanel()
     QVERIFY(panel->printEnabled());
     addLine(saleLine(QStringLiteral("Bread"), 2, 65.0));
     addLine(saleLine(QStringLiteral("Cheese"), 1, 600.0));
-    const QString before = lastReceiptNumber();
+    const QString before = saleLastReceiptNumber();
 
     // Others opens the payment dialog: 1000 in cash for a bill of 730.
     panel->shortcuts()->othersButton()->click();
@@ -103,13 +103,13 @@ void TestUiSale::cashSaleWithChangeFromThePanel()
     QCOMPARE(f.submissions().size(), qsizetype(1));
     const Json body = PrintUiFixture::bodyOf(f.submissions().first());
     QCOMPARE(json::dump(body), cashSale730Body());
-    const QString number = lastReceiptNumber();
+    const QString number = saleLastReceiptNumber();
     QVERIFY(number != before);
     QCOMPARE(f.ds().lastInvoiceNumber, number);
     // The embedded panel stays, with an empty bill.
     QTRY_VERIFY(f.ds().invoice.items.isEmpty());
     QCOMPARE(f.navigator()->currentPage(), panel);
-    QVERIFY(!spinnerShows(f.navigator()));
+    QVERIFY(!saleSpinnerShows(f.navigator()));
 }
 
 void TestUiSale::f10PrintsOnceWhileTheRoadRuns()
@@ -121,7 +121,7 @@ void TestUiSale::f10PrintsOnceWhileTheRoadRuns()
     QSignalSpy finished(panel->printPanel()->road(), &PrintRoad::finished);
 
     f.ds().f10IsPressed();
-    QTRY_VERIFY(spinnerShows(f.navigator()));
+    QTRY_VERIFY(saleSpinnerShows(f.navigator()));
     // Pressed again while the middleware works: nothing more is sent.
     f.ds().f10IsPressed();
     f.ds().f10IsPressed();
@@ -130,7 +130,7 @@ void TestUiSale::f10PrintsOnceWhileTheRoadRuns()
     QCOMPARE(finished.count(), 1);
     QCOMPARE(f.submissions().size(), qsizetype(1));
     QTRY_VERIFY(f.ds().invoice.items.isEmpty());
-    QVERIFY(!spinnerShows(f.navigator()));
+    QVERIFY(!saleSpinnerShows(f.navigator()));
 }
 
 void TestUiSale::paymentsBelowTheSumReopenThePaymentDialog()

@@ -1,4 +1,5 @@
 #include "startup_fixture.h"
+#include "support/json_test_output.h"
 
 #include "app/app_startup.h"
 #include "app/my_app.h"
@@ -15,8 +16,6 @@
 #include <QJsonDocument>
 #include <QSslCertificate>
 #include <QSslConfiguration>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

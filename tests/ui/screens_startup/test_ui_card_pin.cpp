@@ -1,4 +1,5 @@
 #include "startup_fixture.h"
+#include "support/json_test_output.h"
 
 #include "screens/card_pin/card_pin.h"
 #include "screens/card_pin/card_pin_info.h"
@@ -12,8 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
-
-Q_DECLARE_METATYPE(Json)
 
 namespace {
 

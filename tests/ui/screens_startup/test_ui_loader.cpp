@@ -1,4 +1,5 @@
 #include "startup_fixture.h"
+#include "support/json_test_output.h"
 
 #include "screens/loader/loader.h"
 #include "widgets/alert_dialog.h"
@@ -20,7 +21,7 @@ Cashier cashierWithInvoiceRight(bool invoiceRight)
     return cashier;
 }
 
-AlertDialog* alertOn(Navigator* navigator)
+AlertDialog* loaderAlertOn(Navigator* navigator)
 {
     for (QWidget* overlay : navigator->overlays()) {
         if (auto* alert = qobject_cast<AlertDialog*>(overlay))
@@ -30,8 +31,6 @@ AlertDialog* alertOn(Navigator* navigator)
 }
 
 } // namespace
-
-Q_DECLARE_METATYPE(Json)
 
 class TestUiLoader : public QObject {
     Q_OBJECT
@@ -139,8 +138,8 @@ void TestUiLoader::statusFailureShowsTheAlertThenSettings()
         m_sim.failNext(QStringLiteral("status"), 500, Json { { "message", "processor down" } });
     }
     QPointer<Loader> loader = f.open<Loader>(QStringLiteral("loading"));
-    QTRY_VERIFY_WITH_TIMEOUT(alertOn(f.navigator()), 5000);
-    AlertDialog* alert = alertOn(f.navigator());
+    QTRY_VERIFY_WITH_TIMEOUT(loaderAlertOn(f.navigator()), 5000);
+    AlertDialog* alert = loaderAlertOn(f.navigator());
     QCOMPARE(alert->title(), QStringLiteral("error"));
     QCOMPARE(alert->message(), QStringLiteral("unavailablePfr"));
     if (!details.isEmpty())

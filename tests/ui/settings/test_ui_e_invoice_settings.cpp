@@ -26,7 +26,7 @@
 
 namespace {
 
-template <class Form> QPointer<Form> showForm(SettingsFixture& f, const QString& title)
+template <class Form> QPointer<Form> showEInvoiceForm(SettingsFixture& f, const QString& title)
 {
     auto* form = new Form;
     f.navigator()->showOverlay(new SettingsPage(title, form), { OverlayPlacement::Bottom, false });
@@ -35,7 +35,7 @@ template <class Form> QPointer<Form> showForm(SettingsFixture& f, const QString&
     return form;
 }
 
-bool formShown(SettingsFixture& f, QWidget* form)
+bool eInvoiceFormShown(SettingsFixture& f, QWidget* form)
 {
     for (QWidget* overlay : f.navigator()->overlays()) {
         if (form && overlay->isAncestorOf(form))
@@ -44,7 +44,7 @@ bool formShown(SettingsFixture& f, QWidget* form)
     return false;
 }
 
-void typeInto(QLineEdit* edit, const QString& text)
+void eInvoiceTypeInto(QLineEdit* edit, const QString& text)
 {
     edit->setFocus();
     edit->selectAll();
@@ -149,18 +149,18 @@ void TestUiEInvoiceSettings::daysCheckedBeforeAnythingIsSent()
     QFETCH(bool, valid);
     QFETCH(int, stored);
     SettingsFixture f;
-    QPointer<EInvoiceForm> form = showForm<EInvoiceForm>(f, QStringLiteral("eInvoices"));
+    QPointer<EInvoiceForm> form = showEInvoiceForm<EInvoiceForm>(f, QStringLiteral("eInvoices"));
     // Nothing stored: the days show as 0.
     QCOMPARE(form->daysEdit()->text(), QStringLiteral("0"));
     QCOMPARE(form->keyEdit()->text(), QStringLiteral("demo-efaktura-key"));
-    typeInto(form->keyEdit(), QStringLiteral("new-key"));
-    typeInto(form->daysEdit(), days);
-    typeInto(form->prefixEdit(), QStringLiteral("  PRE-  "));
+    eInvoiceTypeInto(form->keyEdit(), QStringLiteral("new-key"));
+    eInvoiceTypeInto(form->daysEdit(), days);
+    eInvoiceTypeInto(form->prefixEdit(), QStringLiteral("  PRE-  "));
     f.sim().clearJournal();
     pressOk(form.data());
     QCOMPARE(f.settingsPosts(), valid ? 1 : 0);
     QCOMPARE(f.prefs().contains(pref::eInvoiceNrPrefix), valid);
-    QCOMPARE(formShown(f, form), !valid);
+    QCOMPARE(eInvoiceFormShown(f, form), !valid);
     if (valid) {
         QCOMPARE(f.prefs().get(pref::eInvoiceValDaysNr), std::optional<int>(stored));
         QCOMPARE(f.prefs().get(pref::eInvoiceNrPrefix), QStringLiteral("PRE-"));
@@ -193,13 +193,13 @@ void TestUiEInvoiceSettings::apiKey()
     f.recordToasts();
     f.ds().deviceSettings = Json { { "eFakturaApiKey", "demo-efaktura-key" } };
     f.prefs().set(pref::eInvoiceValDaysNr, 15);
-    QPointer<EInvoiceForm> form = showForm<EInvoiceForm>(f, QStringLiteral("eInvoices"));
+    QPointer<EInvoiceForm> form = showEInvoiceForm<EInvoiceForm>(f, QStringLiteral("eInvoices"));
     QCOMPARE(form->daysEdit()->text(), QStringLiteral("15"));
     QCOMPARE(form->keyEdit()->echoMode(), QLineEdit::Password);
     if (typed != QStringLiteral("="))
-        typeInto(form->keyEdit(), typed);
-    typeInto(form->suffixEdit(), QStringLiteral("/26"));
-    typeInto(form->daysEdit(), QStringLiteral("20"));
+        eInvoiceTypeInto(form->keyEdit(), typed);
+    eInvoiceTypeInto(form->suffixEdit(), QStringLiteral("/26"));
+    eInvoiceTypeInto(form->daysEdit(), QStringLiteral("20"));
     if (refused)
         f.sim().failNext(QStringLiteral("settings"), 400, Json { { "message", "invalid key" } }, 1, QStringLiteral("POST"));
     f.sim().clearJournal();
@@ -210,7 +210,7 @@ void TestUiEInvoiceSettings::apiKey()
     QCOMPARE(f.toasts(), refused ? QStringList { QStringLiteral("apiKeyError") } : QStringList());
     QCOMPARE(f.prefs().get(pref::eInvoiceNrSuffix), stored ? QStringLiteral("/26") : QString());
     QCOMPARE(f.prefs().get(pref::eInvoiceValDaysNr), std::optional<int>(stored ? 20 : 15));
-    QCOMPARE(formShown(f, form), refused);
+    QCOMPARE(eInvoiceFormShown(f, form), refused);
     const std::string key = (*f.ds().deviceSettings)["eFakturaApiKey"].get<std::string>();
     QCOMPARE(QString::fromStdString(key),
         refused || sent.is_null() ? QStringLiteral("demo-efaktura-key") : QString::fromStdString(sent["eFakturaApiKey"].get<std::string>()));
@@ -322,7 +322,7 @@ void TestUiEInvoiceSettings::companyPrecedence()
     if (certificateFails)
         f.sim().failNext(QStringLiteral("certificate"), 500, Json { { "message", "no card" } });
     f.ds().deviceSettings = stored;
-    QPointer<CompanyForm> form = showForm<CompanyForm>(f, QStringLiteral("company"));
+    QPointer<CompanyForm> form = showEInvoiceForm<CompanyForm>(f, QStringLiteral("company"));
     QVERIFY(form);
     QStringList expected = fields;
     if (!certificateFails && !stored.contains("eFakturaCompanyName")) {
@@ -377,30 +377,30 @@ void TestUiEInvoiceSettings::companySaveAndRefusal()
     f.ds().deviceSettings = std::get<Json>(read);
     const Json before = *f.ds().deviceSettings;
     QSignalSpy notified(&DataService::instance(), &DataService::changed);
-    QPointer<CompanyForm> form = showForm<CompanyForm>(f, QStringLiteral("company"));
+    QPointer<CompanyForm> form = showEInvoiceForm<CompanyForm>(f, QStringLiteral("company"));
 
     // Failed checks and a name of blanks send nothing.
-    typeInto(form->edit(CompanyForm::name), QString());
-    typeInto(form->edit(CompanyForm::registrationId), QStringLiteral("1234567"));
+    eInvoiceTypeInto(form->edit(CompanyForm::name), QString());
+    eInvoiceTypeInto(form->edit(CompanyForm::registrationId), QStringLiteral("1234567"));
     f.sim().clearJournal();
     pressOk(form.data());
     QCOMPARE(form->field(CompanyForm::name)->errorText(), QStringLiteral("requiredField(p=companyName)"));
     QCOMPARE(form->field(CompanyForm::registrationId)->errorText(), QStringLiteral("errorLongMbr"));
-    typeInto(form->edit(CompanyForm::name), QStringLiteral("  "));
-    typeInto(form->edit(CompanyForm::registrationId), QStringLiteral("87654321"));
+    eInvoiceTypeInto(form->edit(CompanyForm::name), QStringLiteral("  "));
+    eInvoiceTypeInto(form->edit(CompanyForm::registrationId), QStringLiteral("87654321"));
     pressOk(form.data());
     QCOMPARE(f.toasts(), QStringList { QStringLiteral("clientRequiredFields") });
     QCOMPARE(f.settingsPosts(), 0);
 
     // A refusal is reported and changes nothing here.
-    typeInto(form->edit(CompanyForm::name), QStringLiteral(" Нова фирма д.о.о. "));
-    typeInto(form->edit(CompanyForm::phone), QString());
+    eInvoiceTypeInto(form->edit(CompanyForm::name), QStringLiteral(" Нова фирма д.о.о. "));
+    eInvoiceTypeInto(form->edit(CompanyForm::phone), QString());
     f.sim().failNext(QStringLiteral("settings"), 500, Json { { "message", "disk full" } }, 1, QStringLiteral("POST"));
     notified.clear();
     pressOk(form.data());
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("companySaveError") });
     QCOMPARE(*f.ds().deviceSettings, before);
-    QVERIFY(formShown(f, form));
+    QVERIFY(eInvoiceFormShown(f, form));
     f.overlay<AlertDialog>()->okButton()->click();
 
     // Taken: the eight keys in their order, trimmed, into the map, listeners told, form closed.
@@ -420,7 +420,7 @@ void TestUiEInvoiceSettings::companySaveAndRefusal()
     for (const char* key : kCompanyKeys)
         QCOMPARE((*f.ds().deviceSettings)[key], sent[key]);
     QVERIFY(notified.count() >= 1);
-    QVERIFY(!formShown(f, form));
+    QVERIFY(!eInvoiceFormShown(f, form));
 }
 
 void TestUiEInvoiceSettings::companySearchFills()
@@ -436,7 +436,7 @@ void TestUiEInvoiceSettings::companySearchFills()
         return widget;
     };
     f.ds().deviceSettings = Json { { "eFakturaCompanyEMail", "racuni@firma.rs" }, { "eFakturaCompanyAddress", "Stara 1" } };
-    QPointer<CompanyForm> form = showForm<CompanyForm>(f, QStringLiteral("company"));
+    QPointer<CompanyForm> form = showEInvoiceForm<CompanyForm>(f, QStringLiteral("company"));
     const QString mail = form->edit(CompanyForm::email)->text();
     QCOMPARE(mail, QStringLiteral("racuni@firma.rs"));
     QTest::mouseClick(form->searchButton(), Qt::LeftButton);

@@ -64,9 +64,9 @@ namespace {
 
 using mwsim::Json;
 
-class Fixture : public StateSimFixture {
+class EInvoicesFixture : public StateSimFixture {
 public:
-    Fixture()
+    EInvoicesFixture()
     {
         Scale::setFactor(1.0);
         WsUtils::resetForTests();
@@ -89,7 +89,7 @@ public:
         if (!QTest::qWaitForWindowExposed(window.get()))
             qWarning("the test window was not exposed");
     }
-    ~Fixture()
+    ~EInvoicesFixture()
     {
         window.reset();
         AdaptiveLayoutRoute::instance().reset();
@@ -361,7 +361,7 @@ void TestUiEInvoices::modelsUnderTester()
 
 void TestUiEInvoices::salesListAndFilteredSearch()
 {
-    Fixture f;
+    EInvoicesFixture f;
     Transactions* screen = f.openScreen();
     QCOMPARE(screen->tabs()->count(), 3);
     ETransactions* list = f.openTab(screen, QStringLiteral("sales"));
@@ -428,7 +428,7 @@ void TestUiEInvoices::salesListAndFilteredSearch()
 
 void TestUiEInvoices::searchFormChecksAndReopens()
 {
-    Fixture f;
+    EInvoicesFixture f;
     // No status ticked: the form refuses and stays.
     Json handed;
     auto* form = new EInvoiceSearch(std::nullopt, QStringLiteral("purchase"), [&handed](const Json& values) { handed = values; });
@@ -474,7 +474,7 @@ void TestUiEInvoices::searchFormChecksAndReopens()
 
 void TestUiEInvoices::onlyTheLatestAnswerIsShown()
 {
-    Fixture f;
+    EInvoicesFixture f;
     ETransactions list(QStringLiteral("purchase"), {});
     // A month of incoming e-invoices: the slow first answer (newest first) must not overwrite the
     // second (oldest first).
@@ -497,8 +497,8 @@ void TestUiEInvoices::onlyTheLatestAnswerIsShown()
 
 void TestUiEInvoices::rejectWithCommentAndRefusedChange()
 {
-    Fixture f;
-    const qint64 id = f.storeEInvoice(QStringLiteral("purchase"), Fixture::eInvoice("МБ-9001", "Received", Json::array({ Fixture::eItem("Јогурт 1 кг", 10) })));
+    EInvoicesFixture f;
+    const qint64 id = f.storeEInvoice(QStringLiteral("purchase"), EInvoicesFixture::eInvoice("МБ-9001", "Received", Json::array({ EInvoicesFixture::eItem("Јогурт 1 кг", 10) })));
     Transactions* screen = f.openScreen();
     ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
     PdfViewPage* page = f.openInvoice(list, id);
@@ -568,7 +568,7 @@ void TestUiEInvoices::rejectWithCommentAndRefusedChange()
 
 void TestUiEInvoices::stornoFromTheSalesList()
 {
-    Fixture f;
+    EInvoicesFixture f;
     Transactions* screen = f.openScreen();
     ETransactions* list = f.openTab(screen, QStringLiteral("sales"));
     const qint64 id = list->model()->invoices().first().invoiceId.value_or(0);
@@ -620,8 +620,8 @@ void TestUiEInvoices::stornoFromTheSalesList()
 
 void TestUiEInvoices::pageEmailAttachmentAndRefresh()
 {
-    Fixture f;
-    Json stored = Fixture::eInvoice("МБ-9500", "Seen", Json::array({ Fixture::eItem("Кефир 1 л", 4) }));
+    EInvoicesFixture f;
+    Json stored = EInvoicesFixture::eInvoice("МБ-9500", "Seen", Json::array({ EInvoicesFixture::eItem("Кефир 1 л", 4) }));
     stored["attachments"] = Json::array({ Json { { "id", "ugovor.pdf" }, { "data", "" } } });
     const qint64 id = f.storeEInvoice(QStringLiteral("purchase"), stored);
     Transactions* screen = f.openScreen();
@@ -684,12 +684,12 @@ void TestUiEInvoices::pageEmailAttachmentAndRefresh()
 
 void TestUiEInvoices::importCardsAndOneImport()
 {
-    Fixture f;
+    EInvoicesFixture f;
     // One line without a name, one new article, one article in stock.
     const qint64 id = f.storeEInvoice(QStringLiteral("purchase"),
-                                      Fixture::eInvoice("МБ-9100", "Approved",
-                                                        Json::array({ Fixture::eItem("", 2), Fixture::eItem("Сир млади 500 г", 6),
-                                                                      Fixture::eItem("Јогурт 1 кг", 12) })));
+                                      EInvoicesFixture::eInvoice("МБ-9100", "Approved",
+                                                        Json::array({ EInvoicesFixture::eItem("", 2), EInvoicesFixture::eItem("Сир млади 500 г", 6),
+                                                                      EInvoicesFixture::eItem("Јогурт 1 кг", 12) })));
     int imported = 0;
     auto* view = new EInvoiceImport(id, [&imported] { ++imported; });
     QSignalSpy loaded(view, &EInvoiceImport::dataLoaded);
@@ -747,10 +747,10 @@ void TestUiEInvoices::importCardsAndOneImport()
 
 void TestUiEInvoices::importErrorsAndAllFailedRows()
 {
-    Fixture f;
+    EInvoicesFixture f;
     // Every row failed: the rows, and no import button.
     const qint64 id = f.storeEInvoice(QStringLiteral("purchase"),
-                                      Fixture::eInvoice("МБ-9200", "New", Json::array({ Fixture::eItem("", 2) })));
+                                      EInvoicesFixture::eInvoice("МБ-9200", "New", Json::array({ EInvoicesFixture::eItem("", 2) })));
     EInvoiceImport failed(id, {});
     QSignalSpy loaded(&failed, &EInvoiceImport::dataLoaded);
     startDetached(failed.getData(), QStringLiteral("dry run"));
@@ -787,9 +787,9 @@ void TestUiEInvoices::importErrorsAndAllFailedRows()
 
 void TestUiEInvoices::importFromTheMenuReloadsTheRow()
 {
-    Fixture f;
+    EInvoicesFixture f;
     const qint64 id = f.storeEInvoice(QStringLiteral("purchase"),
-                                      Fixture::eInvoice("МБ-9600", "Approved", Json::array({ Fixture::eItem("Кефир 1 л", 4) })));
+                                      EInvoicesFixture::eInvoice("МБ-9600", "Approved", Json::array({ EInvoicesFixture::eItem("Кефир 1 л", 4) })));
     Transactions* screen = f.openScreen();
     ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
     auto item = list->itemAt(f.rowOf(list, id));
@@ -814,7 +814,7 @@ void TestUiEInvoices::badgeFitsItsNumber()
 {
     // The unread count is known before the screen opens, and grows while it is shown: the badge
     // is as large as its number each time, not a sliver cut from it.
-    Fixture f;
+    EInvoicesFixture f;
     WsUtils::instance().connect();
     QTRY_VERIFY(WsUtils::instance().isConnected());
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
@@ -831,7 +831,7 @@ void TestUiEInvoices::badgeFitsItsNumber()
     const QString before = badge->text();
     for (int i = 0; i < 10; ++i) {
         const QByteArray number = QStringLiteral("MB-95%1").arg(i).toUtf8();
-        f.storeEInvoice(QStringLiteral("purchase"), Fixture::eInvoice(number.constData(), "New", Json::array({ Fixture::eItem("Кефир 1 л", 1) })));
+        f.storeEInvoice(QStringLiteral("purchase"), EInvoicesFixture::eInvoice(number.constData(), "New", Json::array({ EInvoicesFixture::eItem("Кефир 1 л", 1) })));
     }
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
     QTRY_VERIFY(badge->text().size() > before.size());
@@ -840,7 +840,7 @@ void TestUiEInvoices::badgeFitsItsNumber()
 
 void TestUiEInvoices::markAllReadAndBadge()
 {
-    Fixture f;
+    EInvoicesFixture f;
     Transactions* screen = f.openScreen();
     ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
     auto* badge = screen->tabs()->findChild<QLabel*>(QStringLiteral("unreadBadge"));
@@ -851,7 +851,7 @@ void TestUiEInvoices::markAllReadAndBadge()
     // A new incoming e-invoice: the middleware's WebSocket brings the unread count.
     WsUtils::instance().connect();
     QTRY_VERIFY(WsUtils::instance().isConnected());
-    f.storeEInvoice(QStringLiteral("purchase"), Fixture::eInvoice("МБ-9300", "New", Json::array({ Fixture::eItem("Кефир 1 л", 3) })));
+    f.storeEInvoice(QStringLiteral("purchase"), EInvoicesFixture::eInvoice("МБ-9300", "New", Json::array({ EInvoicesFixture::eItem("Кефир 1 л", 3) })));
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
     QTRY_COMPARE(badge->text(), QStringLiteral("3"));
     QVERIFY(!badge->isHidden());
@@ -881,9 +881,9 @@ void TestUiEInvoices::markAllReadAndBadge()
 
 void TestUiEInvoices::textsOfTheEInvoiceSystemStayPlain()
 {
-    Fixture f;
+    EInvoicesFixture f;
     const qint64 id = f.storeEInvoice(QStringLiteral("purchase"),
-                                      Fixture::eInvoice("<b>МБ</b>-1", "Received", Json::array({ Fixture::eItem("Сир", 1) }),
+                                      EInvoicesFixture::eInvoice("<b>МБ</b>-1", "Received", Json::array({ EInvoicesFixture::eItem("Сир", 1) }),
                                                         "<a href='x'>Добављач</a>"));
     ETransactions list(QStringLiteral("purchase"), {});
     QSignalSpy loaded(&list, &ETransactions::loaded);
@@ -916,15 +916,15 @@ void TestUiEInvoices::textsOfTheEInvoiceSystemStayPlain()
 
 void TestUiEInvoices::screenshots()
 {
-    Fixture f;
+    EInvoicesFixture f;
     Localization localization;
     localization.setLocale(kSupportedLocales().front().second); // Serbian Cyrillic, the longest texts
     const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/e_invoices");
     QDir().mkpath(dir);
     const qint64 id = f.storeEInvoice(QStringLiteral("purchase"),
-                                      Fixture::eInvoice("МБ-9400", "Received",
-                                                        Json::array({ Fixture::eItem("", 2), Fixture::eItem("Сир млади 500 г", 6),
-                                                                      Fixture::eItem("Јогурт 1 кг", 12) })));
+                                      EInvoicesFixture::eInvoice("МБ-9400", "Received",
+                                                        Json::array({ EInvoicesFixture::eItem("", 2), EInvoicesFixture::eItem("Сир млади 500 г", 6),
+                                                                      EInvoicesFixture::eItem("Јогурт 1 кг", 12) })));
     for (const int width : { 450, 900, 1400 }) {
         f.window->resize(width, 900);
         Transactions* screen = f.openScreen();

@@ -38,7 +38,7 @@ QToolButton* stepButton(const QString& objectName, const QString& icon, QWidget*
     return button;
 }
 
-double valueOf(const QString& text)
+double discountValueOf(const QString& text)
 {
     return text.trimmed().isEmpty() ? 0 : line_edit::readField(text).value_or(0);
 }
@@ -120,7 +120,7 @@ void DiscountDialog::cursorToEnd()
 
 void DiscountDialog::plus()
 {
-    const double value = valueOf(m_percent->text());
+    const double value = discountValueOf(m_percent->text());
     if (value >= 99)
         return;
     m_percent->setText(getDoubleInPriceFormat(value + 1));
@@ -129,7 +129,7 @@ void DiscountDialog::plus()
 
 void DiscountDialog::minus()
 {
-    const double value = valueOf(m_percent->text());
+    const double value = discountValueOf(m_percent->text());
     if (value < 1)
         return;
     m_percent->setText(getDoubleInPriceFormat(value - 1));

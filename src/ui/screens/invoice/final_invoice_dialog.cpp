@@ -32,8 +32,8 @@
 
 namespace {
 
-const QString kDisplayFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
-const QString kFoundFormat = QStringLiteral("dd.MM.yyyy. HH:mm:ss");
+const QString kFinalDisplayFormat = QStringLiteral("dd.MM.yyyy HH:mm:ss");
+const QString kFinalFoundFormat = QStringLiteral("dd.MM.yyyy. HH:mm:ss");
 
 QString amountText(std::optional<double> value)
 {
@@ -63,7 +63,7 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
         m_tax->setText(amountText(data.advanceAmounts->value(QStringLiteral("advanceTax"))));
     }
     if (data.advanceLastInvoiceDateTime)
-        m_dateTime->setText(data.advanceLastInvoiceDateTime->toLocalTime().toString(kDisplayFormat));
+        m_dateTime->setText(data.advanceLastInvoiceDateTime->toLocalTime().toString(kFinalDisplayFormat));
     if (data.advanceLastInvoiceNumber)
         m_number->setText(*data.advanceLastInvoiceNumber);
 
@@ -169,7 +169,7 @@ QCoro::Task<void> FinalInvoiceDialog::findAndPopulate()
         Notifier::instance().showToast(translate(QStringLiteral("cantFindAdvanceTransaction")), ToastType::error);
         co_return;
     }
-    m_dateTime->setText(found->invoiceResponse.sdcDateTime.toLocalTime().toString(kFoundFormat));
+    m_dateTime->setText(found->invoiceResponse.sdcDateTime.toLocalTime().toString(kFinalFoundFormat));
     m_paid->setText(amountText(found->advancePaidTotalAmount));
     m_tax->setText(amountText(found->advanceTaxTotalAmount));
 }
@@ -181,7 +181,7 @@ QCoro::Task<void> FinalInvoiceDialog::pickDateTime()
     QPointer<FinalInvoiceDialog> self(this);
     const std::optional<QDateTime> chosen = co_await showDateTimeDialog(this, m_dateTime);
     if (self && chosen)
-        m_dateTime->setText(chosen->toLocalTime().toString(kDisplayFormat));
+        m_dateTime->setText(chosen->toLocalTime().toString(kFinalDisplayFormat));
 }
 
 void FinalInvoiceDialog::cleanForm()

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr double kRightPadding = 8;
+constexpr double kTableRightPadding = 8;
 constexpr double kHeaderHeight = 26;
 constexpr double kGap = 6;
 
@@ -121,7 +121,7 @@ InvoiceColumns InvoiceTableHeader::columns(double* left) const
 {
     const int rowWidth = m_view ? m_view->viewport()->width() : width();
     *left = Scale::exact(InvoiceColumns::kDelete);
-    const double content = rowWidth - *left - Scale::exact(kRightPadding);
+    const double content = rowWidth - *left - Scale::exact(kTableRightPadding);
     return InvoiceColumns::forWidth(content / Scale::factor(), m_showDiscount);
 }
 

@@ -36,7 +36,7 @@ namespace {
 
 constexpr int kPriceMaxLength = 14;
 constexpr int kQuantityMaxLength = 15;
-constexpr int kLongToastMs = 3000;
+constexpr int kBillLongToastMs = 3000;
 
 Preferences* preferences()
 {
@@ -275,7 +275,7 @@ void InputBill::showQRCodeScanner()
 void InputBill::setCode(const QString& code)
 {
     if (code.isEmpty()) {
-        showToastText(translate(QStringLiteral("errorBarcode")), kLongToastMs);
+        showToastText(translate(QStringLiteral("errorBarcode")), kBillLongToastMs);
         return;
     }
     m_entry->code()->setText(code);
@@ -488,7 +488,7 @@ void InputBill::onKeypadChanged(const QString& text)
     switch (m_activeField) {
     case BillField::price:
         if (text.size() > kPriceMaxLength) {
-            showToastText(translate(QStringLiteral("errorPriceLimit")), kLongToastMs);
+            showToastText(translate(QStringLiteral("errorPriceLimit")), kBillLongToastMs);
             field->setText(text);
         } else {
             field->setText(hasDigit(text) ? getPriceInFormat(text).value_or(QString()) : QString());
@@ -496,7 +496,7 @@ void InputBill::onKeypadChanged(const QString& text)
         break;
     case BillField::quantity:
         if (text.size() > kQuantityMaxLength) {
-            showToastText(translate(QStringLiteral("errorQuantityLimit")), kLongToastMs);
+            showToastText(translate(QStringLiteral("errorQuantityLimit")), kBillLongToastMs);
             field->setText(text);
         } else if (BillEntry::wholeQuantities()) {
             field->setText(text);

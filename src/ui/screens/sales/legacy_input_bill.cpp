@@ -31,8 +31,8 @@
 
 namespace {
 
-constexpr int kShortToastMs = 600;
-constexpr int kLongToastMs = 3000;
+constexpr int kLegacyShortToastMs = 600;
+constexpr int kLegacyLongToastMs = 3000;
 
 QToolButton* roundButton(const QString& icon, const QString& name)
 {
@@ -287,13 +287,13 @@ QCoro::Task<void> LegacyInputBill::pluPressed()
     if (code.isEmpty())
         co_return;
     if (code.contains(QLatin1Char(','))) {
-        toast(QStringLiteral("articleNotExist"), kShortToastMs);
+        toast(QStringLiteral("articleNotExist"), kLegacyShortToastMs);
         co_return;
     }
     DataService& service = state();
     const LegacyInputData pending = service.legacyInputData;
     if (pending.discount && !bill_utils::mayChangeDiscount(service)) {
-        toast(QStringLiteral("discountChangeNotAllowed"), kLongToastMs);
+        toast(QStringLiteral("discountChangeNotAllowed"), kLegacyLongToastMs);
         service.legacyInputData = pending.setDiscount(std::nullopt);
         refresh();
         co_return;
@@ -358,7 +358,7 @@ void LegacyInputBill::showQRCodeScanner()
 void LegacyInputBill::setCode(const QString& code)
 {
     if (code.isEmpty()) {
-        toast(QStringLiteral("errorBarcode"), kLongToastMs);
+        toast(QStringLiteral("errorBarcode"), kLegacyLongToastMs);
         return;
     }
     m_buffer->setText(code);

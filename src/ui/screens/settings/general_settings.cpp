@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr int kDefaultPinLength = 4;
+constexpr int kGeneralDefaultPinLength = 4;
 
 QString key(const PrefSwitch& name)
 {
@@ -61,7 +61,7 @@ void sendDetached(QWidget* from, Json changes, QString messageKey)
 int pinLength()
 {
     const Json value = settings_save::setting("pinLength");
-    return value.is_number_integer() ? value.get<int>() : kDefaultPinLength;
+    return value.is_number_integer() ? value.get<int>() : kGeneralDefaultPinLength;
 }
 
 // A local switch whose write is the common one, then a redraw.

@@ -25,14 +25,14 @@
 
 namespace {
 
-Preferences* prefs()
+Preferences* inputPrefs()
 {
     return DataService::instance().prefs.get();
 }
 
 bool isOn(const PrefSwitch& key)
 {
-    const Preferences* store = prefs();
+    const Preferences* store = inputPrefs();
     return store && store->isOn(key);
 }
 
@@ -43,7 +43,7 @@ void addSwitch(SettingsRows& rows, const PrefSwitch& key, std::function<void(boo
     spec.titleKey = titleKey.isEmpty() ? QString::fromLatin1(key.name) : titleKey;
     spec.read = [key] { return isOn(key); };
     spec.write = [key, after = std::move(after)](bool on) {
-        if (Preferences* store = prefs())
+        if (Preferences* store = inputPrefs())
             store->set(key, on);
         if (after)
             after(on);
@@ -87,7 +87,7 @@ void askMaxAmount(QPointer<SettingsRows> context)
         const std::optional<double> amount = InvoiceInputSetting::readAmount(text->text());
         if (!amount)
             return;
-        if (Preferences* store = prefs())
+        if (Preferences* store = inputPrefs())
             store->set(pref::maxInvoiceAmount, *amount);
         settings_save::changed();
     };
@@ -145,12 +145,12 @@ void InvoiceInputSetting::addRows(SettingsRows& rows)
             spec.options.append(
                 { QString::fromLatin1(value), QStringLiteral("billInputType_") + QLatin1String(value) });
         spec.read = []() -> QVariant {
-            const Preferences* store = prefs();
+            const Preferences* store = inputPrefs();
             return (store ? store->get(pref::billInputType) : std::nullopt)
                 .value_or(QStringLiteral("standard"));
         };
         spec.write = [](const QVariant& value) {
-            if (Preferences* store = prefs())
+            if (Preferences* store = inputPrefs())
                 store->set(pref::billInputType, value.toString());
             settings_save::changed();
         };
@@ -164,7 +164,7 @@ void InvoiceInputSetting::addRows(SettingsRows& rows)
         spec.titleKey = QString::fromLatin1(pref::reverseReceiptItems.name);
         spec.read = [] { return DataService::instance().reverseReceiptItems; };
         spec.write = [](bool on) {
-            if (Preferences* store = prefs())
+            if (Preferences* store = inputPrefs())
                 store->set(pref::reverseReceiptItems, on);
             DataService::instance().reverseReceiptItems = on;
             settings_save::changed();

@@ -17,7 +17,7 @@
 
 namespace {
 constexpr double kPadding = 8;
-constexpr double kRadius = 8;
+constexpr double kArticleRadius = 8;
 constexpr double kArrow = 24;
 
 QFont stripFont(QFont font)
@@ -85,7 +85,7 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     const double side = row.height() - 2 * pad;
     const QRectF avatar(row.left() + pad, row.top() + pad, side, side);
     QPainterPath clip;
-    clip.addRoundedRect(avatar, Scale::exact(kRadius), Scale::exact(kRadius));
+    clip.addRoundedRect(avatar, Scale::exact(kArticleRadius), Scale::exact(kArticleRadius));
     std::optional<QImage> picture;
     if (article.imageLastModified) {
         const ArticleImageProvider key { article.uuid, *article.imageLastModified };

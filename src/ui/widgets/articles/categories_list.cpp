@@ -29,7 +29,7 @@
 
 namespace {
 
-QToolButton* headerButton(const QString& name, const QString& icon, const QString& tip)
+QToolButton* categoryHeaderButton(const QString& name, const QString& icon, const QString& tip)
 {
     return iconButton(name, icon, tip, nullptr, 28, theme_applier::activeTheme().colorScheme.primary);
 }
@@ -73,9 +73,9 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     header->addWidget(m_count);
     header->addStretch(1);
     if (!m_options.selectMode) {
-        m_add = headerButton(
+        m_add = categoryHeaderButton(
             QStringLiteral("categoriesAdd"), QStringLiteral("add"), translate(QStringLiteral("add")));
-        m_sync = headerButton(
+        m_sync = categoryHeaderButton(
             QStringLiteral("categoriesSync"), QStringLiteral("sync"), translate(QStringLiteral("syncData")));
         header->addWidget(m_add);
         header->addWidget(m_sync);

@@ -11,7 +11,7 @@
 #include <QPainter>
 
 namespace {
-constexpr double kPadding = 12;
+constexpr double kCategoryPadding = 12;
 }
 
 CategoriesListDelegate::CategoriesListDelegate(bool selectMode, QObject* parent)
@@ -81,7 +81,7 @@ void CategoriesListDelegate::paint(
     paintRowBackground(painter, option);
 
     const int depth = index.data(CategoriesListModel::DepthRole).toInt();
-    int textRight = row.right() - Scale::px(kPadding);
+    int textRight = row.right() - Scale::px(kCategoryPadding);
     if (!m_selectMode) {
         const QRect edit = buttonRect(row, Button::edit);
         const QPixmap arrow = Icons::pixmap(QStringLiteral("arrow_forward_ios"), theme.iconColor, 20);
@@ -99,7 +99,7 @@ void CategoriesListDelegate::paint(
         }
     }
 
-    const double pad = Scale::exact(kPadding);
+    const double pad = Scale::exact(kCategoryPadding);
     const QRectF text(row.left() + pad, row.top() + Scale::exact(6),
         textRight - row.left() - pad - Scale::exact(4), row.height() - Scale::exact(12));
     QFont title = option.font;

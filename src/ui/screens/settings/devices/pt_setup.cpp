@@ -15,7 +15,7 @@
 namespace {
 
 const QString kSwitchKey = QString::fromLatin1(pref::prefPtEnabled.name);
-constexpr const char* kSerialPrefix = "eftPosDeviceRs232";
+constexpr const char* kPtSerialPrefix = "eftPosDeviceRs232";
 constexpr const char* kOptions[] = { "eftPosKeepAlive", "eftPosPrint", "eftPosInternalPrint" };
 
 // An option the middleware never had is sent as true, so the box shows it ticked.
@@ -112,7 +112,7 @@ Json PtSetup::settingsToSend() const
     map["eftPosDeviceName"] = settingOr("eftPosDeviceName", "");
     map["eftPosProtocol"] = settingOr("eftPosProtocol", "");
     for (serial_port::Field field : serial_port::kFields) {
-        const std::string key = serial_port::settingKey(kSerialPrefix, field);
+        const std::string key = serial_port::settingKey(kPtSerialPrefix, field);
         map[key] = settingOr(key, field == serial_port::Field::hardwareFlowControl ? Json(0) : Json(""));
     }
     for (const char* key : kOptions)

@@ -9,11 +9,11 @@
 
 namespace {
 
-const QString kSwitchKey = QString::fromLatin1(pref::prefScaleEnabled.name);
+const QString kScaleSwitchKey = QString::fromLatin1(pref::prefScaleEnabled.name);
 
 bool scaleOn()
 {
-    return settings_save::switchOn(kSwitchKey);
+    return settings_save::switchOn(kScaleSwitchKey);
 }
 
 } // namespace
@@ -24,7 +24,7 @@ ScaleSetup::ScaleSetup(QWidget* parent)
     addUseSwitch({ QStringLiteral("useScale"), &scaleOn,
         [](bool on) {
             // Written at once; "close" does not take it back.
-            settings_save::writeSwitch(kSwitchKey, on);
+            settings_save::writeSwitch(kScaleSwitchKey, on);
             settings_save::changed();
         },
         [](bool) { return QStringLiteral("point_of_sale"); } });

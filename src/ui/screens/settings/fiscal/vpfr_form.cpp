@@ -35,7 +35,7 @@ void hideSecret(QLineEdit* edit)
         | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase);
 }
 
-QString failureOf(const std::exception& error)
+QString vpfrFailureOf(const std::exception& error)
 {
     if (const auto* record = dynamic_cast<const ErrorException*>(&error))
         return record->toString();
@@ -230,7 +230,7 @@ QCoro::Task<void> VpfrForm::setData()
         DataService::instance().lpfrStatus = std::move(status);
         DataService::instance().notifyListeners();
     } catch (const std::exception& error) {
-        QString details = failureOf(error);
+        QString details = vpfrFailureOf(error);
         if (self) {
             QString message = translate(QStringLiteral("unavailablePfr"));
             startDetached(showAlertDialog(std::move(message), AlertOptions().inContext(this).withDetails(details)),

@@ -1,0 +1,43 @@
+# esir_unity_build(target): with ESIR_UNITY_BUILD on, compiles the target's .cpp files in unity
+# units of at most ESIR_UNITY_GROUP_SIZE files, each drawn from one source folder in name order. A
+# unit holds files of one folder only, so names private to a file (anonymous namespaces, statics)
+# need to differ only from those of the files beside it, and a file added elsewhere moves no unit.
+# A file that must stay alone sets the source property SKIP_UNITY_BUILD_INCLUSION.
+set(ESIR_UNITY_GROUP_SIZE 16 CACHE STRING "Largest number of .cpp files in one unity unit")
+
+function(esir_unity_build target)
+  if(NOT ESIR_UNITY_BUILD)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC takes every file a unit includes for a header and then warns about coroutine frames
+    # that hold a file-local type; in a real header the warning matters, here it does not.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+  endif()
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(target_dir ${target} SOURCE_DIR)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(SORT sources)
+  set(previous_folder "")
+  set(count 0)
+  set(chunk 0)
+  foreach(src IN LISTS sources)
+    if(NOT IS_ABSOLUTE "${src}")
+      set(src "${target_dir}/${src}")
+    endif()
+    get_filename_component(folder "${src}" DIRECTORY)
+    if(NOT folder STREQUAL previous_folder)
+      set(previous_folder "${folder}")
+      set(count 0)
+      set(chunk 0)
+    elseif(count EQUAL ESIR_UNITY_GROUP_SIZE)
+      set(count 0)
+      math(EXPR chunk "${chunk} + 1")
+    endif()
+    math(EXPR count "${count} + 1")
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${folder}")
+    string(MAKE_C_IDENTIFIER "${rel}_${chunk}" group)
+    set_property(SOURCE "${src}" TARGET_DIRECTORY ${target} PROPERTY UNITY_GROUP "${group}")
+  endforeach()
+endfunction()
