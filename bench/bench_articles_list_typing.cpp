@@ -6,6 +6,7 @@
 #include "localization/app_theme.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
+#include "latency_report.h"
 #include "support/sim_harness.h"
 #include "utils/env.h"
 #include "utils/pos_mw_utils.h"
@@ -137,12 +138,6 @@ private:
     int m_typed = 0;
 };
 
-std::vector<double>& samples()
-{
-    static std::vector<double> all;
-    return all;
-}
-
 void BM_TypeToRows(benchmark::State& state)
 {
     TypingBench& bench = TypingBench::instance();
@@ -152,16 +147,9 @@ void BM_TypeToRows(benchmark::State& state)
     }
     for (auto _ : state) {
         const double ms = bench.keystroke();
-        samples().push_back(ms);
+        latency_report::samples().push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1, static_cast<size_t>(p * double(values.size() - 1) + 0.5));
-    return values.at(at);
 }
 
 } // namespace
@@ -175,10 +163,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!samples().empty()) {
-        std::printf("keystroke to rows, %zu keystrokes: median %.2f ms, p95 %.2f ms, max %.2f ms\n", samples().size(),
-            percentile(samples(), 0.5), percentile(samples(), 0.95), percentile(samples(), 1.0));
-    }
+    latency_report::print("keystroke to rows", "keystrokes");
     auto& texts = TypingBench::instance().m_texts;
     std::sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (size_t i = 0; i < std::min<size_t>(8, texts.size()); ++i)

@@ -9,6 +9,7 @@
 #include "screens/sales/main_button.h"
 #include "services/data_service.h"
 #include "services/state_middleware.h"
+#include "latency_report.h"
 #include "support/sim_harness.h"
 #include "utils/env.h"
 #include "utils/http_utils.h"
@@ -144,12 +145,6 @@ private:
     qsizetype m_next = 0;
 };
 
-std::vector<double>& samples()
-{
-    static std::vector<double> all;
-    return all;
-}
-
 void BM_ScanToLine(benchmark::State& state)
 {
     ScanBench& bench = ScanBench::instance();
@@ -159,16 +154,9 @@ void BM_ScanToLine(benchmark::State& state)
     }
     for (auto _ : state) {
         const double ms = bench.scanOnce();
-        samples().push_back(ms);
+        latency_report::samples().push_back(ms);
         state.SetIterationTime(ms / 1000.0);
     }
-}
-
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const auto at = std::min(values.size() - 1, static_cast<size_t>(p * double(values.size() - 1) + 0.5));
-    return values.at(at);
 }
 
 } // namespace
@@ -182,10 +170,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!samples().empty()) {
-        std::printf("scan to line, %zu scans: median %.2f ms, p95 %.2f ms, max %.2f ms\n", samples().size(),
-            percentile(samples(), 0.5), percentile(samples(), 0.95), percentile(samples(), 1.0));
-    }
+    latency_report::print("scan to line", "scans");
     ScanBench::shutdown();
     return 0;
 }
