@@ -126,7 +126,8 @@ QString formatAccountNumber(const QString& number)
 
 bool isValidAccountNumber(const QString& expanded)
 {
-    return expanded.size() == kAccountLength && validateMod97(expanded);
+    // validateMod97 skips what is not a digit, so the digits are checked here first.
+    return allDigits(expanded, kAccountLength) && validateMod97(expanded);
 }
 
 Payee readPayee(const QString& jsonText)
@@ -183,7 +184,7 @@ std::optional<QString> payeeError(const QString& accountField, const QString& na
     const QString expanded = expandAccountNumber(accountField);
     if (expanded.size() != kAccountLength)
         return QStringLiteral("accountNumberInvalidLength");
-    if (!validateMod97(expanded))
+    if (!isValidAccountNumber(expanded))
         return QStringLiteral("invalidAccountNumber");
     return std::nullopt;
 }

@@ -28,7 +28,7 @@ QString accountDigits(const QString& typed);
 QString expandAccountNumber(const QString& typed);
 // An 18-character number as "xxx-xxxxxxxxxxxxx-xx"; any other text unchanged.
 QString formatAccountNumber(const QString& number);
-// 18 characters that leave 1 when divided by 97.
+// 18 ASCII digits that leave 1 when divided by 97.
 bool isValidAccountNumber(const QString& expanded);
 
 // ---- The payee record of the preference "ipsQrSettings" ----------------------------------------

@@ -15,6 +15,8 @@ private Q_SLOTS:
     void characterSet();
     void payeeChecksInOrder_data();
     void payeeChecksInOrder();
+    void accountNumberIsEighteenDigits_data();
+    void accountNumberIsEighteenDigits();
     void payeeRecord();
     void invoiceChecks_data();
     void invoiceChecks();
@@ -89,6 +91,29 @@ void TestIpsQrRules::payeeChecksInOrder()
     QFETCH(QString, code);
     QFETCH(QString, error);
     QCOMPARE(payeeError(account, name, code).value_or(QString()), error);
+}
+
+// Only the digit "1" is left once what is not an ASCII digit is skipped, and 1 passes MOD 97: the
+// account check must not skip anything.
+void TestIpsQrRules::accountNumberIsEighteenDigits_data()
+{
+    QTest::addColumn<QString>("account");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("valid") << "265000000001234526" << true;
+    QTest::newRow("control characters") << QStringLiteral("1") + QString(17, QChar(0x01)) << false;
+    QTest::newRow("letters") << "1ABCDEFGHIJKLMNOPQ" << false;
+    QTest::newRow("blanks") << "1                 " << false;
+    QTest::newRow("other digits") << QStringLiteral("1") + QString(17, QChar(0x0661)) << false;
+}
+
+void TestIpsQrRules::accountNumberIsEighteenDigits()
+{
+    QFETCH(QString, account);
+    QFETCH(bool, valid);
+    QCOMPARE(account.size(), 18);
+    QCOMPARE(isValidAccountNumber(account), valid);
+    const QString error = payeeError(account, QStringLiteral("Ana"), QStringLiteral("289")).value_or(QString());
+    QCOMPARE(error, valid ? QString() : QStringLiteral("invalidAccountNumber"));
 }
 
 void TestIpsQrRules::payeeRecord()
