@@ -219,7 +219,8 @@ void DemoSeed::seedBase(SimContext& ctx)
     store.begin();
     store.setValue(QStringLiteral("fiscal.taxRates"), defaultTaxRates());
     const QString serial = ctx.options.serialNumber.isEmpty() ? QStringLiteral("SIM-0001") : ctx.options.serialNumber;
-    store.setValue(QStringLiteral("device"), Json{{"branch", "main"}, {"posId", "ESIR-SIM-0001"}, {"serialNumber", js::s(serial)},
+    // The ESIR number carries the application's version after "/": the info screen shows it.
+    store.setValue(QStringLiteral("device"), Json{{"branch", "main"}, {"posId", "ESIR-SIM-0001/1.0"}, {"serialNumber", js::s(serial)},
                                                   {"versionCode", 1}, {"info", "Model: S1, Android 12, Sim"},
                                                   {"applicationLanguage", "sr-Cyrl-RS"}, {"deviceName", "Каса 1"},
                                                   {"deviceModel", "S1"}});
@@ -321,11 +322,13 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
     }
 
     // Home tiles: favourites, then a group of drinks. An article tile carries the article's name, as
-    // the tile form copies it when the cashier makes one.
+    // the tile form copies it when the cashier makes one. A tap adds its quantity: one piece, while
+    // the weighed article's tile has 0, so that a tap weighs it or asks for the quantity.
     int position = 0;
-    auto tile = [&](const Json& parent, const QString& uuid, const Json& name, const char* color) -> qlonglong {
+    auto tile = [&](const Json& parent, const QString& uuid, const Json& name, const char* color,
+                    const Json& quantity) -> qlonglong {
         Json shortcut = Json{{"id", nullptr}, {"articleUuid", js::s(uuid)}, {"parentId", parent}, {"position", ++position},
-                             {"name", name}, {"color", color}, {"imageUrl", nullptr}, {"quantity", nullptr}};
+                             {"name", name}, {"color", color}, {"imageUrl", nullptr}, {"quantity", quantity}};
         QSqlQuery insert = store.exec(QStringLiteral("INSERT INTO shortcuts (parent_id, data) VALUES (?, '{}')"),
                                       {parent.is_null() ? QVariant() : QVariant(parent.get<qlonglong>())});
         shortcut["id"] = insert.lastInsertId().toLongLong();
@@ -335,12 +338,14 @@ void DemoSeed::seedDemoShop(SimContext& ctx)
     };
     auto articleTile = [&](const Json& parent, int index) {
         const Json& article = articles[size_t(index)];
-        tile(parent, js::str(article, "uuid"), article.at("name"), tileColors[demoArticles[index].category]);
+        const bool weighed = js::str(article, "uom") == QStringLiteral("кг");
+        tile(parent, js::str(article, "uuid"), article.at("name"), tileColors[demoArticles[index].category],
+             Json(weighed ? 0.0 : 1.0));
     };
-    for (int index : {0, 2, 7, 8, 21, 22, 46}) articleTile(nullptr, index);
+    for (int index : {0, 2, 7, 8, 21, 13, 46}) articleTile(nullptr, index);
     // A group tile (its articleUuid is "") holding tiles of its own, and a category tile.
-    const qlonglong drinks = tile(nullptr, QString(""), "Пића", tileColors[4]);
-    tile(nullptr, categoryUuids.at(0), categoryNames[0], "ffd7a86e");
+    const qlonglong drinks = tile(nullptr, QString(""), "Пића", tileColors[4], nullptr);
+    tile(nullptr, categoryUuids.at(0), categoryNames[0], "ffd7a86e", nullptr);
     position = 0;
     for (int index : {29, 30, 32, 33}) articleTile(Json(drinks), index);
 

@@ -199,6 +199,37 @@ private Q_SLOTS:
         QCOMPARE(http().get("articles/shortcuts?parentId=" + QString::number(group)).json().size(), size_t(0));
     }
 
+    // A new cashier's tap on a demo tile adds one piece; only the weighed article's tile (0) asks for
+    // its quantity. The ESIR number carries a version for the info screen.
+    void demoTilesAddOnePieceAndTheDeviceHasAVersion()
+    {
+        Json tiles = http().get("articles/shortcuts").json();
+        for (const Json& group : Json(tiles)) {
+            if (group["articleUuid"] == Json(""))
+                for (const Json& child : http().get("articles/shortcuts?parentId=" + QString::number(group["id"].get<qlonglong>())).json())
+                    tiles.push_back(child);
+        }
+        int weighed = 0;
+        int pieces = 0;
+        for (const Json& tile : tiles) {
+            if (tile["article"].is_null()) continue;
+            const QString name = mwsim::js::str(tile["article"], "name");
+            QVERIFY2(tile["quantity"].is_number(), qPrintable(name));
+            if (mwsim::js::str(tile["article"], "uom") == QStringLiteral("кг")) {
+                QCOMPARE(tile["quantity"].get<double>(), 0.0);
+                ++weighed;
+            } else {
+                QVERIFY2(tile["quantity"].get<double>() == 1.0, qPrintable(name));
+                ++pieces;
+            }
+        }
+        QCOMPARE(weighed, 1);
+        QCOMPARE(pieces, 10);
+
+        const QString posId = mwsim::js::str(http().get("device").json(), "posId");
+        QVERIFY2(!posId.section(QLatin1Char('/'), 1).isEmpty(), qPrintable(posId));
+    }
+
     void clients()
     {
         const Json byNumber = http().postRaw("clients/search", R"({"filter":{"type":"AND","conditions":[{"property":"clientNumber","op":"~","value":"10:109876543"}]},"limit":null})").json();

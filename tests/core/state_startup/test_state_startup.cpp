@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(ds.authData.has_value());
         QCOMPARE(ds.isAuthorized, std::optional(true));
         QCOMPARE(ds.authError, std::optional<QString>());
-        QCOMPARE(ds.esirNr(), QStringLiteral("ESIR-SIM-0001"));
+        QCOMPARE(ds.esirNr(), QStringLiteral("ESIR-SIM-0001/1.0"));
         const auto tokens = f.requests(QStringLiteral("device/token"));
         QCOMPARE(tokens.size(), qsizetype(1));
         QCOMPARE(tokens.first().query, QStringLiteral("forceFetch=true"));

@@ -67,6 +67,50 @@ TranslationKeyScan scanSources()
     return scan;
 }
 
+// The Latin acronyms that Serbian Cyrillic texts keep as they are; their case endings are Cyrillic
+// ("PIN-ом").
+const QStringList& serbianLatinAcronyms()
+{
+    static const QStringList acronyms { "API", "DPI", "ESIR", "GTIN", "ID", "IPS", "LPFR",
+                                        "PAK", "PDF", "PIN", "QR", "USB", "VPFR" };
+    return acronyms;
+}
+
+bool isLatinLetter(QChar c)
+{
+    return c.isLetter() && c.script() == QChar::Script_Latin;
+}
+
+bool isCyrillicLetter(QChar c)
+{
+    return c.isLetter() && c.script() == QChar::Script_Cyrillic;
+}
+
+// The words of a Serbian Cyrillic text that hold Latin letters other than a whole acronym of the
+// table: "LPFR-a" (Latin ending), "Рaчун" (a Latin look-alike), "Wi-Fi". Placeholders and web
+// addresses are not words.
+QStringList wordsOutOfCyrillic(QString text)
+{
+    static const QRegularExpression placeholder(QStringLiteral("\\{\\w+\\}"));
+    static const QRegularExpression address(QStringLiteral("\\w+://\\S+"));
+    static const QRegularExpression word(QStringLiteral("\\w+(?:-\\w+)*"), QRegularExpression::UseUnicodePropertiesOption);
+    text.remove(placeholder);
+    text.remove(address);
+    QStringList found;
+    for (const auto& match : word.globalMatch(text)) {
+        const QString w = match.captured();
+        if (std::none_of(w.cbegin(), w.cend(), isLatinLetter))
+            continue;
+        const qsizetype dash = w.indexOf(u'-');
+        const QString stem = dash < 0 ? w : w.left(dash);
+        const QString ending = dash < 0 ? QString() : w.mid(dash + 1);
+        const bool cyrillicEnding = std::all_of(ending.cbegin(), ending.cend(), isCyrillicLetter);
+        if (!serbianLatinAcronyms().contains(stem) || !cyrillicEnding)
+            found.append(w);
+    }
+    return found;
+}
+
 } // namespace
 
 class TestI18nFiles : public QObject {
@@ -80,6 +124,11 @@ private Q_SLOTS:
     void everyKeyTheCodeAsksForExists();
     void everyTextHasGlyphs_data();
     void everyTextHasGlyphs();
+    void latinWordsInCyrillicAreFound_data();
+    void latinWordsInCyrillicAreFound();
+    void serbianCyrillicWordsKeepOneScript();
+    void articleRequiredFieldsNamesEveryField_data();
+    void articleRequiredFieldsNamesEveryField();
 };
 
 void TestI18nFiles::everyLocaleHasAFile()
@@ -253,6 +302,74 @@ void TestI18nFiles::everyTextHasGlyphs()
     }
     uncovered.sort();
     QVERIFY2(uncovered.isEmpty(), qPrintable(tag + ": missing glyphs in " + uncovered.join(", ")));
+}
+
+void TestI18nFiles::latinWordsInCyrillicAreFound_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::newRow("acronym with a Cyrillic ending") << QString::fromUtf8("Пријава само PIN-ом, QR код") << QStringList {};
+    QTest::newRow("Latin endings") << "Верзија LPFR-a, PIN-om" << QStringList { "LPFR-a", "PIN-om" };
+    QTest::newRow("Latin look-alike inside a word") << QString::fromUtf8("Р") + "a" + QString::fromUtf8("чун") << QStringList { QString::fromUtf8("Р") + "a" + QString::fromUtf8("чун") };
+    QTest::newRow("acronym not in the table") << QString::fromUtf8("Мрежа Wi-Fi") << QStringList { "Wi-Fi" };
+    QTest::newRow("acronym spelt with Cyrillic letters") << QString::fromUtf8("РIN") << QStringList { QString::fromUtf8("РIN") };
+    QTest::newRow("placeholders and addresses") << QString::fromUtf8("Рачун {invoiceId}, нпр. http://192.168.1.10:7555") << QStringList {};
+}
+
+void TestI18nFiles::latinWordsInCyrillicAreFound()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QCOMPARE(wordsOutOfCyrillic(text), words);
+}
+
+// Serbian Cyrillic texts keep the Latin acronyms of the table whole and write their endings in
+// Cyrillic; no other word mixes in Latin letters.
+void TestI18nFiles::serbianCyrillicWordsKeepOneScript()
+{
+    const Texts texts = embeddedTexts(QStringLiteral("sr-RS"));
+    QVERIFY(!texts.isEmpty());
+    QStringList mixed;
+    for (auto it = texts.cbegin(); it != texts.cend(); ++it) {
+        for (const QString& w : wordsOutOfCyrillic(it.value()))
+            mixed.append(it.key() + ": " + w);
+    }
+    mixed.sort();
+    QVERIFY2(mixed.isEmpty(), qPrintable("words with Latin letters: " + mixed.join(", ")));
+}
+
+// The article form shows "articleRequiredFields" also when neither barcode nor article number is
+// given: the text names every required field, the barcode and the number too.
+void TestI18nFiles::articleRequiredFieldsNamesEveryField_data()
+{
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("barcode");
+    QTest::addColumn<QStringList>("others"); // name, price, tax label, article number
+    QTest::newRow("sr-RS") << "sr-RS" << QString::fromUtf8("бар-код")
+                           << QStringList { QString::fromUtf8("назив"), QString::fromUtf8("цен"),
+                                            QString::fromUtf8("пореск"), QString::fromUtf8("шифр") };
+    QTest::newRow("sr-Latn-RS") << "sr-Latn-RS" << "bar-kod"
+                                << QStringList { "naziv", "cen", "poresk", QString::fromUtf8("šifr") };
+    QTest::newRow("en-US") << "en-US" << "barcode" << QStringList { "name", "price", "tax label", "code" };
+    QTest::newRow("ru-RU") << "ru-RU" << QString::fromUtf8("штрихкод")
+                           << QStringList { QString::fromUtf8("наименование"), QString::fromUtf8("цен"),
+                                            QString::fromUtf8("налогов"), QString::fromUtf8("код") };
+    QTest::newRow("zh-CN") << "zh-CN" << QString::fromUtf8("条形码")
+                           << QStringList { QString::fromUtf8("名称"), QString::fromUtf8("价格"),
+                                            QString::fromUtf8("税率标签"), QString::fromUtf8("编码") };
+}
+
+void TestI18nFiles::articleRequiredFieldsNamesEveryField()
+{
+    QFETCH(QString, tag);
+    QFETCH(QString, barcode);
+    QFETCH(QStringList, others);
+    QString text = embeddedTexts(tag).value(QStringLiteral("articleRequiredFields"));
+    QVERIFY2(text.contains(barcode, Qt::CaseInsensitive), qPrintable(text));
+    // The article number's word may be part of the barcode's ("code" in "barcode").
+    text.remove(barcode, Qt::CaseInsensitive);
+    for (const QString& word : others)
+        QVERIFY2(text.contains(word, Qt::CaseInsensitive), qPrintable(text + " lacks " + word));
 }
 
 QTEST_MAIN(TestI18nFiles)
