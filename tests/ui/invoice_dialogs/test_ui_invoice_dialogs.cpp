@@ -355,7 +355,7 @@ void TestUiInvoiceDialogs::emailSaleDoesNotPrintAndLandsInTheOutbox()
     f.road()->setEmbedded(true);
     // The printer is out of paper: an e-mail does not need it.
     QVERIFY(f.sim().setModes(Json { { "printerStatus", 2 } }));
-    bill730({ Payment(730, PaymentType::Cash) });
+    bill730({ Payment { 730, PaymentType::Cash } });
     QSignalSpy finished(f.road(), &PrintRoad::finished);
     f.road()->sendAsEmail();
     EmailDialog* dialog = nullptr;
@@ -391,7 +391,7 @@ void TestUiInvoiceDialogs::emailSaleOnTheWideLayout()
     AdaptiveLayoutRoute::instance().setIsLarge(true);
     // Embedded, as on the wide home layout: the panel stays after the sale.
     f.road()->setEmbedded(true);
-    bill730({ Payment(730, PaymentType::Cash) });
+    bill730({ Payment { 730, PaymentType::Cash } });
     QSignalSpy finished(f.road(), &PrintRoad::finished);
     f.road()->sendAsEmail();
     EmailDialog* dialog = nullptr;
