@@ -588,7 +588,6 @@ void TestUiCurrentInvoice::lineDialogTakesTheWholeNarrowWindow()
     };
     QCOMPARE(f.navigator()->width(), 450);
     fitsInside(450);
-    f.screenshot(&f.window(), QStringLiteral("line-dialog-450"));
     f.window().resize(600, 760);
     QTRY_COMPARE(dialog->width(), 600);
     fitsInside(600);

@@ -232,7 +232,7 @@ void TestUiMostCommon::variableTileOpensLineDialog()
     else if (scaleFailure == QLatin1String("text"))
         f.sim().failNextWithText(QStringLiteral("scale"), 503, QStringLiteral("Scale not connected"));
     else if (scaleFailure == QLatin1String("dropped"))
-        f.sim().dropNext(QStringLiteral("scale"));
+        f.sim().dropNext(QStringLiteral("scale"), 3); // the network stack tries a closed GET again
     MostCommon* grid = f.openGrid();
     TilesFixture::clickCell(grid, 1);
     QTRY_COMPARE(f.lineDialogs.size(), 1);
@@ -242,7 +242,10 @@ void TestUiMostCommon::variableTileOpensLineDialog()
     QCOMPARE(line.articleUuid, std::optional<QString>(article.uuid));
     QCOMPARE(f.lineDialogFlags.first(), std::make_pair(false, false));
     QVERIFY(f.ds().invoice.items.isEmpty());
-    QCOMPARE(f.requests(QStringLiteral("scale")).size(), scale ? 1 : 0);
+    if (scaleFailure == QLatin1String("dropped"))
+        QVERIFY(!f.requests(QStringLiteral("scale")).isEmpty());
+    else
+        QCOMPARE(f.requests(QStringLiteral("scale")).size(), scale ? 1 : 0);
 }
 
 void TestUiMostCommon::variableTileWithTheRealLineDialog()
