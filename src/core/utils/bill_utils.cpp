@@ -20,15 +20,33 @@ QCoro::Task<int> printInvoice(bool share, std::optional<QString> lumoTransaction
 
 namespace {
 
-QCoro::Task<void> addLine(DataService& service, Item line)
-{
-    co_await service.addToInvoice(std::move(line), false);
-}
-
 bool keypadInUse(const DataService& service)
 {
     const std::optional<QString> inputType = service.prefs ? service.prefs->get(pref::billInputType) : std::nullopt;
     return inputType && !inputType->isEmpty() && *inputType != QLatin1String("standard");
+}
+
+// The keypad's echo of a line just placed on the bill.
+LegacyInputDataChanges echoOf(const Article& article, double price, double quantity, double discount)
+{
+    return {
+        .article = article.name + QStringLiteral(" / ") + article.uom.value_or(QStringLiteral("kom")),
+        .prevQuantity = getQuantityInFormat(QString::number(quantity, 'f', 3)).value_or(QString()),
+        .prevPrice = getPriceInFormat(QString::number(price, 'f', 2)).value_or(QString()),
+        .prevDiscount = discount > 0 ? getPriceInFormat(QString::number(discount, 'f', 2)).value_or(QString()) : QString(),
+        .showOld = true,
+    };
+}
+
+// The echo is set once the line is on the bill: set earlier, the keypad would drop it while the
+// stock check keeps an empty bill empty, and a refused line has nothing to echo.
+QCoro::Task<void> addLine(DataService& service, Item line, std::optional<LegacyInputDataChanges> echo)
+{
+    const bool placed = co_await service.addToInvoice(std::move(line), false);
+    if (!placed || !echo)
+        co_return;
+    service.legacyInputData = service.legacyInputData.copyWith(*echo);
+    service.notifyListeners();
 }
 
 qint64 digitsAt(const QString& code, qsizetype from, qsizetype to, const QString& part)
@@ -64,22 +82,15 @@ void addArticle(const Article& article, std::optional<double> discount, DataServ
         Notifier::instance().showToast(translate(QStringLiteral("priceLockedError")));
         return;
     }
-    startDetached(addLine(service, Item::fromArticle(article, price, discount, quantity)),
+    std::optional<LegacyInputDataChanges> echo;
+    if (keypadInUse(service)) {
+        // The typed values are used up now, so that a second tap does not take them again.
+        service.legacyInputData.clean();
+        echo = echoOf(article, price, quantity, discount.value_or(0));
+        service.notifyListeners();
+    }
+    startDetached(addLine(service, Item::fromArticle(article, price, discount, quantity), std::move(echo)),
                   QStringLiteral("adding an article"));
-
-    if (!keypadInUse(service))
-        return;
-    service.legacyInputData.clean();
-    const double shownDiscount = discount.value_or(0);
-    service.legacyInputData = service.legacyInputData.copyWith({
-        .article = article.name + QStringLiteral(" / ") + article.uom.value_or(QStringLiteral("kom")),
-        .prevQuantity = getQuantityInFormat(QString::number(quantity, 'f', 3)).value_or(QString()),
-        .prevPrice = getPriceInFormat(QString::number(price, 'f', 2)).value_or(QString()),
-        .prevDiscount = shownDiscount > 0 ? getPriceInFormat(QString::number(shownDiscount, 'f', 2)).value_or(QString())
-                                          : QString(),
-        .showOld = true,
-    });
-    service.notifyListeners();
 }
 
 std::optional<QMap<QString, qint64>> getDataFromBC(const QString& code)

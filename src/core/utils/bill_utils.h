@@ -26,8 +26,9 @@ namespace bill_utils {
 QCoro::Task<int> printInvoice(bool share, std::optional<QString> lumoTransactionId = std::nullopt);
 
 // Puts `article` on the invoice at `price` and `quantity` with `discount` percent, after the
-// discount-right and price-lock tests (a refusal is a toast), and echoes the line on the keypad
-// entry when that is in use. The line is added without waiting.
+// discount-right and price-lock tests (a refusal is a toast). With the keypad entry in use, its
+// typed values are used up at once and the line is echoed there once it is on the bill. The line
+// is added without waiting.
 void addArticle(const Article& article, std::optional<double> discount, DataService& service, double price,
                 double quantity);
 

@@ -1,5 +1,7 @@
 #include "utils/order_lines.h"
 
+#include "utils/rounding.h"
+
 #include <QHash>
 #include <QLocale>
 
@@ -16,7 +18,8 @@ QList<Item> merge(const QList<Item>& items)
             at.insert(id, merged.size());
             merged << item;
         } else {
-            merged[*found].quantity += item.quantity;
+            // Rounded as the bill rounds, so that 0,1 and 0,2 make 0,3 and not 0.30000000000000004.
+            merged[*found].quantity = rounding::quantity(merged[*found].quantity + item.quantity);
         }
     }
     return merged;

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void narrowPageClosesWhenEmptied();
     void installsTheHomePanel();
     void dialogFieldsFollowPreferences();
+    void lineDialogTakesTheWholeNarrowWindow();
     void refusedEInvoiceEditKeepsTheLine();
     void vatGroupIsChosenFromTheList();
 };
@@ -561,6 +562,40 @@ void TestUiCurrentInvoice::dialogFieldsFollowPreferences()
     QVERIFY(!noVat->vatGroupInput());
     QCOMPARE(noVat->selectedLabels(), QStringList { "Ђ" });
     delete noVat;
+}
+
+// Below the phone breakpoint the line dialog is as wide as the window, its fields inside it;
+// from the breakpoint up it keeps its own width. It follows the window when that is resized.
+void TestUiCurrentInvoice::lineDialogTakesTheWholeNarrowWindow()
+{
+    InvoiceFixture f;
+    InvoiceFixture::loginAdmin();
+    f.prefs().set(pref::discountOnItemAllowed, true);
+    f.prefs().set(pref::prefScaleEnabled, true);
+    f.window().resize(450, 760);
+    QTest::qWait(20);
+    ItemQuantity* dialog = ItemQuantity::open(f.navigator(), InvoiceFixture::line(QStringLiteral("Хлеб"), 1, 65), false, false);
+    QVERIFY(dialog);
+    QTest::qWait(20);
+    const auto fitsInside = [&](int windowWidth) {
+        QCOMPARE(dialog->width(), windowWidth);
+        QVERIFY(f.navigator()->rect().contains(QRect(dialog->mapTo(f.navigator(), QPoint()), dialog->size())));
+        for (const QWidget* field : dialog->findChildren<QWidget*>()) {
+            if (field->isVisible())
+                QVERIFY2(dialog->rect().contains(QRect(field->mapTo(dialog, QPoint()), field->size())),
+                         qPrintable(field->objectName()));
+        }
+    };
+    QCOMPARE(f.navigator()->width(), 450);
+    fitsInside(450);
+    f.window().resize(600, 760);
+    QTRY_COMPARE(dialog->width(), 600);
+    fitsInside(600);
+    f.window().resize(900, 760);
+    QTRY_COMPARE(dialog->width(), 420);
+    QCOMPARE(ItemQuantity::widthFor(634), 634.0);
+    QCOMPARE(ItemQuantity::widthFor(635), 420.0);
+    dialog->closeForm();
 }
 
 void TestUiCurrentInvoice::refusedEInvoiceEditKeepsTheLine()

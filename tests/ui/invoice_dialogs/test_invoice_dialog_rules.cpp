@@ -99,6 +99,15 @@ void TestInvoiceDialogRules::orderLinesMergeByArticle()
     QCOMPARE(order_lines::quantityText(2), QStringLiteral("2.0"));
     QCOMPARE(order_lines::quantityText(0.5), QStringLiteral("0.5"));
     QCOMPARE(order_lines::quantityText(1.25), QStringLiteral("1.25"));
+
+    // Quantities add up as the bill's do, to 3 decimals: 0,1 and 0,2 show and go as 0.3.
+    const QList<Item> tenths = order_lines::merge({ line(QStringLiteral("Rakija"), 0.1, { QStringLiteral("Ђ") }),
+                                                    line(QStringLiteral("Rakija"), 0.2, { QStringLiteral("Ђ") }) });
+    QCOMPARE(tenths.size(), qsizetype(1));
+    QCOMPARE(order_lines::quantityText(tenths[0].quantity), QStringLiteral("0.3"));
+    const OrderRequest sent = order_lines::request({ { tenths[0], true, order_lines::kBar } }, false,
+                                                   order_lines::Printer::middleware, std::nullopt, std::nullopt);
+    QVERIFY(json::dump(sent.toJson()).contains("\"quantity\":0.3,"));
 }
 
 void TestInvoiceDialogRules::orderRequestByDestination()

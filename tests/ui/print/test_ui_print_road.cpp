@@ -351,6 +351,10 @@ void TestUiPrintRoad::fiscalisedButFailedClearsTheBill()
     QVERIFY(!dialog->backButton());
     QVERIFY(!spinnerShows(f.navigator()));
     f.screenshot(QStringLiteral("fiscalised-but-failed-") + (email ? QStringLiteral("email") : QStringLiteral("print")));
+    // Not dismissible: Escape leaves it up, only its button closes it.
+    QTest::keyClick(dialog->confirmButton(), Qt::Key_Escape);
+    QCOMPARE(f.topOverlay<YesNoDialog>(), dialog);
+    QVERIFY(dialog->isVisible());
     dialog->confirmButton()->click();
     QVERIFY(!f.topOverlay<YesNoDialog>());
 }

@@ -11,6 +11,7 @@
 #include "screens/sales/positions/horeca_label.h"
 #include "screens/sales/positions/horeca_positions.h"
 #include "screens/sales/positions/horeca_positions_model.h"
+#include "screens/sales/tiles/cell_press_and_hold.h"
 #include "screens/sales/tiles/group_form.h"
 #include "widgets/home/main_input.h"
 #include "screens/sales/sales_screens.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void startWithNoTablesAndAQuickTable();
     void switchingBringsTheBillBack();
     void namedPositionBecomesTheDefault();
+    void holdOpensTheMenuAndATapSelects();
     void deleteRefusals();
     void renameKeepsTheBill();
     void printingAQuickTableDeletesIt();
@@ -229,6 +231,40 @@ void TestUiHorecaPositions::namedPositionBecomesTheDefault()
     grid->openMenuFor(3, QPoint(30, 30));
     QCOMPARE(grid->openMenu()->actions().size(), 2);
     grid->openMenu()->close();
+}
+
+// A touch terminal has no right button: holding a cell for half a second opens its menu (and
+// selects nothing); a short tap selects.
+void TestUiHorecaPositions::holdOpensTheMenuAndATapSelects()
+{
+    SalesFixture f;
+    horecaOn(f);
+    const Position table = newPosition(1, QStringLiteral("Сто 1"));
+    HorecaPositions* grid = showGrid(f);
+    QListView* view = grid->view();
+    const auto hold = [&](int row) {
+        const QPoint at = view->visualRect(grid->model()->index(row)).center();
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
+        QTest::qWait(CellPressAndHold::kHoldMs + 150);
+        QVERIFY(grid->openMenu() && grid->openMenu()->isVisible());
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    hold(0);
+    QVERIFY(grid->openMenu()->findChild<QAction*>(QStringLiteral("delete")));
+    QVERIFY(grid->openMenu()->findChild<QAction*>(QStringLiteral("edit")));
+    grid->openMenu()->close();
+    // On an empty cell: the add menu, and no quick position.
+    hold(3);
+    QCOMPARE(grid->openMenu()->actions().size(), 1);
+    QCOMPARE(grid->openMenu()->actions().first()->objectName(), QStringLiteral("add"));
+    grid->openMenu()->close();
+    QTest::qWait(50);
+    QVERIFY(!f.ds().selectedPosition);
+    QCOMPARE(grid->model()->positions().size(), 1);
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(grid->model()->index(0)).center());
+    QTRY_VERIFY(f.ds().selectedPosition.has_value());
+    QCOMPARE(f.ds().selectedPosition->id, table.id);
 }
 
 void TestUiHorecaPositions::deleteRefusals()

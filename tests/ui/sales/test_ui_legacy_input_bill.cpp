@@ -3,6 +3,7 @@
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/legacy_value_box.h"
+#include "utils/bill_utils.h"
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void priceLockRefusesTheEntry();
     void unknownCodeLeavesNoEcho();
     void refusedLineLeavesNoEcho();
+    void otherPathsEchoTheFirstLineAfterTheStockCheck();
     void commaRules();
     void physicalKeys();
     void echoGoesWhenTheBillIsEmpty();
@@ -194,6 +196,35 @@ void TestUiLegacyInputBill::refusedLineLeavesNoEcho()
     tap(keypad, keys("4 X 4 0 0 PLU"));
     QTRY_COMPARE(f.lines().size(), 1);
     QTRY_COMPARE(keypad->valueBox()->heading(), QStringLiteral("addedToInvoice: "));
+}
+
+// A tile or the article list adds through the shared operation: with the stock check the line
+// lands later, and the echo must come with it, on an empty bill too.
+void TestUiLegacyInputBill::otherPathsEchoTheFirstLineAfterTheStockCheck()
+{
+    SalesFixture f;
+    SalesFixture::login();
+    f.prefs().set(pref::inventoryCheck, true);
+    const Article gift = SalesFixture::addArticle(401, QStringLiteral("Поклон кеса"), 150, QStringLiteral("kom"));
+    LegacyInputBill* keypad = openKeypad(f);
+    tap(keypad, keys("2 X"));
+    bill_utils::addArticle(gift, std::nullopt, f.ds(), gift.price, *f.ds().legacyInputData.quantity);
+    QVERIFY(!f.ds().legacyInputData.quantity); // used up at once
+    QTRY_COMPARE(f.lines().size(), 1);
+    QTRY_COMPARE(keypad->valueBox()->heading(), QStringLiteral("addedToInvoice: "));
+    QCOMPARE(keypad->valueBox()->article(), QStringLiteral("Поклон кеса / kom"));
+    QCOMPARE(keypad->valueBox()->lines(), QStringList({ "quantity: 2,000", "price: 150,00" }));
+    f.ds().notifyListeners(); // a later redraw keeps it
+    QVERIFY(f.ds().legacyInputData.showOld);
+
+    // Beyond the stock the line is refused: no echo of it.
+    tap(keypad, keys("5"));
+    bill_utils::addArticle(gift, std::nullopt, f.ds(), gift.price, 500);
+    QTRY_VERIFY(!f.notifier().toasts.isEmpty());
+    QTest::qWait(50);
+    QCOMPARE(f.lines().size(), 1);
+    QVERIFY(!f.ds().legacyInputData.showOld);
+    QCOMPARE(keypad->valueBox()->heading(), QString());
 }
 
 void TestUiLegacyInputBill::commaRules()

@@ -5,6 +5,7 @@
 #include "screens/invoice/invoice_screens.h"
 #include "screens/invoice/item_quantity.h"
 #include "screens/sales/tiles/add_item_form.h"
+#include "screens/sales/tiles/cell_press_and_hold.h"
 #include "screens/sales/tiles/common_category_list.h"
 #include "screens/sales/tiles/group_form.h"
 #include "screens/sales/tiles/shortcut_breadcrumb.h"
@@ -81,6 +82,7 @@ private Q_SLOTS:
     void levelsAndBreadcrumb();
     void categoryTileOpensCategoryList();
     void keyboardTapAndMenu();
+    void holdOpensTheMenuAndATapAdds();
 };
 
 void TestUiMostCommon::cellsAreNumberedRowByRow()
@@ -201,19 +203,21 @@ void TestUiMostCommon::tapAddsArticleAndQuantity()
 void TestUiMostCommon::variableTileOpensLineDialog_data()
 {
     QTest::addColumn<bool>("scale");
-    QTest::addColumn<bool>("scaleFails");
+    QTest::addColumn<QString>("scaleFailure"); // "", "json", "text" or "dropped"
     QTest::addColumn<std::optional<double>>("tileQuantity");
     QTest::addColumn<double>("weight");
-    QTest::newRow("scale reading") << true << false << std::optional<double>(0) << 1.25;
-    QTest::newRow("scale off") << false << false << std::optional<double>(0) << 0.0;
-    QTest::newRow("scale fails") << true << true << std::optional<double>(0) << 0.0;
-    QTest::newRow("no quantity") << true << false << std::optional<double>() << 1.25;
+    QTest::newRow("scale reading") << true << QString() << std::optional<double>(0) << 1.25;
+    QTest::newRow("scale off") << false << QString() << std::optional<double>(0) << 0.0;
+    QTest::newRow("scale error record") << true << QStringLiteral("json") << std::optional<double>(0) << 0.0;
+    QTest::newRow("scale plain-text error") << true << QStringLiteral("text") << std::optional<double>(0) << 0.0;
+    QTest::newRow("scale connection dropped") << true << QStringLiteral("dropped") << std::optional<double>(0) << 0.0;
+    QTest::newRow("no quantity") << true << QString() << std::optional<double>() << 1.25;
 }
 
 void TestUiMostCommon::variableTileOpensLineDialog()
 {
     QFETCH(bool, scale);
-    QFETCH(bool, scaleFails);
+    QFETCH(QString, scaleFailure);
     QFETCH(std::optional<double>, tileQuantity);
     QFETCH(double, weight);
     TilesFixture f;
@@ -223,8 +227,12 @@ void TestUiMostCommon::variableTileOpensLineDialog()
         QStringLiteral("prefScaleEnabled"), scale ? QStringLiteral("enabled") : QStringLiteral("disabled"));
     f.sim().server().context().store.setValue(
         QStringLiteral("scale"), Json { { "weight", 1.25 }, { "stable", true } });
-    if (scaleFails)
+    if (scaleFailure == QLatin1String("json"))
         f.sim().failNext(QStringLiteral("scale"), 500, Json { { "message", "no scale" } });
+    else if (scaleFailure == QLatin1String("text"))
+        f.sim().failNextWithText(QStringLiteral("scale"), 503, QStringLiteral("Scale not connected"));
+    else if (scaleFailure == QLatin1String("dropped"))
+        f.sim().dropNext(QStringLiteral("scale"), 3); // the network stack tries a closed GET again
     MostCommon* grid = f.openGrid();
     TilesFixture::clickCell(grid, 1);
     QTRY_COMPARE(f.lineDialogs.size(), 1);
@@ -234,7 +242,10 @@ void TestUiMostCommon::variableTileOpensLineDialog()
     QCOMPARE(line.articleUuid, std::optional<QString>(article.uuid));
     QCOMPARE(f.lineDialogFlags.first(), std::make_pair(false, false));
     QVERIFY(f.ds().invoice.items.isEmpty());
-    QCOMPARE(f.requests(QStringLiteral("scale")).size(), scale ? 1 : 0);
+    if (scaleFailure == QLatin1String("dropped"))
+        QVERIFY(!f.requests(QStringLiteral("scale")).isEmpty());
+    else
+        QCOMPARE(f.requests(QStringLiteral("scale")).size(), scale ? 1 : 0);
 }
 
 void TestUiMostCommon::variableTileWithTheRealLineDialog()
@@ -642,6 +653,30 @@ void TestUiMostCommon::keyboardTapAndMenu()
     QTRY_VERIFY(grid->menu() && grid->menu()->isVisible());
     QCOMPARE(grid->menu()->actions().first()->text(), QStringLiteral("delete"));
     grid->menu()->close();
+}
+
+// On a touch terminal: a press held for half a second opens the tile's menu and its release adds
+// nothing; a short tap still adds.
+void TestUiMostCommon::holdOpensTheMenuAndATapAdds()
+{
+    TilesFixture f;
+    const Article article = f.articles().first();
+    f.storeArticleTile(article, 1, 1);
+    MostCommon* grid = f.openGrid();
+    ShortcutGridView* view = grid->view();
+    const QPoint tile = view->cellRect(0).center();
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, tile);
+    QTest::qWait(CellPressAndHold::kHoldMs + 150);
+    QVERIFY(grid->menu() && grid->menu()->isVisible());
+    QCOMPARE(grid->menu()->actions().first()->text(), QStringLiteral("delete"));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, tile);
+    grid->menu()->close();
+    QTest::qWait(50);
+    QVERIFY(f.ds().invoice.items.isEmpty());
+
+    TilesFixture::clickCell(grid, 1);
+    QTRY_COMPARE(f.ds().invoice.items.size(), 1);
+    QVERIFY(!grid->menu() || !grid->menu()->isVisible());
 }
 
 QTEST_MAIN(TestUiMostCommon)

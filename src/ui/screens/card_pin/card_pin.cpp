@@ -159,7 +159,12 @@ CardPin::~CardPin() = default;
 QCoro::Task<void> CardPin::getData()
 {
     QPointer<CardPin> self(this);
-    OrError<Json> certificate = co_await PosMwUtils::getCertificate();
+    OrError<Json> certificate = ErrorResponse {};
+    try {
+        certificate = co_await PosMwUtils::getCertificate();
+    } catch (const std::exception&) {
+        // A failure answer that is no JSON: no certificate lines, as for an error record.
+    }
     if (!self)
         co_return;
     // An error record in place of the certificate shows no certificate lines.

@@ -319,10 +319,16 @@ QCoro::Task<void> IntroPage::acceptTerms()
         dialog->setBusy(true);
     Json settings = Json::object();
     settings["syncReceipts"] = true;
-    const OrError<bool> answer = co_await PosMwUtils::setSettingsFromMap(settings);
+    bool stored = false;
+    try {
+        const OrError<bool> answer = co_await PosMwUtils::setSettingsFromMap(settings);
+        stored = !isError(answer);
+    } catch (const std::exception&) {
+        stored = false; // a failure answer that is no JSON
+    }
     if (dialog)
         dialog->setBusy(false);
-    if (isError(answer)) {
+    if (!stored) {
         if (dialog) {
             co_await showMyDialog(dialog.data(), translate(QStringLiteral("setSyncReceiptsError")),
                                   translate(QStringLiteral("error")));

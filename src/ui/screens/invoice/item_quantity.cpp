@@ -12,9 +12,9 @@
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
-#include "utils/pos_mw_utils.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
+#include "utils/scale_weight.h"
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
@@ -38,6 +38,8 @@ Q_LOGGING_CATEGORY(lcItemQuantity, "esir.invoice.item")
 namespace {
 
 constexpr double kWidth = 420;
+// Below this window width (the phone breakpoint) the dialog takes the whole width.
+constexpr double kMobileWidth = 635;
 
 QToolButton* stepButton(const QString& objectName, const QString& icon, QWidget* parent)
 {
@@ -77,6 +79,7 @@ ItemQuantity* ItemQuantity::open(QWidget* context, const Item& item, bool update
     auto* dialog = new ItemQuantity(item, update, eInvoice);
     // The keyboard starts on the quantity, all of it selected so that typing replaces it.
     dialog->setFocusProxy(dialog->m_quantityInput->input()->lineEdit());
+    dialog->followWidthOf(navigator);
     navigator->showOverlay(dialog, { OverlayPlacement::Center, true });
     dialog->m_quantityInput->input()->lineEdit()->setFocus(Qt::OtherFocusReason);
     dialog->m_quantityInput->input()->lineEdit()->selectAll();
@@ -107,7 +110,6 @@ void ItemQuantity::getPrefs()
 void ItemQuantity::build()
 {
     const DataService& data = DataService::instance();
-    const double fieldWidth = kWidth - 40;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(20, 16, 20, 16));
     column->setSpacing(Scale::px(8));
@@ -130,7 +132,6 @@ void ItemQuantity::build()
     price.hintText = translate(QStringLiteral("price"));
     price.labelText = translate(QStringLiteral("price"));
     price.icon = QStringLiteral("attach_money");
-    price.width = Scale::exact(fieldWidth);
     price.numeric = true;
     price.readOnly = m_item.priceLocked;
     price.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
@@ -142,19 +143,12 @@ void ItemQuantity::build()
     const bool scale = invoice_choices::prefOn(pref::prefScaleEnabled);
     QuantityItemOptions quantity;
     quantity.controller = m_quantity;
-    // The field alone; its step and scale buttons stand beside it.
-    quantity.width = Scale::exact(kWidth - (scale ? 190 : 140));
     quantity.integerOnly = invoice_choices::prefOn(pref::disableQuantityDecimals);
     quantity.numeric = true;
     quantity.showScale = scale;
+    m_scaleButton = scale;
     quantity.onSubmitted = submit;
-    quantity.readScale = []() -> QCoro::Task<std::optional<double>> {
-        const OrError<Json> answer = co_await PosMwUtils::getScale();
-        const Json* map = std::get_if<Json>(&answer);
-        if (!map || !map->is_object() || !map->contains("weight") || !(*map)["weight"].is_number())
-            co_return std::nullopt;
-        co_return (*map)["weight"].get<double>();
-    };
+    quantity.readScale = &scale_weight::read;
     m_quantityInput = new QuantityItem(quantity, this);
     m_quantityInput->setObjectName(QStringLiteral("itemQuantity"));
     column->addWidget(m_quantityInput);
@@ -167,7 +161,6 @@ void ItemQuantity::build()
         discount.controller = m_discount;
         discount.hintText = translate(QStringLiteral("discount"));
         discount.icon = QStringLiteral("percent");
-        discount.width = Scale::exact(kWidth - 136);
         discount.numeric = true;
         discount.readOnly = m_item.priceLocked;
         discount.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
@@ -192,7 +185,6 @@ void ItemQuantity::build()
         vat.hintText = translate(QStringLiteral("vatGroup"));
         vat.labelText = translate(QStringLiteral("vatGroup"));
         vat.icon = QStringLiteral("percent");
-        vat.width = Scale::exact(fieldWidth);
         vat.onClear = [this] { m_selectedLabels.clear(); };
         m_vatGroupInput = new MainInput(vat, this);
         m_vatGroupInput->setObjectName(QStringLiteral("itemVatGroup"));
@@ -205,14 +197,56 @@ void ItemQuantity::build()
     m_actions = new ActionButtons([this] { updateInvoice(); }, std::nullopt, [this] { closeForm(); });
     m_actions->setParent(this);
     column->addWidget(m_actions);
+    setWidth(kWidth);
+}
+
+double ItemQuantity::widthFor(double windowWidth)
+{
+    return windowWidth < kMobileWidth ? windowWidth : kWidth;
+}
+
+void ItemQuantity::followWidthOf(QWidget* window)
+{
+    // The window may change width while the dialog is open.
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    window->installEventFilter(this);
+    fitWindow();
+}
+
+void ItemQuantity::fitWindow()
+{
+    if (!m_window)
+        return;
+    const double width = widthFor(m_window->width() / Scale::factor());
+    if (width != m_width)
+        setWidth(width);
+}
+
+void ItemQuantity::setWidth(double width)
+{
+    m_width = width;
+    // The fields follow the card; the quantity's step and scale buttons stand beside its field.
+    const auto fixed = [](QWidget* field, double logical) {
+        if (field)
+            field->setFixedWidth(std::max(1, qRound(Scale::exact(logical))));
+    };
+    fixed(m_priceInput, width - 40);
+    fixed(m_quantityInput->input(), width - (m_scaleButton ? 190 : 140));
+    fixed(m_discountInput, width - 136);
+    fixed(m_vatGroupInput, width - 40);
     // The fields keep their heights: the card is as tall as its content at its width.
-    const int width = Scale::px(kWidth);
-    setFixedWidth(width);
-    setFixedHeight(column->hasHeightForWidth() ? column->totalHeightForWidth(width) : column->totalSizeHint().height());
+    const int pixels = Scale::px(width);
+    QLayout* column = layout();
+    setFixedWidth(pixels);
+    setFixedHeight(column->hasHeightForWidth() ? column->totalHeightForWidth(pixels) : column->totalSizeHint().height());
 }
 
 bool ItemQuantity::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_window && event->type() == QEvent::Resize)
+        fitWindow();
     if (m_vatGroupInput && watched == m_vatGroupInput->lineEdit()) {
         if (event->type() == QEvent::MouseButtonRelease) {
             pickVatGroup();

@@ -26,6 +26,12 @@ public:
     // Shows the dialog over the root navigator (the context's own when there is none).
     static ItemQuantity* open(QWidget* context, const Item& item, bool update, bool eInvoice);
 
+    // The dialog's width in a window `windowWidth` logical pixels wide: the whole width on a
+    // phone-sized window, else 420.
+    static double widthFor(double windowWidth);
+    // Takes its width from `window`'s, now and whenever that changes.
+    void followWidthOf(QWidget* window);
+
     TextController* priceController() const { return m_price; }
     TextController* quantityController() const { return m_quantity; }
     TextController* discountController() const { return m_discount; }
@@ -55,6 +61,8 @@ private:
     void getPrefs();
     void build();
     void stepDiscount(bool up);
+    void fitWindow();
+    void setWidth(double width);
 
     Item m_item;
     bool m_update;
@@ -73,4 +81,7 @@ private:
     QToolButton* m_minus = nullptr;
     ActionButtons* m_actions = nullptr;
     bool m_closing = false;
+    double m_width = 0;
+    bool m_scaleButton = false;
+    QPointer<QWidget> m_window;
 };

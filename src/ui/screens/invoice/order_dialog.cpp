@@ -180,7 +180,12 @@ QCoro::Task<void> OrderDialog::printOrder()
     const int delaySeconds = receiptsDelaySeconds(ds);
 
     LoadingHold hold(Navigator::root() ? static_cast<QWidget*>(Navigator::root()) : this);
-    const std::optional<OrderResponse> answer = co_await PosMwUtils::printOrder(std::move(request));
+    std::optional<OrderResponse> answer;
+    try {
+        answer = co_await PosMwUtils::printOrder(std::move(request));
+    } catch (const std::exception&) {
+        answer.reset(); // an answer that is no order record counts as none
+    }
     if (!answer) {
         hold.release();
         if (self) {

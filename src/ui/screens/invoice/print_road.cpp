@@ -56,8 +56,10 @@ Navigator* rootOr(QWidget* panel)
     return panel ? Navigator::of(panel) : nullptr;
 }
 
-// `confirmText`: the button's label; the dialog's default ("confirm") when none.
-void showErrorDialog(QWidget* panel, const QString& text, std::optional<QString> confirmText = translate(QStringLiteral("ok")))
+// `confirmText`: the button's label; the dialog's default ("confirm") when none. `dismissible`
+// false: Escape does not close it, only its button does.
+void showErrorDialog(QWidget* panel, const QString& text,
+    std::optional<QString> confirmText = translate(QStringLiteral("ok")), bool dismissible = true)
 {
     Navigator* navigator = rootOr(panel);
     if (!navigator)
@@ -66,6 +68,7 @@ void showErrorDialog(QWidget* panel, const QString& text, std::optional<QString>
     options.text = text;
     options.confirmText = std::move(confirmText);
     options.hideBack = true;
+    options.dismissible = dismissible;
     auto* dialog = new YesNoDialog(options);
     dialog->setObjectName(QStringLiteral("printResultDialog"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
@@ -322,7 +325,9 @@ void PrintRoad::actOnResult(int result, bool emailed, bool finalInvoice)
         }
         if (isNarrow())
             closePage();
-        showErrorDialog(m_panel, translate(emailed ? QStringLiteral("emailErrorDialog") : QStringLiteral("printErrorDialog")));
+        // The receipt exists but the cashier must learn it was not printed: only "ok" closes this.
+        showErrorDialog(m_panel, translate(emailed ? QStringLiteral("emailErrorDialog") : QStringLiteral("printErrorDialog")),
+            translate(QStringLiteral("ok")), false);
         return;
     case print_result::done:
         if (ds.postPrintLogout) {

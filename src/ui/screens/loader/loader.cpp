@@ -11,6 +11,7 @@
 #include "widgets/progress_ring.h"
 
 #include <QCoroTimer>
+#include <QDebug>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -66,7 +67,14 @@ QCoro::Task<void> Loader::initializeData()
 
 QCoro::Task<void> Loader::setDeviceSettings()
 {
-    OrError<Json> answer = co_await PosMwUtils::getSettings();
+    OrError<Json> answer;
+    try {
+        answer = co_await PosMwUtils::getSettings();
+    } catch (const std::exception& e) {
+        // A failure answer that is no JSON must not hold the loader up.
+        qWarning().noquote() << "the settings could not be read:" << e.what();
+        co_return;
+    }
     // An error record leaves the settings as they were.
     if (auto* settings = std::get_if<Json>(&answer))
         DataService::instance().deviceSettings = std::move(*settings);

@@ -17,6 +17,7 @@
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
 #include "utils/scale.h"
+#include "utils/scale_weight.h"
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
@@ -147,7 +148,7 @@ void InputBill::buildForm()
     quantity.showScale = prefOn(pref::prefScaleEnabled);
     quantity.nextFocus = m_codeInput->lineEdit();
     quantity.previousFocus = m_priceInput->lineEdit();
-    quantity.readScale = &sales_actions::readScaleWeight;
+    quantity.readScale = &scale_weight::read;
     m_quantityItem = new QuantityItem(quantity);
     m_quantityItem->setObjectName(QStringLiteral("quantityItem"));
 

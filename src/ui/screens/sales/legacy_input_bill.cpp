@@ -18,6 +18,7 @@
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
 #include "utils/scale.h"
+#include "utils/scale_weight.h"
 #include "utils/text_controller.h"
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
@@ -326,7 +327,7 @@ QCoro::Task<void> LegacyInputBill::pluPressed()
 QCoro::Task<void> LegacyInputBill::setScale()
 {
     QPointer<LegacyInputBill> self(this);
-    const std::optional<double> weight = co_await sales_actions::readScaleWeight();
+    const std::optional<double> weight = co_await scale_weight::read();
     if (!weight)
         co_return;
     DataService& service = state();

@@ -33,15 +33,4 @@ QCoro::Task<void> openCashDrawer(QPointer<QWidget> context)
             ToastOptions().inContext(context).withDuration(kDefaultToastMs));
 }
 
-QCoro::Task<std::optional<double>> readScaleWeight()
-{
-    const OrError<Json> answer = co_await PosMwUtils::getScale();
-    if (isError(answer))
-        co_return std::nullopt;
-    const Json& reading = std::get<Json>(answer);
-    if (!reading.is_object() || !reading.contains("weight") || !reading["weight"].is_number())
-        co_return std::nullopt;
-    co_return reading["weight"].get<double>();
-}
-
 } // namespace sales_actions

@@ -8,8 +8,8 @@
 #include <functional>
 #include <optional>
 
-// What both faces of the bill entry do outside themselves: the page stack, the scanner, the cash
-// drawer and the scale.
+// What both faces of the bill entry do outside themselves: the page stack, the scanner and the
+// cash drawer.
 namespace sales_actions {
 
 // The widget's page is the current one and no dialog or sheet lies over it (true outside a page
@@ -21,8 +21,5 @@ void openScanner(QWidget* from, std::function<void(const QString&)> onScanned);
 
 // Opens the cash drawer; a refusal is told by a toast while `context` is still shown.
 QCoro::Task<void> openCashDrawer(QPointer<QWidget> context);
-
-// The scale's weight; none when the scale answered with an error or without one.
-QCoro::Task<std::optional<double>> readScaleWeight();
 
 } // namespace sales_actions

@@ -43,7 +43,15 @@ PosNameForm::PosNameForm(QWidget* parent)
 QCoro::Task<void> PosNameForm::initData()
 {
     QPointer<PosNameForm> self(this);
-    const OrError<Json> answer = co_await PosMwUtils::getSettings();
+    OrError<Json> answer;
+    try {
+        answer = co_await PosMwUtils::getSettings();
+    } catch (const std::exception& e) {
+        // A failure answer that is no JSON: told like an error record.
+        ErrorResponse unread;
+        unread.message = QString::fromUtf8(e.what());
+        answer = unread;
+    }
     if (!self)
         co_return;
     if (const auto* error = std::get_if<ErrorResponse>(&answer)) {
@@ -63,8 +71,14 @@ QCoro::Task<void> PosNameForm::setData()
     if (name.isEmpty())
         co_return;
     QPointer<PosNameForm> self(this);
-    const OrError<bool> answer = co_await PosMwUtils::setPosName(name);
-    if (std::holds_alternative<ErrorResponse>(answer)) {
+    bool stored = false;
+    try {
+        const OrError<bool> answer = co_await PosMwUtils::setPosName(name);
+        stored = !isError(answer);
+    } catch (const std::exception&) {
+        stored = false; // a failure answer that is no JSON
+    }
+    if (!stored) {
         if (self)
             showToast(translate(QStringLiteral("genericError")), ToastOptions().inContext(this).withType(ToastType::error));
         co_return;

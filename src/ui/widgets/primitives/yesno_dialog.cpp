@@ -70,15 +70,15 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
         flow->addWidget(button);
 
     // Enter confirms. Escape goes back; a dialog with nothing but a confirm that only closes it
-    // (an information) closes on Escape too.
+    // (an information) closes on Escape too, unless it must not be dismissed.
     m_confirm->setDefault(true);
     setFocusProxy(m_confirm);
     const bool onlyCloses = m_options.hideBack && !m_options.onConfirm && m_options.actions.isEmpty()
         && !m_options.keepOpen;
     std::function<void()> escape;
-    if (m_back)
+    if (m_options.dismissible && m_back)
         escape = [this] { m_back->click(); };
-    else if (onlyCloses)
+    else if (m_options.dismissible && onlyCloses)
         escape = [this] { m_confirm->click(); };
     new DialogKeys(this, [this] { m_confirm->click(); }, escape);
 }

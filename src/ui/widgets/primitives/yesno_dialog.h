@@ -28,6 +28,8 @@ struct YesNoOptions {
     QWidget* content = nullptr; // taken over by the dialog
     QList<YesNoAction> actions;
     bool hideBack = false;
+    // False: Escape leaves the dialog open; only a button closes it.
+    bool dismissible = true;
     // Confirm leaves the dialog open (buttons disabled); the caller closes it.
     bool keepOpen = false;
     Qt::Alignment textAlign = Qt::AlignCenter;

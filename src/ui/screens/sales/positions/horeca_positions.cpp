@@ -2,6 +2,7 @@
 
 #include "screens/sales/positions/horeca_position_delegate.h"
 #include "screens/sales/positions/horeca_positions_model.h"
+#include "screens/sales/tiles/cell_press_and_hold.h"
 #include "screens/sales/tiles/group_form.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "screens/sales/tiles/shortcut_size_slider.h"
@@ -91,6 +92,9 @@ HorecaPositions::HorecaPositions(QWidget* parent)
     m_view->setContextMenuPolicy(Qt::DefaultContextMenu);
     m_view->viewport()->installEventFilter(this);
     m_view->installEventFilter(this);
+    // A touch terminal has no right button: holding a cell opens its menu, as on the tile grid.
+    connect(new CellPressAndHold(m_view), &CellPressAndHold::held, this,
+        [this](int row, QPoint at) { openMenuFor(row, at); });
 
     ShortcutSizeSlider::Options bar;
     bar.minSize = kMinTile;

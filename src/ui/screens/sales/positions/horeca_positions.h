@@ -13,8 +13,9 @@ class ShortcutSizeSlider;
 
 // The hospitality grid: every position in its numbered cell, with its open bill's total. A click
 // (or Enter) selects a cell: the current bill is parked on the old position and the new one's
-// bill comes back; an empty cell becomes a quick position. The context menu (a long press, a right
-// click or the menu key) adds a named position on an empty cell, or edits or deletes a position.
+// bill comes back; an empty cell becomes a quick position. The context menu (a press held for half
+// a second, a right click or the menu key) adds a named position on an empty cell, or edits or
+// deletes a position.
 // Shown in the hospitality button's sheet, which it closes after a selection, and as a home tab.
 class HorecaPositions : public QWidget {
     Q_OBJECT

@@ -21,6 +21,7 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/preferences.h"
 #include "utils/scale.h"
+#include "utils/scale_weight.h"
 
 #include <QDebug>
 #include <QMenu>
@@ -237,12 +238,11 @@ QCoro::Task<void> MostCommon::tapArticle(Shortcut tile)
     // A tile without a quantity is a tile of variable quantity too: it must not add nothing.
     if (weight == 0 && nothingPending) {
         Preferences* p = prefs();
+        // Any failed read opens the dialog all the same, without a weight.
         if (p && p->isOn(pref::prefScaleEnabled)) {
-            const OrError<Json> answer = co_await PosMwUtils::getScale();
-            if (const Json* reading = std::get_if<Json>(&answer)) {
-                if (reading->is_object() && reading->contains("weight") && (*reading)["weight"].is_number())
-                    weight = (*reading)["weight"].get<double>();
-            }
+            const std::optional<double> reading = co_await scale_weight::read();
+            if (reading)
+                weight = *reading;
         }
         if (!self)
             co_return;

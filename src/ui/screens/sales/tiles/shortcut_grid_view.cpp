@@ -1,5 +1,6 @@
 #include "screens/sales/tiles/shortcut_grid_view.h"
 
+#include "screens/sales/tiles/cell_press_and_hold.h"
 #include "screens/sales/tiles/common_article_card.h"
 #include "screens/sales/tiles/common_category_card.h"
 #include "screens/sales/tiles/common_group_card.h"
@@ -8,21 +9,15 @@
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "utils/scale.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 
-namespace {
-
-constexpr int kLongPressMs = 500;
-
-} // namespace
-
 ShortcutGridView::ShortcutGridView(QWidget* parent)
     : QListView(parent)
     , m_delegate(new ShortcutTileDelegate(this))
+    , m_hold(new CellPressAndHold(this))
 {
     setObjectName(QStringLiteral("shortcutGrid"));
     setViewMode(QListView::IconMode);
@@ -41,13 +36,9 @@ ShortcutGridView::ShortcutGridView(QWidget* parent)
     setItemDelegate(m_delegate);
     setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
-    m_longPress.setSingleShot(true);
-    m_longPress.setInterval(kLongPressMs);
-    connect(&m_longPress, &QTimer::timeout, this, [this] {
-        if (m_pressRow < 0 || m_drag)
-            return;
-        m_longPressed = true;
-        Q_EMIT cellMenuRequested(m_pressRow);
+    connect(m_hold, &CellPressAndHold::held, this, [this](int row) {
+        if (!m_drag)
+            Q_EMIT cellMenuRequested(row);
     });
     verticalScrollBar()->setSingleStep(Scale::px(30));
     // The endless grid: near the end of the scroll range, more cells follow.
@@ -148,8 +139,6 @@ void ShortcutGridView::mousePressEvent(QMouseEvent* event)
     const QPoint position = event->position().toPoint();
     const QModelIndex index = indexAt(position);
     m_pressRow = index.isValid() ? index.row() : -1;
-    m_pressPosition = position;
-    m_longPressed = false;
     if (index.isValid()) {
         setCurrentIndex(index);
         Q_EMIT tapDown(event->globalPosition().toPoint());
@@ -157,7 +146,6 @@ void ShortcutGridView::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::RightButton) {
         if (m_pressRow >= 0)
             Q_EMIT cellMenuRequested(m_pressRow);
-        m_longPressed = true;
         return;
     }
     if (event->button() != Qt::LeftButton || m_pressRow < 0)
@@ -166,6 +154,8 @@ void ShortcutGridView::mousePressEvent(QMouseEvent* event)
         if (const auto tile = tileAtRow(m_pressRow)) {
             const QRectF tileRect = ShortcutTileDelegate::tileRect(visualRect(index));
             if (ShortcutTileDelegate::handleRect(tileRect).contains(position)) {
+                // A drag, not a hold.
+                m_hold->cancel();
                 m_drag = Drag { *tile, QPointF(position) - tileRect.topLeft(), position };
                 m_dropRow = m_pressRow;
                 Q_EMIT dragStarted(*tile);
@@ -174,7 +164,6 @@ void ShortcutGridView::mousePressEvent(QMouseEvent* event)
             }
         }
     }
-    m_longPress.start();
 }
 
 void ShortcutGridView::mouseMoveEvent(QMouseEvent* event)
@@ -193,14 +182,13 @@ void ShortcutGridView::mouseMoveEvent(QMouseEvent* event)
         viewport()->update();
         return;
     }
-    if ((position - m_pressPosition).manhattanLength() > QApplication::startDragDistance())
-        m_longPress.stop();
     QListView::mouseMoveEvent(event);
 }
 
 void ShortcutGridView::mouseReleaseEvent(QMouseEvent* event)
 {
-    m_longPress.stop();
+    // The release of a hold never arrives here (CellPressAndHold keeps it): every left release
+    // over the pressed cell is a tap.
     if (m_drag) {
         m_drag->position = event->position().toPoint();
         const QModelIndex index = indexAt(m_drag->position);
@@ -210,7 +198,7 @@ void ShortcutGridView::mouseReleaseEvent(QMouseEvent* event)
     }
     const int pressed = m_pressRow;
     m_pressRow = -1;
-    if (event->button() != Qt::LeftButton || m_longPressed || pressed < 0)
+    if (event->button() != Qt::LeftButton || pressed < 0)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.isValid() && index.row() == pressed)

@@ -4,10 +4,10 @@
 
 #include <QListView>
 #include <QPoint>
-#include <QTimer>
 
 #include <optional>
 
+class CellPressAndHold;
 class ShortcutTileDelegate;
 
 // The painted grid of tiles: `columns` square cells per row, 5 logical pixels apart, drawn by
@@ -69,12 +69,10 @@ private:
     std::optional<Shortcut> tileAtRow(int row) const;
 
     ShortcutTileDelegate* m_delegate;
+    CellPressAndHold* m_hold;
     int m_columns = 3;
     bool m_editMode = false;
     std::optional<Drag> m_drag;
     int m_dropRow = -1;
     int m_pressRow = -1;
-    bool m_longPressed = false;
-    QPoint m_pressPosition;
-    QTimer m_longPress;
 };
