@@ -7,6 +7,9 @@
 #include "screens/screen_routes.h"
 #include "services/data_service.h"
 #include "services/translator.h"
+#include "utils/env.h"
+#include "utils/lpfr_utils.h"
+#include "utils/pos_mw_utils.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -77,6 +80,9 @@ private:
 void TestUiTapRows::init()
 {
     m_fixture = std::make_unique<ShellFixture>();
+    Env::loadText("SN=SIM-0001\n");
+    PosMwUtils::resetCachedStatus();
+    LpfrUtils::resetApiUrl();
     registerScreenRoutes();
     ShellFixture::loginCashier({ "invoice", "transactions", "reports", "info", "settings" }, true);
     DataService::instance().cashier->isAdmin = true;
@@ -96,6 +102,7 @@ void TestUiTapRows::cleanup()
     // Requests that closed screens started land here rather than in the next row.
     QTest::qWait(200);
     m_fixture.reset();
+    Env::clear();
 }
 
 SettingsTapRow* TestUiTapRows::visibleRow(const QString& titleKey) const
@@ -164,7 +171,7 @@ void TestUiTapRows::titleTapOpensTheRow_data()
     QTest::newRow("others and its rows") << 4 << QStringList { "others", "salesman" };
     QTest::newRow("article rows") << 4 << QStringList { "articles", "edit", "view:articlesRows" };
     QTest::newRow("category rows") << 4 << QStringList { "articles", "categories", "view:categoriesRows" };
-    QTest::newRow("client rows") << 4 << QStringList { "others", "clients", "edit", "view:clientsRows" };
+    QTest::newRow("client rows") << 4 << QStringList { "others", "clients", "view:clientsRows" };
     QTest::newRow("report entry") << 2 << QStringList { "dailyReport" };
     QTest::newRow("report entry by touch") << 2 << QStringList { "touch:taxReport" };
     QTest::newRow("cash register entry") << 2 << QStringList { "cashRegister" };
@@ -182,6 +189,9 @@ void TestUiTapRows::titleTapOpensTheRow()
     navigator()->push(shell);
     QTRY_VERIFY(shell->flexibleLayout());
     QTRY_VERIFY(AdaptiveLayoutRoute::instance().isLarge());
+    // The info screen puts its panel into the pane once it has read it: that is no tap's doing.
+    if (menu == 3)
+        QTRY_VERIFY(!AdaptiveLayoutRoute::instance().history().isEmpty());
     for (const QString& step : steps) {
         if (step.startsWith(QLatin1String("view:"))) {
             tapFirstItem(step.mid(5));

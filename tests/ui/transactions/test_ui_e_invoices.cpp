@@ -871,7 +871,7 @@ void TestUiEInvoices::markAllReadAndBadge()
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
     QTRY_COMPARE(badge->text(), QStringLiteral("3"));
     QVERIFY(!badge->isHidden());
-    QCOMPARE(bar->tabButton(incoming, QTabBar::LeftSide), badge);
+    QCOMPARE(bar->tabButton(incoming, QTabBar::LeftSide), static_cast<QWidget*>(badge));
     QVERIFY(list->markAllReadButton()->isEnabled());
 
     // Mark all read: asked first; the list empties, the request goes out, the list loads again.
