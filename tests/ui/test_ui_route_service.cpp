@@ -22,6 +22,7 @@ private Q_SLOTS:
     void pushNamedOnLarge();
     void smallLayoutUsesTheNavigator();
     void backButtonFollowsTheHistory();
+    void popClosesThePageThatAsks();
 
 private:
     AdaptiveLayoutRoute& route() { return AdaptiveLayoutRoute::instance(); }
@@ -50,7 +51,8 @@ void TestUiRouteService::cleanup()
 }
 
 // Steps: "push" from the body, "pushInPane" from a control inside the current pane page,
-// "pushSecond" from the body with isSecond, "pop", "clean".
+// "pushSecond" from the body with isSecond, "pop" from a control of the current page, "popOutside"
+// from the body (no page holds it), "clean".
 void TestUiRouteService::paneHistory_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -62,7 +64,8 @@ void TestUiRouteService::paneHistory_data()
     QTest::newRow("push from the body replaces two pages") << QStringList { "push", "pushInPane", "push" } << 1 << 3;
     QTest::newRow("isSecond from the body stacks") << QStringList { "push", "pushSecond" } << 2 << 2;
     QTest::newRow("pop with one page empties") << QStringList { "push", "pop" } << 0 << 2;
-    QTest::newRow("pop with none still notifies") << QStringList { "pop" } << 0 << 1;
+    QTest::newRow("pop from outside the pane changes nothing") << QStringList { "push", "popOutside" } << 1 << 1;
+    QTest::newRow("pop on an empty pane changes nothing") << QStringList { "popOutside" } << 0 << 0;
     QTest::newRow("clean empties") << QStringList { "push", "pushInPane", "clean" } << 0 << 3;
 }
 
@@ -90,6 +93,8 @@ void TestUiRouteService::paneHistory()
             delete page;
             page = nullptr;
             if (step == "pop")
+                route().pop(new QToolButton(route().current()->page));
+            else if (step == "popOutside")
                 route().pop(m_body);
             else
                 route().cleanHistory();
@@ -234,6 +239,29 @@ void TestUiRouteService::backButtonFollowsTheHistory()
     QCOMPARE(route().history().size(), 1);
     close->click();
     QVERIFY(route().history().isEmpty());
+}
+
+void TestUiRouteService::popClosesThePageThatAsks()
+{
+    // A form that closes itself while pages sit above it takes those pages along, and leaves the
+    // pages below it; once it has left, a second close touches nothing.
+    route().setIsLarge(true);
+    auto* first = new QLabel("first");
+    auto* form = new QWidget;
+    auto* button = new QToolButton(form);
+    route().push(m_body, first);
+    route().push(m_body, form, false, true);
+    route().push(m_body, new QLabel("above"), false, true);
+    QSignalSpy changed(&route(), &AdaptiveLayoutRoute::changed);
+    route().pop(button);
+    QCOMPARE(route().history().size(), 1);
+    QCOMPARE(route().current()->page.data(), first);
+    QCOMPARE(changed.count(), 1);
+    route().pop(button);
+    QCOMPARE(route().history().size(), 1);
+    QCOMPARE(changed.count(), 1);
+    route().pop(nullptr);
+    QCOMPARE(route().history().size(), 1);
 }
 
 QTEST_MAIN(TestUiRouteService)

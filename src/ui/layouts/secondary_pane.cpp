@@ -67,7 +67,8 @@ void SecondaryPane::refresh()
         }
         QToolButton* button = AdaptiveLayoutRoute::instance().backButton(this, m_appBar);
         static_cast<QHBoxLayout*>(m_appBar->layout())->insertWidget(0, button);
-        button->show();
+        // An empty pane has nothing to close.
+        button->setVisible(!m_page.isNull());
         m_leading = button;
     }
 }

@@ -101,9 +101,17 @@ bool AdaptiveLayoutRoute::pushNamed(QWidget* from, const QString& name, const Ro
 void AdaptiveLayoutRoute::pop(QWidget* from)
 {
     if (m_isLarge) {
-        if (m_history.size() < 2)
-            clearHistory();
-        else
+        // The page that holds `from` leaves, with every page opened above it. A caller whose page
+        // has already left (a late answer, a second close) must not close whatever is on top now.
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < m_history.size() && at < 0; ++i) {
+            const QWidget* page = m_history.at(i).page;
+            if (page && from && (page == from || page->isAncestorOf(from)))
+                at = i;
+        }
+        if (at < 0)
+            return;
+        while (m_history.size() > at)
             retire(m_history.takeLast());
         updateClients();
         return;
@@ -143,10 +151,12 @@ QToolButton* AdaptiveLayoutRoute::backButton(QWidget* from, QWidget* parent)
     button->setObjectName(back ? QStringLiteral("paneBack") : QStringLiteral("paneClose"));
     button->setIcon(Icons::icon(back ? QStringLiteral("arrow_back") : QStringLiteral("close"), color));
     button->setToolTip(translate(back ? QStringLiteral("back") : QStringLiteral("close")));
-    QPointer<QWidget> origin(from);
-    connect(button, &QToolButton::clicked, this, [this, back, origin] {
-        if (back)
-            pop(origin);
+    // The button sits in the pane's own bar (or a viewer's), not always inside a page: back closes
+    // the page on top when it is pressed.
+    Q_UNUSED(from)
+    connect(button, &QToolButton::clicked, this, [this, back] {
+        if (back && !m_history.isEmpty())
+            pop(m_history.last().page);
         else
             cleanHistory();
     });

@@ -55,6 +55,8 @@ public:
     // Opens a named route: a menu, a pane page or a Navigator route. False, and nothing changes,
     // for a name that is neither a menu nor a route.
     bool pushNamed(QWidget* from, const QString& name, const RouteArguments& arguments = {});
+    // Large layout: closes the pane page that holds `from` and every page above it; nothing when
+    // `from` is in no page of the history. Otherwise: the top page of `from`'s Navigator.
     void pop(QWidget* from);
     void cleanHistory();
     void selectedMenuChanged(int index);

@@ -8,6 +8,7 @@
 namespace {
 
 const char* const kAreaProperty = "selectionArea";
+const char* const kTapTargetProperty = "tapTarget";
 
 } // namespace
 
@@ -44,6 +45,21 @@ bool SelectionArea::isInside(const QWidget* widget)
     return false;
 }
 
+void SelectionArea::markTapTarget(QWidget* widget)
+{
+    if (!widget)
+        return;
+    widget->setProperty(kTapTargetProperty, true);
+    // Labels the area made selectable before the widget was marked give the press back.
+    for (QLabel* label : widget->findChildren<QLabel*>())
+        label->setTextInteractionFlags(label->textInteractionFlags() & ~Qt::TextSelectableByMouse);
+}
+
+bool SelectionArea::isTapTarget(const QWidget* widget)
+{
+    return widget && (qobject_cast<const QAbstractButton*>(widget) || widget->property(kTapTargetProperty).toBool());
+}
+
 bool SelectionArea::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Polish && watched->isWidgetType()) {
@@ -58,9 +74,9 @@ void SelectionArea::makeSelectable(QWidget* widget)
     auto* label = qobject_cast<QLabel*>(widget);
     if (!label || label->property("selectable") == QVariant(false))
         return;
-    // A label inside a button is the button's face: a press there must reach the button.
+    // A label inside a button or a tapped row is part of its face: a press there must reach it.
     for (QWidget* w = label->parentWidget(); w; w = w->parentWidget()) {
-        if (qobject_cast<QAbstractButton*>(w))
+        if (isTapTarget(w))
             return;
         if (w->property(kAreaProperty).toBool() || w->isWindow())
             break;

@@ -3,6 +3,7 @@
 #include "localization/theme_applier.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "utils/selection_area.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -22,6 +23,8 @@ SettingsTapRow::SettingsTapRow(QWidget* parent)
     setObjectName(QStringLiteral("settingsTapRow"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // A tap on the title opens the row like a tap anywhere else on it.
+    SelectionArea::markTapTarget(this);
     setMinimumHeight(Scale::px(48));
     m_row->setContentsMargins(Scale::px(16), Scale::px(6), Scale::px(12), Scale::px(6));
     m_row->setSpacing(Scale::px(12));

@@ -55,6 +55,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <chrono>
 #include <memory>
@@ -769,6 +770,18 @@ void TestUiReports::looksInSerbianAtThreeWidths()
         }
     };
     checkRoom(screen);
+    if (width < 1020) {
+        // The cash register's menu button shows its glyph alone: nothing is drawn over it, so it
+        // looks like the same glyph on a button without a menu.
+        auto* menu = screen->cashData()->findChild<QToolButton*>(QStringLiteral("cashDataMenu"));
+        QVERIFY(menu && menu->isVisible());
+        QToolButton plain(menu->parentWidget());
+        plain.setIcon(menu->icon());
+        plain.setText(menu->text());
+        plain.setGeometry(menu->geometry());
+        plain.show();
+        QCOMPARE(menu->grab().toImage(), plain.grab().toImage());
+    }
     f.screenshot(QStringLiteral("reports-sr-%1").arg(width));
     if (width >= 1020) {
         // The cash register opens as a page of the secondary pane.

@@ -183,8 +183,9 @@ void TestUiShell::paneBesideTheBodyOutsideHome()
     auto* shown = qobject_cast<SecondaryPane*>(slot(SlotId::secondaryBody)->content());
     QVERIFY(shown);
     QVERIFY(!shown->shownPage());
+    // Nothing to close yet: no lone close button.
     QVERIFY(shown->leadingButton());
-    QCOMPARE(shown->leadingButton()->objectName(), QStringLiteral("paneClose"));
+    QVERIFY(shown->leadingButton()->isHidden());
     auto* transactions = qobject_cast<PlaceholderPage*>(slot(SlotId::body)->content());
     QVERIFY(transactions);
     QCOMPARE(transactions->screenName(), QStringLiteral("Transactions"));
@@ -288,6 +289,7 @@ void TestUiShell::paneShowsPushedPages()
     auto* shown = qobject_cast<SecondaryPane*>(slot(SlotId::secondaryBody)->content());
     QCOMPARE(shown->shownPage(), first);
     QCOMPARE(shown->leadingButton()->objectName(), QStringLiteral("paneClose"));
+    QVERIFY(shown->leadingButton()->isVisible());
     QVERIFY(first->isVisible());
     QVERIFY(first->width() <= 500);
 

@@ -4,3 +4,5 @@ esir_add_test(test_ui_home_layout SOURCES test_ui_home_layout.cpp shell_fixture.
 esir_add_test(test_ui_shell SOURCES test_ui_shell.cpp shell_fixture.cpp GUI)
 # The main screens at three widths in Serbian Cyrillic: nothing cut, badges at their icons' corners.
 esir_add_test(test_ui_shell_widths SOURCES test_ui_shell_widths.cpp shell_fixture.cpp GUI)
+# Every kind of row that acts on a tap opens on a click on its title, in the real shell.
+esir_add_test(test_ui_tap_rows SOURCES test_ui_tap_rows.cpp shell_fixture.cpp GUI)

@@ -424,6 +424,17 @@ void TestUiEInvoices::salesListAndFilteredSearch()
     QVERIFY(!screen->filter() || !screen->filter()->contains("type"));
     QCOMPARE(StateSimFixture::bodyOf(f.requests(QStringLiteral("efaktura/purchase-invoice/search")).last())["fromDate"],
              Json(today.toStdString()));
+
+    // Each list keeps what it shows across tab changes: back on the outgoing tab, its search still
+    // stands and nothing is sent; a list is started once, when first shown.
+    screen->tabs()->setCurrentIndex(0);
+    screen->tabs()->setCurrentWidget(list);
+    screen->tabs()->setCurrentWidget(screen->incomingList());
+    QTest::qWait(100);
+    QCOMPARE(f.requests(QStringLiteral("efaktura/sales-invoice/search")).size(), searches.size() + 1);
+    QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/search")).size(), 1);
+    screen->tabs()->setCurrentWidget(list);
+    QCOMPARE(numbers(list->model()), QStringList { QStringLiteral("ЕФ-2024-001") });
 }
 
 void TestUiEInvoices::searchFormChecksAndReopens()
@@ -847,6 +858,11 @@ void TestUiEInvoices::markAllReadAndBadge()
     QVERIFY(badge);
     QVERIFY(!list->markAllReadButton()->isEnabled());
     QVERIFY(list->model()->index(0).data(EInvoicesModel::UnreadRole).toBool());
+    // A hidden badge leaves no room in the tab's label.
+    QTabBar* bar = screen->tabs()->tabBar();
+    const int incoming = screen->tabs()->indexOf(list);
+    QVERIFY(badge->isHidden());
+    QVERIFY(!bar->tabButton(incoming, QTabBar::LeftSide));
 
     // A new incoming e-invoice: the middleware's WebSocket brings the unread count.
     WsUtils::instance().connect();
@@ -855,6 +871,7 @@ void TestUiEInvoices::markAllReadAndBadge()
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
     QTRY_COMPARE(badge->text(), QStringLiteral("3"));
     QVERIFY(!badge->isHidden());
+    QCOMPARE(bar->tabButton(incoming, QTabBar::LeftSide), static_cast<QWidget*>(badge));
     QVERIFY(list->markAllReadButton()->isEnabled());
 
     // Mark all read: asked first; the list empties, the request goes out, the list loads again.
@@ -876,6 +893,7 @@ void TestUiEInvoices::markAllReadAndBadge()
     for (int row = 0; row < list->model()->rowCount(); ++row)
         QVERIFY(!list->model()->index(row).data(EInvoicesModel::UnreadRole).toBool());
     QTRY_VERIFY(badge->isHidden());
+    QVERIFY(!bar->tabButton(incoming, QTabBar::LeftSide));
     QVERIFY(!list->markAllReadButton()->isEnabled());
 }
 

@@ -192,6 +192,8 @@ private Q_SLOTS:
     void verificationLinkOnlyWeb();
     void tabsByRightsAndBadge();
     void keyboardOpensAndCloses();
+    void panePreviewCloseRerunsTheSearch_data();
+    void panePreviewCloseRerunsTheSearch();
     void screenshots();
 };
 
@@ -709,6 +711,47 @@ void TestUiTransactions::keyboardOpensAndCloses()
     QTRY_VERIFY((search = f.overlay<NumberSearch>()) != nullptr);
     QTest::keyClick(search, Qt::Key_Escape);
     QTRY_VERIFY(f.overlay<NumberSearch>() == nullptr);
+}
+
+void TestUiTransactions::panePreviewCloseRerunsTheSearch_data()
+{
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("the pane's close button") << false;
+    QTest::newRow("Escape") << true;
+}
+
+void TestUiTransactions::panePreviewCloseRerunsTheSearch()
+{
+    // On the wide layout the preview is a page of the pane: the list's last search runs again when
+    // that page closes (so that a copy made from it shows), not while it is open.
+    QFETCH(bool, byEscape);
+    Fixture f;
+    const QString number = f.sell(sim_test_data::invoice());
+    AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+    route.setIsLarge(true);
+    route.setSelectedMenu(1);
+    auto* screen = f.openScreen();
+    const auto load = f.requests(QStringLiteral("invoices/search"));
+    QCOMPARE(load.size(), 1);
+    Fixture::await(screen->openLine(number + QStringLiteral(",Normal,Sale,t,1")));
+    QVERIFY(route.current());
+    auto* preview = qobject_cast<TransactionPreview*>(route.current()->page.data());
+    QVERIFY(preview);
+    QTest::qWait(100);
+    QCOMPARE(f.requests(QStringLiteral("invoices/search")).size(), 1);
+
+    if (byEscape) {
+        preview->setParent(screen);
+        preview->show();
+        preview->setFocus();
+        QTest::keyClick(preview, Qt::Key_Escape);
+    } else {
+        std::unique_ptr<QToolButton> close(route.backButton(screen));
+        close->click();
+    }
+    QVERIFY(route.history().isEmpty());
+    QTRY_COMPARE(f.requests(QStringLiteral("invoices/search")).size(), 2);
+    QCOMPARE(Fixture::bodyOf(f.requests(QStringLiteral("invoices/search")).last()), Fixture::bodyOf(load[0]));
 }
 
 void TestUiTransactions::screenshots()

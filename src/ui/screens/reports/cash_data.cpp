@@ -4,10 +4,12 @@
 #include "screens/reports/large_title.h"
 #include "screens/reports/total_details_model.h"
 #include "services/data_service.h"
+#include "localization/theme_applier.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/formats.h"
+#include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -69,8 +71,10 @@ CashData::CashData(bool asPage, QWidget* parent)
         if (m_mayView) {
             m_menu = new QToolButton(this);
             m_menu->setObjectName(QStringLiteral("cashDataMenu"));
-            m_menu->setText(QStringLiteral("⋮"));
+            m_menu->setIcon(Icons::icon(QStringLiteral("more_vert"), theme_applier::activeTheme().iconColor));
             m_menu->setPopupMode(QToolButton::InstantPopup);
+            // The menu mark would sit on the glyph in a narrow header: the glyph says it all.
+            m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
             auto* menu = new QMenu(m_menu);
             for (int index = 0; index < keys.size(); ++index)
                 menu->addAction(translate(keys[index]), this, [this, index] { runAndReload(index); });

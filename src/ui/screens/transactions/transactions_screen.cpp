@@ -128,22 +128,22 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
         };
         m_incoming = new ETransactions(QStringLiteral("purchase"), onFilterChanged);
         m_outgoing = new ETransactions(QStringLiteral("sales"), onFilterChanged);
-        const int incoming = m_tabs->addTab(m_incoming, translate(QStringLiteral("trTabEInvoiceIn")));
+        m_tabs->addTab(m_incoming, translate(QStringLiteral("trTabEInvoiceIn")));
         m_tabs->addTab(m_outgoing, translate(QStringLiteral("trTabEInvoiceOut")));
         m_badge = new QLabel(m_tabs);
         m_badge->setObjectName(QStringLiteral("unreadBadge"));
+        // Part of the tab: a press on it selects the tab.
+        m_badge->setProperty("selectable", false);
+        m_badge->hide();
         m_badge->setStyleSheet(QStringLiteral("background:#2e7d32;color:white;border-radius:%1px;padding:0 %2px;")
                                    .arg(Scale::px(9)).arg(Scale::px(5)));
-        m_tabs->tabBar()->setTabButton(incoming, QTabBar::LeftSide, m_badge);
         connect(&WsUtils::instance(), &WsUtils::changed, this, &Transactions::updateBadge);
         updateBadge();
         connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
             AdaptiveLayoutRoute::instance().cleanHistory();
             m_filter.reset();
             m_selectedTab = index;
-            // An e-invoice tab shows a new list: today's, newest first.
-            if (ETransactions* list = eInvoiceList())
-                list->start(std::nullopt);
+            startShownEInvoiceList();
         });
         centred->addWidget(m_tabs, 1);
     } else {
@@ -157,8 +157,18 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
 
     if (overview)
         startDetached(getTransactions(), QStringLiteral("load receipts"));
-    else if (ETransactions* list = eInvoiceList())
-        list->start(std::nullopt);
+    else
+        startShownEInvoiceList();
+}
+
+void Transactions::startShownEInvoiceList()
+{
+    ETransactions* list = eInvoiceList();
+    if (!list || m_startedLists.contains(list))
+        return;
+    m_startedLists.insert(list);
+    // Today's e-invoices, newest first.
+    list->start(std::nullopt);
 }
 
 ETransactions* Transactions::eInvoiceList() const
@@ -183,12 +193,16 @@ void Transactions::updateBadge()
     const int count = WsUtils::instance().values().purchaseInvoicesUnreadCount;
     static_cast<QLabel*>(m_badge)->setText(QString::number(count));
     // The tab bar places a tab's button at the size the button has, and sizes the tab by it:
-    // give the badge room for its number, then have the tabs laid out again.
+    // give the badge room for its number. A hidden button would still take its room, so without
+    // unread e-invoices the tab has none.
     m_badge->resize(m_badge->sizeHint());
     QTabBar* bar = m_tabs->tabBar();
     const int index = m_tabs->indexOf(m_incoming);
+    const bool shown = count > 0;
+    if (shown != (bar->tabButton(index, QTabBar::LeftSide) == m_badge))
+        bar->setTabButton(index, QTabBar::LeftSide, shown ? m_badge : nullptr);
     bar->setTabText(index, bar->tabText(index));
-    m_badge->setVisible(count > 0);
+    m_badge->setVisible(shown);
 }
 
 void Transactions::refresh()
@@ -355,9 +369,21 @@ QCoro::Task<void> Transactions::showReceipt(TransactionResponse receipt, bool pd
         preview->setMinimumHeight(qMax(0, window->height() - Scale::px(40) - Scale::px(60)));
     ModalOptions modal;
     modal.backgroundColor = QColor(Qt::white);
+    QPointer<TransactionPreview> shown(preview);
     co_await myModal(this, preview, modal);
-    if (self)
-        self->refresh();
+    if (!self)
+        co_return;
+    if (shown) {
+        // The wide layout's pane holds the preview: the list's last search runs again when the
+        // pane lets it go, unless another tab has taken the screen by then.
+        connect(shown, &QObject::destroyed, self, [self] {
+            if (self && !self->eInvoiceList())
+                self->refresh();
+        });
+        co_return;
+    }
+    // The sheet has closed: copies and refunds made from it show in the list.
+    refresh();
 }
 
 void Transactions::openSearch()

@@ -4,6 +4,7 @@
 #include "models/invoice/transaction_response.h"
 #include "utils/json.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <QCoroTask>
@@ -61,6 +62,8 @@ private:
     void updateBadge();
     // The e-invoice list of the current tab; none on the receipt tab.
     ETransactions* eInvoiceList() const;
+    // Starts the current tab's e-invoice list the first time it shows; later it keeps its content.
+    void startShownEInvoiceList();
     void openEInvoiceSearch(ETransactions* list);
     QCoro::Task<void> showReceipt(TransactionResponse receipt, bool pdf);
 
@@ -72,6 +75,7 @@ private:
     QWidget* m_badge = nullptr;
     ETransactions* m_incoming = nullptr;
     ETransactions* m_outgoing = nullptr;
+    QSet<const ETransactions*> m_startedLists;
     bool m_showBottomNavigation;
     std::optional<Json> m_filter;
     QString m_order = QStringLiteral("desc");

@@ -3,6 +3,7 @@
 #include "localization/theme_applier.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "utils/selection_area.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -21,6 +22,8 @@ CustomListItemTwo::CustomListItemTwo(QWidget* thumbnail, QWidget* body, Options 
     setFixedHeight(Scale::px(options.height));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setCursor(Qt::PointingHandCursor);
+    // The row's texts are its face: a tap on them is a tap on the row.
+    SelectionArea::markTapTarget(this);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, Scale::px(3), 0, Scale::px(3));
