@@ -373,6 +373,11 @@ private Q_SLOTS:
         f.ds().cashier = SettingsFixture::cashier({}, true);
         Settings* screen = f.openShellSettings(width, 800);
         QVERIFY(screen);
+        // The window of a busy counter holds many more widgets than this test's shell.
+        auto* filler = new QWidget(&f.window());
+        for (int i = 0; i < 600; ++i)
+            new QLineEdit(filler);
+        filler->hide();
         CashierSettings::openList(screen);
         CashiersList* list = nullptr;
         QTRY_VERIFY((list = f.window().findChild<CashiersList*>()) && list->isVisible());
@@ -390,6 +395,11 @@ private Q_SLOTS:
         QVERIFY(QApplication::focusWidget() != nullptr);
         view->setFocus();
         QTest::keyClick(view, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list->addButton());
+        // Tab alone comes round to "add" again.
+        view->setFocus();
+        for (int presses = 0; presses < 300 && QApplication::focusWidget() != list->addButton(); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), list->addButton());
 
         // The row's actions are named, and an administrator's row has no rights.
