@@ -114,6 +114,9 @@ void CashiersList::showRowMenu(const QPoint& at)
 void CashiersList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Moving into a sheet or pane page reorders the window's focus chain: Tab goes from "add" to
+    // the rows again, and from the rows on out of the list.
+    setTabOrder(m_add, m_view);
     // Shown anew (a first opening, or back on the wide layout's pane): read what is stored.
     reload();
 }
