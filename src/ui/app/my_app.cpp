@@ -6,6 +6,7 @@
 #include "localization/localization_utils.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
+#include "utils/combo_wheel_focus.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
 #include "utils/first_start_preferences.h"
@@ -28,6 +29,7 @@ MyApp::MyApp(Localization& localization, QObject* parent)
     , m_localization(localization)
 {
     ToolButtonKeys::install();
+    ComboWheelFocus::install();
     // Screens built before the change keep their texts unless told: every widget retranslates.
     connect(&m_localization, &Localization::localeChanged, this, [] {
         for (QWidget* widget : QApplication::allWidgets())

@@ -101,7 +101,10 @@ bool OverlayRoute::focusNextPrevChild(bool next)
         return false;
     QWidget* current = focusWidget();
     QWidget* candidate = current ? (next ? current->nextInFocusChain() : current->previousInFocusChain()) : nullptr;
-    for (int guard = 0; candidate && guard < 512; ++guard) {
+    // The chain runs through the whole window, the pages below included: a busy screen holds
+    // hundreds of widgets before the walk comes back round to the overlay's first control.
+    const qsizetype chainLength = window()->findChildren<QWidget*>().size() + 1;
+    for (qsizetype guard = 0; candidate && guard < chainLength; ++guard) {
         if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled()
             && (candidate->focusPolicy() & Qt::TabFocus)) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);

@@ -4,6 +4,7 @@
 // fake translator shows texts as "key(name=value)"), a window with the page stack, the settings
 // screens installed and the narrow layout, and cashiers with chosen "settings" rights.
 
+#include "layouts/home_layout.h"
 #include "layouts/menu_screens.h"
 #include "localization/app_theme.h"
 #include "localization/theme_applier.h"
@@ -89,6 +90,20 @@ public:
             QSignalSpy read(screen, &Settings::settingsRead);
             read.wait(5000);
         }
+        return screen;
+    }
+
+    // The shell at `width` x `height` on its settings menu, as the cashier reaches it: from 1020
+    // pixels on, the tree beside the secondary pane. Gives the settings screen of its body.
+    Settings* openShellSettings(int width, int height)
+    {
+        m_window->resize(width, height);
+        auto* shell = new HomeLayout(HomeLayout::kSettingsMenu);
+        navigator()->push(shell);
+        Settings* screen = nullptr;
+        (void)QTest::qWaitFor([&] { return (screen = shell->findChild<Settings*>()) && screen->isVisible(); }, 5000);
+        // Its read of the settings map replaces what the test stored: let it land first.
+        QTest::qWait(300);
         return screen;
     }
 

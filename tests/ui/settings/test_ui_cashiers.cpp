@@ -356,6 +356,89 @@ private Q_SLOTS:
         QCOMPARE(list->model()->rowCount(), 0);
     }
 
+    // The list as the cashier reaches it, in the sheet and beside the tree: Tab goes from "add" to
+    // the rows and on out of the list; Enter edits the focused row and Space opens its rights (the
+    // icons painted in the rows), which the row names for a screen reader; the form that opens
+    // has the keyboard in its first field.
+    void keyboard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("sheet") << 450;
+        QTest::newRow("pane") << 1280;
+    }
+    void keyboard()
+    {
+        QFETCH(int, width);
+        SettingsFixture f;
+        f.ds().cashier = SettingsFixture::cashier({}, true);
+        Settings* screen = f.openShellSettings(width, 800);
+        QVERIFY(screen);
+        // The window of a busy counter holds many more widgets than this test's shell.
+        auto* filler = new QWidget(&f.window());
+        for (int i = 0; i < 600; ++i)
+            new QLineEdit(filler);
+        filler->hide();
+        CashierSettings::openList(screen);
+        CashiersList* list = nullptr;
+        QTRY_VERIFY((list = f.window().findChild<CashiersList*>()) && list->isVisible());
+        QTRY_COMPARE(list->model()->rowCount(), 3);
+        QListView* view = list->view();
+
+        // Tab order: "add", the rows, then out of the list; back again to "add".
+        QTRY_VERIFY(list->isAncestorOf(QApplication::focusWidget()));
+        list->addButton()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), view);
+        view->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Tab);
+        QVERIFY(QApplication::focusWidget() != view);
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), list->addButton());
+        // Tab alone comes round to "add" again.
+        view->setFocus();
+        for (int presses = 0; presses < 300 && QApplication::focusWidget() != list->addButton(); ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), list->addButton());
+
+        // The row's actions are named, and an administrator's row has no rights.
+        QCOMPARE(list->model()->index(0, 0).data(Qt::AccessibleDescriptionRole).toString(), QStringLiteral("edit"));
+        QCOMPARE(list->model()->index(1, 0).data(Qt::AccessibleDescriptionRole).toString(),
+            QStringLiteral("edit, accessRights"));
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_Space);
+        QTest::qWait(50);
+        QVERIFY(!f.window().findChild<CashierRights*>());
+
+        view->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Space);
+        CashierRights* rights = nullptr;
+        QTRY_VERIFY((rights = f.window().findChild<CashierRights*>()) && rights->isVisible());
+        SettingsPage::closeContaining(rights);
+        QTRY_VERIFY(!f.window().findChild<CashierRights*>());
+
+        QTRY_VERIFY((list = f.window().findChild<CashiersList*>()) && list->isVisible());
+        QTRY_COMPARE(list->model()->rowCount(), 3);
+        view = list->view();
+        view->setFocus();
+        view->setCurrentIndex(list->model()->index(1, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        CashiersForm* form = nullptr;
+        QTRY_VERIFY((form = f.window().findChild<CashiersForm*>()) && form->isVisible());
+        QCOMPARE(form->record().name.value_or(QString()), QStringLiteral("Марко Петровић"));
+        QTRY_COMPARE(QApplication::focusWidget(), form->nameEdit());
+        SettingsPage::closeContaining(form);
+        QTRY_VERIFY(!f.window().findChild<CashiersForm*>());
+
+        // A new cashier's form too starts in its name field.
+        QTRY_VERIFY((list = f.window().findChild<CashiersList*>()) && list->isVisible());
+        QTest::mouseClick(list->addButton(), Qt::LeftButton);
+        QTRY_VERIFY((form = f.window().findChild<CashiersForm*>()) && form->isVisible());
+        QVERIFY(!form->record().id);
+        QTRY_COMPARE(QApplication::focusWidget(), form->nameEdit());
+    }
+
     // The list, the form, the rights editor and the cloud backups in Serbian Cyrillic, to look at.
     void screenshots()
     {

@@ -7,9 +7,16 @@
 #include "screens/settings/devices/customer_display_settings.h"
 #include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "utils/combo_wheel_focus.h"
 #include "widgets/settings/settings_field.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
+#include <QWheelEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -76,6 +83,27 @@ bool save(CustomerDisplaySetup* form, bool* saved = nullptr)
     if (saved)
         *saved = finished.first().first().toBool();
     return true;
+}
+
+// One notch of the mouse wheel downwards over `widget`, delivered as the window system does: what
+// the widget leaves goes on to its parents.
+void wheelDown(QWidget* widget)
+{
+    const QPointF at(widget->rect().center());
+    QWheelEvent event(at, QPointF(widget->mapToGlobal(at.toPoint())), QPoint(), QPoint(0, -120), Qt::NoButton,
+        Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(widget, &event);
+}
+
+// The scroll bar of the nearest area around `widget` that has something to scroll.
+QScrollBar* scrollingBarAround(QWidget* widget)
+{
+    for (QWidget* w = widget->parentWidget(); w; w = w->parentWidget()) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(w); area && area->verticalScrollBar()->maximum() > 0)
+            return area->verticalScrollBar();
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -286,6 +314,33 @@ private Q_SLOTS:
         QVERIFY(form);
         QVERIFY(form->useSwitch()->isChecked());
         QCOMPARE(device_forms::shown(form->deviceChoice()), QStringLiteral("COM1"));
+    }
+
+    // Scrolling the form with the wheel over a drop-down scrolls the form; only a focused
+    // drop-down changes by the wheel.
+    void wheelScrollsPastDropDowns()
+    {
+        ComboWheelFocus::install();
+        SettingsFixture f;
+        f.window().resize(450, 420);
+        f.ds().deviceSettings = storedDisplay();
+        CustomerDisplaySetup* form = openForm(f);
+        QVERIFY(form);
+        QComboBox* baud = form->serialBlock()->choice(Field::baudRate)->combo();
+        QTRY_VERIFY(baud->isVisible());
+        QScrollBar* bar = scrollingBarAround(baud);
+        QVERIFY(bar);
+        bar->setValue(0);
+        QVERIFY(!baud->hasFocus());
+        wheelDown(baud);
+        QCOMPARE(baud->currentText(), QStringLiteral("19200"));
+        QVERIFY(!baud->hasFocus());
+        QVERIFY(bar->value() > 0);
+
+        baud->setFocus();
+        QTRY_VERIFY(baud->hasFocus());
+        wheelDown(baud);
+        QCOMPARE(baud->currentText(), QStringLiteral("38400"));
     }
 
     void unreadableSettingsOpenAnEmptyForm()

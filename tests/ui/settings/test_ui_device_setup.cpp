@@ -8,17 +8,25 @@
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/devices/customer_display_settings.h"
+#include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/pt_settings.h"
 #include "screens/settings/devices/pt_setup.h"
 #include "screens/settings/devices/scale_settings.h"
 #include "screens/settings/devices/scale_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "screens/settings/printing/print_setup.h"
+#include "screens/settings/printing/printers_assignment.h"
+#include "screens/settings/settings_page.h"
+#include "screens/settings/settings_save.h"
+#include "utils/builders_sheets.h"
+#include "utils/detached_task.h"
 #include "widgets/settings/settings_field.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -58,6 +66,17 @@ bool toggle(PtSetup* form, bool* confirmed = nullptr)
     if (confirmed)
         *confirmed = finished.first().first().toBool();
     return true;
+}
+
+// The texts of the toasts the window shows now.
+QStringList shownToasts(QWidget& window)
+{
+    QStringList out;
+    for (ToastBar* bar : window.findChildren<ToastBar*>()) {
+        if (bar->isVisible())
+            out << bar->message();
+    }
+    return out;
 }
 
 QString storedPref(SettingsFixture& f, const char* key)
@@ -429,6 +448,66 @@ private Q_SLOTS:
     }
 
     // ---- Look --------------------------------------------------------------------------------
+
+    // Every form that saves middleware settings and closes even when the middleware refuses:
+    // beside the tree of the wide layout too, the refusal's toast stays on screen after the form
+    // has gone.
+    void refusedSaveToastOutlivesTheForm_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("customer display") << "customerDisplay" << "genericError";
+        QTest::newRow("scale") << "scale" << "genericError";
+        QTest::newRow("payment terminal") << "payment_terminal" << "genericError";
+        QTest::newRow("printer assignment") << "printersAssign" << "error";
+        QTest::newRow("printer set-up") << "printSetup" << "error";
+    }
+    void refusedSaveToastOutlivesTheForm()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, toast);
+        SettingsFixture f;
+        f.ds().cashier = SettingsFixture::cashier({}, true);
+        // The forms save only with their device in use.
+        for (const char* key : { "prefScaleEnabled", "prefPtEnabled", "prefPrintEnabled" })
+            settings_save::writeSwitch(QString::fromLatin1(key), true);
+        Settings* screen = f.openShellSettings(1280, 800);
+        QVERIFY(screen);
+        QVERIFY(AdaptiveLayoutRoute::instance().isLarge());
+
+        QWidget* body = nullptr;
+        QPushButton* ok = nullptr;
+        if (form == QLatin1String("customerDisplay")) {
+            auto* display = new CustomerDisplaySetup;
+            body = display;
+            ok = display->okButton();
+        } else if (form == QLatin1String("scale")) {
+            auto* scale = new ScaleSetup;
+            body = scale;
+            ok = scale->okButton();
+        } else if (form == QLatin1String("payment_terminal")) {
+            auto* terminal = new PtSetup;
+            body = terminal;
+            ok = terminal->okButton();
+        } else if (form == QLatin1String("printersAssign")) {
+            auto* assignment = new PrintersAssignment;
+            body = assignment;
+            ok = assignment->okButton();
+        } else {
+            auto* setup = new PrintSetup;
+            body = setup;
+            ok = setup->okButton();
+        }
+        QPointer<QWidget> page = new SettingsPage(form, body);
+        startDetached(myModal(screen, page), QStringLiteral("form under test"));
+        QTRY_VERIFY(page && page->isVisible());
+        QVERIFY(AdaptiveLayoutRoute::instance().current().has_value());
+
+        f.sim().failNext(QStringLiteral("settings"), 500, Json { { "message", "busy" } }, 1, QStringLiteral("POST"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_VERIFY(!page || !page->isVisible());
+        QTRY_COMPARE(shownToasts(f.window()), QStringList { toast });
+    }
 
     void screenshots()
     {

@@ -5,7 +5,6 @@
 #include "utils/icons.h"
 #include "utils/scale.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -82,17 +81,6 @@ bool CashierRowDelegate::editorEvent(
             return true;
         }
         return false;
-    }
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            Q_EMIT editRequested(index.row());
-            return true;
-        }
-        if (key == Qt::Key_Space && !admin) {
-            Q_EMIT rightsRequested(index.row());
-            return true;
-        }
     }
     return false;
 }

@@ -3,8 +3,8 @@
 #include <QStyledItemDelegate>
 
 // A card of the cashier list: the name, and at the right an edit icon and, for a cashier who is
-// not an administrator, a rights icon. A click on an icon asks for its action; on the keyboard
-// Enter edits and Space opens the rights.
+// not an administrator, a rights icon. A click on an icon asks for its action (the list's actions
+// serve the keyboard).
 class CashierRowDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:

@@ -13,10 +13,12 @@
 #include "utils/scale.h"
 #include "localization/theme_applier.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -26,6 +28,8 @@ CashiersList::CashiersList(QWidget* parent)
     , m_model(new CashiersModel(this))
     , m_view(new QListView(this))
     , m_add(new QPushButton(this))
+    , m_editAction(new QAction(m_view))
+    , m_rightsAction(new QAction(m_view))
     , m_title(new QLabel(this))
 {
     setObjectName(QStringLiteral("cashiersList"));
@@ -50,18 +54,69 @@ CashiersList::CashiersList(QWidget* parent)
     connect(m_add, &QPushButton::clicked, this, &CashiersList::openNew);
     connect(delegate, &CashierRowDelegate::editRequested, this, &CashiersList::openForm);
     connect(delegate, &CashierRowDelegate::rightsRequested, this, &CashiersList::openRights);
+
+    // The keyboard's way to the icons painted in the rows, for the row that has the focus.
+    m_editAction->setObjectName(QStringLiteral("cashierEditAction"));
+    m_editAction->setShortcuts({ QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter) });
+    m_rightsAction->setObjectName(QStringLiteral("cashierRightsAction"));
+    m_rightsAction->setShortcut(QKeySequence(Qt::Key_Space));
+    for (QAction* action : { m_editAction, m_rightsAction }) {
+        action->setShortcutContext(Qt::WidgetShortcut);
+        m_view->addAction(action);
+    }
+    connect(m_editAction, &QAction::triggered, this, [this] { openForm(m_view->currentIndex().row()); });
+    connect(m_rightsAction, &QAction::triggered, this, [this] { openRights(m_view->currentIndex().row()); });
+    connect(m_view->selectionModel(), &QItemSelectionModel::currentChanged, this, &CashiersList::updateActions);
+    connect(m_model, &QAbstractItemModel::modelReset, this, &CashiersList::updateActions);
+    connect(m_model, &QAbstractItemModel::dataChanged, this, &CashiersList::updateActions);
+    m_view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_view, &QWidget::customContextMenuRequested, this, &CashiersList::showRowMenu);
+
     setTabOrder(m_add, m_view);
     setFocusProxy(m_view);
     setMinimumHeight(Scale::px(300));
     // The list fills the sheet or page it is shown in.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    retranslate();
+    updateActions();
+}
+
+void CashiersList::retranslate()
+{
     m_title->setText(translate(QStringLiteral("cashier")));
     m_add->setText(translate(QStringLiteral("add")));
+    m_editAction->setText(translate(QStringLiteral("edit")));
+    m_rightsAction->setText(translate(QStringLiteral("accessRights")));
+}
+
+void CashiersList::updateActions()
+{
+    const QModelIndex current = m_view->currentIndex();
+    m_editAction->setEnabled(current.isValid());
+    // Administrators' rows have no rights icon, so no rights action either.
+    m_rightsAction->setEnabled(current.isValid() && !current.data(CashiersModel::AdminRole).toBool());
+}
+
+void CashiersList::showRowMenu(const QPoint& at)
+{
+    const QModelIndex index = m_view->indexAt(at);
+    if (!index.isValid())
+        return;
+    m_view->setCurrentIndex(index);
+    auto* menu = new QMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction(m_editAction);
+    if (m_rightsAction->isEnabled())
+        menu->addAction(m_rightsAction);
+    menu->popup(m_view->viewport()->mapToGlobal(at));
 }
 
 void CashiersList::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    // Moving into a sheet or pane page reorders the window's focus chain: Tab goes from "add" to
+    // the rows again, and from the rows on out of the list.
+    setTabOrder(m_add, m_view);
     // Shown anew (a first opening, or back on the wide layout's pane): read what is stored.
     reload();
 }
@@ -69,10 +124,8 @@ void CashiersList::showEvent(QShowEvent* event)
 void CashiersList::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange) {
-        m_title->setText(translate(QStringLiteral("cashier")));
-        m_add->setText(translate(QStringLiteral("add")));
-    }
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
 }
 
 void CashiersList::reload()

@@ -1,5 +1,7 @@
 #include "screens/settings/cashiers_model.h"
 
+#include "services/translator.h"
+
 int CashiersModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : int(m_cashiers.size());
@@ -15,6 +17,13 @@ QVariant CashiersModel::data(const QModelIndex& index, int role) const
         return cashier.name.value_or(QString());
     case AdminRole:
         return cashier.isAdmin.value_or(false);
+    case Qt::AccessibleDescriptionRole: {
+        // The row's painted icons, named for those who cannot see them.
+        QStringList actions { translate(QStringLiteral("edit")) };
+        if (!cashier.isAdmin.value_or(false))
+            actions << translate(QStringLiteral("accessRights"));
+        return actions.join(QStringLiteral(", "));
+    }
     default:
         return {};
     }

@@ -6,7 +6,8 @@
 #include <QList>
 
 // The cashiers of the last read, in the order the middleware sent them. Display: the name (empty
-// when absent); AdminRole: whether the row is an administrator's (no rights icon).
+// when absent); AdminRole: whether the row is an administrator's (no rights icon); accessible
+// description: the row's actions ("edit", and "accessRights" but for administrators).
 class CashiersModel : public QAbstractListModel {
     Q_OBJECT
 public:

@@ -1,6 +1,7 @@
 #include "screens/settings/settings_page.h"
 
 #include "services/translator.h"
+#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
@@ -46,6 +47,8 @@ SettingsPage::SettingsPage(const QString& titleKey, QWidget* body, QWidget* pare
     scroll->setWidget(centring);
     column->addWidget(scroll, 1);
     setFocusProxy(body);
+    // Opened in a sheet or beside the tree, the page gives the keyboard to its first control.
+    focusFirstChildWhenShown(this);
 }
 
 void SettingsPage::closeContaining(QWidget* widget)

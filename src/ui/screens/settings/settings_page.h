@@ -8,7 +8,8 @@ class QVBoxLayout;
 
 // A page of the settings shown away from the tree: in the modal sheet, or as a page of the wide
 // layout's secondary pane. A heading (a translation key), then the body in a scrolling column at
-// most 600 wide. Escape closes the sheet or pane page it is in.
+// most 600 wide. Once shown, its first control has the keyboard. Escape closes the sheet or pane
+// page it is in.
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:

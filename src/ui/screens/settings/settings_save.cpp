@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 
 #include <QLoggingCategory>
@@ -64,6 +65,12 @@ void mergeIntoDeviceSettings(const Json& changes)
             target = it.value();
         }
     }
+}
+
+void errorToastBeforeClosing(QWidget* form, const QString& text)
+{
+    QWidget* window = form ? Navigator::of(form) : nullptr;
+    showToast(text, ToastOptions().inContext(window ? window : Navigator::root()).withType(ToastType::error));
 }
 
 QCoro::Task<OrError<bool>> post(Json changes)

@@ -40,6 +40,11 @@ Json setting(std::string_view key);
 // none was read yet.
 void mergeIntoDeviceSettings(const Json& changes);
 
+// The error toast of a form that closes right after it: shown in the message area of the window
+// that holds `form`, not in the one of the sheet or pane page the form sits in, which closes with
+// the form and would take the toast along.
+void errorToastBeforeClosing(QWidget* form, const QString& text);
+
 // POST "settings" with `changes`; never throws. A failure of any kind (an error record, a body that
 // cannot be read, the transport) comes back as an error record.
 QCoro::Task<OrError<bool>> post(Json changes);

@@ -12,7 +12,6 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
-#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -268,8 +267,6 @@ void Settings::tapEntry(EntryView& v)
         AdaptiveLayoutRoute::instance().push(this, page);
     else
         startDetached(myModal(this, page), QStringLiteral("settings section"));
-    // The cashier chose the section: its first entry takes the keyboard, not the tree.
-    focusFirstChildWhenShown(page);
 }
 
 void Settings::openOthers()

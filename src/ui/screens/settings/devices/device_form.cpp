@@ -8,7 +8,6 @@
 #include "screens/settings/settings_save.h"
 #include "widgets/settings_tap_row.h"
 #include "services/translator.h"
-#include "utils/builders.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
@@ -199,7 +198,7 @@ void DeviceForm::addButtons()
 
 void DeviceForm::showFailure()
 {
-    showToast(translate(QStringLiteral("genericError")), ToastOptions().inContext(this).withType(ToastType::error));
+    settings_save::errorToastBeforeClosing(this, translate(QStringLiteral("genericError")));
 }
 
 void DeviceForm::showEvent(QShowEvent* event)

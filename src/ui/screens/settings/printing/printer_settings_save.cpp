@@ -3,7 +3,6 @@
 #include "screens/settings/settings_save.h"
 #include "services/data_service.h"
 #include "services/translator.h"
-#include "utils/builders.h"
 #include "utils/pos_mw_utils.h"
 
 #include <QLoggingCategory>
@@ -18,7 +17,8 @@ namespace printer_settings_save {
 
 void errorToast(QWidget* context)
 {
-    showToast(translate(QStringLiteral("error")), ToastOptions().inContext(context).withType(ToastType::error));
+    // The form may close right after.
+    settings_save::errorToastBeforeClosing(context, translate(QStringLiteral("error")));
 }
 
 QCoro::Task<Outcome> storeAndReread(QPointer<QWidget> context, Json changes)
