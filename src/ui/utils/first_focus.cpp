@@ -6,21 +6,27 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 namespace {
 
-void focusNow(QWidget* page)
+using ControlOf = std::function<QWidget*(QWidget* page)>;
+
+void focusNow(QWidget* page, const ControlOf& controlOf, Qt::FocusReason reason)
 {
-    if (QWidget* first = firstTabbableChild(page)) {
-        page->setFocusProxy(first);
-        first->setFocus(Qt::TabFocusReason);
+    if (QWidget* control = controlOf(page)) {
+        page->setFocusProxy(control);
+        control->setFocus(reason);
     }
 }
 
 // Waits for the page's first show; the layout settles one turn of the event loop later.
 class ShowWatcher : public QObject {
 public:
-    explicit ShowWatcher(QWidget* page)
+    ShowWatcher(QWidget* page, ControlOf controlOf, Qt::FocusReason reason)
         : QObject(page)
+        , m_controlOf(std::move(controlOf))
+        , m_reason(reason)
     {
         page->installEventFilter(this);
     }
@@ -30,12 +36,28 @@ protected:
     {
         if (event->type() == QEvent::Show) {
             auto* page = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, page, [page] { focusNow(page); });
+            QTimer::singleShot(0, page, [page, controlOf = m_controlOf, reason = m_reason] {
+                focusNow(page, controlOf, reason);
+            });
             deleteLater();
         }
         return false;
     }
+
+private:
+    ControlOf m_controlOf;
+    Qt::FocusReason m_reason;
 };
+
+void focusOnShow(QWidget* page, ControlOf controlOf, Qt::FocusReason reason)
+{
+    if (!page)
+        return;
+    if (page->isVisible())
+        QTimer::singleShot(0, page, [page, controlOf, reason] { focusNow(page, controlOf, reason); });
+    else
+        new ShowWatcher(page, std::move(controlOf), reason);
+}
 
 } // namespace
 
@@ -54,10 +76,16 @@ QWidget* firstTabbableChild(QWidget* container)
 
 void focusFirstChildWhenShown(QWidget* page)
 {
-    if (!page)
+    focusOnShow(page, &firstTabbableChild, Qt::TabFocusReason);
+}
+
+void focusWhenShown(QWidget* page, QWidget* control)
+{
+    if (!page || !control)
         return;
-    if (page->isVisible())
-        QTimer::singleShot(0, page, [page] { focusNow(page); });
-    else
-        new ShowWatcher(page);
+    // The page is the proxy's owner from now on, also for a focus asked before it shows.
+    page->setFocusProxy(control);
+    QPointer<QWidget> guard(control);
+    // No text selected: a stored name is not replaced by the next key.
+    focusOnShow(page, [guard](QWidget*) { return guard.data(); }, Qt::OtherFocusReason);
 }

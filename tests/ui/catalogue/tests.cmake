@@ -11,3 +11,5 @@ esir_add_test(test_ui_catalogue_dialogs SOURCES test_ui_catalogue_dialogs.cpp GU
 esir_add_test(test_ui_clients_list SOURCES test_ui_clients_list.cpp GUI)
 esir_add_test(test_ui_client_form SOURCES test_ui_client_form.cpp GUI)
 esir_add_test(test_ui_companies_search SOURCES test_ui_companies_search.cpp GUI)
+# The forms and lists at the keyboard: the first focus and the Tab order.
+esir_add_test(test_ui_catalogue_keyboard SOURCES test_ui_catalogue_keyboard.cpp GUI)

@@ -7,6 +7,7 @@
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
 #include "utils/failure_text.h"
+#include "utils/first_focus.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/pos_mw_utils.h"
@@ -197,6 +198,8 @@ ArticleForm::ArticleForm(std::optional<Article> article, OnSaved onSaved, QWidge
 
     refreshCategoryRow();
     refreshReasons();
+    // The name is the first field typed into; the picture and the category above it are chosen.
+    focusWhenShown(this, lineEdit(Field::name));
 
     // Step 4: the reads, each updating its own part when it answers.
     m_readsRunning = 4;

@@ -167,9 +167,11 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     // The catalogue changed somewhere: read it again.
     connect(&DataService::instance(), &DataService::changed, this, &ArticlesListView::startSearch);
     setFocusProxy(m_search);
-    setTabOrder(m_search, m_sortById);
-    setTabOrder(m_sortById, m_sortByName);
-    setTabOrder(m_sortByName, m_list);
+    // Screen order: the search row, the header's buttons, then the rows.
+    const QList<QWidget*> chain { m_search, m_sortById, m_sortByName, m_categoryButton, m_clearCategory, m_add,
+        m_sync, m_list };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
     loadOrders();
     updateCategoryRow();
     startSearch();

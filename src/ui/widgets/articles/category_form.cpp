@@ -5,6 +5,7 @@
 #include "utils/builders.h"
 #include "utils/detached_task.h"
 #include "utils/failure_text.h"
+#include "utils/first_focus.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -110,7 +111,7 @@ CategoryForm::CategoryForm(OnSave onSave, std::optional<Category> category, QWid
     if (m_category && m_category->position)
         m_position->setText(QString::number(*m_category->position));
     refreshParent();
-    setFocusProxy(m_nameField->lineEdit());
+    focusWhenShown(this, m_nameField->lineEdit());
     startDetached(initData(), QStringLiteral("reading the categories"));
 }
 

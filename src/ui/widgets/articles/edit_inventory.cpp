@@ -8,6 +8,7 @@
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
 #include "utils/failure_text.h"
+#include "utils/first_focus.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
@@ -211,9 +212,13 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
             setTarget(Target::code);
     });
     m_codeInput->lineEdit()->installEventFilter(this);
-    setTabOrder(m_codeInput->lineEdit(), m_priceInput->lineEdit());
-    setTabOrder(m_priceInput->lineEdit(), m_quantityInput->input()->lineEdit());
-    setFocusProxy(m_codeInput->lineEdit());
+    // Screen order: the camera beside the code, then the price, the quantity and the two buttons.
+    const QList<QWidget*> chain { m_codeInput->lineEdit(), m_camera, m_priceInput->lineEdit(),
+        m_quantityInput->input()->lineEdit(), m_confirm, m_cancel };
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    // A scanned code goes into the code input from the first key on.
+    focusWhenShown(this, m_codeInput->lineEdit());
     refresh();
 
     QPointer<EditInventory> self(this);

@@ -7,6 +7,7 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -101,13 +102,7 @@ ClientForm::ClientForm(std::optional<Client> client, bool isNewClient, OnSaved o
     m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     column->addStretch(1);
-    setFocusProxy(lineEdit(Field::name));
-    // The row's own order is lost when it moves into the form (its focus proxy, the number, is put
-    // first): Tab goes through it as it is shown.
-    const QList<QWidget*> chain { lineEdit(Field::name), m_buyerId->typeButton(), m_buyerId->numberEdit(),
-                                  m_buyerId->searchButton(), m_cir };
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        setTabOrder(chain[i - 1], chain[i]);
+    focusWhenShown(this, lineEdit(Field::name));
 }
 
 SettingsField* ClientForm::addField(Field field, const QString& key, const QString& icon, int keyboard,
@@ -218,6 +213,31 @@ void ClientForm::closeForm()
         return;
     }
     AdaptiveLayoutRoute::instance().pop(this);
+}
+
+QList<QWidget*> ClientForm::tabOrder() const
+{
+    return { lineEdit(Field::name), m_buyerId->typeButton(), m_buyerId->numberEdit(), m_buyerId->searchButton(), m_cir,
+        lineEdit(Field::identificationNumber), lineEdit(Field::street), lineEdit(Field::city), lineEdit(Field::email),
+        lineEdit(Field::phone), lineEdit(Field::externalId), okButton(), secondButton() };
+}
+
+bool ClientForm::focusNextPrevChild(bool next)
+{
+    // Tab follows the controls as they are shown. The focus chain alone kept it between the buyer
+    // identification's number and its search button once the row had moved into the form.
+    const QList<QWidget*> order = tabOrder();
+    const qsizetype at = order.indexOf(focusWidget());
+    if (at >= 0) {
+        const qsizetype step = next ? 1 : -1;
+        for (qsizetype i = at + step; i >= 0 && i < order.size(); i += step) {
+            if (order[i]->isVisibleTo(this) && order[i]->isEnabled()) {
+                order[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::focusNextPrevChild(next);
 }
 
 bool ClientForm::eventFilter(QObject* watched, QEvent* event)

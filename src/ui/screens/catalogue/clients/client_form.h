@@ -73,12 +73,15 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     SettingsField* addField(Field field, const QString& key, const QString& icon, int keyboard,
                             std::function<std::optional<QString>(const QString&)> check = {});
     QCoro::Task<std::optional<std::pair<QString, bool>>> identity();
     bool validateAll();
+    // The controls in screen order, as Tab goes through them.
+    QList<QWidget*> tabOrder() const;
     void setBusy(bool saving, bool deleting);
     void closeForm();
 

@@ -105,12 +105,15 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
-    m_body->addWidget(m_list);
-    m_body->addWidget(m_noData);
-    column->addLayout(m_body, 1);
+    // Each stack joins its parent before it gets its pages: a stacked layout shows its first page at
+    // once, and a page without a parent would show as a window of its own and take the keyboard
+    // from the application's window.
+    setLayout(m_whole);
     m_whole->addWidget(content);
     m_whole->addWidget(m_error);
-    setLayout(m_whole);
+    column->addLayout(m_body, 1);
+    m_body->addWidget(m_list);
+    m_body->addWidget(m_noData);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] {
         // Read the field itself: it may have been rewritten meanwhile.
