@@ -143,6 +143,7 @@ QToolButton* AdaptiveLayoutRoute::backButton(QWidget* from, QWidget* parent)
     button->setObjectName(back ? QStringLiteral("paneBack") : QStringLiteral("paneClose"));
     button->setIcon(Icons::icon(back ? QStringLiteral("arrow_back") : QStringLiteral("close"), color));
     button->setToolTip(translate(back ? QStringLiteral("back") : QStringLiteral("close")));
+    button->setAccessibleName(button->toolTip());
     QPointer<QWidget> origin(from);
     connect(button, &QToolButton::clicked, this, [this, back, origin] {
         if (back)

@@ -79,6 +79,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_clients->setIcon(Icons::icon(QStringLiteral("person_search"), theme_applier::activeTheme().iconColor));
     m_clients->setIconSize(Scale::size(24, 24));
     m_clients->setToolTip(translate(QStringLiteral("clients")));
+    m_clients->setAccessibleName(m_clients->toolTip());
     m_clients->setFocusPolicy(Qt::StrongFocus);
     connect(m_clients, &QToolButton::clicked, this,
             [this] { startDetached(chooseClient(), QStringLiteral("e-mail client search")); });

@@ -93,10 +93,12 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_add->setIcon(Icons::icon(QStringLiteral("add"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_add->setIconSize(Scale::size(28, 28));
     m_add->setToolTip(translate(QStringLiteral("add")));
+    m_add->setAccessibleName(m_add->toolTip());
     m_sync->setObjectName(QStringLiteral("articlesSync"));
     m_sync->setIcon(Icons::icon(QStringLiteral("sync"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_sync->setIconSize(Scale::size(28, 28));
     m_sync->setToolTip(translate(QStringLiteral("syncData")));
+    m_sync->setAccessibleName(m_sync->toolTip());
 
     m_categoryPath->setObjectName(QStringLiteral("articlesCategoryPath"));
     m_categoryPath->setStyleSheet(QStringLiteral("color: %1;").arg(theme_applier::activeTheme().colorScheme.primary.name()));

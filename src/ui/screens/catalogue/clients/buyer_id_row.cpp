@@ -69,6 +69,7 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_search->setIcon(Icons::icon(QStringLiteral("person_search"), iconColor, 28));
     m_search->setIconSize(Scale::size(28, 28));
     m_search->setToolTip(translate(QStringLiteral("companySearch")));
+    m_search->setAccessibleName(m_search->toolTip());
     m_search->setFocusPolicy(Qt::StrongFocus);
     connect(m_search, &QToolButton::clicked, this, &BuyerIdRow::searchRequested);
 
