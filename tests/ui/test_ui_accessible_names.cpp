@@ -33,6 +33,7 @@
 #include "widgets/navigation_rail.h"
 
 #include <QAbstractButton>
+#include <QToolButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -120,7 +121,7 @@ public:
     template <class T> T* waitForShown(int timeout = 5000)
     {
         T* found = nullptr;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 found = nullptr;
                 for (T* candidate : window->findChildren<T*>()) {

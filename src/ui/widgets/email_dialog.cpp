@@ -11,6 +11,7 @@
 #include "utils/navigator.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/viewers/page_closer.h"
 
@@ -66,6 +67,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_field->setPlaceholderText(translate(QStringLiteral("emailPlaceholder")));
     m_field->setToolTip(translate(QStringLiteral("emailPlaceholder")));
     m_field->setClearButtonEnabled(true);
+    nameClearButton(m_field);
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     if (m_options.rememberAddress && prefs())
         m_field->setText(prefs()->get(pref::lastSendEmailAdr));
