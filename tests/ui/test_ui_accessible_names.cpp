@@ -287,7 +287,16 @@ QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& scr
         return window;
     }
     if (screen == QLatin1String("clients") || screen == QLatin1String("clientsBack")) {
-        AdaptiveLayoutRoute::instance().pushNamed(bill, QStringLiteral("clients"));
+        // On the wide layout pages open in the pane beside a menu screen: the transactions here.
+        QWidget* from = bill;
+        if (screen == QLatin1String("clientsBack")) {
+            auto* rail = road.waitForShown<NavigationRail>();
+            if (!rail)
+                return nullptr;
+            QTest::mouseClick(rail->destinationButton(1), Qt::LeftButton);
+            from = road.waitForShown<TransactionList>();
+        }
+        AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients"));
         auto* list = road.waitForShown<ClientsList>();
         if (!list || screen == QLatin1String("clients"))
             return list ? window : nullptr;
