@@ -9,3 +9,5 @@ esir_add_test(test_ui_route_service SOURCES test_ui_route_service.cpp GUI)
 esir_add_test(test_ui_adaptive_layout SOURCES test_ui_adaptive_layout.cpp GUI)
 esir_add_test(test_ui_screenshots SOURCES test_ui_screenshots.cpp GUI)
 esir_add_test(test_ui_text_controller SOURCES test_ui_text_controller.cpp GUI)
+# Names a screen reader gives the icon-only and painted buttons of the main screens, in Serbian.
+esir_add_test(test_ui_accessible_names SOURCES test_ui_accessible_names.cpp GUI)

@@ -8,6 +8,7 @@
 #include "layouts/standard_layout.h"
 #include "layouts/theme_logo.h"
 #include "localization/theme_applier.h"
+#include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
@@ -164,6 +165,7 @@ SlotLayoutConfig::Builder FlexibleLayout::railBuilder(bool large)
                 Icons::icon(extended ? QStringLiteral("chevron_left") : QStringLiteral("chevron_right"),
                     theme_applier::activeTheme().iconColor));
             arrow->setIconSize(Scale::size(24, 24));
+            arrow->setAccessibleName(translate(QStringLiteral("toggleMenu")));
             QObject::connect(arrow, &QToolButton::clicked, box, [self, extended] {
                 if (self)
                     self->setExtended(!extended);

@@ -151,6 +151,7 @@ QToolButton* AdaptiveLayoutRoute::backButton(QWidget* from, QWidget* parent)
     button->setObjectName(back ? QStringLiteral("paneBack") : QStringLiteral("paneClose"));
     button->setIcon(Icons::icon(back ? QStringLiteral("arrow_back") : QStringLiteral("close"), color));
     button->setToolTip(translate(back ? QStringLiteral("back") : QStringLiteral("close")));
+    button->setAccessibleName(button->toolTip());
     // The button sits in the pane's own bar (or a viewer's), not always inside a page: back closes
     // the page on top when it is pressed.
     Q_UNUSED(from)

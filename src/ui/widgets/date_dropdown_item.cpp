@@ -33,6 +33,9 @@ DateDropdownItem::DateDropdownItem(TextController* controller, TextController* r
     const QColor iconColor = palette().color(QPalette::Text);
     m_calendar = m_field->addAction(Icons::icon(QStringLiteral("calendar_today"), iconColor, 20), QLineEdit::LeadingPosition);
     m_clear = m_field->addAction(Icons::icon(QStringLiteral("clear"), iconColor, 20), QLineEdit::TrailingPosition);
+    // The icons are buttons to a screen reader, named by their action's text (never drawn).
+    m_calendar->setText(m_field->placeholderText());
+    m_clear->setText(translate(QStringLiteral("delete")));
     if (m_controller)
         m_controller->bind(m_field);
     connect(m_calendar, &QAction::triggered, this, &DateDropdownItem::openMenu);
@@ -50,6 +53,7 @@ DateDropdownItem::DateDropdownItem(TextController* controller, TextController* r
     m_menuButton->setIcon(Icons::icon(QStringLiteral("arrow_drop_down"), iconColor, 24));
     m_menuButton->setAutoRaise(true);
     m_menuButton->setFixedWidth(32);
+    m_menuButton->setAccessibleName(m_field->placeholderText());
     connect(m_menuButton, &QToolButton::clicked, this, &DateDropdownItem::openMenu);
 
     auto* row = new QHBoxLayout(this);

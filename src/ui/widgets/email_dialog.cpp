@@ -11,6 +11,7 @@
 #include "utils/navigator.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/viewers/page_closer.h"
 
@@ -66,6 +67,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_field->setPlaceholderText(translate(QStringLiteral("emailPlaceholder")));
     m_field->setToolTip(translate(QStringLiteral("emailPlaceholder")));
     m_field->setClearButtonEnabled(true);
+    nameClearButton(m_field);
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     if (m_options.rememberAddress && prefs())
         m_field->setText(prefs()->get(pref::lastSendEmailAdr));
@@ -79,6 +81,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_clients->setIcon(Icons::icon(QStringLiteral("person_search"), theme_applier::activeTheme().iconColor));
     m_clients->setIconSize(Scale::size(24, 24));
     m_clients->setToolTip(translate(QStringLiteral("clients")));
+    m_clients->setAccessibleName(m_clients->toolTip());
     m_clients->setFocusPolicy(Qt::StrongFocus);
     connect(m_clients, &QToolButton::clicked, this,
             [this] { startDetached(chooseClient(), QStringLiteral("e-mail client search")); });

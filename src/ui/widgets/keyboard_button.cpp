@@ -3,6 +3,7 @@
 #include "localization/theme_applier.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
+#include "widgets/primitives/painted_button_accessible.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -14,6 +15,11 @@ KeyboardButton::KeyboardButton(KeyboardButtonOptions options, QWidget* parent)
     , m_longPressTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("keyboardButton"));
+    // A button to a screen reader, named by its caption; icon and glyph keys get a name from
+    // whoever knows what they mean.
+    painted_button_accessible::expose(staticMetaObject.className(),
+        { [](QWidget* key) { static_cast<KeyboardButton*>(key)->press(); },
+            [](const QWidget* key) { return static_cast<const KeyboardButton*>(key)->text(); } });
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     if (m_options.round)

@@ -1,5 +1,6 @@
 #include "widgets/numeric_keyboard.h"
 
+#include "services/translator.h"
 #include "utils/text_controller.h"
 #include "widgets/keyboard_button.h"
 
@@ -70,6 +71,7 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
                 m_options.controller->clear();
         };
         m_left = new KeyboardButton(key, this);
+        m_left->setAccessibleName(translate(QStringLiteral("delete")));
     }
     if (m_options.rightButton) {
         m_right = m_options.rightButton;
@@ -81,6 +83,7 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
                 m_options.onSubmit(m_options.controller ? m_options.controller->text() : QString());
         };
         m_right = new KeyboardButton(key, this);
+        m_right->setAccessibleName(translate(QStringLiteral("confirm")));
     }
 
     auto* column = new QVBoxLayout(this);

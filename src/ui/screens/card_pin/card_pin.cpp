@@ -83,10 +83,12 @@ CardPin::CardPin(QWidget* parent)
     m_statusLine->setStyleSheet(QStringLiteral("color: %1;").arg(secondary.name()));
 
     m_eye->setIconSize(m_isVpfr ? Scale::size(32, 32) : Scale::size(24, 24));
+    m_eye->setAccessibleName(translate(QStringLiteral("showPin")));
     connect(m_eye, &QToolButton::clicked, this, &CardPin::toggleShowCode);
 
     m_close->setIcon(Icons::icon(QStringLiteral("close"), secondary, 24));
     m_close->setIconSize(Scale::size(24, 24));
+    m_close->setAccessibleName(translate(QStringLiteral("close")));
     connect(m_close, &QToolButton::clicked, this, [this] {
         if (Navigator* navigator = Navigator::of(this))
             navigator->pushReplacementNamed(QString());

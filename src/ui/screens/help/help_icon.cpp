@@ -16,6 +16,7 @@ HelpIcon::HelpIcon(const QString& anchor, QWidget* parent)
     setIconSize(Scale::size(24, 24));
     setFixedWidth(Scale::px(kWidth));
     setToolTip(translate(QStringLiteral("help")));
+    setAccessibleName(toolTip());
     connect(this, &QToolButton::clicked, this, [this] { helpNavigation(m_anchor); });
 }
 

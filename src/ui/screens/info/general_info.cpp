@@ -231,6 +231,7 @@ void GeneralInfo::setPackagesLine(
     line.packages = packages;
     line.listTitle = listTitle;
     line.search->setToolTip(listTitle);
+    line.search->setAccessibleName(listTitle);
     line.search->setVisible(!packages.isEmpty());
     line.row->setVisible(shown);
 }

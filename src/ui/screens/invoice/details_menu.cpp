@@ -17,6 +17,7 @@ DetailsMenu::DetailsMenu(QWidget* parent)
     setObjectName(QStringLiteral("detailsMenu"));
     setIcon(Icons::icon(QStringLiteral("menu"), theme_applier::activeTheme().iconColor));
     setIconSize(Scale::size(24, 24));
+    setAccessibleName(translate(QStringLiteral("details")));
     setFocusPolicy(Qt::StrongFocus);
     m_menu->setObjectName(QStringLiteral("detailsMenuPopup"));
     // The menu pops up without a nested event loop.

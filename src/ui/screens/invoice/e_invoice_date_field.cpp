@@ -38,6 +38,7 @@ EInvoiceDateField::EInvoiceDateField(TextController* controller, const QString& 
     m_calendar->setIcon(Icons::icon(QStringLiteral("event"), theme_applier::activeTheme().iconColor));
     m_calendar->setIconSize(Scale::size(24, 24));
     m_calendar->setToolTip(label);
+    m_calendar->setAccessibleName(label);
     m_calendar->setFocusPolicy(Qt::StrongFocus);
     connect(m_calendar, &QToolButton::clicked, this, &EInvoiceDateField::openCalendar);
 

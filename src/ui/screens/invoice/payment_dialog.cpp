@@ -207,6 +207,7 @@ void PaymentDialog::buildRows(QWidget* host)
         row.check->setIcon(Icons::icon(QStringLiteral("check_circle"), palette().color(QPalette::Highlight), 28));
         row.check->setIconSize(Scale::size(28, 28));
         row.check->setToolTip(translate(QStringLiteral("rest")));
+        row.check->setAccessibleName(row.check->toolTip());
         row.check->setFocusPolicy(Qt::StrongFocus);
         connect(row.check, &QToolButton::clicked, this, [this, type] { takeRest(type); });
         line->addWidget(row.check);

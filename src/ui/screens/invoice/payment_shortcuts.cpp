@@ -78,6 +78,8 @@ PaymentShortcuts::PaymentShortcuts(QWidget* parent)
     m_card->setAccessibleName(m_card->toolTip());
     m_wire->setAccessibleName(m_wire->toolTip());
     m_others->setAccessibleName(m_others->toolTip());
+    // No tooltip on the instant-payment button: its picture says it.
+    m_instant->setAccessibleName(translate(QStringLiteral("mobilemoney")));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(Scale::px(10), Scale::px(4), Scale::px(10), Scale::px(4));

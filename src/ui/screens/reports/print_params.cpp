@@ -12,6 +12,7 @@
 #include "utils/text_controller.h"
 #include "widgets/date_dropdown_item.h"
 #include "widgets/email_dialog.h"
+#include "widgets/primitives/clear_button_name.h"
 #include "widgets/viewers/page_closer.h"
 
 #include <QCheckBox>
@@ -48,7 +49,9 @@ PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
         m_email->setToolTip(translate(QStringLiteral("emailPlaceholder")));
         m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
         m_email->setClearButtonEnabled(true);
-        m_email->addAction(Icons::icon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition);
+        nameClearButton(m_email);
+        m_email->addAction(Icons::icon(QStringLiteral("email"), iconColor), QLineEdit::LeadingPosition)
+            ->setText(translate(QStringLiteral("email"))); // a screen reader's name for the icon
         if (const auto& prefs = DataService::instance().prefs)
             m_email->setText(prefs->get(pref::lastSendEmailAdr));
         column->addWidget(m_email);

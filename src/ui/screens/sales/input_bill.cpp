@@ -122,6 +122,7 @@ void InputBill::buildForm()
     m_codeInput->setObjectName(QStringLiteral("codeInput"));
     m_codeInput->label()->setObjectName(QStringLiteral("codeArticleName"));
     m_camera = sideButton(QStringLiteral("photo_camera"), QStringLiteral("cameraButton"), QString());
+    m_camera->setAccessibleName(translate(QStringLiteral("barcode")));
     connect(m_camera, &QToolButton::clicked, this, &InputBill::showQRCodeScanner);
 
     MainInputOptions price;
@@ -137,6 +138,7 @@ void InputBill::buildForm()
     m_priceInput = new MainInput(price);
     m_priceInput->setObjectName(QStringLiteral("priceInput"));
     m_drawer = sideButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"), QString());
+    m_drawer->setAccessibleName(translate(QStringLiteral("openDrawer")));
     connect(m_drawer, &QToolButton::clicked, this, [this] {
         startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer"));
     });

@@ -78,6 +78,7 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
         setFocus(Qt::MouseFocusReason);
         state().setLegacyInputFocus(true);
     });
+    m_camera->setAccessibleName(translate(QStringLiteral("barcode")));
     connect(m_camera, &QToolButton::clicked, this, &LegacyInputBill::showQRCodeScanner);
     connect(m_box, &LegacyValueBox::closeRequested, this, &LegacyInputBill::closeBox);
 
@@ -85,6 +86,7 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
     side->setContentsMargins(0, 0, 0, 0);
     if (m_options.openDrawer) {
         QToolButton* drawer = roundButton(QStringLiteral("point_of_sale"), QStringLiteral("drawerButton"));
+        drawer->setAccessibleName(translate(QStringLiteral("openDrawer")));
         connect(drawer, &QToolButton::clicked, this, [this] {
             startDetached(sales_actions::openCashDrawer(this), QStringLiteral("opening the cash drawer"));
         });
@@ -92,6 +94,7 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
     }
     if (m_options.scaleEnabled) {
         QToolButton* scale = roundButton(QStringLiteral("scale"), QStringLiteral("scaleButton"));
+        scale->setAccessibleName(translate(QStringLiteral("weight")));
         connect(scale, &QToolButton::clicked, this,
             [this] { startDetached(setScale(), QStringLiteral("reading the scale")); });
         side->addWidget(scale);
@@ -111,6 +114,7 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
     keys.leftButton = new KeyboardButton(functionKey(QStringLiteral(","), [this] { commaPressed(); }));
     keys.rightButton = new KeyboardButton(functionKey(
         QStringLiteral("PLU"), [this] { startDetached(pluPressed(), QStringLiteral("the PLU key")); }));
+    keys.leftButton->setAccessibleName(translate(QStringLiteral("decimalComma")));
     m_keypad = new NumericKeyboard(keys);
 
     m_functionKeys = {
@@ -118,6 +122,8 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
         new KeyboardButton(functionKey(translate(QStringLiteral("price")), [this] { pricePressed(); })),
         new KeyboardButton(functionKey(QStringLiteral("%"), [this] { discountPressed(); })),
     };
+    quantityKey()->setAccessibleName(translate(QStringLiteral("quantity")));
+    discountKey()->setAccessibleName(translate(QStringLiteral("itemDiscount")));
     KeyboardButtonOptions backspace;
     backspace.icon = QStringLiteral("backspace");
     backspace.onPressed = [this](std::optional<QString>) { backspacePressed(); };
@@ -126,6 +132,7 @@ LegacyInputBill::LegacyInputBill(LegacyInputBillOptions options, QWidget* parent
         refresh();
     };
     m_backspace = new KeyboardButton(backspace);
+    m_backspace->setAccessibleName(translate(QStringLiteral("delete")));
 
     // Hospitality: the positions button in the key row on the medium layouts, or the named button
     // (wide layout) or the position's label at the top right.

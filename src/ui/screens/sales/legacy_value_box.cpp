@@ -1,5 +1,6 @@
 #include "screens/sales/legacy_value_box.h"
 
+#include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 
@@ -47,6 +48,7 @@ LegacyValueBox::LegacyValueBox(QWidget* parent)
     m_close->setFocusPolicy(Qt::NoFocus);
     m_close->setIcon(Icons::icon(QStringLiteral("close"), QColor(0x61, 0x61, 0x61), 20));
     m_close->setIconSize(Scale::size(20, 20));
+    m_close->setAccessibleName(translate(QStringLiteral("close")));
     connect(m_close, &QToolButton::clicked, this, &LegacyValueBox::closeRequested);
 
     auto* column = new QVBoxLayout;

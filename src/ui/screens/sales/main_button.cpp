@@ -10,8 +10,10 @@
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
+#include "widgets/primitives/painted_button_accessible.h"
 #include "widgets/primitives/yesno_dialog.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -58,6 +60,13 @@ MainButton::MainButton(double width, QWidget* parent)
     , m_longPressTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("mainButton"));
+    // A screen reader reads it as a button named by what it shows.
+    painted_button_accessible::expose(staticMetaObject.className(),
+        { [](QWidget* button) { static_cast<MainButton*>(button)->tap(); },
+            [](const QWidget* button) {
+                const auto* total = static_cast<const MainButton*>(button);
+                return total->title() + total->amountText();
+            } });
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedWidth(Scale::px(width));
@@ -70,6 +79,8 @@ MainButton::MainButton(double width, QWidget* parent)
     });
     connect(&DataService::instance(), &DataService::changed, this, [this] {
         update();
+        QAccessibleEvent nameChanged(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&nameChanged);
         onAddToInvoice();
     });
     // The flash colour exists from the first frame on; the first build flashes and saves too.

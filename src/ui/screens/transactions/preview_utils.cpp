@@ -395,10 +395,12 @@ void PreviewUtils::showDispatchPreview(QPointer<QWidget> context, QByteArray byt
     printButton->setObjectName(QStringLiteral("printDispatch"));
     printButton->setIcon(Icons::icon(QStringLiteral("print"), iconColor));
     printButton->setToolTip(translate(QStringLiteral("printDispatch")));
+    printButton->setAccessibleName(printButton->toolTip());
     auto* emailButton = new QToolButton(sheet);
     emailButton->setObjectName(QStringLiteral("emailDispatch"));
     emailButton->setIcon(Icons::icon(QStringLiteral("email"), iconColor));
     emailButton->setToolTip(translate(QStringLiteral("emailDispatch")));
+    emailButton->setAccessibleName(emailButton->toolTip());
     row->addWidget(printButton);
     row->addWidget(emailButton);
     column->addLayout(row);

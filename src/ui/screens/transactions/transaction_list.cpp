@@ -45,9 +45,9 @@ TransactionList::TransactionList(Options options, QWidget* parent)
         if (!text.trimmed().isEmpty() && onDate)
             onDate(text);
     }, this);
-    m_refresh = headerButton(QStringLiteral("refreshTransactions"), translate(QStringLiteral("search")), this);
+    m_refresh = headerButton(QStringLiteral("refreshTransactions"), translate(QStringLiteral("refresh")), this);
     m_refresh->setIcon(Icons::icon(QStringLiteral("refresh"), palette().color(QPalette::ButtonText)));
-    m_order = headerButton(QStringLiteral("orderTransactions"), translate(QStringLiteral("transactions")), this);
+    m_order = headerButton(QStringLiteral("orderTransactions"), translate(QStringLiteral("eInvoicesOrder")), this);
     setOrder(QStringLiteral("desc"));
     connect(m_refresh, &QToolButton::clicked, this, [this] {
         if (m_options.onRefresh)

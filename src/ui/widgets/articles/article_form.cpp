@@ -120,6 +120,7 @@ ArticleForm::ArticleForm(std::optional<Article> article, OnSaved onSaved, QWidge
     m_scan = new QToolButton;
     m_scan->setObjectName(QStringLiteral("articleBarcodeScan"));
     m_scan->setToolTip(translate(QStringLiteral("barcode")));
+    m_scan->setAccessibleName(m_scan->toolTip());
     m_scan->setIcon(Icons::icon(QStringLiteral("qr_code_scanner"), palette().color(QPalette::ButtonText), 28));
     m_scan->setIconSize(Scale::size(28, 28));
     barcodeLine->addWidget(m_scan, 0, Qt::AlignBottom);

@@ -19,6 +19,7 @@
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_query.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/row_list.h"
 
@@ -78,7 +79,9 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_search->setObjectName(QStringLiteral("articlesSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(Icons::icon(QStringLiteral("search"), iconColor, 20), QLineEdit::LeadingPosition);
+    nameClearButton(m_search);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), iconColor, 20), QLineEdit::LeadingPosition)
+        ->setText(translate(QStringLiteral("search"))); // a screen reader's name for the icon
     m_search->setMinimumHeight(Scale::px(40));
 
     m_title->setObjectName(QStringLiteral("articlesTitle"));
@@ -93,10 +96,12 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_add->setIcon(Icons::icon(QStringLiteral("add"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_add->setIconSize(Scale::size(28, 28));
     m_add->setToolTip(translate(QStringLiteral("add")));
+    m_add->setAccessibleName(m_add->toolTip());
     m_sync->setObjectName(QStringLiteral("articlesSync"));
     m_sync->setIcon(Icons::icon(QStringLiteral("sync"), theme_applier::activeTheme().colorScheme.primary, 28));
     m_sync->setIconSize(Scale::size(28, 28));
     m_sync->setToolTip(translate(QStringLiteral("syncData")));
+    m_sync->setAccessibleName(m_sync->toolTip());
 
     m_categoryPath->setObjectName(QStringLiteral("articlesCategoryPath"));
     m_categoryPath->setStyleSheet(QStringLiteral("color: %1;").arg(theme_applier::activeTheme().colorScheme.primary.name()));

@@ -106,6 +106,7 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     m_camera = new QToolButton;
     m_camera->setObjectName(QStringLiteral("inventoryCamera"));
     m_camera->setToolTip(translate(QStringLiteral("barcode")));
+    m_camera->setAccessibleName(m_camera->toolTip());
     m_camera->setIcon(
         Icons::icon(QStringLiteral("qr_code_scanner"), palette().color(QPalette::ButtonText), 28));
     m_camera->setIconSize(Scale::size(28, 28));

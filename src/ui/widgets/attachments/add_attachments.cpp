@@ -125,6 +125,7 @@ void AddAttachments::rebuildRows()
         remove->setProperty("attachmentIndex", index);
         remove->setIcon(Icons::icon(QStringLiteral("close"), theme_applier::activeTheme().iconColor));
         remove->setToolTip(translate(QStringLiteral("delete")));
+        remove->setAccessibleName(remove->toolTip());
         connect(remove, &QToolButton::clicked, this, [this, index] {
             // The row goes away with the list: act after the click has finished.
             QMetaObject::invokeMethod(

@@ -1,5 +1,6 @@
 #include "widgets/home/main_input.h"
 
+#include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 
@@ -33,11 +34,14 @@ MainInput::MainInput(MainInputOptions options, QWidget* parent)
     m_edit->setPlaceholderText(m_options.hintText);
     m_edit->setMinimumHeight(40);
     const QColor iconColor = palette().color(QPalette::Text);
+    // The icons are buttons to a screen reader, named by their action's text (never drawn).
     if (!m_options.icon.isEmpty())
-        m_edit->addAction(Icons::icon(m_options.icon, iconColor, 20), QLineEdit::LeadingPosition);
+        m_edit->addAction(Icons::icon(m_options.icon, iconColor, 20), QLineEdit::LeadingPosition)
+            ->setText(m_options.hintText);
     // An action of the field is never a focus stop: the clear icon leaves the focus where it is.
     m_clear = m_edit->addAction(Icons::icon(QStringLiteral("clear"), iconColor, 20), QLineEdit::TrailingPosition);
     m_clear->setObjectName(QStringLiteral("mainInputClear"));
+    m_clear->setText(translate(QStringLiteral("delete")));
     connect(m_clear, &QAction::triggered, this, &MainInput::clear);
 
     if (m_options.readOnly) {

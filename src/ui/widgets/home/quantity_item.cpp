@@ -52,6 +52,8 @@ QuantityItem::QuantityItem(QuantityItemOptions options, QWidget* parent)
 
     m_plus = iconButton(QStringLiteral("add"), QStringLiteral("quantityPlus"));
     m_minus = iconButton(QStringLiteral("remove"), QStringLiteral("quantityMinus"));
+    m_plus->setAccessibleName(translate(QStringLiteral("addQuantity")));
+    m_minus->setAccessibleName(translate(QStringLiteral("subQuantity")));
     connect(m_plus, &QToolButton::clicked, this, [this] {
         increase();
         focusField();
@@ -70,6 +72,7 @@ QuantityItem::QuantityItem(QuantityItemOptions options, QWidget* parent)
     row->addWidget(m_minus);
     if (m_options.showScale) {
         m_scale = iconButton(QStringLiteral("point_of_sale"), QStringLiteral("quantityScale"));
+        m_scale->setAccessibleName(translate(QStringLiteral("weight")));
         connect(m_scale, &QToolButton::clicked, this, [this] { readScale(); });
         row->addWidget(m_scale);
     }

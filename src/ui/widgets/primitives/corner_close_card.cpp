@@ -34,6 +34,7 @@ CornerCloseCard::CornerCloseCard(QWidget* body, double above, double right, QWid
     const AppTheme& theme = theme_applier::activeTheme();
     m_close->setObjectName(QStringLiteral("cornerClose"));
     m_close->setToolTip(translate(QStringLiteral("close")));
+    m_close->setAccessibleName(m_close->toolTip());
     m_close->setIcon(Icons::icon(QStringLiteral("close"), theme.colorScheme.onPrimary, 22));
     m_close->setIconSize(Scale::size(22, 22));
     m_close->setFixedSize(Scale::size(kCloseDiameter, kCloseDiameter));

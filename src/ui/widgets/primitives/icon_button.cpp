@@ -14,6 +14,7 @@ QToolButton* iconButton(
     button->setIcon(Icons::icon(icon, color.isValid() ? color : theme_applier::activeTheme().iconColor, size));
     button->setIconSize(Scale::size(size, size));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }

@@ -22,6 +22,7 @@ QToolButton* roundButton(const QString& objectName, const QString& icon, const Q
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setIcon(Icons::icon(icon, Qt::white, size * 0.6));
     button->setIconSize(Scale::size(size * 0.6, size * 0.6));
     button->setFixedSize(Scale::size(size, size));

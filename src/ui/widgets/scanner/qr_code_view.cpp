@@ -27,6 +27,7 @@ QToolButton* barButton(const QString& objectName, const QString& tip, QWidget* p
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setIconSize(Scale::size(kButtonSize, kButtonSize));
     return button;
 }

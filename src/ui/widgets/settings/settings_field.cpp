@@ -1,5 +1,6 @@
 #include "widgets/settings/settings_field.h"
 
+#include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 
@@ -28,9 +29,11 @@ SettingsField::SettingsField(TextController* controller, const QString& label, c
     case KeyboardType::text: break;
     }
     const QColor iconColor = palette().color(QPalette::Text);
+    // The icons are buttons to a screen reader, named by their action's text (never drawn).
     if (!icon.isEmpty())
-        m_edit->addAction(Icons::icon(icon, iconColor, 20), QLineEdit::LeadingPosition);
+        m_edit->addAction(Icons::icon(icon, iconColor, 20), QLineEdit::LeadingPosition)->setText(label);
     m_clear = m_edit->addAction(Icons::icon(QStringLiteral("clear"), iconColor, 20), QLineEdit::TrailingPosition);
+    m_clear->setText(translate(QStringLiteral("delete")));
     connect(m_clear, &QAction::triggered, this, [this] {
         if (m_controller)
             m_controller->clear();

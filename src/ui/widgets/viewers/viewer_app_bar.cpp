@@ -22,6 +22,7 @@ QToolButton* backArrow(QWidget* parent)
     back->setObjectName(QStringLiteral("pageBack"));
     back->setIcon(Icons::icon(QStringLiteral("arrow_back"), theme_applier::activeTheme().iconColor));
     back->setToolTip(translate(QStringLiteral("back")));
+    back->setAccessibleName(back->toolTip());
     return back;
 }
 

@@ -56,6 +56,7 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_prefix->setObjectName(QStringLiteral("buyerIdPrefix"));
     m_prefix->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_clear = m_number->addAction(Icons::icon(QStringLiteral("clear"), iconColor, 20), QLineEdit::TrailingPosition);
+    m_clear->setText(translate(QStringLiteral("delete"))); // a screen reader's name for the icon
     connect(m_clear, &QAction::triggered, this, [this] {
         if (m_readOnly)
             return;
@@ -69,6 +70,7 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_search->setIcon(Icons::icon(QStringLiteral("person_search"), iconColor, 28));
     m_search->setIconSize(Scale::size(28, 28));
     m_search->setToolTip(translate(QStringLiteral("companySearch")));
+    m_search->setAccessibleName(m_search->toolTip());
     m_search->setFocusPolicy(Qt::StrongFocus);
     connect(m_search, &QToolButton::clicked, this, &BuyerIdRow::searchRequested);
 

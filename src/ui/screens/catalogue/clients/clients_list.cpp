@@ -16,6 +16,7 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "widgets/articles/sync_dialog.h"
+#include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/row_list.h"
 
@@ -59,7 +60,9 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     m_search->setObjectName(QStringLiteral("clientsSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
     m_search->setClearButtonEnabled(true);
-    m_search->addAction(Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition);
+    nameClearButton(m_search);
+    m_search->addAction(Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition)
+        ->setText(translate(QStringLiteral("search"))); // a screen reader's name for the icon
     m_search->setMinimumHeight(Scale::px(40));
     m_sort = headerButton(QStringLiteral("clientsSort"), QStringLiteral("sort_by_alpha"), theme.iconColor, 24,
         translate(QStringLiteral("clientName")));

@@ -30,6 +30,7 @@ Clients::Clients(QWidget* parent)
     m_companySearch->setIcon(Icons::icon(QStringLiteral("search"), theme_applier::activeTheme().iconColor, 24));
     m_companySearch->setIconSize(Scale::size(24, 24));
     m_companySearch->setToolTip(translate(QStringLiteral("companySearch")));
+    m_companySearch->setAccessibleName(m_companySearch->toolTip());
     m_companySearch->setFocusPolicy(Qt::StrongFocus);
     m_bar->addTrailing(m_companySearch);
     m_bar->addTrailing(HomePanels::helpIcon(QStringLiteral("komitenti")));

@@ -48,6 +48,7 @@ HorecaButton::HorecaButton(double height, std::optional<double> width, bool show
         updateName();
     }
     setToolTip(translate(QStringLiteral("horecaUndefinedName")));
+    setAccessibleName(toolTip());
     connect(this, &QToolButton::clicked, this, &HorecaButton::openGrid);
 }
 

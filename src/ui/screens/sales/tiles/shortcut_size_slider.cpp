@@ -29,6 +29,7 @@ QToolButton* iconButton(const QString& name, const QString& icon, const QString&
     button->setIcon(Icons::icon(icon, QApplication::palette().color(QPalette::WindowText)));
     button->setIconSize(Scale::size(24, 24));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setFocusPolicy(Qt::StrongFocus);
     return button;
 }

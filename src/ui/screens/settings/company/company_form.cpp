@@ -141,6 +141,7 @@ CompanyForm::CompanyForm(QWidget* parent)
             m_search->setIcon(Icons::icon(QStringLiteral("person_search"), palette().color(QPalette::ButtonText), 24));
             m_search->setIconSize(QSize(Scale::px(24), Scale::px(24)));
             m_search->setToolTip(translate(QStringLiteral("companies")));
+            m_search->setAccessibleName(m_search->toolTip());
             connect(m_search, &QToolButton::clicked, this, &CompanyForm::openSearch);
             line->addWidget(m_search, 0, Qt::AlignBottom);
             column->addLayout(line);

@@ -56,7 +56,9 @@ ReceiptImageBox::ReceiptImageBox(const QString& name, const QString& caption, QW
     m_clear->setObjectName(QStringLiteral("receiptImageClear"));
     m_upload->setObjectName(QStringLiteral("receiptImageUpload"));
     m_clear->setToolTip(translate(QStringLiteral("delete")));
+    m_clear->setAccessibleName(m_clear->toolTip());
     m_upload->setToolTip(caption);
+    m_upload->setAccessibleName(caption);
     for (QToolButton* button : { m_clear, m_upload }) {
         button->setFixedSize(Scale::px(40), Scale::px(40));
         button->setIconSize(QSize(Scale::px(24), Scale::px(24)));

@@ -36,6 +36,7 @@ EInvoiceComment::EInvoiceComment(QString commentLabel, QString action, std::func
     m_clear->setObjectName(QStringLiteral("clearComment"));
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(translate(QStringLiteral("delete")));
+    m_clear->setAccessibleName(m_clear->toolTip());
     m_clear->setIcon(Icons::icon(QStringLiteral("clear"), palette().color(QPalette::ButtonText)));
     connect(m_clear, &QToolButton::clicked, m_field, &QPlainTextEdit::clear);
     m_error->setObjectName(QStringLiteral("errorText"));

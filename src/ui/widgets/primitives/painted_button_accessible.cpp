@@ -1,0 +1,71 @@
+#include "widgets/primitives/painted_button_accessible.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QWidget>
+
+namespace {
+
+using painted_button_accessible::Hooks;
+
+QHash<QString, Hooks>& registeredClasses()
+{
+    static QHash<QString, Hooks> classes;
+    return classes;
+}
+
+class PaintedButtonAccessible : public QAccessibleWidget {
+public:
+    PaintedButtonAccessible(QWidget* widget, const Hooks& hooks)
+        : QAccessibleWidget(widget, QAccessible::Button)
+        , m_hooks(hooks)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && m_hooks.name)
+            return m_hooks.name(widget());
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction()) {
+            if (widget()->isEnabled() && m_hooks.press)
+                m_hooks.press(widget());
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+private:
+    Hooks m_hooks;
+};
+
+QAccessibleInterface* paintedButtonFactory(const QString& key, QObject* object)
+{
+    auto* widget = qobject_cast<QWidget*>(object);
+    const auto found = registeredClasses().constFind(key);
+    if (!widget || found == registeredClasses().constEnd())
+        return nullptr;
+    return new PaintedButtonAccessible(widget, *found);
+}
+
+} // namespace
+
+void painted_button_accessible::expose(const char* className, Hooks hooks)
+{
+    QHash<QString, Hooks>& classes = registeredClasses();
+    const QString key = QString::fromLatin1(className);
+    if (classes.contains(key))
+        return;
+    if (classes.isEmpty())
+        QAccessible::installFactory(paintedButtonFactory);
+    classes.insert(key, std::move(hooks));
+}
