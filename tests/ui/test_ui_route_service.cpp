@@ -52,7 +52,7 @@ void TestUiRouteService::cleanup()
 
 // Steps: "push" from the body, "pushInPane" from a control inside the current pane page,
 // "pushSecond" from the body with isSecond, "pop" from a control of the current page, "popOutside"
-// from the body (no page holds it), "clean".
+// from the body (no page holds it: the page on top closes), "clean".
 void TestUiRouteService::paneHistory_data()
 {
     QTest::addColumn<QStringList>("steps");
@@ -64,8 +64,8 @@ void TestUiRouteService::paneHistory_data()
     QTest::newRow("push from the body replaces two pages") << QStringList { "push", "pushInPane", "push" } << 1 << 3;
     QTest::newRow("isSecond from the body stacks") << QStringList { "push", "pushSecond" } << 2 << 2;
     QTest::newRow("pop with one page empties") << QStringList { "push", "pop" } << 0 << 2;
-    QTest::newRow("pop from outside the pane changes nothing") << QStringList { "push", "popOutside" } << 1 << 1;
-    QTest::newRow("pop on an empty pane changes nothing") << QStringList { "popOutside" } << 0 << 0;
+    QTest::newRow("pop from the body closes the top page") << QStringList { "push", "pushInPane", "popOutside" } << 1 << 3;
+    QTest::newRow("pop with none still notifies") << QStringList { "popOutside" } << 0 << 1;
     QTest::newRow("clean empties") << QStringList { "push", "pushInPane", "clean" } << 0 << 3;
 }
 
@@ -260,8 +260,6 @@ void TestUiRouteService::popClosesThePageThatAsks()
     route().pop(button);
     QCOMPARE(route().history().size(), 1);
     QCOMPARE(changed.count(), 1);
-    route().pop(nullptr);
-    QCOMPARE(route().history().size(), 1);
 }
 
 QTEST_MAIN(TestUiRouteService)

@@ -1,5 +1,6 @@
 #include "layouts/secondary_pane.h"
 
+#include "layouts/home_layout.h"
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "utils/toast_presenter.h"
@@ -67,8 +68,10 @@ void SecondaryPane::refresh()
         }
         QToolButton* button = AdaptiveLayoutRoute::instance().backButton(this, m_appBar);
         static_cast<QHBoxLayout*>(m_appBar->layout())->insertWidget(0, button);
-        // An empty pane has nothing to close.
-        button->setVisible(!m_page.isNull());
+        // Beside the settings tree an empty pane has nothing to close; the other menus keep the
+        // close button of their empty pane.
+        const bool settings = AdaptiveLayoutRoute::instance().selectedMenu() == HomeLayout::kSettingsMenu;
+        button->setVisible(!m_page.isNull() || !settings);
         m_leading = button;
     }
 }

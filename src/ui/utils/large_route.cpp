@@ -11,6 +11,8 @@
 
 namespace {
 Q_LOGGING_CATEGORY(lcRoute, "esir.route")
+// Set on a page once it leaves the pane: it may live on until the event loop deletes it.
+const char* const kRetiredProperty = "paneRetired";
 }
 
 AdaptiveLayoutRoute& AdaptiveLayoutRoute::instance()
@@ -103,14 +105,13 @@ void AdaptiveLayoutRoute::pop(QWidget* from)
     if (m_isLarge) {
         // The page that holds `from` leaves, with every page opened above it. A caller whose page
         // has already left (a late answer, a second close) must not close whatever is on top now.
-        qsizetype at = -1;
-        for (qsizetype i = 0; i < m_history.size() && at < 0; ++i) {
-            const QWidget* page = m_history.at(i).page;
-            if (page && from && (page == from || page->isAncestorOf(from)))
-                at = i;
+        // A caller outside the pane (the body, or no widget) closes the page on top.
+        qsizetype at = pageIndexHolding(from);
+        if (at < 0) {
+            if (isInRetiredPage(from))
+                return;
+            at = m_history.isEmpty() ? 0 : m_history.size() - 1;
         }
-        if (at < 0)
-            return;
         while (m_history.size() > at)
             retire(m_history.takeLast());
         updateClients();
@@ -118,6 +119,25 @@ void AdaptiveLayoutRoute::pop(QWidget* from)
     }
     if (Navigator* navigator = Navigator::of(from))
         navigator->pop();
+}
+
+qsizetype AdaptiveLayoutRoute::pageIndexHolding(const QWidget* widget) const
+{
+    for (qsizetype i = 0; widget && i < m_history.size(); ++i) {
+        const QWidget* page = m_history.at(i).page;
+        if (page && (page == widget || page->isAncestorOf(widget)))
+            return i;
+    }
+    return -1;
+}
+
+bool AdaptiveLayoutRoute::isInRetiredPage(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->property(kRetiredProperty).toBool())
+            return true;
+    }
+    return false;
 }
 
 void AdaptiveLayoutRoute::cleanHistory()
@@ -187,6 +207,7 @@ void AdaptiveLayoutRoute::clearHistory()
 void AdaptiveLayoutRoute::retire(const LargeRouteData& entry)
 {
     if (entry.page) {
+        entry.page->setProperty(kRetiredProperty, true);
         entry.page->hide();
         entry.page->deleteLater();
     }

@@ -76,6 +76,8 @@ private:
     AdaptiveLayoutRoute() = default;
     void clearHistory();
     static void retire(const LargeRouteData& entry);
+    qsizetype pageIndexHolding(const QWidget* widget) const;
+    static bool isInRetiredPage(const QWidget* widget);
 
     bool m_isLarge = false;
     int m_selectedMenu = 0;

@@ -183,12 +183,21 @@ void TestUiShell::paneBesideTheBodyOutsideHome()
     auto* shown = qobject_cast<SecondaryPane*>(slot(SlotId::secondaryBody)->content());
     QVERIFY(shown);
     QVERIFY(!shown->shownPage());
-    // Nothing to close yet: no lone close button.
     QVERIFY(shown->leadingButton());
-    QVERIFY(shown->leadingButton()->isHidden());
+    QCOMPARE(shown->leadingButton()->objectName(), QStringLiteral("paneClose"));
+    QVERIFY(!shown->leadingButton()->isHidden());
     auto* transactions = qobject_cast<PlaceholderPage*>(slot(SlotId::body)->content());
     QVERIFY(transactions);
     QCOMPARE(transactions->screenName(), QStringLiteral("Transactions"));
+
+    // Beside the settings tree an empty pane shows no lone close button.
+    QTest::mouseClick(rail()->destinationButton(HomeLayout::kSettingsMenu), Qt::LeftButton);
+    QCOMPARE(route().selectedMenu(), HomeLayout::kSettingsMenu);
+    shown = qobject_cast<SecondaryPane*>(slot(SlotId::secondaryBody)->content());
+    QVERIFY(shown);
+    QVERIFY(!shown->shownPage());
+    QVERIFY(shown->leadingButton());
+    QVERIFY(shown->leadingButton()->isHidden());
 }
 
 void TestUiShell::widthChangesKeepTheMenu()
