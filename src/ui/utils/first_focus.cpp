@@ -89,3 +89,19 @@ void focusWhenShown(QWidget* page, QWidget* control)
     // No text selected: a stored name is not replaced by the next key.
     focusOnShow(page, [guard](QWidget*) { return guard.data(); }, Qt::OtherFocusReason);
 }
+
+bool focusNeighbourInOrder(QWidget* scope, const QList<QWidget*>& order, bool next)
+{
+    const qsizetype at = order.indexOf(scope ? scope->focusWidget() : nullptr);
+    if (at < 0)
+        return false;
+    const qsizetype step = next ? 1 : -1;
+    for (qsizetype i = at + step; i >= 0 && i < order.size(); i += step) {
+        QWidget* candidate = order[i];
+        if (candidate && candidate->isVisibleTo(scope) && candidate->isEnabled()) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return false;
+}

@@ -226,18 +226,7 @@ bool ClientForm::focusNextPrevChild(bool next)
 {
     // Tab follows the controls as they are shown. The focus chain alone kept it between the buyer
     // identification's number and its search button once the row had moved into the form.
-    const QList<QWidget*> order = tabOrder();
-    const qsizetype at = order.indexOf(focusWidget());
-    if (at >= 0) {
-        const qsizetype step = next ? 1 : -1;
-        for (qsizetype i = at + step; i >= 0 && i < order.size(); i += step) {
-            if (order[i]->isVisibleTo(this) && order[i]->isEnabled()) {
-                order[i]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-                return true;
-            }
-        }
-    }
-    return QWidget::focusNextPrevChild(next);
+    return focusNeighbourInOrder(this, tabOrder(), next) || QWidget::focusNextPrevChild(next);
 }
 
 bool ClientForm::eventFilter(QObject* watched, QEvent* event)

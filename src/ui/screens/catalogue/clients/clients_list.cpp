@@ -10,6 +10,7 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/first_focus.h"
 #include "utils/failure_text.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
@@ -70,7 +71,6 @@ ClientsList::ClientsList(Options options, QWidget* parent)
         translate(QStringLiteral("clientsNew")));
     m_sync = headerButton(QStringLiteral("clientsSync"), QStringLiteral("sync"), theme.colorScheme.primary, 28,
         translate(QStringLiteral("syncData")));
-    m_sync->setVisible(!m_options.selectMode);
 
     m_title->setObjectName(QStringLiteral("clientsTitle"));
     QFont titleFont = m_title->font();
@@ -117,6 +117,9 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     column->addLayout(m_body, 1);
     m_body->addWidget(m_list);
     m_body->addWidget(m_noData);
+    // Only once it sits in the header: a shown widget without a parent is a window, and takes the
+    // keyboard from the application's window.
+    m_sync->setVisible(!m_options.selectMode);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] {
         // Read the field itself: it may have been rewritten meanwhile.
@@ -130,10 +133,6 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     connect(m_list, &QListView::clicked, this, &ClientsList::activate);
     connect(&DataService::instance(), &DataService::changed, this, &ClientsList::startSearch);
     setFocusProxy(m_search);
-    setTabOrder(m_search, m_sort);
-    setTabOrder(m_sort, m_add);
-    setTabOrder(m_add, m_sync);
-    setTabOrder(m_sync, m_list);
     updateTitle();
     startSearch();
 }
@@ -200,6 +199,14 @@ void ClientsList::activate(const QModelIndex& index)
     }
     AdaptiveLayoutRoute::instance().pushNamed(this, QStringLiteral("clientsForm"),
         client_route::formArguments(translate(QStringLiteral("edit")), client, false));
+}
+
+bool ClientsList::focusNextPrevChild(bool next)
+{
+    // Screen order: the search row, the header's buttons, then the rows; Tab on the rows goes on
+    // past the list.
+    return focusNeighbourInOrder(this, { m_search, m_sort, m_add, m_sync, m_list }, next)
+        || QWidget::focusNextPrevChild(next);
 }
 
 void ClientsList::keyPressEvent(QKeyEvent* event)

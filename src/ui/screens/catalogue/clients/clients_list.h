@@ -62,6 +62,7 @@ Q_SIGNALS:
     void searchFinished();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
