@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QTextDocument>
+#include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
@@ -61,6 +62,10 @@ inline QStringList cutTexts(const QWidget* root)
                 found << describe(label, label->text());
         } else if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
             if (button->text().isEmpty())
+                continue;
+            // An icon-only tool button (a field's icon) never shows its text: that text is its name.
+            const auto* tool = qobject_cast<const QToolButton*>(button);
+            if (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull())
                 continue;
             // A button shows its text in full at its own size hint; narrower, something is cut.
             if (button->width() < button->sizeHint().width() - 1)
