@@ -109,6 +109,13 @@ void SettingsTapRow::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (!m_enterTaps) {
+            event->ignore();
+            return;
+        }
+        Q_EMIT tapped();
+        event->accept();
+        return;
     case Qt::Key_Space:
         Q_EMIT tapped();
         event->accept();

@@ -7,6 +7,8 @@
 #include "screens/settings/devices/customer_display_settings.h"
 #include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "screens/settings/others_settings.h"
+#include "screens/settings/settings_save.h"
 #include "utils/combo_wheel_focus.h"
 #include "widgets/settings/settings_field.h"
 
@@ -410,6 +412,37 @@ private Q_SLOTS:
         QTest::keyClick(form->rowsField()->lineEdit(), Qt::Key_Return);
         QVERIFY(finished.wait(5000));
         QCOMPARE(f.settingsPosts(), 1);
+    }
+
+    // As the cashier reaches it at the default window: the shell's settings read from the
+    // middleware, the "others" page, then the form, all by keyboard.
+    void shellFormKeepsTheMiddlewaresSwitch()
+    {
+        SettingsFixture f;
+        f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("customerDisplay") }, true);
+        Settings* screen = f.openShellSettings(1280, 800);
+        QVERIFY(screen);
+        QCOMPARE(settings_save::setting("displayEnabled"), Json(false));
+        SettingsTapRow* others = screen->entryRow(QStringLiteral("others"));
+        QVERIFY(others);
+        others->setFocus();
+        QTest::keyClick(others, Qt::Key_Return);
+        OthersSettings* list = nullptr;
+        QTRY_VERIFY((list = f.window().findChild<OthersSettings*>()) && list->isVisible());
+        QWidget* link = list->row(QStringLiteral("customerDisplay"));
+        QVERIFY(link);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        CustomerDisplaySetup* form = nullptr;
+        QTRY_VERIFY((form = f.window().findChild<CustomerDisplaySetup*>()) && form->isVisible());
+        QTRY_VERIFY(form->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!form->useSwitch()->isChecked());
+
+        // Enter on the switch row confirms the form as it stands.
+        QSignalSpy finished(form, &CustomerDisplaySetup::saveFinished);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(f.lastSettingsPost()["displayEnabled"], Json(false));
     }
 };
 
