@@ -32,6 +32,9 @@ SettingsTapRow::SettingsTapRow(QWidget* parent)
     texts->setSpacing(Scale::px(2));
     m_title->setWordWrap(true);
     m_subtitle->setWordWrap(true);
+    // The row's texts are its face, not text to select: a click on them taps the row.
+    m_title->setProperty("selectable", false);
+    m_subtitle->setProperty("selectable", false);
     m_subtitle->setVisible(false);
     QPalette secondary = m_subtitle->palette();
     secondary.setColor(QPalette::WindowText, theme_applier::activeTheme().secondaryTextColor);
@@ -112,6 +115,13 @@ void SettingsTapRow::keyPressEvent(QKeyEvent* event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (!m_enterTaps) {
+            event->ignore();
+            return;
+        }
+        Q_EMIT tapped();
+        event->accept();
+        return;
     case Qt::Key_Space:
         Q_EMIT tapped();
         event->accept();

@@ -23,6 +23,8 @@ public:
     void setLargeTitle(bool large);
     // Adds a control before the mark (it keeps its own clicks).
     void addTrailing(QWidget* widget);
+    // Off: Enter passes on to the parent (a form that Enter confirms); Space still taps.
+    void setEnterTaps(bool taps) { m_enterTaps = taps; }
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* subtitleLabel() const { return m_subtitle; }
@@ -43,4 +45,5 @@ private:
     QLabel* m_mark;
     Mark m_markKind = Mark::none;
     int m_trailingAt;
+    bool m_enterTaps = true;
 };

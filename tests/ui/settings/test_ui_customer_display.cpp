@@ -7,6 +7,8 @@
 #include "screens/settings/devices/customer_display_settings.h"
 #include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "screens/settings/others_settings.h"
+#include "screens/settings/settings_save.h"
 #include "utils/combo_wheel_focus.h"
 #include "widgets/settings/settings_field.h"
 
@@ -410,6 +412,83 @@ private Q_SLOTS:
         QTest::keyClick(form->rowsField()->lineEdit(), Qt::Key_Return);
         QVERIFY(finished.wait(5000));
         QCOMPARE(f.settingsPosts(), 1);
+    }
+
+    // As the cashier reaches it at the default window: the shell's settings read from the
+    // middleware, the "others" page, then the form, all by keyboard.
+    void shellFormKeepsTheMiddlewaresSwitch()
+    {
+        SettingsFixture f;
+        f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("customerDisplay") }, true);
+        Settings* screen = f.openShellSettings(1280, 800);
+        QVERIFY(screen);
+        QCOMPARE(settings_save::setting("displayEnabled"), Json(false));
+        SettingsTapRow* others = screen->entryRow(QStringLiteral("others"));
+        QVERIFY(others);
+        others->setFocus();
+        QTest::keyClick(others, Qt::Key_Return);
+        OthersSettings* list = nullptr;
+        QTRY_VERIFY((list = f.window().findChild<OthersSettings*>()) && list->isVisible());
+        QWidget* link = list->row(QStringLiteral("customerDisplay"));
+        QVERIFY(link);
+        link->setFocus();
+        QTest::keyClick(link, Qt::Key_Return);
+        CustomerDisplaySetup* form = nullptr;
+        QTRY_VERIFY((form = f.window().findChild<CustomerDisplaySetup*>()) && form->isVisible());
+        QTRY_VERIFY(form->isAncestorOf(QApplication::focusWidget()));
+        QVERIFY(!form->useSwitch()->isChecked());
+
+        // Enter on the switch row confirms the form as it stands.
+        QSignalSpy finished(form, &CustomerDisplaySetup::saveFinished);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(f.lastSettingsPost()["displayEnabled"], Json(false));
+    }
+
+    // A form taller than its pane page or sheet scrolls there, and scrolling brings its "OK" into
+    // the window.
+    void buttonRowReachableInASmallWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("pane page, 1280 x 800") << 1280 << 800;
+        QTest::newRow("sheet, 450 x 800") << 450 << 800;
+        QTest::newRow("sheet, 900 x 600") << 900 << 600;
+    }
+    void buttonRowReachableInASmallWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        SettingsFixture f;
+        f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("customerDisplay") }, true);
+        Settings* screen = f.openShellSettings(width, height);
+        QVERIFY(screen);
+        // A serial device with every field shown: the tallest form.
+        Json& map = *f.ds().deviceSettings;
+        map["displayEnabled"] = true;
+        map["displayHandler"] = "serial";
+        map["displayDeviceName"] = "COM1";
+        map["displayProtocol"] = "EscPos";
+        CustomerDisplaySettings::openSetup(screen);
+        CustomerDisplaySetup* form = nullptr;
+        QTRY_VERIFY((form = f.window().findChild<CustomerDisplaySetup*>()) && form->isVisible());
+        QTest::qWait(50);
+        QPushButton* ok = form->okButton();
+        const auto inWindow = [&] {
+            const QRect at(ok->mapTo(&f.window(), QPoint(0, 0)), ok->size());
+            return ok->isVisible() && f.window().rect().contains(at) && ok->visibleRegion().boundingRect() == ok->rect();
+        };
+        // Tab brings the button into view as a keyboard user reaches it.
+        form->useSwitch()->parentWidget()->setFocus();
+        for (int presses = 0; presses < 40 && QApplication::focusWidget() != ok; ++presses)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), ok);
+        QVERIFY2(inWindow(), qPrintable(QStringLiteral("OK at %1,%2 in a window %3 high")
+                                            .arg(ok->mapTo(&f.window(), QPoint(0, 0)).x())
+                                            .arg(ok->mapTo(&f.window(), QPoint(0, 0)).y())
+                                            .arg(f.window().height())));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        QTRY_COMPARE(f.settingsPosts(), 1);
     }
 };
 

@@ -3,6 +3,7 @@
 // only), the wide layout's "others" list, and sections that are not built yet.
 
 #include "screens/help/help_navigation.h"
+#include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/others_settings.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/warranty_card.h"
@@ -10,6 +11,7 @@
 #include "widgets/main_navigation_bar.h"
 #include "widgets/placeholder_page.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -50,6 +52,7 @@ private Q_SLOTS:
     void menuFactoryHasNoNavigationBar();
     void manualOpensTheDocumentation();
     void keyboardOpensATile();
+    void clickOnARowsTitleOpensIt();
 };
 
 void TestUiSettingsTree::visibility_data()
@@ -355,6 +358,30 @@ void TestUiSettingsTree::keyboardOpensATile()
     QCOMPARE(QApplication::focusWidget(), autologinRow);
     QTest::keyClick(general, Qt::Key_Return);
     QVERIFY(!screen->tileRows(QStringLiteral("generalSettings"))->isVisible());
+}
+
+// The shell's body is a selection area; a click on a row's title still taps the row, on the
+// narrow and on the wide layout.
+void TestUiSettingsTree::clickOnARowsTitleOpensIt()
+{
+    SettingsFixture f;
+    f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("customerDisplay") }, true);
+    Settings* screen = f.openShellSettings(450, 800);
+    QVERIFY(screen);
+    QTest::mouseClick(screen->entryRow(QStringLiteral("customerDisplay"))->titleLabel(), Qt::LeftButton);
+    QVERIFY(screen->tileRows(QStringLiteral("customerDisplay")));
+    QVERIFY(screen->tileRows(QStringLiteral("customerDisplay"))->isVisible());
+
+    f.window().resize(1280, 800);
+    QTRY_VERIFY(AdaptiveLayoutRoute::instance().isLarge());
+    QTRY_VERIFY(screen->entryRow(QStringLiteral("others"))->isVisible());
+    QTest::mouseClick(screen->entryRow(QStringLiteral("others"))->titleLabel(), Qt::LeftButton);
+    OthersSettings* others = nullptr;
+    QTRY_VERIFY((others = f.window().findChild<OthersSettings*>()) && others->isVisible());
+    auto* link = qobject_cast<SettingsTapRow*>(others->row(QStringLiteral("customerDisplay")));
+    QVERIFY(link);
+    QTest::mouseClick(link->titleLabel(), Qt::LeftButton);
+    QTRY_VERIFY(f.window().findChild<CustomerDisplaySetup*>());
 }
 
 QTEST_MAIN(TestUiSettingsTree)

@@ -56,8 +56,9 @@ void DeviceForm::addUseSwitch(UseSwitch spec)
     row->setLeading(icon);
     m_switch = new ToggleSwitch(row);
     m_switch->setObjectName(QStringLiteral("settingsSwitch_") + spec.titleKey);
-    // The row takes the focus; Space and Enter on it toggle the switch.
+    // The row takes the focus; Space on it toggles the switch, Enter confirms the form.
     m_switch->setFocusPolicy(Qt::NoFocus);
+    row->setEnterTaps(false);
     row->addTrailing(m_switch);
     auto shared = std::make_shared<UseSwitch>(std::move(spec));
     ToggleSwitch* toggle = m_switch;
