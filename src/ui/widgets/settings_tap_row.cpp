@@ -32,9 +32,6 @@ SettingsTapRow::SettingsTapRow(QWidget* parent)
     texts->setSpacing(Scale::px(2));
     m_title->setWordWrap(true);
     m_subtitle->setWordWrap(true);
-    // The row's texts are its face, not text to select: a click on them taps the row.
-    m_title->setProperty("selectable", false);
-    m_subtitle->setProperty("selectable", false);
     m_subtitle->setVisible(false);
     QPalette secondary = m_subtitle->palette();
     secondary.setColor(QPalette::WindowText, theme_applier::activeTheme().secondaryTextColor);
