@@ -3,12 +3,13 @@
 #include "models/catalogue/position.h"
 
 #include <QCoroTask>
+#include <QMenu>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 class HorecaPositionsModel;
 class QListView;
-class QMenu;
 class ShortcutSizeSlider;
 
 // The hospitality grid: every position in its numbered cell, with its open bill's total. A click
@@ -64,7 +65,7 @@ private:
     HorecaPositionsModel* m_model;
     QListView* m_view;
     ShortcutSizeSlider* m_sizeBar = nullptr;
-    QMenu* m_menu = nullptr;
+    QPointer<QMenu> m_menu; // deletes itself when closed
     double m_tileSize = 90;
     int m_columns = 3;
     bool m_expandable = false;
