@@ -239,9 +239,9 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
         button->setAutoDefault(true);
     // Enter walks the form; on the last field it confirms.
     QWidget* previous = nullptr;
-    auto chain = [&previous, this](QWidget* next) {
+    auto chain = [&previous](QWidget* next) {
         if (previous)
-            setTabOrder(previous, next);
+            QWidget::setTabOrder(previous, next);
         previous = next;
     };
     for (int i = 0; i < FieldCount; ++i) {
