@@ -357,7 +357,6 @@ void TestUiToastsAlerts::questionFitsInSerbianCyrillic()
     theme_applier::apply(*qApp, getTheme(std::nullopt));
     Notifier::install(std::make_shared<WindowNotifier>());
     m_window->resize(width, 800);
-    std::optional<bool> answered;
     auto task = Notifier::instance().askQuestion(translate("printOutcomePending"), translate("printSendAnyway"),
                                                  translate("printLookAgain"), translate("printOutcomePendingTitle"));
     auto* dialog = m_window->findChild<YesNoDialog*>();

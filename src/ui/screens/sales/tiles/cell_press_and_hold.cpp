@@ -9,6 +9,7 @@
 CellPressAndHold::CellPressAndHold(QAbstractItemView* view)
     : QObject(view)
     , m_view(view)
+    , m_viewport(view->viewport())
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(kHoldMs);
@@ -16,7 +17,7 @@ CellPressAndHold::CellPressAndHold(QAbstractItemView* view)
         m_fired = true;
         Q_EMIT held(m_row, m_at);
     });
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
 }
 
 void CellPressAndHold::cancel()
@@ -27,7 +28,7 @@ void CellPressAndHold::cancel()
 
 bool CellPressAndHold::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_view->viewport())
+    if (watched != m_viewport)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress:

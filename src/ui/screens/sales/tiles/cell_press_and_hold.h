@@ -5,6 +5,7 @@
 #include <QTimer>
 
 class QAbstractItemView;
+class QWidget;
 
 // Press-and-hold on the cells of an item view, for touch terminals that have no right button: a
 // press held still on a cell for kHoldMs reports that cell once, and the release that ends such a
@@ -29,6 +30,9 @@ protected:
 
 private:
     QAbstractItemView* m_view;
+    // Kept apart from the view: the viewport still sends events (a hide) while the view is being
+    // destroyed, when the view may no longer be asked for it.
+    QWidget* m_viewport;
     QTimer m_timer;
     int m_row = -1;
     QPoint m_at;
