@@ -26,7 +26,6 @@ private Q_SLOTS:
 
 private:
     AdaptiveLayoutRoute& route() { return AdaptiveLayoutRoute::instance(); }
-    QWidget* m_window = nullptr;
     Navigator* m_navigator = nullptr;
     QWidget* m_body = nullptr;
     SlotLayout* m_pane = nullptr;
