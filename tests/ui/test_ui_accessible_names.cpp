@@ -1,32 +1,22 @@
 // What a screen reader hears on the cashier's screens: every button that shows no caption of its
 // own (an icon, a painted key) has a name, in Serbian Cyrillic, and the painted ones are buttons.
-#include "localization/app_theme.h"
 #include "localization/json_translator.h"
-#include "localization/theme_applier.h"
 #include "layouts/tabs_container.h"
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/invoice/current_invoice.h"
 #include "screens/invoice/payment_dialog.h"
-#include "screens/login/login.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
-#include "screens/screen_routes.h"
 #include "screens/transactions/transaction_list.h"
 #include "services/data_service.h"
-#include "services/state_middleware.h"
 #include "services/translator.h"
+#include "support/demo_shop_window.h"
 #include "support/sim_harness.h"
-#include "utils/env.h"
-#include "utils/http_utils.h"
 #include "utils/large_route.h"
-#include "utils/lpfr_utils.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
-#include "utils/pos_mw_utils.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
-#include "utils/route_registry.h"
-#include "utils/scale.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
 #include "widgets/home/main_input.h"
@@ -37,107 +27,31 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
-#include <QStandardPaths>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
 #include <memory>
 
 namespace {
 
-// The application's window after a PIN login, with the built screens and the simulator's demo shop.
-class SpokenScreensRoad {
+// The demo shop's window with every optional button of the bill entry shown (positions, drawer,
+// scale, print menu), in Serbian Cyrillic.
+class SpokenScreensRoad : public DemoShopWindow {
 public:
     SpokenScreensRoad(SimHarness& sim, int width, const QString& inputType)
+        : DemoShopWindow(sim, width, 800, [&inputType] {
+            const auto& prefs = DataService::instance().prefs;
+            prefs->setString(QStringLiteral("billInputType"), inputType);
+            prefs->set(pref::openAccounts, true);
+            prefs->set(pref::openDrawer, true);
+            prefs->set(pref::prefScaleEnabled, true);
+            prefs->set(pref::prefPrintEnabled, true);
+            Translator::install(JsonTranslator::load(
+                QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
+        })
     {
-        QStandardPaths::setTestModeEnabled(true);
-        sim.reset();
-        Env::loadText("SN=SIM-0001\n");
-        Scale::setFactor(1.0);
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            theme_applier::apply(*app, getTheme(std::nullopt));
-        RouteRegistry::instance().restoreDefaults();
-        AdaptiveLayoutRoute::instance().reset();
-        registerScreenRoutes();
-        DataService& data = DataService::instance();
-        data.reset();
-        data.setRetryDelays(std::chrono::milliseconds(5), std::chrono::milliseconds(5));
-        data.ensureInitialized(m_dir.filePath(QStringLiteral("preferences.json")));
-        data.setMiddleware(StateMiddleware::fromMiddleware());
-        data.mwApiUrl = sim.baseUrl();
-        const QString base = sim.baseUrl();
-        PosMwUtils::setApiUrlSource([base] { return base; });
-        PosMwUtils::resetCachedStatus();
-        LpfrUtils::resetApiUrl();
-        HttpUtils::setTimeoutSecond(std::chrono::milliseconds(2000));
-        data.prefs->set(pref::pinOnlyLogin, true);
-        data.prefs->setString(QStringLiteral("billInputType"), inputType);
-        // Every optional button of the bill entry shows: positions, drawer, scale, print menu.
-        data.prefs->set(pref::openAccounts, true);
-        data.prefs->set(pref::openDrawer, true);
-        data.prefs->set(pref::prefScaleEnabled, true);
-        data.prefs->set(pref::prefPrintEnabled, true);
-        Translator::install(JsonTranslator::load(
-            QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
-
-        window = std::make_unique<MainWindow>();
-        window->resize(width, 800);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the test window was not exposed");
-        QApplication::setActiveWindow(window.get());
     }
-    ~SpokenScreensRoad()
-    {
-        window.reset();
-        QTest::qWait(200); // requests of closed screens land here, not in the next row
-        Translator::install(nullptr);
-        DataService::instance().reset();
-        RouteRegistry::instance().restoreDefaults();
-        AdaptiveLayoutRoute::instance().reset();
-        Env::clear();
-    }
-
-    // Logs in with a PIN typed on the keyboard and waits for the bill entry of the home screen.
-    InputBill* login()
-    {
-        window->navigator()->pushNamed(QStringLiteral("login"));
-        auto* page = qobject_cast<Login*>(window->navigator()->currentPage());
-        if (!page || !QTest::qWaitFor([page] { return page->cashiersLoaded(); }, 5000))
-            return nullptr;
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("1111"));
-        InputBill* bill = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                bill = window->findChild<InputBill*>();
-                return bill && bill->isVisible();
-            },
-            10000);
-        return shown ? bill : nullptr;
-    }
-
-    template <class T> T* waitForShown(int timeout = 5000)
-    {
-        T* found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] {
-                found = nullptr;
-                for (T* candidate : window->findChildren<T*>()) {
-                    if (candidate->isVisible())
-                        found = candidate;
-                }
-                return found != nullptr;
-            },
-            timeout);
-        return found;
-    }
-
-    std::unique_ptr<MainWindow> window;
-
-private:
-    QTemporaryDir m_dir;
+    ~SpokenScreensRoad() { Translator::install(nullptr); }
 };
 
 // What a screen reader announces for `widget`: its role and its name.
@@ -226,7 +140,7 @@ void TestUiAccessibleNames::buttonsAreNamed()
     QFETCH(QString, button);
     QFETCH(QString, key);
     SpokenScreensRoad road(*m_sim, width, inputType);
-    QVERIFY(road.login());
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
     QWidget* root = open(road, screen);
     QVERIFY2(root, qPrintable(screen + QStringLiteral(" did not open")));
     QTest::qWait(100);

@@ -1,26 +1,14 @@
-#include "localization/app_theme.h"
 #include "localization/json_translator.h"
-#include "localization/theme_applier.h"
-#include "screens/login/login.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/main_button.h"
-#include "screens/screen_routes.h"
 #include "services/data_service.h"
-#include "services/state_middleware.h"
+#include "support/demo_shop_window.h"
 #include "support/fake_translator.h"
 #include "support/sim_harness.h"
-#include "utils/env.h"
-#include "utils/http_utils.h"
-#include "utils/large_route.h"
-#include "utils/lpfr_utils.h"
 #include "utils/main_window.h"
-#include "utils/navigator.h"
-#include "utils/pos_mw_utils.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
-#include "utils/route_registry.h"
-#include "utils/scale.h"
 #include "widgets/home/main_input.h"
 #include "layouts/home_page.h"
 #include "layouts/tabs_container.h"
@@ -39,85 +27,9 @@
 #include <QListView>
 #include <QToolButton>
 #include <QPushButton>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <chrono>
 #include <memory>
-
-namespace {
-
-// The application's window on the start-up road, the built screens in the route registry and the
-// state service against the simulator's demo shop.
-class HomeRoad {
-public:
-    HomeRoad(SimHarness& sim, int width, int height)
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        sim.reset();
-        Env::loadText("SN=SIM-0001\n");
-        Scale::setFactor(1.0);
-        if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-            theme_applier::apply(*app, getTheme(std::nullopt));
-        RouteRegistry::instance().restoreDefaults();
-        AdaptiveLayoutRoute::instance().reset();
-        registerScreenRoutes();
-        DataService& data = DataService::instance();
-        data.reset();
-        data.setRetryDelays(std::chrono::milliseconds(5), std::chrono::milliseconds(5));
-        data.ensureInitialized(m_dir.filePath(QStringLiteral("preferences.json")));
-        data.setMiddleware(StateMiddleware::fromMiddleware());
-        data.mwApiUrl = sim.baseUrl();
-        const QString base = sim.baseUrl();
-        PosMwUtils::setApiUrlSource([base] { return base; });
-        PosMwUtils::resetCachedStatus();
-        LpfrUtils::resetApiUrl();
-        HttpUtils::setTimeoutSecond(std::chrono::milliseconds(2000));
-        data.prefs->set(pref::pinOnlyLogin, true);
-
-        window = std::make_unique<MainWindow>();
-        window->resize(width, height);
-        window->show();
-        if (!QTest::qWaitForWindowExposed(window.get()))
-            qWarning("the test window was not exposed");
-        QApplication::setActiveWindow(window.get());
-    }
-    ~HomeRoad()
-    {
-        window.reset();
-        QTest::qWait(200); // requests of closed screens land here, not in the next test
-        DataService::instance().reset();
-        RouteRegistry::instance().restoreDefaults();
-        AdaptiveLayoutRoute::instance().reset();
-        Env::clear();
-    }
-
-    // Logs in with the PIN typed on the keyboard and waits for the home screen's bill entry.
-    InputBill* loginByKeyboard(const QString& pin)
-    {
-        window->navigator()->pushNamed(QStringLiteral("login"));
-        auto* login = qobject_cast<Login*>(window->navigator()->currentPage());
-        if (!login || !QTest::qWaitFor([login] { return login->cashiersLoaded(); }, 5000))
-            return nullptr;
-        QTest::keyClicks(QApplication::focusWidget(), pin);
-        InputBill* bill = nullptr;
-        const bool shown = QTest::qWaitFor(
-            [&] {
-                bill = window->findChild<InputBill*>();
-                return bill && bill->isVisible();
-            },
-            10000);
-        return shown ? bill : nullptr;
-    }
-
-    std::unique_ptr<MainWindow> window;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-} // namespace
 
 // A sale typed at home after login, through the real home layout and without a mouse.
 class TestUiSalesHome : public QObject {
@@ -155,7 +67,7 @@ void TestUiSalesHome::typedNumberAndEnterAddTheArticle()
     QFETCH(int, width);
     QFETCH(bool, numberPadEnter);
     FakeTranslator::Scope translator;
-    HomeRoad road(*m_sim, width, 800);
+    DemoShopWindow road(*m_sim, width, 800);
     InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
     QVERIFY(bill);
     QCOMPARE(DataService::instance().cashier->name, QStringLiteral("Марко Петровић"));
@@ -202,7 +114,7 @@ void TestUiSalesHome::cyrillicScreens()
 {
     QFETCH(int, width);
     QFETCH(QString, inputType);
-    HomeRoad road(*m_sim, width, 800);
+    DemoShopWindow road(*m_sim, width, 800);
     DataService::instance().prefs->setString(QStringLiteral("billInputType"), inputType);
     Translator::install(JsonTranslator::load(
         QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
@@ -250,7 +162,7 @@ void TestUiSalesHome::cyrillicScreens()
 void TestUiSalesHome::typedNumberEnterAndF10Fiscalise()
 {
     FakeTranslator::Scope translator;
-    HomeRoad road(*m_sim, 1200, 800);
+    DemoShopWindow road(*m_sim, 1200, 800);
     DataService& data = DataService::instance();
     data.prefs->set(pref::prefPrintEnabled, true);
     InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
@@ -280,7 +192,7 @@ void TestUiSalesHome::typedNumberEnterAndF10Fiscalise()
 void TestUiSalesHome::articleListAndKeypadShareTheKeyboard()
 {
     FakeTranslator::Scope translator;
-    HomeRoad road(*m_sim, 1400, 800);
+    DemoShopWindow road(*m_sim, 1400, 800);
     DataService& data = DataService::instance();
     data.prefs->setString(QStringLiteral("billInputType"), QStringLiteral("legacy"));
     InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
@@ -330,7 +242,7 @@ void TestUiSalesHome::articleListAndKeypadShareTheKeyboard()
 void TestUiSalesHome::demoTilesShowTheirArticlesNames()
 {
     FakeTranslator::Scope translator;
-    HomeRoad road(*m_sim, 1400, 800);
+    DemoShopWindow road(*m_sim, 1400, 800);
     QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
     auto* grid = road.window->findChild<MostCommon*>();
     QVERIFY(grid);
