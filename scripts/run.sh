@@ -3,12 +3,15 @@
 # against it. Without a display the application runs under Xvfb.
 # It builds in its own folder, build-run/ (RelWithDebInfo, no tests), apart from the Debug build with
 # tests in build/ that scripts/test.sh and a build by hand use: neither reconfigures the other's.
+# Like CI's build, it compiles in unity units with line tables only (enough for a backtrace): a
+# newcomer's first start then costs about a third. ESIR_DEBUG_INFO and ESIR_UNITY_BUILD ask for others.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${ESIR_RUN_BUILD_DIR:-$root/build-run}
 
 bash "$root/scripts/deps.sh"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESIR_BUILD_TESTS=OFF
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DESIR_BUILD_TESTS=OFF \
+  -DESIR_DEBUG_INFO="${ESIR_DEBUG_INFO:-lines}" -DESIR_UNITY_BUILD="${ESIR_UNITY_BUILD:-ON}"
 cmake --build "$build" --parallel "$(nproc)" --target esir esir-mw-sim
 
 data=${XDG_DATA_HOME:-$HOME/.local/share}/esir-demo
