@@ -196,6 +196,15 @@ private:
     QStringList m_toasts;
 };
 
+// The window widths a screen is looked at in: narrow, medium and wide.
+void addThreeWidths()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("450") << 450;
+    QTest::newRow("900") << 900;
+    QTest::newRow("1400") << 1400;
+}
+
 QList<int> idsOf(const QList<report_requests::Entry>& entries)
 {
     QList<int> out;
@@ -745,10 +754,7 @@ void TestUiReports::cashResetShowsFreshValues()
 
 void TestUiReports::looksInSerbianAtThreeWidths_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::newRow("450") << 450;
-    QTest::newRow("900") << 900;
-    QTest::newRow("1400") << 1400;
+    addThreeWidths();
 }
 
 void TestUiReports::looksInSerbianAtThreeWidths()
@@ -826,10 +832,7 @@ void TestUiReports::looksInSerbianAtThreeWidths()
 
 void TestUiReports::previewButtonsAndImageFitTheSheet_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::newRow("450") << 450;
-    QTest::newRow("900") << 900;
-    QTest::newRow("1400") << 1400;
+    addThreeWidths();
 }
 
 void TestUiReports::previewButtonsAndImageFitTheSheet()
