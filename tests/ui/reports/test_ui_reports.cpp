@@ -18,8 +18,11 @@
 #include "simulator/sim_test_data.h"
 #include "support/await_task.h"
 #include "support/fake_translator.h"
+#include "support/layout_checks.h"
 #include "support/recording_notifier.h"
 #include "support/sim_harness.h"
+#include "utils/builders_sheets.h"
+#include "utils/detached_task.h"
 #include "utils/env.h"
 #include "utils/http_utils.h"
 #include "utils/large_route.h"
@@ -45,11 +48,15 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -189,6 +196,15 @@ private:
     QStringList m_toasts;
 };
 
+// The window widths a screen is looked at in: narrow, medium and wide.
+void addThreeWidths()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("450") << 450;
+    QTest::newRow("900") << 900;
+    QTest::newRow("1400") << 1400;
+}
+
 QList<int> idsOf(const QList<report_requests::Entry>& entries)
 {
     QList<int> out;
@@ -222,6 +238,8 @@ private Q_SLOTS:
     void cashResetShowsFreshValues();
     void looksInSerbianAtThreeWidths_data();
     void looksInSerbianAtThreeWidths();
+    void previewButtonsAndImageFitTheSheet_data();
+    void previewButtonsAndImageFitTheSheet();
 
 private:
     SimHarness m_sim;
@@ -736,10 +754,7 @@ void TestUiReports::cashResetShowsFreshValues()
 
 void TestUiReports::looksInSerbianAtThreeWidths_data()
 {
-    QTest::addColumn<int>("width");
-    QTest::newRow("450") << 450;
-    QTest::newRow("900") << 900;
-    QTest::newRow("1400") << 1400;
+    addThreeWidths();
 }
 
 void TestUiReports::looksInSerbianAtThreeWidths()
@@ -813,6 +828,60 @@ void TestUiReports::looksInSerbianAtThreeWidths()
     QTest::qWait(50);
     checkRoom(f.sheetContent<PrintParams>());
     f.screenshot(QStringLiteral("transactions-form-sr-%1").arg(width));
+}
+
+void TestUiReports::previewButtonsAndImageFitTheSheet_data()
+{
+    addThreeWidths();
+}
+
+void TestUiReports::previewButtonsAndImageFitTheSheet()
+{
+    // The narrow layout's preview, in Serbian Cyrillic, with all three buttons and a report as wide
+    // as an 80 mm printer's line (576 dots), in the sheet that is at most 500 wide at any window
+    // width: every button whole inside the sheet, the image down to the width, no sideways scroll.
+    QFETCH(int, width);
+    ReportsFixture f(m_sim, nullptr, true, width);
+    Localization localization;
+    localization.setLocale(AppLocale { QStringLiteral("sr"), QString(), QStringLiteral("RS") });
+    QImage report(576, 1600, QImage::Format_RGB32);
+    report.fill(Qt::white);
+    QPainter(&report).fillRect(QRect(0, 0, 576, 40), Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(report.save(&buffer, "PNG"));
+    auto* preview = new ReportPreview(QString::fromLatin1(png.toBase64()), false, QStringLiteral("summary"), Json::object());
+    QVERIFY(preview->saveButton() && preview->emailButton());
+    ModalOptions options;
+    options.backgroundColor = QColor(Qt::white);
+    startDetached(myModal(f.navigator()->currentPage(), preview, options), QStringLiteral("report preview"));
+    QTRY_COMPARE(f.sheetContent<ReportPreview>(), preview);
+    auto* sheet = f.topOverlay<ModalSheet>();
+    auto* sheetScroll = sheet->findChild<QScrollArea*>(QStringLiteral("modalSheetScroll"));
+    auto* imageScroll = preview->findChild<QScrollArea*>(QStringLiteral("reportImageScroll"));
+    QVERIFY(sheetScroll && imageScroll);
+    const auto faults = [&] {
+        QStringList found = layout_checks::cutTexts(sheet);
+        QWidget* seen = sheetScroll->viewport();
+        for (QPushButton* button : { preview->printButton(), preview->saveButton(), preview->emailButton() }) {
+            const QRect at(button->mapTo(seen, QPoint(0, 0)), button->size());
+            if (!button->isVisible() || !seen->rect().contains(at))
+                found << QStringLiteral("cut by the sheet: ") + button->text();
+        }
+        for (QScrollBar* bar : sheet->findChildren<QScrollBar*>()) {
+            if (bar->orientation() == Qt::Horizontal && bar->isVisible())
+                found << QStringLiteral("sideways scroll bar in ") + bar->parentWidget()->objectName();
+        }
+        const QSize shown = preview->imageLabel()->pixmap().size();
+        if (shown.width() > imageScroll->viewport()->width() || shown.width() < imageScroll->viewport()->width() - 40)
+            found << QStringLiteral("image %1 wide in %2").arg(shown.width()).arg(imageScroll->viewport()->width());
+        else if (qAbs(shown.height() - shown.width() * 1600 / 576) > 2)
+            found << QStringLiteral("image out of proportion");
+        return found.join(QLatin1Char('\n'));
+    };
+    QTRY_COMPARE(faults(), QString());
+    f.screenshot(QStringLiteral("wide-image-preview-sr-%1").arg(width));
 }
 
 QTEST_MAIN(TestUiReports)

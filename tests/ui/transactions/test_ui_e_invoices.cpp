@@ -31,6 +31,7 @@
 #include "utils/ws_utils.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/checkbox_list.h"
+#include "widgets/count_badge.h"
 #include "widgets/email_dialog.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/primitives/action_buttons.h"
@@ -41,6 +42,7 @@
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -209,6 +211,14 @@ QStringList menuValues(const ViewerMenuItems& items)
     for (const auto& entry : items)
         out << entry.firstKey();
     return out;
+}
+
+// The name a screen reader announces for tab `index` of `bar`.
+QString spokenTab(QTabBar* bar, int index)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+    QAccessibleInterface* tab = face ? face->child(index) : nullptr;
+    return tab ? tab->text(QAccessible::Name) : QStringLiteral("<no tab>");
 }
 
 EInvoice invoiceWith(const char* status, std::optional<bool> imported = std::nullopt)
@@ -831,7 +841,7 @@ void TestUiEInvoices::badgeFitsItsNumber()
     f.sim().server().context().pushStatus(QStringLiteral("EFakturaUpdate"));
     QTRY_VERIFY(WsUtils::instance().values().purchaseInvoicesUnreadCount > 0);
     Transactions* screen = f.openScreen();
-    auto* badge = screen->tabs()->findChild<QLabel*>(QStringLiteral("unreadBadge"));
+    auto* badge = screen->tabs()->findChild<CountBadge*>(QStringLiteral("unreadBadge"));
     QVERIFY(badge);
     const auto fits = [&] {
         const QRect tab = screen->tabs()->tabBar()->tabRect(screen->tabs()->indexOf(screen->incomingList()));
@@ -854,7 +864,7 @@ void TestUiEInvoices::markAllReadAndBadge()
     EInvoicesFixture f;
     Transactions* screen = f.openScreen();
     ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
-    auto* badge = screen->tabs()->findChild<QLabel*>(QStringLiteral("unreadBadge"));
+    auto* badge = screen->tabs()->findChild<CountBadge*>(QStringLiteral("unreadBadge"));
     QVERIFY(badge);
     QVERIFY(!list->markAllReadButton()->isEnabled());
     QVERIFY(list->model()->index(0).data(EInvoicesModel::UnreadRole).toBool());
@@ -872,6 +882,15 @@ void TestUiEInvoices::markAllReadAndBadge()
     QTRY_COMPARE(badge->text(), QStringLiteral("3"));
     QVERIFY(!badge->isHidden());
     QCOMPARE(bar->tabButton(incoming, QTabBar::LeftSide), static_cast<QWidget*>(badge));
+    // A green circle: its corners let the tab show through, its middle (beside the digit) is green.
+    const QImage drawn = badge->grab().toImage();
+    for (const QPoint corner : { QPoint(0, 0), QPoint(drawn.width() - 1, 0), QPoint(0, drawn.height() - 1),
+                                 QPoint(drawn.width() - 1, drawn.height() - 1) })
+        QCOMPARE(drawn.pixelColor(corner).alpha(), 0);
+    const QColor middle = drawn.pixelColor(drawn.width() / 5 + 1, drawn.height() / 2);
+    QVERIFY2(middle.green() > 2 * middle.red() && middle.alpha() == 255, qPrintable(middle.name(QColor::HexArgb)));
+    // A screen reader reads the count with the tab's name.
+    QCOMPARE(spokenTab(bar, incoming), QStringLiteral("trTabEInvoiceIn, unreadCount(count=3)"));
     QVERIFY(list->markAllReadButton()->isEnabled());
 
     // Mark all read: asked first; the list empties, the request goes out, the list loads again.
@@ -894,6 +913,7 @@ void TestUiEInvoices::markAllReadAndBadge()
         QVERIFY(!list->model()->index(row).data(EInvoicesModel::UnreadRole).toBool());
     QTRY_VERIFY(badge->isHidden());
     QVERIFY(!bar->tabButton(incoming, QTabBar::LeftSide));
+    QCOMPARE(spokenTab(bar, incoming), QStringLiteral("trTabEInvoiceIn"));
     QVERIFY(!list->markAllReadButton()->isEnabled());
 }
 

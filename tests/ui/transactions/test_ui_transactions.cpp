@@ -22,6 +22,7 @@
 #include "utils/preferences.h"
 #include "screens/help/help_navigation.h"
 #include "widgets/checkbox_list.h"
+#include "widgets/count_badge.h"
 #include <QPushButton>
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -663,7 +664,7 @@ void TestUiTransactions::tabsByRightsAndBadge()
     QVERIFY(screen->tabs());
     QCOMPARE(screen->tabs()->count(), 3);
     QCOMPARE(screen->tabs()->tabText(0), QStringLiteral("trTabFiscalInvoices"));
-    auto* badge = screen->tabs()->findChild<QLabel*>(QStringLiteral("unreadBadge"));
+    auto* badge = screen->tabs()->findChild<CountBadge*>(QStringLiteral("unreadBadge"));
     QVERIFY(badge && badge->isHidden());
     WsUtils::instance().connect();
     QTRY_VERIFY(WsUtils::instance().isConnected());

@@ -12,14 +12,16 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/signal_latch.h"
+#include "widgets/primitives/flow_layout.h"
 #include "widgets/primitives/loading_hold.h"
 #include "widgets/primitives/yesno_dialog.h"
 
-#include <QHBoxLayout>
+#include <QEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -36,8 +38,10 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
     setObjectName(QStringLiteral("reportPreview"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
+    // The buttons stand at the top right and wrap into a second row where the sheet is narrow.
+    auto* buttonRow = new QWidget(this);
+    auto* buttons = new FlowLayout(buttonRow, Scale::px(6), Scale::px(6));
+    buttons->setRightAligned(true);
     m_print->setObjectName(QStringLiteral("reportPrint"));
     m_print->setIcon(Icons::icon(QStringLiteral("print"), theme_applier::activeTheme().raisedButtonText));
     buttons->addWidget(m_print);
@@ -55,20 +59,42 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
         buttons->addWidget(m_email);
         connect(m_email, &QPushButton::clicked, this, [this] { report_utils::email(this, m_body, m_path); });
     }
-    column->addLayout(buttons);
+    column->addWidget(buttonRow);
     connect(m_print, &QPushButton::clicked, this, [this] { startDetached(_print(), QStringLiteral("report print")); });
 
-    QPixmap pixmap;
-    pixmap.loadFromData(QByteArray::fromBase64(m_imageBase64.toLatin1()), "PNG");
+    m_pixmap.loadFromData(QByteArray::fromBase64(m_imageBase64.toLatin1()), "PNG");
     m_image->setObjectName(QStringLiteral("reportImage"));
-    m_image->setPixmap(pixmap);
+    m_image->setPixmap(m_pixmap);
     m_image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_image->setStyleSheet(QStringLiteral("background: white;"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(m_image);
-    column->addWidget(scroll, 1);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("reportImageScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    // The report scrolls down only: a wider image is shrunk to the width.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidget(m_image);
+    m_scroll->installEventFilter(this);
+    column->addWidget(m_scroll, 1);
+}
+
+bool ReportPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_scroll && event->type() == QEvent::Resize)
+        fitImage();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ReportPreview::fitImage()
+{
+    // The room of the scroll bar is kept whether it shows or not: its coming and going must not
+    // change the width, or the image would be scaled again and again.
+    const int room = m_scroll->width() - m_scroll->verticalScrollBar()->sizeHint().width();
+    if (m_pixmap.isNull() || room <= 0)
+        return;
+    const QPixmap shown = m_pixmap.width() > room ? m_pixmap.scaledToWidth(room, Qt::SmoothTransformation) : m_pixmap;
+    if (shown.size() != m_image->pixmap().size())
+        m_image->setPixmap(shown);
 }
 
 QCoro::Task<void> ReportPreview::_print()

@@ -2,6 +2,7 @@
 
 #include "utils/json.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -9,6 +10,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 
 // A rendered report as the middleware drew it, with its print, save and e-mail buttons. After
 // printing the overview it offers to reset the period summary.
@@ -25,14 +27,20 @@ public:
 
     QCoro::Task<void> _print();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QCoro::Task<void> askReset();
+    void fitImage();
 
     QString m_imageBase64;
     bool m_isOverview;
     QString m_path;
     Json m_body;
+    QPixmap m_pixmap;
     QLabel* m_image;
+    QScrollArea* m_scroll = nullptr;
     QPushButton* m_print;
     QPushButton* m_save = nullptr;
     QPushButton* m_email = nullptr;

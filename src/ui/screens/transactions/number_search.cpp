@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
+#include "utils/first_focus.h"
 #include "utils/formats.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
@@ -63,7 +64,9 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     const int gap = Scale::px(12);
     column->setContentsMargins(gap, gap, gap, gap);
     column->setSpacing(Scale::px(10));
-    column->addWidget(textField(m_number, receiptNumber, receiptNumber, QStringLiteral("description"), this));
+    auto* numberField = textField(m_number, receiptNumber, receiptNumber, QStringLiteral("description"), this);
+    m_numberEdit = numberField->lineEdit();
+    column->addWidget(numberField);
     column->addWidget(new DateDropdownItem(m_date, m_dateRange, {}, this));
 
     auto* amounts = new QHBoxLayout;
@@ -111,6 +114,8 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     column->addStretch(1);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { Q_EMIT closeRequested(); });
+    // The cashier types the receipt's counter after the proposed prefix at once.
+    focusWhenShown(this, m_numberEdit);
 }
 
 QCoro::Task<void> NumberSearch::load()
@@ -119,7 +124,12 @@ QCoro::Task<void> NumberSearch::load()
     const QString prefix = co_await lastRefNrPrefix();
     if (!self)
         co_return;
-    m_number->setText(prefix);
+    // A counter typed before the prefix came goes after it; a whole number typed by then stays.
+    const QString typed = m_number->text();
+    if (!typed.contains(QLatin1Char('-'))) {
+        m_number->setText(prefix + typed);
+        m_numberEdit->end(false);
+    }
     m_reference->setText(prefix);
     if (m_filter && m_filter->is_object()) {
         const QString range = receipt_search::rangeText(*m_filter);

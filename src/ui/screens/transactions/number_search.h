@@ -15,6 +15,7 @@ class CheckboxList;
 class DateDropdownItem;
 class MainInput;
 class QComboBox;
+class QLineEdit;
 class TextController;
 
 // The receipt search form. It opens with the prefix of the last receipt's number in the number and
@@ -34,6 +35,7 @@ public:
     void submit();
 
     TextController* numberController() const { return m_number; }
+    QLineEdit* numberEdit() const { return m_numberEdit; }
     TextController* dateController() const { return m_date; }
     TextController* amountFromController() const { return m_amountFrom; }
     TextController* amountToController() const { return m_amountTo; }
@@ -54,6 +56,7 @@ private:
     std::optional<Json> m_filter;
     OnSearch m_onSearch;
     TextController* m_number;
+    QLineEdit* m_numberEdit;
     TextController* m_date;
     TextController* m_dateRange;
     TextController* m_amountFrom;

@@ -23,6 +23,7 @@
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "utils/ws_utils.h"
+#include "widgets/count_badge.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/viewers/pdf_view_page.h"
@@ -130,13 +131,9 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
         m_outgoing = new ETransactions(QStringLiteral("sales"), onFilterChanged);
         m_tabs->addTab(m_incoming, translate(QStringLiteral("trTabEInvoiceIn")));
         m_tabs->addTab(m_outgoing, translate(QStringLiteral("trTabEInvoiceOut")));
-        m_badge = new QLabel(m_tabs);
+        m_badge = new CountBadge(QColor(0x2e, 0x7d, 0x32), m_tabs);
         m_badge->setObjectName(QStringLiteral("unreadBadge"));
-        // Part of the tab: a press on it selects the tab.
-        m_badge->setProperty("selectable", false);
         m_badge->hide();
-        m_badge->setStyleSheet(QStringLiteral("background:#2e7d32;color:white;border-radius:%1px;padding:0 %2px;")
-                                   .arg(Scale::px(9)).arg(Scale::px(5)));
         connect(&WsUtils::instance(), &WsUtils::changed, this, &Transactions::updateBadge);
         updateBadge();
         connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
@@ -191,7 +188,7 @@ void Transactions::updateBadge()
     if (!m_badge)
         return;
     const int count = WsUtils::instance().values().purchaseInvoicesUnreadCount;
-    static_cast<QLabel*>(m_badge)->setText(QString::number(count));
+    m_badge->setCount(count);
     // The tab bar places a tab's button at the size the button has, and sizes the tab by it:
     // give the badge room for its number. A hidden button would still take its room, so without
     // unread e-invoices the tab has none.
@@ -203,6 +200,10 @@ void Transactions::updateBadge()
         bar->setTabButton(index, QTabBar::LeftSide, shown ? m_badge : nullptr);
     bar->setTabText(index, bar->tabText(index));
     m_badge->setVisible(shown);
+    // A screen reader reads the tab, not the painted circle: the tab's name carries the count.
+    const QString unread = translate(QStringLiteral("unreadCount"), { { QStringLiteral("count"), QString::number(count) } });
+    m_badge->setAccessibleName(unread);
+    bar->setAccessibleTabName(index, shown ? bar->tabText(index) + QStringLiteral(", ") + unread : QString());
 }
 
 void Transactions::refresh()
@@ -427,7 +428,6 @@ void Transactions::openEInvoiceSearch(ETransactions* list)
     });
     QWidget* root = Navigator::root();
     startDetached(myModal(root ? root : this, form), QStringLiteral("e-invoice search sheet"));
-    form->setFocus();
 }
 
 void Transactions::keyPressEvent(QKeyEvent* event)

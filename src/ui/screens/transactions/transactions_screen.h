@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class CountBadge;
 class ETransactions;
 class QTabWidget;
 class QToolButton;
@@ -72,7 +73,7 @@ private:
     TransactionList* m_list;
     QTabWidget* m_tabs = nullptr;
     QToolButton* m_search;
-    QWidget* m_badge = nullptr;
+    CountBadge* m_badge = nullptr;
     ETransactions* m_incoming = nullptr;
     ETransactions* m_outgoing = nullptr;
     QSet<const ETransactions*> m_startedLists;

@@ -94,7 +94,8 @@ int FlowLayout::doLayout(const QRect& rect, bool apply) const
             ++end;
         }
         if (apply) {
-            int x = rect.x() + (m_centered ? qMax(0, (rect.width() - rowWidth) / 2) : 0);
+            const int room = qMax(0, rect.width() - rowWidth);
+            int x = rect.x() + (m_rightAligned ? room : m_centered ? room / 2 : 0);
             for (int i = index; i < end; ++i) {
                 const QSize hint = m_items[i]->sizeHint();
                 m_items[i]->setGeometry(QRect(QPoint(x, y + (rowHeight - hint.height()) / 2), hint));

@@ -4,13 +4,14 @@
 #include <QList>
 
 // Lays its items out in rows that wrap when the width runs out, `hSpacing` apart in a row and
-// `vSpacing` between rows; each row is centred when asked to.
+// `vSpacing` between rows; each row is centred, or put against the right edge, when asked to.
 class FlowLayout : public QLayout {
 public:
     FlowLayout(QWidget* parent, int hSpacing, int vSpacing);
     ~FlowLayout() override;
 
     void setCentered(bool centered) { m_centered = centered; }
+    void setRightAligned(bool rightAligned) { m_rightAligned = rightAligned; }
     void setVertical(bool vertical) { m_vertical = vertical; }
 
     void addItem(QLayoutItem* item) override;
@@ -31,5 +32,6 @@ private:
     int m_hSpacing;
     int m_vSpacing;
     bool m_centered = false;
+    bool m_rightAligned = false;
     bool m_vertical = false;
 };

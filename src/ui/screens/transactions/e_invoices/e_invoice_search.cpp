@@ -3,6 +3,7 @@
 #include "screens/transactions/search_field.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -12,6 +13,7 @@
 #include "widgets/primitives/action_buttons.h"
 
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,7 +92,8 @@ EInvoiceSearch::EInvoiceSearch(std::optional<Json> filter, QString type, OnSearc
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
     connect(escape, &QShortcut::activated, this, [this] { Q_EMIT closeRequested(); });
-    setFocusProxy(dateField);
+    // The keyboard starts in the first field, also in the wide layout's pane.
+    focusWhenShown(this, dateField->field());
 }
 
 void EInvoiceSearch::setRefDocNrInvoice()

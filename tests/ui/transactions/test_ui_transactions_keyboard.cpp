@@ -1,0 +1,147 @@
+// The transactions screen in the demo shop's window, driven as a cashier does from the keyboard: the
+// search forms take the keyboard as they open, in the wide layout's pane and in the narrow sheet.
+#include "screens/transactions/e_invoices/e_invoice_search.h"
+#include "screens/transactions/number_search.h"
+#include "screens/transactions/transactions_screen.h"
+#include "support/demo_shop_window.h"
+#include "support/sim_harness.h"
+#include "utils/text_controller.h"
+#include "widgets/date_dropdown_item.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/navigation_rail.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+// The name of the focused control, for a readable failure.
+QString focusName()
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('#') + focus->objectName()
+                 : QStringLiteral("<none>");
+}
+
+// Logs in and opens the transactions screen from the navigation: the rail where the window is
+// wide enough for one, else the bottom bar.
+Transactions* openTransactions(DemoShopWindow& road)
+{
+    if (!road.loginByKeyboard(QStringLiteral("1234")))
+        return nullptr;
+    QToolButton* entry = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (auto* rail : road.window->findChildren<NavigationRail*>()) {
+                if (rail->isVisible())
+                    entry = rail->destinationButton(MyNavigation::kTransactions);
+            }
+            for (auto* bar : road.window->findChildren<MyNavigation*>()) {
+                if (bar->isVisible())
+                    entry = bar->itemButton(MyNavigation::kTransactions);
+            }
+            return entry != nullptr;
+        },
+        5000);
+    if (!entry)
+        return nullptr;
+    QTest::mouseClick(entry, Qt::LeftButton);
+    return road.waitForShown<Transactions>();
+}
+
+} // namespace
+
+class TestUiTransactionsKeyboard : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void searchFormsTakeTheKeyboard_data();
+    void searchFormsTakeTheKeyboard();
+
+private:
+    std::unique_ptr<SimHarness> m_sim;
+};
+
+void TestUiTransactionsKeyboard::initTestCase()
+{
+    m_sim = std::make_unique<SimHarness>();
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+}
+
+void TestUiTransactionsKeyboard::searchFormsTakeTheKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("tab"); // 0 the receipts, 1 the incoming e-invoices
+    QTest::addColumn<bool>("byButton"); // the search button, or F3
+    // The last receipt's answer is slow: the cashier types before the prefix has come.
+    QTest::addColumn<bool>("slowPrefix");
+    QTest::newRow("receipts, 1280, F3") << 1280 << 0 << false << false;
+    QTest::newRow("receipts, 1280, button") << 1280 << 0 << true << false;
+    QTest::newRow("receipts, 450, F3") << 450 << 0 << false << false;
+    QTest::newRow("receipts, 450, button") << 450 << 0 << true << false;
+    QTest::newRow("receipts, 450, typed before the prefix came") << 450 << 0 << false << true;
+    QTest::newRow("e-invoices, 1280, F3") << 1280 << 1 << false << false;
+    QTest::newRow("e-invoices, 450, button") << 450 << 1 << true << false;
+}
+
+void TestUiTransactionsKeyboard::searchFormsTakeTheKeyboard()
+{
+    QFETCH(int, width);
+    QFETCH(int, tab);
+    QFETCH(bool, byButton);
+    QFETCH(bool, slowPrefix);
+    DemoShopWindow road(*m_sim, width, 800);
+    Transactions* screen = openTransactions(road);
+    QVERIFY(screen);
+    // The cashier picks the tab; the keyboard is on the tab bar, behind the form to come.
+    QTabWidget* tabs = screen->tabs();
+    QVERIFY(tabs);
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    QTRY_COMPARE(tabs->currentIndex(), tab);
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+
+    if (slowPrefix)
+        m_sim->delay(QStringLiteral("invoices/last"), 1500, 1);
+    if (byButton)
+        QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
+    else
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+
+    if (tab == 1) {
+        auto* form = road.waitForShown<EInvoiceSearch>();
+        QVERIFY(form);
+        auto* date = form->findChild<DateDropdownItem*>();
+        QVERIFY(date);
+        QTRY_VERIFY2(QApplication::focusWidget() == date->field(), qPrintable(focusName()));
+        return;
+    }
+    auto* form = road.waitForShown<NumberSearch>();
+    QVERIFY(form);
+    QTRY_VERIFY2(QApplication::focusWidget() == form->numberEdit(), qPrintable(focusName()));
+    QString prefix;
+    if (!slowPrefix) {
+        // The form is ready when its check lists are built.
+        QTRY_COMPARE(form->checkLists().size(), 3);
+        prefix = form->numberController()->text();
+        QVERIFY(prefix.endsWith(QLatin1Char('-')));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("73"));
+    if (slowPrefix) {
+        // The counter typed early goes after the prefix when it comes.
+        QTRY_COMPARE_WITH_TIMEOUT(form->checkLists().size(), 3, 5000);
+        QVERIFY(form->numberController()->text().endsWith(QLatin1String("-73")));
+        QCOMPARE(form->numberEdit()->cursorPosition(), form->numberEdit()->text().size());
+        return;
+    }
+    QCOMPARE(form->numberController()->text(), prefix + QStringLiteral("73"));
+}
+
+QTEST_MAIN(TestUiTransactionsKeyboard)
+#include "test_ui_transactions_keyboard.moc"
