@@ -4,7 +4,17 @@
 #include "layouts/tabs_container.h"
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/invoice/current_invoice.h"
+#include "screens/invoice/details_menu.h"
 #include "screens/invoice/payment_dialog.h"
+#include "screens/invoice/print_panel.h"
+#include "screens/reports/cash_data.h"
+#include "screens/sales/positions/horeca_positions.h"
+#include "screens/sales/tiles/shortcut_size_slider.h"
+#include "screens/settings/cloud_files_list.h"
+#include "screens/settings/cloud_files_model.h"
+#include "screens/settings/printing/invoice_print_data.h"
+#include "screens/settings/printing/multi_line_field.h"
+#include "screens/transactions/transaction_preview.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/transactions/transaction_list.h"
@@ -20,15 +30,20 @@
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
 #include "widgets/home/main_input.h"
+#include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
+#include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractButton>
 #include <QToolButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
+#include <QTimeZone>
 
 #include <memory>
 
@@ -89,6 +104,31 @@ QStringList unnamedButtons(QWidget* root)
     return found;
 }
 
+// The button at `path` under `root`: its object name, or "parent/button" where several share a name.
+QAbstractButton* buttonAt(QWidget* root, const QString& path)
+{
+    const QStringList names = path.split(QLatin1Char('/'));
+    QWidget* parent = root;
+    if (names.size() == 2)
+        parent = root->findChild<QWidget*>(names.first());
+    return parent ? parent->findChild<QAbstractButton*>(names.last()) : nullptr;
+}
+
+// What a screen reader hears of the entries of `menu`, as the menu's children.
+QStringList spokenEntries(QMenu* menu)
+{
+    QStringList spoken;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(menu);
+    if (!face)
+        return { QStringLiteral("no interface") };
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* entry = face->child(i);
+        const bool item = entry && entry->role() == QAccessible::MenuItem;
+        spoken << (item ? entry->text(QAccessible::Name) : QStringLiteral("not an entry"));
+    }
+    return spoken;
+}
+
 } // namespace
 
 class TestUiAccessibleNames : public QObject {
@@ -97,10 +137,17 @@ private Q_SLOTS:
     void initTestCase();
     void buttonsAreNamed_data();
     void buttonsAreNamed();
+    void backupDetailsAreReadable();
+    void unavailableMenuItemsAreAnnounced_data();
+    void unavailableMenuItemsAreAnnounced();
+    void popupMenuEntriesAreReadable_data();
+    void popupMenuEntriesAreReadable();
 
 private:
     // Opens `screen` on a logged-in road and gives the widget to look through.
     QWidget* open(SpokenScreensRoad& road, const QString& screen);
+    // The five shown main-menu items: the bottom bar's when it shows, else the rail's.
+    static QList<QToolButton*> menuItems(SpokenScreensRoad& road);
 
     std::unique_ptr<SimHarness> m_sim;
 };
@@ -119,17 +166,38 @@ void TestUiAccessibleNames::buttonsAreNamed_data()
     // A button whose name must be a given translation; none: every button of the screen is looked at.
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("key");
-    QTest::newRow("bill entry and total button, 450") << "home" << 450 << "standard" << QString() << QString();
-    QTest::newRow("keypad, 900") << "home" << 900 << "legacy" << QString() << QString();
-    QTest::newRow("current invoice with a line, 1400") << "invoice" << 1400 << "standard" << QString() << QString();
-    QTest::newRow("payment dialog, 1400") << "payment" << 1400 << "standard" << QString() << QString();
-    QTest::newRow("transactions, 900") << "transactions" << 900 << "standard" << QString() << QString();
-    QTest::newRow("articles list, 1400") << "articles" << 1400 << "standard" << QString() << QString();
-    QTest::newRow("clients page, 450") << "clients" << 450 << "standard" << QString() << QString();
-    QTest::newRow("clients sheet with back, 1400") << "clientsBack" << 1400 << "standard" << QString() << QString();
-    QTest::newRow("receipt list refresh") << "transactions" << 900 << "standard" << "refreshTransactions" << "refresh";
-    QTest::newRow("receipt list order") << "transactions" << 900 << "standard" << "orderTransactions"
-                                        << "eInvoicesOrder";
+    // The key of the button's accessible description; none: not looked at.
+    QTest::addColumn<QString>("descriptionKey");
+    const auto row = [](const char* name, const char* screen, int width, const char* inputType = "standard",
+                         const char* button = "", const char* key = "", const char* descriptionKey = "") {
+        QTest::newRow(name) << QString::fromUtf8(screen) << width << QString::fromUtf8(inputType)
+                            << QString::fromUtf8(button) << QString::fromUtf8(key) << QString::fromUtf8(descriptionKey);
+    };
+    row("bill entry and total button, 450", "home", 450);
+    row("keypad, 900", "home", 900, "legacy");
+    row("current invoice with a line, 1400", "invoice", 1400);
+    row("payment dialog, 1400", "payment", 1400);
+    row("transactions, 900", "transactions", 900);
+    row("articles list, 1400", "articles", 1400);
+    row("clients page, 450", "clients", 450);
+    row("clients sheet with back, 1400", "clientsBack", 1400);
+    row("reports with the cash panel, 450", "reports", 450);
+    row("receipt preview, 900", "receiptPreview", 900);
+    row("e-invoice PDF page, 1400", "pdfPage", 1400);
+    row("receipt texts, 900", "receiptTexts", 900);
+    row("receipt list refresh", "transactions", 900, "standard", "refreshTransactions", "refresh");
+    row("receipt list order", "transactions", 900, "standard", "orderTransactions", "eInvoicesOrder");
+    row("cash panel menu", "reports", 450, "standard", "cashDataMenu", "cashRegister");
+    row("receipt preview actions", "receiptPreview", 900, "standard", "actionsMenu", "actions");
+    row("PDF page actions", "pdfPage", 1400, "standard", "actionsMenu", "actions");
+    row("PDF page attachments", "pdfPage", 1400, "standard", "attachmentsMenu", "attachments");
+    row("header text clear", "receiptTexts", 900, "standard", "receiptText_header/receiptTextClear", "delete",
+        "invoiceHeaderText");
+    row("footer text clear", "receiptTexts", 900, "standard", "receiptText_footer/receiptTextClear", "delete",
+        "invoiceFootText");
+    row("discount text clear", "receiptTexts", 900, "standard", "receiptText_discount/receiptTextClear", "delete",
+        "invoiceDiscountText");
+    row("category shortcut fill", "shortcutBar", 900, "standard", "shortcutsCategories", "populateCategories");
 }
 
 void TestUiAccessibleNames::buttonsAreNamed()
@@ -139,6 +207,7 @@ void TestUiAccessibleNames::buttonsAreNamed()
     QFETCH(QString, inputType);
     QFETCH(QString, button);
     QFETCH(QString, key);
+    QFETCH(QString, descriptionKey);
     SpokenScreensRoad road(*m_sim, width, inputType);
     QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
     QWidget* root = open(road, screen);
@@ -146,15 +215,155 @@ void TestUiAccessibleNames::buttonsAreNamed()
     QTest::qWait(100);
 
     if (!button.isEmpty()) {
-        auto* named = root->findChild<QAbstractButton*>(button);
+        QAbstractButton* named = buttonAt(root, button);
         QVERIFY(named && named->isVisible());
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(named);
         QVERIFY(face);
         QCOMPARE(face->text(QAccessible::Name), translate(key));
+        if (!descriptionKey.isEmpty())
+            QCOMPARE(face->text(QAccessible::Description), translate(descriptionKey));
         return;
     }
     const QStringList unnamed = unnamedButtons(road.window.get());
     QVERIFY2(unnamed.isEmpty(), qPrintable(QStringLiteral("\n") + unnamed.join(QStringLiteral("\n"))));
+}
+
+void TestUiAccessibleNames::backupDetailsAreReadable()
+{
+    SpokenScreensRoad road(*m_sim, 900, QStringLiteral("standard"));
+    const QDateTime created(QDate(2026, 3, 1), QTime(22, 30, 5), QTimeZone::utc());
+    const QList<CloudFileInfo> files = cloudFilesInfoListFromJson(
+        "[{\"name\":\"a.bak\",\"size\":1572864,\"createdAt\":\"2026-03-01T22:30:05Z\"},{\"name\":\"b.bak\"}]");
+    auto* list = new CloudFilesList(files);
+    road.window->navigator()->push(list);
+    QVERIFY(road.waitForShown<CloudFilesList>());
+
+    // The date and size are painted; a screen reader reads them from the card's description.
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(list->view());
+    QVERIFY(view);
+    QCOMPARE(view->childCount(), 2);
+    QAccessibleInterface* first = view->child(0);
+    QVERIFY(first);
+    QCOMPARE(first->text(QAccessible::Name), QStringLiteral("a.bak"));
+    QCOMPARE(first->text(QAccessible::Description),
+        QStringLiteral("Направљено: %1, Величина: 1.50MB").arg(CloudFilesModel::timeText(created)));
+    // A backup without time or size has nothing more to say.
+    QCOMPARE(view->child(1)->text(QAccessible::Name), QStringLiteral("b.bak"));
+    QCOMPARE(view->child(1)->text(QAccessible::Description), QString());
+}
+
+void TestUiAccessibleNames::unavailableMenuItemsAreAnnounced_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("bottom bar, 450") << 450;
+    QTest::newRow("navigation rail, 1400") << 1400;
+}
+
+void TestUiAccessibleNames::unavailableMenuItemsAreAnnounced()
+{
+    QFETCH(int, width);
+    SpokenScreensRoad road(*m_sim, width, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    // The cashier holds no right to the reports; the menu drawn next shows them grey.
+    Cashier& cashier = *DataService::instance().cashier;
+    cashier.isAdmin = false;
+    cashier.accessRights = Json { { "invoice", { { "view", true } } }, { "transactions", { { "view", true } } } };
+    const auto drawnWithSelected = [&road](int selected) {
+        const QList<QToolButton*> items = menuItems(road);
+        return items.size() == 5 && items.at(selected)->property("selected").toBool();
+    };
+    AdaptiveLayoutRoute::instance().setSelectedMenu(MyNavigation::kInfo);
+    QTRY_VERIFY_WITH_TIMEOUT(drawnWithSelected(MyNavigation::kInfo), 5000);
+
+    const QList<QToolButton*> items = menuItems(road);
+    const QStringList labels { "homepage", "transactions", "reports", "info", "settings" };
+    for (int i = 0; i < items.size(); ++i) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(items.at(i));
+        QVERIFY(face);
+        const QString item = labels.at(i);
+        QCOMPARE(face->role(), QAccessible::Button);
+        QCOMPARE(face->text(QAccessible::Name), translate(item));
+        const bool unavailable = i == MyNavigation::kReports;
+        QVERIFY2(face->state().disabled == unavailable, qPrintable(item));
+        const QStringList actions = face->actionInterface()->actionNames();
+        QVERIFY2(actions.contains(QAccessibleActionInterface::pressAction()) == !unavailable, qPrintable(item));
+        // Still in the Tab order: the keyboard passes it as before.
+        QVERIFY(items.at(i)->focusPolicy() & Qt::TabFocus);
+    }
+    // With the right given back the item is available again.
+    cashier.isAdmin = true;
+    AdaptiveLayoutRoute::instance().setSelectedMenu(MyNavigation::kSettings);
+    QTRY_VERIFY_WITH_TIMEOUT(drawnWithSelected(MyNavigation::kSettings), 5000);
+    QVERIFY(!QAccessible::queryAccessibleInterface(menuItems(road).at(MyNavigation::kReports))->state().disabled);
+}
+
+void TestUiAccessibleNames::popupMenuEntriesAreReadable_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("nameKey");
+    QTest::newRow("invoice details") << "details" << "details";
+    QTest::newRow("send options") << "sendOptions" << "sendOptions";
+    QTest::newRow("position menu") << "position" << "position";
+}
+
+void TestUiAccessibleNames::popupMenuEntriesAreReadable()
+{
+    QFETCH(QString, menu);
+    QFETCH(QString, nameKey);
+    SpokenScreensRoad road(*m_sim, 1400, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QPointer<QMenu> popup;
+    if (menu == QLatin1String("position")) {
+        auto* grid = new HorecaPositions;
+        road.window->navigator()->push(grid);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->isVisible() && grid->view()->model()->rowCount() > 0, 5000);
+        grid->openMenuFor(0, grid->view()->visualRect(grid->view()->model()->index(0, 0)).center());
+        popup = grid->openMenu();
+    } else {
+        QVERIFY(open(road, QStringLiteral("invoice")));
+        if (menu == QLatin1String("details")) {
+            auto* details = road.waitForShown<DetailsMenu>();
+            QVERIFY(details);
+            QTest::mouseClick(details, Qt::LeftButton);
+            popup = details->menu();
+        } else {
+            auto* panel = road.waitForShown<PrintPanel>();
+            QVERIFY(panel);
+            QTest::mouseClick(panel->menuButton(), Qt::LeftButton);
+            popup = panel->sendMenu();
+        }
+    }
+    QVERIFY(popup);
+    QTRY_VERIFY(popup->isVisible());
+    QStringList shown;
+    for (QAction* action : popup->actions())
+        shown << action->text();
+    QVERIFY(!shown.isEmpty());
+    QCOMPARE(spokenEntries(popup), shown);
+    // A screen reader walking from the application reaches the open menu, named, and its focus.
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(popup.data());
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), translate(nameKey));
+    QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
+    const int index = application->indexOfChild(face);
+    QVERIFY(index >= 0);
+    QCOMPARE(application->child(index), face);
+    QCOMPARE(face->parent(), application);
+    QCOMPARE(application->focusChild(), face);
+    popup->close();
+}
+
+QList<QToolButton*> TestUiAccessibleNames::menuItems(SpokenScreensRoad& road)
+{
+    QList<QToolButton*> items;
+    if (auto* bar = road.waitForShown<MyNavigation>(0)) {
+        for (int i = 0; i < 5; ++i)
+            items << bar->itemButton(i);
+    } else if (auto* rail = road.waitForShown<NavigationRail>(0)) {
+        for (int i = 0; i < rail->destinationCount(); ++i)
+            items << rail->destinationButton(i);
+    }
+    return items;
 }
 
 QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& screen)
@@ -189,6 +398,37 @@ QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& scr
             return nullptr;
         QTest::mouseClick(rail->destinationButton(1), Qt::LeftButton);
         return road.waitForShown<TransactionList>() ? window : nullptr;
+    }
+    if (screen == QLatin1String("reports")) {
+        // Narrow: the cash panel stands inline at the top of the reports, with its menu.
+        auto* bar = road.waitForShown<MyNavigation>();
+        if (!bar)
+            return nullptr;
+        QTest::mouseClick(bar->itemButton(MyNavigation::kReports), Qt::LeftButton);
+        return road.waitForShown<CashData>() ? window : nullptr;
+    }
+    if (screen == QLatin1String("receiptPreview")) {
+        window->navigator()->push(new TransactionPreview(TransactionResponse {}));
+        return road.waitForShown<TransactionPreview>() ? window : nullptr;
+    }
+    if (screen == QLatin1String("pdfPage")) {
+        // An e-invoice with one attachment.
+        PdfViewPage::Options options;
+        options.menuItems = { { { QStringLiteral("accept"), translate(QStringLiteral("eInvoice_accept_option")) } } };
+        options.attachments = QList<Attachments> { Attachments { QStringLiteral("prilog.pdf"), std::nullopt } };
+        options.reportName = QStringLiteral("EF-1");
+        window->navigator()->push(new PdfViewPage(std::move(options)));
+        return road.waitForShown<PdfViewPage>() ? window : nullptr;
+    }
+    if (screen == QLatin1String("receiptTexts")) {
+        window->navigator()->push(new InvoicePrintData);
+        return road.waitForShown<InvoicePrintData>() ? window : nullptr;
+    }
+    if (screen == QLatin1String("shortcutBar")) {
+        ShortcutSizeSlider::Options options;
+        options.showCategoryButton = true;
+        window->navigator()->push(new ShortcutSizeSlider(std::move(options)));
+        return road.waitForShown<ShortcutSizeSlider>() ? window : nullptr;
     }
     if (screen == QLatin1String("articles")) {
         auto* tabs = road.waitForShown<TabsContainer>();

@@ -55,5 +55,5 @@ SlotLayoutConfig::Builder AdaptiveScaffold::standardNavigationRail(QList<Navigat
 
 NavigationRailDestination AdaptiveScaffold::toRailDestination(const NavigationDestination& destination)
 {
-    return { destination.icon, destination.selectedIcon, destination.label, destination.badge };
+    return { destination.icon, destination.selectedIcon, destination.label, destination.badge, destination.enabled };
 }

@@ -3,11 +3,13 @@
 #include "utils/navigator.h"
 #include "utils/scale.h"
 #include "utils/toast_presenter.h"
+#include "widgets/primitives/popup_menu_accessible.h"
 
 MainWindow::MainWindow(const QString& title, QWidget* parent)
     : QMainWindow(parent)
     , m_navigator(new Navigator(this))
 {
+    popup_menu_accessible::install();
     setWindowTitle(title);
     setCentralWidget(m_navigator);
     ToastPresenter::attach(m_navigator);

@@ -6,6 +6,7 @@
 #include "utils/navigator.h"
 #include "utils/scale.h"
 #include "utils/ws_utils.h"
+#include "widgets/menu_item_button.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -167,7 +168,7 @@ MyNavigation::MyNavigation(int selectedIndex, std::function<void(int)> onSelect,
     layout->setContentsMargins(0, Scale::px(4), 0, Scale::px(4));
     layout->setSpacing(0);
     for (int i = 0; i < 5; ++i) {
-        auto* button = new QToolButton(this);
+        auto* button = new MenuItemButton(this);
         button->setObjectName(QStringLiteral("mainNavigationItem"));
         button->setAutoRaise(true);
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
@@ -209,7 +210,7 @@ void MyNavigation::refresh()
     const AppTheme& theme = theme_applier::activeTheme();
     const QList<MainNavigationItem> items = navigationItems(m_selectedIndex);
     for (int i = 0; i < m_buttons.size(); ++i) {
-        QToolButton* button = m_buttons.at(i);
+        MenuItemButton* button = m_buttons.at(i);
         const MainNavigationItem& item = items.at(i);
         const bool selected = i == m_selectedIndex;
         button->setIcon(item.icon(theme.colorScheme.primary));
@@ -220,6 +221,7 @@ void MyNavigation::refresh()
         const QColor text = selected ? theme.colorScheme.primary : item.iconColor.value_or(theme.textColor);
         button->setStyleSheet(QStringLiteral("QToolButton { color: %1; }").arg(text.name(QColor::HexArgb)));
         button->setProperty("selected", selected);
+        button->setAvailable(item.enabled());
     }
 }
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class MenuItemButton;
 class QToolButton;
 
 // One of the five main menu items: home, transactions, reports, info, settings.
@@ -67,6 +68,6 @@ private:
 
     int m_selectedIndex;
     std::function<void(int)> m_onSelect;
-    QList<QToolButton*> m_buttons;
+    QList<MenuItemButton*> m_buttons;
     bool m_started = false;
 };

@@ -1,6 +1,7 @@
 #include "widgets/navigation_rail.h"
 
 #include "utils/scale.h"
+#include "widgets/menu_item_button.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
@@ -57,7 +58,7 @@ void NavigationRail::setDestinations(const QList<NavigationRailDestination>& des
     while (m_buttons.size() > destinations.size())
         delete m_buttons.takeLast();
     while (m_buttons.size() < destinations.size()) {
-        auto* button = new QToolButton(this);
+        auto* button = new MenuItemButton(this);
         button->setObjectName(QStringLiteral("railDestination"));
         button->setAutoRaise(true);
         const int index = static_cast<int>(m_buttons.size());
@@ -114,7 +115,7 @@ QToolButton* NavigationRail::destinationButton(int index) const
 void NavigationRail::refreshButtons()
 {
     for (int i = 0; i < m_buttons.size(); ++i) {
-        QToolButton* button = m_buttons.at(i);
+        MenuItemButton* button = m_buttons.at(i);
         const NavigationRailDestination& d = m_destinations.at(i);
         const bool selected = i == m_selected;
         button->setIcon(selected && !d.selectedIcon.isNull() ? d.selectedIcon : d.icon);
@@ -122,6 +123,7 @@ void NavigationRail::refreshButtons()
         publishBadge(button, d.badge, button->iconSize());
         button->setText(d.label);
         button->setToolTip(d.label);
+        button->setAvailable(d.enabled);
         button->setToolButtonStyle(m_extended ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
         button->setSizePolicy(m_extended ? QSizePolicy::Expanding : QSizePolicy::Preferred, QSizePolicy::Fixed);
         button->setMinimumHeight(Scale::px(48));

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class MenuItemButton;
 class QToolButton;
 class QVBoxLayout;
 
@@ -16,6 +17,8 @@ struct NavigationRailDestination {
     QIcon selectedIcon;
     QString label;
     std::optional<NavigationBadge> badge = std::nullopt; // drawn into the icons; recorded for the layout checks
+    // False where the cashier may not go: the icon shows it; a screen reader hears it.
+    bool enabled = true;
 };
 
 // A vertical strip of destinations; labels show beside the icons only while it is widened.
@@ -47,7 +50,7 @@ private:
     QPointer<QWidget> m_leading;
     QPointer<QWidget> m_trailing;
     QList<NavigationRailDestination> m_destinations;
-    QList<QToolButton*> m_buttons;
+    QList<MenuItemButton*> m_buttons;
     int m_selected = -1;
     bool m_extended = false;
 };

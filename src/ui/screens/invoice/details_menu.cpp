@@ -20,6 +20,7 @@ DetailsMenu::DetailsMenu(QWidget* parent)
     setAccessibleName(translate(QStringLiteral("details")));
     setFocusPolicy(Qt::StrongFocus);
     m_menu->setObjectName(QStringLiteral("detailsMenuPopup"));
+    m_menu->setAccessibleName(accessibleName());
     // The menu pops up without a nested event loop.
     connect(this, &QToolButton::clicked, this, &DetailsMenu::showMenu);
 }

@@ -31,6 +31,7 @@ PrintPanel::PrintPanel(QWidget* panel, bool printEnabled, double width, QWidget*
     m_menuButton->setIcon(Icons::icon(QStringLiteral("arrow_drop_down"), Qt::white, 24));
     m_menuButton->setIconSize(Scale::size(24, 24));
     m_menuButton->setAccessibleName(translate(QStringLiteral("sendOptions")));
+    m_menu->setAccessibleName(m_menuButton->accessibleName());
 
     QAction* email = m_menu->addAction(Icons::icon(QStringLiteral("email"), palette().color(QPalette::Text), 20),
                                        translate(QStringLiteral("invoiceToEmail")));

@@ -72,10 +72,14 @@ CashData::CashData(bool asPage, QWidget* parent)
             m_menu = new QToolButton(this);
             m_menu->setObjectName(QStringLiteral("cashDataMenu"));
             m_menu->setIcon(Icons::icon(QStringLiteral("more_vert"), theme_applier::activeTheme().iconColor));
+            // The glyph names nothing: the button is called after what its menu acts on.
+            m_menu->setToolTip(translate(QStringLiteral("cashRegister")));
+            m_menu->setAccessibleName(m_menu->toolTip());
             m_menu->setPopupMode(QToolButton::InstantPopup);
             // The menu mark would sit on the glyph in a narrow header: the glyph says it all.
             m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
             auto* menu = new QMenu(m_menu);
+            menu->setAccessibleName(m_menu->accessibleName());
             for (int index = 0; index < keys.size(); ++index)
                 menu->addAction(translate(keys[index]), this, [this, index] { runAndReload(index); });
             m_menu->setMenu(menu);

@@ -1,5 +1,7 @@
 #include "screens/settings/cloud_files_model.h"
 
+#include "services/translator.h"
+
 CloudFilesModel::CloudFilesModel(QList<CloudFileInfo> files, QObject* parent)
     : QAbstractListModel(parent)
     , m_files(std::move(files))
@@ -23,6 +25,8 @@ QVariant CloudFilesModel::data(const QModelIndex& index, int role) const
         return timeText(file.createdAt);
     case SizeRole:
         return sizeText(file.size);
+    case Qt::AccessibleDescriptionRole:
+        return spokenDetails(file);
     default:
         return {};
     }
@@ -40,4 +44,14 @@ QString CloudFilesModel::timeText(const std::optional<QDateTime>& createdAt)
     if (!createdAt || !createdAt->isValid())
         return {};
     return createdAt->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+QString CloudFilesModel::spokenDetails(const CloudFileInfo& file)
+{
+    QStringList parts;
+    if (const QString time = timeText(file.createdAt); !time.isEmpty())
+        parts << translate(QStringLiteral("createdAt")) + QStringLiteral(": ") + time;
+    if (const QString size = sizeText(file.size); !size.isEmpty())
+        parts << translate(QStringLiteral("size")) + QStringLiteral(": ") + size;
+    return parts.join(QStringLiteral(", "));
 }

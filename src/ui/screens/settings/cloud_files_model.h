@@ -7,7 +7,8 @@
 
 // The cloud backups, in the order received. Display: the name (empty when absent); TimeRole: the
 // creation time in local time, "dd.MM.yyyy HH:mm:ss"; SizeRole: the size in MiB with two decimals
-// and "MB". A missing time or size shows as an empty text.
+// and "MB". A missing time or size shows as an empty text. The delegate paints the time and size,
+// so they reach a screen reader as the row's accessible description ("Created: …, Size: …").
 class CloudFilesModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
 
     static QString sizeText(std::optional<qint64> bytes);
     static QString timeText(const std::optional<QDateTime>& createdAt);
+    static QString spokenDetails(const CloudFileInfo& file);
 
 private:
     QList<CloudFileInfo> m_files;

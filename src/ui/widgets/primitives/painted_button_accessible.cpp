@@ -29,15 +29,24 @@ public:
         return QAccessibleWidget::text(t);
     }
 
+    QAccessible::State state() const override
+    {
+        QAccessible::State result = QAccessibleWidget::state();
+        if (!isAvailable())
+            result.disabled = true;
+        return result;
+    }
+
     QStringList actionNames() const override
     {
-        return QStringList { pressAction() } + QAccessibleWidget::actionNames();
+        const QStringList own = isAvailable() ? QStringList { pressAction() } : QStringList {};
+        return own + QAccessibleWidget::actionNames();
     }
 
     void doAction(const QString& action) override
     {
         if (action == pressAction()) {
-            if (widget()->isEnabled() && m_hooks.press)
+            if (isAvailable() && m_hooks.press)
                 m_hooks.press(widget());
             return;
         }
@@ -45,6 +54,11 @@ public:
     }
 
 private:
+    bool isAvailable() const
+    {
+        return widget()->isEnabled() && (!m_hooks.available || m_hooks.available(widget()));
+    }
+
     Hooks m_hooks;
 };
 
@@ -68,4 +82,12 @@ void painted_button_accessible::expose(const char* className, Hooks hooks)
     if (classes.isEmpty())
         QAccessible::installFactory(paintedButtonFactory);
     classes.insert(key, std::move(hooks));
+}
+
+void painted_button_accessible::notifyAvailability(QWidget* widget)
+{
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
 }

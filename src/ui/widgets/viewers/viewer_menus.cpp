@@ -10,15 +10,19 @@
 
 namespace {
 
-QToolButton* menuButton(const QString& objectName, const QString& icon, QWidget* parent)
+// An icon-only button: `name` is its tooltip and what a screen reader calls it.
+QToolButton* menuButton(const QString& objectName, const QString& icon, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
+    button->setToolTip(name);
+    button->setAccessibleName(name);
     button->setPopupMode(QToolButton::InstantPopup);
     button->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     auto* menu = new QMenu(button);
     menu->setObjectName(objectName + QStringLiteral("Entries"));
+    menu->setAccessibleName(name);
     // Entries 48 high.
     menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; padding: 0 %2px; }")
                             .arg(Scale::px(48))
@@ -32,7 +36,8 @@ QToolButton* menuButton(const QString& objectName, const QString& icon, QWidget*
 QToolButton* makeActionsMenuButton(
     const ViewerMenuItems& items, std::function<void(const QString&)> onSelected, QWidget* parent)
 {
-    QToolButton* button = menuButton(QStringLiteral("actionsMenu"), QStringLiteral("menu"), parent);
+    QToolButton* button = menuButton(
+        QStringLiteral("actionsMenu"), QStringLiteral("menu"), translate(QStringLiteral("actions")), parent);
     for (const auto& entry : items) {
         if (entry.isEmpty())
             continue;
@@ -51,7 +56,8 @@ QToolButton* makeAttachmentsMenuButton(
     const QList<Attachments>& attachments, std::function<void(int)> onSelected, QWidget* parent)
 {
     QToolButton* button
-        = menuButton(QStringLiteral("attachmentsMenu"), QStringLiteral("attach_file"), parent);
+        = menuButton(QStringLiteral("attachmentsMenu"), QStringLiteral("attach_file"),
+            translate(QStringLiteral("attachments")), parent);
     for (int index = 0; index < attachments.size(); ++index) {
         const auto& id = attachments.at(index).id;
         const QString label = id && !id->isEmpty() ? *id : translate(QStringLiteral("document"));

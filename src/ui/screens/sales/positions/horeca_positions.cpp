@@ -303,6 +303,7 @@ void HorecaPositions::openMenuFor(int row, QPoint at)
         m_menu->deleteLater();
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("horecaMenu"));
+    m_menu->setAccessibleName(translate(QStringLiteral("position")));
     m_menu->setAttribute(Qt::WA_DeleteOnClose);
     const Position* position = m_model->positionAt(row);
     if (!position) {

@@ -64,7 +64,7 @@ ShortcutSizeSlider::ShortcutSizeSlider(Options options, QWidget* parent)
     row->addStretch(1);
     if (m_options.showCategoryButton) {
         m_category = iconButton(QStringLiteral("shortcutsCategories"), QStringLiteral("account_tree"),
-            translate(QStringLiteral("populateCategoryMessage")));
+            translate(QStringLiteral("populateCategories")));
         row->addWidget(m_category);
         connect(m_category, &QToolButton::clicked, this,
             [this] { startDetached(showAutoAddDialog(), QStringLiteral("the category auto-fill")); });

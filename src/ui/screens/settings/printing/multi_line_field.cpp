@@ -1,5 +1,6 @@
 #include "screens/settings/printing/multi_line_field.h"
 
+#include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 
@@ -44,6 +45,11 @@ MultiLineField::MultiLineField(const QString& name, const QString& label, const 
     m_clear->setIcon(Icons::icon(QStringLiteral("clear"), iconColor, 20));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);
+    // Three such fields stand one under the other: the description tells a screen reader which
+    // text the button clears.
+    m_clear->setToolTip(translate(QStringLiteral("delete")));
+    m_clear->setAccessibleName(m_clear->toolTip());
+    m_clear->setAccessibleDescription(label);
     row->addWidget(m_clear, 0, Qt::AlignTop);
     column->addLayout(row);
 
