@@ -41,24 +41,31 @@ double cpuSeconds()
 void runFor(int ms)
 {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     loop.exec();
 }
 
-// Lets the window settle, then measures `seconds` of it and prints one line.
+// Lets the window settle, measures the CPU time of `seconds` of it, then counts its frames and
+// pixels for a second more (apart: the meter's event filter costs time of its own), and prints
+// one line.
 void measure(const char* what, QWidget* window, double seconds)
 {
     runFor(1000);
-    RepaintMeter meter(window);
     const double cpuBefore = cpuSeconds();
     QElapsedTimer wall;
     wall.start();
     runFor(int(seconds * 1000));
     const double elapsed = double(wall.nsecsElapsed()) / 1e9;
     const double cpu = cpuSeconds() - cpuBefore;
+
+    RepaintMeter meter(window);
+    QElapsedTimer counted;
+    counted.start();
+    runFor(1000);
+    const double countedSeconds = double(counted.nsecsElapsed()) / 1e9;
     std::printf("%-28s %4dx%d, %.1f s: CPU %6.1f ms/s (%5.2f %% of a core), %5.1f frames/s, %9.0f px/frame\n",
         what, window->width(), window->height(), elapsed, 1000 * cpu / elapsed, 100 * cpu / elapsed,
-        meter.frames() / elapsed, meter.pixelsPerFrame());
+        meter.frames() / countedSeconds, meter.pixelsPerFrame());
     std::fflush(stdout);
 }
 
