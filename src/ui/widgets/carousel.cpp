@@ -118,10 +118,23 @@ void Carousel::animateTo(double target)
 
 void Carousel::restartTimer()
 {
-    if (isAutoPlaying())
+    // A carousel that is not shown does not move on by itself.
+    if (isAutoPlaying() && isVisible())
         m_timer->start();
     else
         m_timer->stop();
+}
+
+void Carousel::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    restartTimer();
+}
+
+void Carousel::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
 }
 
 void Carousel::paintEvent(QPaintEvent*)

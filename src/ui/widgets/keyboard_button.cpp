@@ -99,6 +99,14 @@ void KeyboardButton::mouseReleaseEvent(QMouseEvent* event)
     m_longPressed = false;
 }
 
+void KeyboardButton::hideEvent(QHideEvent* event)
+{
+    // A key that goes away under the finger is no long press.
+    m_longPressTimer->stop();
+    m_longPressed = false;
+    QWidget::hideEvent(event);
+}
+
 void KeyboardButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -33,6 +33,9 @@ void ProgressRing::setColors(const QColor& track, const QColor& arc)
 
 void ProgressRing::setSpinning(bool on)
 {
+    if (on == m_spinning)
+        return;
+    m_spinning = on;
     if (on && !m_spin) {
         m_spin = new QTimer(this);
         m_spin->setInterval(16);
@@ -41,18 +44,36 @@ void ProgressRing::setSpinning(bool on)
             update();
         });
     }
-    if (!m_spin)
-        return;
-    if (on)
-        m_spin->start();
-    else
-        m_spin->stop();
+    updateTurning(isVisible());
     update();
 }
 
-bool ProgressRing::isSpinning() const
+bool ProgressRing::isTurning() const
 {
     return m_spin && m_spin->isActive();
+}
+
+void ProgressRing::updateTurning(bool shown)
+{
+    if (!m_spin)
+        return;
+    // A ring on a page that is not shown (a stack's other page, a minimised window) costs nothing.
+    if (m_spinning && shown)
+        m_spin->start();
+    else
+        m_spin->stop();
+}
+
+void ProgressRing::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTurning(true);
+}
+
+void ProgressRing::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateTurning(false);
 }
 
 QSize ProgressRing::sizeHint() const

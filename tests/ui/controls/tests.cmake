@@ -5,3 +5,6 @@ esir_add_test(test_ui_controls_inputs SOURCES test_ui_controls_inputs.cpp GUI)
 esir_add_test(test_ui_controls_dates SOURCES test_ui_controls_dates.cpp GUI)
 esir_add_test(test_ui_controls_selection SOURCES test_ui_controls_selection.cpp GUI)
 esir_add_test(test_ui_controls_screenshots SOURCES test_ui_controls_screenshots.cpp GUI)
+# What the loader and the other animations repaint per frame over a 1400 x 900 window, and that
+# they stop when hidden.
+esir_add_test(test_ui_animation_repaints SOURCES test_ui_animation_repaints.cpp GUI)

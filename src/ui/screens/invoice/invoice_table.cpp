@@ -87,10 +87,15 @@ bool InvoiceTableView::viewportEvent(QEvent* event)
 
 void InvoiceTableView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
 {
+    // A step of the sweep changes no size: the row is repainted, and the list is not laid out
+    // anew (QListView would, and repaint every visible row at every frame).
+    if (roles.size() == 1 && roles.first() == InvoiceTableModel::ShimmerRole) {
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
     QListView::dataChanged(topLeft, bottomRight, roles);
-    // A changed line may take more or fewer lines of text; the sweep alone changes no size.
-    if (!(roles.size() == 1 && roles.first() == InvoiceTableModel::ShimmerRole))
-        scheduleDelayedItemsLayout();
+    // A changed line may take more or fewer lines of text.
+    scheduleDelayedItemsLayout();
 }
 
 // ---- InvoiceTableHeader ----------------------------------------------------------------------------

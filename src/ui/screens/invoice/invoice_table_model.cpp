@@ -154,6 +154,9 @@ void InvoiceTableModel::startSweeps(const QList<Item>& before)
 
 void InvoiceTableModel::tick()
 {
+    // The rows that sweep now, and those whose sweep just ended, need painting: a change over
+    // the whole list would repaint every visible row at every frame.
+    const QSet<QString> touched(m_sweepStart.keyBegin(), m_sweepStart.keyEnd());
     const qint64 now = m_clock.elapsed();
     for (auto it = m_sweepStart.begin(); it != m_sweepStart.end();) {
         if (now - *it > kSweepMs)
@@ -163,8 +166,8 @@ void InvoiceTableModel::tick()
     }
     if (m_sweepStart.isEmpty())
         m_ticker.stop();
-    // Only the sweeping rows (and those that just ended) need painting; the view asks for the
-    // visible ones only.
-    if (!m_lines.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_lines.size() - 1)), { ShimmerRole });
+    for (int row = 0; row < int(m_lines.size()); ++row) {
+        if (touched.contains(keyOf(m_lines[row])))
+            Q_EMIT dataChanged(index(row), index(row), { ShimmerRole });
+    }
 }

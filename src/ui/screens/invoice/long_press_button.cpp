@@ -95,3 +95,13 @@ void LongPressButton::focusOutEvent(QFocusEvent* event)
     }
     QPushButton::focusOutEvent(event);
 }
+
+void LongPressButton::hideEvent(QHideEvent* event)
+{
+    // A hold on a button that goes away is neither tap nor long press.
+    if (m_holding) {
+        setDown(false);
+        end(false);
+    }
+    QPushButton::hideEvent(event);
+}

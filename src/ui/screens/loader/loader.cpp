@@ -36,9 +36,21 @@ Loader::Loader(QWidget* parent)
     m_animation->setLoopCount(-1);
     connect(m_animation, &QVariantAnimation::valueChanged, m_ring,
             [this](const QVariant& value) { m_ring->setValue(value.toDouble()); });
-    m_animation->start();
 
     startDetached(initializeData(), QStringLiteral("loader"));
+}
+
+void Loader::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    m_animation->start();
+}
+
+void Loader::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    // A page covered by the next screen fills no ring.
+    m_animation->stop();
 }
 
 RouteArguments Loader::mainScreenArguments()

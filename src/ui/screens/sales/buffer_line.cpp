@@ -19,7 +19,7 @@ BufferLine::BufferLine(QWidget* parent)
     m_blink->setEndValue(0.0);
     m_blink->setDuration(2000);
     m_blink->setLoopCount(-1);
-    connect(m_blink, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    connect(m_blink, &QVariantAnimation::valueChanged, this, [this] { update(cursorRect()); });
 }
 
 void BufferLine::setText(const QString& text)
@@ -27,7 +27,7 @@ void BufferLine::setText(const QString& text)
     if (text == m_text)
         return;
     m_text = text;
-    updateBlinking();
+    updateBlinking(isVisible());
     update();
 }
 
@@ -54,9 +54,35 @@ QSize BufferLine::minimumSizeHint() const
     return Scale::size(60, 56);
 }
 
-void BufferLine::updateBlinking()
+bool BufferLine::isBlinking() const
 {
-    const bool blink = isVisible() && m_text.isEmpty();
+    return m_blink->state() == QAbstractAnimation::Running;
+}
+
+QFont BufferLine::lineFont() const
+{
+    QFont font = this->font();
+    font.setPixelSize(Scale::fontPx(34));
+    return font;
+}
+
+QRect BufferLine::textArea() const
+{
+    const int underline = Scale::px(2);
+    return rect().adjusted(Scale::px(4), 0, -Scale::px(4), -underline - Scale::px(2));
+}
+
+QRect BufferLine::cursorRect() const
+{
+    // The glyph's box and a margin for the ink that anti-aliasing and side bearings put outside it.
+    const QRect glyph = QFontMetrics(lineFont()).boundingRect(textArea(), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("|"));
+    const int margin = Scale::px(3);
+    return glyph.adjusted(-margin, -margin, margin, margin) & rect();
+}
+
+void BufferLine::updateBlinking(bool shown)
+{
+    const bool blink = shown && m_text.isEmpty();
     if (blink && m_blink->state() != QAbstractAnimation::Running)
         m_blink->start();
     else if (!blink)
@@ -66,13 +92,13 @@ void BufferLine::updateBlinking()
 void BufferLine::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    updateBlinking();
+    updateBlinking(true);
 }
 
 void BufferLine::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    updateBlinking();
+    updateBlinking(false);
 }
 
 void BufferLine::mousePressEvent(QMouseEvent* event)
@@ -88,9 +114,8 @@ void BufferLine::paintEvent(QPaintEvent*)
     const QColor accent = m_active ? theme_applier::activeTheme().colorScheme.primary
                                    : palette().color(QPalette::Disabled, QPalette::WindowText);
     const int underline = Scale::px(2);
-    const QRect area = rect().adjusted(Scale::px(4), 0, -Scale::px(4), -underline - Scale::px(2));
-    QFont font = this->font();
-    font.setPixelSize(Scale::fontPx(34));
+    const QRect area = textArea();
+    const QFont font = lineFont();
     painter.setFont(font);
     if (m_text.isEmpty()) {
         QColor cursor = accent;

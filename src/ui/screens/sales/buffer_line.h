@@ -18,6 +18,9 @@ public:
     void setActive(bool active);
     // The cursor's opacity now (1 while the buffer holds text).
     double cursorOpacity() const;
+    bool isBlinking() const;
+    // What a step of the blink repaints: the cursor's glyph, not the line.
+    QRect cursorRect() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -32,7 +35,9 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    void updateBlinking();
+    void updateBlinking(bool shown);
+    QFont lineFont() const;
+    QRect textArea() const;
 
     QString m_text;
     bool m_active = true;

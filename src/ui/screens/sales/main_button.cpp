@@ -203,6 +203,19 @@ void MainButton::showEvent(QShowEvent* event)
     applyHeight();
 }
 
+void MainButton::hideEvent(QHideEvent* event)
+{
+    // Nothing held or flashing goes on out of sight: the button comes back in its own colour.
+    m_longPressTimer->stop();
+    m_pressed = false;
+    if (m_flash && m_flash->state() == QAbstractAnimation::Running) {
+        m_flash->stop();
+        m_flash->setDirection(QAbstractAnimation::Forward);
+        m_flash->setCurrentTime(0);
+    }
+    QWidget::hideEvent(event);
+}
+
 bool MainButton::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)

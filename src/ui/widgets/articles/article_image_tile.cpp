@@ -13,6 +13,8 @@
 namespace {
 constexpr double kRadius = 12;
 constexpr double kBadge = 32;
+constexpr double kLoadingRing = 36;
+constexpr double kLoadingRingPen = 4;
 } // namespace
 
 ArticleImageTile::ArticleImageTile(std::function<void()> onActivate, QWidget* parent)
@@ -34,19 +36,50 @@ QSize ArticleImageTile::sizeHint() const
 void ArticleImageTile::setLoading(bool loading)
 {
     m_loading = loading;
-    if (loading && !m_spinTimer)
+    updateTurning(isVisible());
+    update();
+}
+
+void ArticleImageTile::updateTurning(bool shown)
+{
+    const bool turn = m_loading && shown;
+    if (turn && !m_spinTimer)
         m_spinTimer = startTimer(50);
-    else if (!loading && m_spinTimer) {
+    else if (!turn && m_spinTimer) {
         killTimer(m_spinTimer);
         m_spinTimer = 0;
     }
-    update();
+}
+
+void ArticleImageTile::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    updateTurning(true);
+}
+
+void ArticleImageTile::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    updateTurning(false);
+}
+
+QRectF ArticleImageTile::ringPath() const
+{
+    const double side = Scale::exact(kSide);
+    const double ring = Scale::exact(kLoadingRing);
+    return { side / 2 - ring / 2, side / 2 - ring / 2, ring, ring };
+}
+
+QRect ArticleImageTile::ringRect() const
+{
+    const double pen = Scale::exact(kLoadingRingPen);
+    return ringPath().adjusted(-pen, -pen, pen, pen).toAlignedRect();
 }
 
 void ArticleImageTile::timerEvent(QTimerEvent*)
 {
     m_angle = (m_angle + 30) % 360;
-    update();
+    update(ringRect());
 }
 
 void ArticleImageTile::paintEvent(QPaintEvent*)
@@ -63,12 +96,10 @@ void ArticleImageTile::paintEvent(QPaintEvent*)
     painter.save();
     painter.setClipPath(rounded);
     if (m_loading) {
-        const double ring = Scale::exact(36);
-        QPen pen(theme.colorScheme.primary, Scale::exact(4));
+        QPen pen(theme.colorScheme.primary, Scale::exact(kLoadingRingPen));
         pen.setCapStyle(Qt::RoundCap);
         painter.setPen(pen);
-        painter.drawArc(QRectF(box.center().x() - ring / 2, box.center().y() - ring / 2, ring, ring),
-            -m_angle * 16, 270 * 16);
+        painter.drawArc(ringPath(), -m_angle * 16, 270 * 16);
     } else if (!m_image.isNull()) {
         painter.fillRect(box, Qt::white);
         const QSizeF cover = QSizeF(m_image.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);

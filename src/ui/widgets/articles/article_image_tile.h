@@ -19,6 +19,9 @@ public:
     void setLoading(bool loading);
     QImage image() const { return m_image; }
     bool loading() const { return m_loading; }
+    bool isTurning() const { return m_spinTimer != 0; }
+    // What a turn of the loading ring repaints: the ring with its pen, not the tile.
+    QRect ringRect() const;
 
     QSize sizeHint() const override;
 
@@ -27,8 +30,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    QRectF ringPath() const;
+    void updateTurning(bool shown);
+
     std::function<void()> m_onActivate;
     QImage m_image;
     bool m_loading = false;

@@ -2,6 +2,7 @@
 
 #include "utils/navigator.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -11,24 +12,52 @@ FullScreenLoader::FullScreenLoader(QWidget* parent)
 {
     setObjectName(QStringLiteral("fullScreenLoader"));
     setAttribute(Qt::WA_TranslucentBackground);
-    m_timer->setInterval(16);
+    m_timer->setInterval(kFrameMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
-        m_angle = (m_angle + 6) % 360;
-        update();
+        m_angle = (m_angle + kStepDegrees) % 360;
+        // Only the ring moves; the dimmed window around it stays as painted.
+        update(ringRect());
     });
+}
+
+QRectF FullScreenLoader::ringPath() const
+{
+    const double radius = kRingDiameter / 2.0;
+    return { width() / 2.0 - radius, height() / 2.0 - radius, double(kRingDiameter), double(kRingDiameter) };
+}
+
+QRect FullScreenLoader::ringRect() const
+{
+    // The pen reaches half its width beyond the path, and anti-aliasing a pixel further.
+    return ringPath().adjusted(-kPenWidth, -kPenWidth, kPenWidth, kPenWidth).toAlignedRect();
+}
+
+bool FullScreenLoader::isTurning() const
+{
+    return m_timer->isActive();
+}
+
+void FullScreenLoader::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
     m_timer->start();
 }
 
-void FullScreenLoader::paintEvent(QPaintEvent*)
+void FullScreenLoader::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    m_timer->stop();
+}
+
+void FullScreenLoader::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 128));
-    const QRectF ring(width() / 2.0 - 18, height() / 2.0 - 18, 36, 36);
-    QPen pen(palette().color(QPalette::Highlight), 4);
+    painter.fillRect(event->rect(), QColor(0, 0, 0, 128));
+    QPen pen(palette().color(QPalette::Highlight), kPenWidth);
     pen.setCapStyle(Qt::RoundCap);
     painter.setPen(pen);
-    painter.drawArc(ring, -m_angle * 16, 270 * 16);
+    painter.drawArc(ringPath(), -m_angle * 16, 270 * 16);
 }
 
 LoadingOverlay::LoadingOverlay(QWidget* context)

@@ -8,15 +8,30 @@
 class QTimer;
 
 // The spinner layer: the whole window dimmed to 50 % black with a turning ring in its centre.
+// The dimming is painted when the layer shows or changes size; each turn of the ring repaints the
+// ring's square alone, and the ring stands still while the layer is hidden.
 class FullScreenLoader : public QWidget {
     Q_OBJECT
 public:
+    static constexpr int kRingDiameter = 36;
+    static constexpr int kPenWidth = 4;
+    static constexpr int kFrameMs = 16;
+    static constexpr int kStepDegrees = 6;
+
     explicit FullScreenLoader(QWidget* parent = nullptr);
+
+    // The square that one turn of the ring repaints: the ring with its pen all round.
+    QRect ringRect() const;
+    bool isTurning() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    QRectF ringPath() const;
+
     QTimer* m_timer;
     int m_angle = 0;
 };

@@ -152,7 +152,8 @@ void QRViewExample::onFrame(const QImage& frame)
     if (m_finished || m_noCamera)
         return;
     m_frame = frame;
-    update();
+    // A new picture changes the body only, not the bar above it.
+    update(m_overlay->geometry());
     m_reader->submit(frame);
 }
 
