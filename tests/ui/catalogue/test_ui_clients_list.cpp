@@ -5,7 +5,6 @@
 #include "clients_fixture.h"
 
 #include "layouts/client_pickers.h"
-#include "layouts/secondary_pane.h"
 #include "localization/localization.h"
 #include "screens/catalogue/clients/client_description.h"
 #include "screens/catalogue/clients/clients_list_model.h"
@@ -21,7 +20,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -377,14 +375,8 @@ void TestUiClientsList::newClientTitleOnEveryLayout()
 
     // The wide layout beside the settings, as its "others" group opens the list.
     f.window().resize(1400, 900);
+    auto* pane = f.useWidePane()->findChild<SecondaryPane*>();
     AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
-    route.setIsLarge(true);
-    route.setSelectedMenu(4);
-    auto* host = new QWidget;
-    auto* pane = new SecondaryPane(host);
-    (new QVBoxLayout(host))->addWidget(pane);
-    QObject::connect(&route, &AdaptiveLayoutRoute::changed, pane, &SecondaryPane::refresh);
-    f.navigator()->push(host);
     QVERIFY(route.pushNamed(f.navigator()->currentPage(), QStringLiteral("clients")));
     auto* list = qobject_cast<ClientsList*>(pane->shownPage());
     QVERIFY(list);
