@@ -14,6 +14,8 @@ NavigationRailBox::NavigationRailBox(QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes straight to the destinations, not first to their invisible frame.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(m_rail);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

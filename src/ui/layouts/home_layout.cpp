@@ -13,8 +13,8 @@ HomeLayout::HomeLayout(std::optional<int> selectedIndex, QWidget* parent)
     , m_menu(resolveMenu(selectedIndex))
 {
     setObjectName(QStringLiteral("homeLayout"));
-    // Receives the keys while no control inside has focus.
-    setFocusPolicy(Qt::StrongFocus);
+    // Receives the keys while no control inside has focus; Tab passes it by, as it shows no focus.
+    setFocusPolicy(Qt::ClickFocus);
     new PrintKeyWatcher(this);
 }
 

@@ -6,6 +6,7 @@
 #include "utils/toast_presenter.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -90,6 +91,7 @@ void SecondaryPane::showFullPage(QWidget* page)
     m_frame = host;
     m_appBar = nullptr;
     m_leading = nullptr;
+    m_title = nullptr;
 }
 
 void SecondaryPane::showFramed(QWidget* page)
@@ -109,6 +111,16 @@ void SecondaryPane::showFramed(QWidget* page)
     appBar->setFixedHeight(Scale::px(56));
     auto* barLayout = new QHBoxLayout(appBar);
     barLayout->setContentsMargins(Scale::px(4), 0, Scale::px(4), 0);
+    barLayout->setSpacing(Scale::px(8));
+    // A page opened as a route elsewhere names itself there in its own app bar; here it passes
+    // that title as its window title.
+    auto* title = new QLabel(page ? page->windowTitle() : QString(), appBar);
+    title->setObjectName(QStringLiteral("paneTitle"));
+    QFont font = title->font();
+    font.setPixelSize(Scale::fontPx(20));
+    title->setFont(font);
+    title->setVisible(!title->text().isEmpty());
+    barLayout->addWidget(title, 1);
     barLayout->addStretch();
     frameLayout->addWidget(appBar);
 
@@ -145,4 +157,5 @@ void SecondaryPane::showFramed(QWidget* page)
     m_pageHolder = holder;
     m_appBar = appBar;
     m_leading = nullptr;
+    m_title = title;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QStyleHints>
 #include <QToolButton>
 
 #include <typeinfo>
@@ -40,6 +41,9 @@ void ToolButtonKeys::install()
         return;
     installed = true;
     qApp->installEventFilter(new ToolButtonKeys(qApp));
+    // Some platforms let Tab stop at text fields and lists only, skipping the icon buttons (the
+    // navigation among them): a cashier without a mouse must reach them all.
+    QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls);
 }
 
 bool ToolButtonKeys::eventFilter(QObject* watched, QEvent* event)

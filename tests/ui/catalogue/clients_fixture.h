@@ -5,6 +5,8 @@
 
 #include "catalogue_fixture.h"
 
+#include "layouts/secondary_pane.h"
+
 #include "screens/catalogue/clients/client_edit.h"
 #include "screens/catalogue/clients/client_form.h"
 #include "screens/catalogue/clients/client_route_arguments.h"
@@ -22,6 +24,7 @@
 
 #include <QListView>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -46,6 +49,21 @@ public:
             return nullptr;
         auto* edit = qobject_cast<ClientEdit*>(navigator()->currentPage());
         return edit ? edit->form() : nullptr;
+    }
+
+    // The wide layout with the settings menu chosen, as when the catalogue is reached from the
+    // settings: the forms open in the secondary pane, shown here by a page holding one.
+    QWidget* useWidePane()
+    {
+        AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+        route.setIsLarge(true);
+        route.setSelectedMenu(4);
+        auto* host = new QWidget;
+        auto* pane = new SecondaryPane(host);
+        (new QVBoxLayout(host))->addWidget(pane);
+        QObject::connect(&route, &AdaptiveLayoutRoute::changed, pane, &SecondaryPane::refresh);
+        navigator()->push(host);
+        return host;
     }
 
     // The content of the topmost sheet of the given kind, or nullptr.

@@ -4,7 +4,6 @@
 #include "categories_fixture.h"
 #include "clients_fixture.h"
 
-#include "layouts/secondary_pane.h"
 #include "screens/catalogue/articles_screen.h"
 #include "screens/catalogue/clients/buyer_id_row.h"
 #include "utils/builders_sheets.h"
@@ -25,7 +24,6 @@
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -33,20 +31,6 @@ class KeyboardFixture : public ClientsFixture {
 public:
     KeyboardFixture() { QApplication::setActiveWindow(&window()); }
 
-    // The wide layout with the settings menu chosen, as when the catalogue is reached from the
-    // settings: the forms open in the secondary pane, shown here by a page holding one.
-    QWidget* useWidePane()
-    {
-        AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
-        route.setIsLarge(true);
-        route.setSelectedMenu(4);
-        auto* host = new QWidget;
-        auto* pane = new SecondaryPane(host);
-        (new QVBoxLayout(host))->addWidget(pane);
-        QObject::connect(&route, &AdaptiveLayoutRoute::changed, pane, &SecondaryPane::refresh);
-        navigator()->push(host);
-        return host;
-    }
     template <class T>
     T* panePage()
     {

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void rowsAndAdd();
     void selectMode();
     void wideLayoutShowsBarePages();
+    void newClientTitleOnEveryLayout();
     void screenshots();
 };
 
@@ -351,6 +352,46 @@ void TestUiClientsList::wideLayoutShowsBarePages()
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_COMPARE(route.history().size(), pages - 1);
     QCOMPARE(f.requests(QStringLiteral("clients/") + *first.uuid, QStringLiteral("POST")).size(), 1);
+}
+
+// The add button's form carries the same title in the route's app bar (narrow) and in the pane's
+// (wide); the list itself, which names itself, leaves the pane's title empty.
+void TestUiClientsList::newClientTitleOnEveryLayout()
+{
+    ClientsFixture f;
+    Localization localization;
+    localization.setLocale(kSupportedLocales().front().second); // Serbian Cyrillic
+    const QString newClient = QStringLiteral("Нови клијент");
+
+    f.window().resize(450, 900);
+    Clients* screen = f.openClients();
+    QVERIFY(screen);
+    QTest::mouseClick(screen->list()->addButton(), Qt::LeftButton);
+    auto* edit = qobject_cast<ClientEdit*>(f.navigator()->currentPage());
+    QVERIFY(edit);
+    QCOMPARE(edit->appBar()->titleLabel()->text(), newClient);
+    f.navigator()->pop();
+    f.navigator()->pop();
+
+    // The wide layout beside the settings, as its "others" group opens the list.
+    f.window().resize(1400, 900);
+    auto* pane = f.useWidePane()->findChild<SecondaryPane*>();
+    AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+    QVERIFY(route.pushNamed(f.navigator()->currentPage(), QStringLiteral("clients")));
+    auto* list = qobject_cast<ClientsList*>(pane->shownPage());
+    QVERIFY(list);
+    QVERIFY(!pane->titleLabel()->isVisible());
+    QSignalSpy done(list, &ClientsList::searchFinished);
+    QVERIFY(done.wait(5000));
+
+    QTest::mouseClick(list->addButton(), Qt::LeftButton);
+    QTRY_VERIFY(qobject_cast<ClientForm*>(pane->shownPage()));
+    QTRY_VERIFY(pane->titleLabel() && pane->titleLabel()->isVisible());
+    QCOMPARE(pane->titleLabel()->text(), newClient);
+    QVERIFY(pane->titleLabel()->fontMetrics().horizontalAdvance(newClient) <= pane->titleLabel()->width());
+    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/catalogue");
+    QDir().mkpath(dir);
+    QVERIFY(f.window().grab().save(dir + QStringLiteral("/client_new_pane_1400.png")));
 }
 
 void TestUiClientsList::screenshots()

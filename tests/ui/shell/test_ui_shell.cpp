@@ -547,9 +547,12 @@ void TestUiShell::bodiesAndPanePagesAreSelectionAreas()
     auto* button = new QToolButton(body);
     auto* face = new QLabel(QStringLiteral("face"), button);
     button->show();
-    route().push(body, new QLabel(QStringLiteral("Stranica okna")));
+    auto* page = new QLabel(QStringLiteral("Stranica okna"));
+    page->setObjectName(QStringLiteral("paneText"));
+    route().push(body, page);
     QLabel* pane = nullptr;
-    QTRY_VERIFY((pane = m_navigator->findChild<SecondaryPane*>()->findChild<QLabel*>()) != nullptr);
+    QTRY_VERIFY((pane = m_navigator->findChild<SecondaryPane*>()->findChild<QLabel*>(QStringLiteral("paneText")))
+        != nullptr);
     QTRY_VERIFY(pane->isVisible());
 
     for (QLabel* label : { text, later, pane }) {

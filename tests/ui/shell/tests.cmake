@@ -6,3 +6,5 @@ esir_add_test(test_ui_shell SOURCES test_ui_shell.cpp shell_fixture.cpp GUI)
 esir_add_test(test_ui_shell_widths SOURCES test_ui_shell_widths.cpp shell_fixture.cpp GUI)
 # Every kind of row that acts on a tap opens on a click on its title, in the real shell.
 esir_add_test(test_ui_tap_rows SOURCES test_ui_tap_rows.cpp shell_fixture.cpp GUI)
+# The main navigation reached from the home screen by Tab and Shift+Tab, with the real sales panels.
+esir_add_test(test_ui_home_keyboard SOURCES test_ui_home_keyboard.cpp GUI)

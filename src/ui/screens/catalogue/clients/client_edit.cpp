@@ -7,7 +7,7 @@
 
 ClientEdit::ClientEdit(const RouteArguments& arguments, QWidget* parent)
     : QWidget(parent)
-    , m_bar(new ViewerAppBar(this, arguments.value(QStringLiteral("title")).toString()))
+    , m_bar(new ViewerAppBar(this, client_route::titleOf(arguments)))
     , m_form(new ClientForm(client_route::clientOf(arguments), client_route::isNewClientOf(arguments)))
 {
     setObjectName(QStringLiteral("clientEdit"));

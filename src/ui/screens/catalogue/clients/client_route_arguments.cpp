@@ -10,6 +10,11 @@ RouteArguments formArguments(const QString& title, const std::optional<Client>& 
     return arguments;
 }
 
+QString titleOf(const RouteArguments& arguments)
+{
+    return arguments.value(QStringLiteral("title")).toString();
+}
+
 std::optional<Client> clientOf(const RouteArguments& arguments)
 {
     const QVariant value = arguments.value(QStringLiteral("client"));

@@ -14,6 +14,8 @@ Q_DECLARE_METATYPE(Client)
 namespace client_route {
 
 RouteArguments formArguments(const QString& title, const std::optional<Client>& client, bool isNewClient);
+// The "title" argument; "" when absent.
+QString titleOf(const RouteArguments& arguments);
 // The "client" argument; none when it is absent or no client.
 std::optional<Client> clientOf(const RouteArguments& arguments);
 // The "isNewClient" argument; false when absent.

@@ -18,7 +18,10 @@ void installClientScreens()
     routes.registerRoute(
         QStringLiteral("clientsForm"), [](const RouteArguments& arguments) -> QWidget* { return new ClientEdit(arguments); },
         [](const RouteArguments& arguments) -> QWidget* {
-            return new ClientForm(client_route::clientOf(arguments), client_route::isNewClientOf(arguments));
+            auto* form = new ClientForm(client_route::clientOf(arguments), client_route::isNewClientOf(arguments));
+            // The pane's app bar shows it, as the route's own app bar does on the narrow layouts.
+            form->setWindowTitle(client_route::titleOf(arguments));
+            return form;
         });
 
     ClientPickers::Factories& pickers = ClientPickers::factories();
