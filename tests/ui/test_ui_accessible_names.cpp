@@ -273,6 +273,7 @@ void TestUiAccessibleNames::unavailableMenuItemsAreAnnounced()
         return items.size() == 5 && items.at(selected)->property("selected").toBool();
     };
     AdaptiveLayoutRoute::instance().setSelectedMenu(MyNavigation::kInfo);
+    AdaptiveLayoutRoute::instance().updateClients();
     QTRY_VERIFY_WITH_TIMEOUT(drawnWithSelected(MyNavigation::kInfo), 5000);
 
     const QList<QToolButton*> items = menuItems(road);
@@ -293,6 +294,7 @@ void TestUiAccessibleNames::unavailableMenuItemsAreAnnounced()
     // With the right given back the item is available again.
     cashier.isAdmin = true;
     AdaptiveLayoutRoute::instance().setSelectedMenu(MyNavigation::kSettings);
+    AdaptiveLayoutRoute::instance().updateClients();
     QTRY_VERIFY_WITH_TIMEOUT(drawnWithSelected(MyNavigation::kSettings), 5000);
     QVERIFY(!QAccessible::queryAccessibleInterface(menuItems(road).at(MyNavigation::kReports))->state().disabled);
 }
