@@ -10,8 +10,8 @@ class QToolButton;
 // Installed once on the application. It acts on the release of a press it saw on the same button,
 // so the release of the key that moved the focus there does nothing; a button with a menu opens
 // the menu. Only plain tool buttons and the main-menu items are served: another subclass keeps its
-// own key handling. Installing
-// it also makes Tab stop at every control that takes Tab, whatever the platform's habit.
+// own key handling. Installing it also makes Tab stop at every control that takes Tab, whatever the
+// platform's habit.
 class ToolButtonKeys : public QObject {
     Q_OBJECT
 public:
