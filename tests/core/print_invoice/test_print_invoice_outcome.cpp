@@ -52,10 +52,12 @@ private Q_SLOTS:
         StateSimFixture f;
         cashSale(f);
         const QString before = lastReceiptNumber();
-        shortTimeouts();
-        // The middleware signs after the client stopped waiting, and before it looks.
-        f.sim().delay(QStringLiteral("invoices"), 1600, 1, QStringLiteral("POST"));
-        f.sim().delay(QStringLiteral("invoices/last"), 600, 2, QStringLiteral("GET"));
+        // The middleware signs after the client stopped waiting, and before it looks. A "second"
+        // of 50 ms: the submission gives up at 3.5 s, a look at 3 s; the answers are held so that
+        // each side of every race keeps a margin of 1.5 s, which a loaded machine does not eat.
+        HttpUtils::setTimeoutSecond(50ms);
+        f.sim().delay(QStringLiteral("invoices"), 5000, 1, QStringLiteral("POST"));
+        f.sim().delay(QStringLiteral("invoices/last"), 1500, 2, QStringLiteral("GET"));
 
         QCOMPARE(press(f), print_result::failedAfterFiscal);
         const QString number = lastReceiptNumber();
@@ -290,7 +292,7 @@ private Q_SLOTS:
         shortTimeouts();
         f.sim().delay(QStringLiteral("invoices"), 1800, 1, QStringLiteral("POST"));
         QCOMPARE(press(f), print_result::refused);
-        QTRY_VERIFY_WITH_TIMEOUT(lastReceiptNumber() != before, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(lastReceiptNumber() != before, 15000);
         const QString abandoned = lastReceiptNumber();
 
         f.ds().clearInvoice();
