@@ -53,11 +53,13 @@ private Q_SLOTS:
         cashSale(f);
         const QString before = lastReceiptNumber();
         // The middleware signs after the client stopped waiting, and before it looks. A "second"
-        // of 50 ms: the submission gives up at 3.5 s, a look at 3 s; the answers are held so that
-        // each side of every race keeps a margin of 1.5 s, which a loaded machine does not eat.
-        HttpUtils::setTimeoutSecond(50ms);
-        f.sim().delay(QStringLiteral("invoices"), 5000, 1, QStringLiteral("POST"));
-        f.sim().delay(QStringLiteral("invoices/last"), 1500, 2, QStringLiteral("GET"));
+        // of 75 ms: the submission gives up at 5.25 s, a look at 4.5 s. The submission is carried
+        // out 1.5 s after the client gave up; each look is answered 1.5 s before the client would
+        // give up, the one after the submission 1.5 s after the signing. A loaded machine can
+        // stall the shared event loop: these margins keep the order all the same.
+        HttpUtils::setTimeoutSecond(75ms);
+        f.sim().delay(QStringLiteral("invoices"), 6750, 1, QStringLiteral("POST"));
+        f.sim().delay(QStringLiteral("invoices/last"), 3000, 2, QStringLiteral("GET"));
 
         QCOMPARE(press(f), print_result::failedAfterFiscal);
         const QString number = lastReceiptNumber();
