@@ -1,6 +1,8 @@
 // A catalogue of 100 000 articles: the whole search answer fetched from the simulator, parsed into
 // records and indexed by barcode, and barcodes looked up in that index and through the middleware.
 // Goal: a barcode scan reaches its article well inside one frame (16 ms).
+// Also the simulator's side: seeding the catalogue into a database file, and its searches by
+// article number and by a name pattern.
 
 #include "support/sim_harness.h"
 #include "utils/article_lookup.h"
@@ -12,6 +14,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <QCoroTask>
 
@@ -163,8 +166,56 @@ void BM_LookUpBarcodeThroughMiddleware(benchmark::State& state)
     }
 }
 
+// A first start with the large-catalogue option: every article written into a new database file.
+void BM_SeedCatalogueIntoDatabaseFile(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        mwsim::SimOptions options = SimHarness::defaultOptions();
+        options.seed.clear();
+        options.seedArticles = kArticles;
+        options.databasePath = dir.filePath(QStringLiteral("seeded-%1.sqlite").arg(run++));
+        state.ResumeTiming();
+        auto sim = std::make_unique<SimHarness>(options);
+        state.PauseTiming();
+        const bool running = sim->isRunning();
+        sim.reset();
+        state.ResumeTiming();
+        if (!running) {
+            state.SkipWithError("the simulator did not start");
+            return;
+        }
+    }
+}
+
+// The middleware's search over the whole catalogue: 0 by article number, 1 by a name pattern.
+void BM_SearchCatalogue(benchmark::State& state)
+{
+    if (!ready(state))
+        return;
+    static const char* const kQueries[] = {
+        R"({"filter":{"type":"AND","conditions":[{"property":"articleId","op":"~","value":"100000"}]},"limit":null})",
+        R"({"filter":{"type":"AND","conditions":[{"property":"name","op":"~","value":"%ал 09999%"}]},"limit":150})",
+    };
+    state.SetLabel(state.range(0) == 0 ? "by article number" : "by name pattern");
+    const Json body = json::parse(QByteArray(kQueries[state.range(0)]));
+    const QString address = PosMwUtils::address(QStringLiteral("articles/search"));
+    for (auto _ : state) {
+        const HttpResponse response = QCoro::waitFor(HttpUtils::postFromApi(address, body));
+        if (!response.isSuccess()) {
+            state.SkipWithError("the search failed");
+            return;
+        }
+        benchmark::DoNotOptimize(response.data.size());
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_SeedCatalogueIntoDatabaseFile)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SearchCatalogue)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FetchAndParseCatalogue)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ParseAnswer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BuildBarcodeIndex)->Unit(benchmark::kMillisecond);

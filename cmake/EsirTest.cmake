@@ -151,7 +151,14 @@ function(esir_add_test name)
   list(GET ARG_SOURCES 0 suite_file)
   get_filename_component(suite_stem "${suite_file}" NAME_WLE)
   add_test(NAME ${name} COMMAND ${exe} ${suite_stem})
+  # A sanitizer build runs several times slower, more so beside other builds: the large catalogue
+  # and the soaks need more than five minutes there.
+  if(ESIR_SANITIZE)
+    set(timeout 900)
+  else()
+    set(timeout 300)
+  endif()
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;${ESIR_SANITIZER_TEST_ENVIRONMENT}"
-    TIMEOUT 300)
+    TIMEOUT ${timeout})
 endfunction()

@@ -53,7 +53,7 @@ private Q_SLOTS:
         if (settle == QLatin1String("cancel")) QCOMPARE(http().get("eftpos/cancel").status, 200);
         if (settle == QLatin1String("release")) QCOMPARE(control("eftpos", Json{{"hold", false}}).status, 200);
         if (settle == QLatin1String("reset")) m_sim.reset();
-        QVERIFY(finished.count() == 1 || finished.wait(5000));
+        QVERIFY(finished.count() == 1 || finished.wait(15000));
         if (status >= 0) QCOMPARE(held->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
         QCOMPARE(heldCount("card"), 0);
     }
@@ -89,7 +89,7 @@ private Q_SLOTS:
             if (settle == QLatin1String("cancel")) QCOMPARE(http().get("lumo/cancel/" + id).json()["success"], Json(true));
             else QCOMPARE(control("lumo/" + settle, Json{{"id", id.toStdString()}}).status, 200);
         }
-        QVERIFY(finished.count() == 1 || finished.wait(5000));
+        QVERIFY(finished.count() == 1 || finished.wait(15000));
         QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
         QCOMPARE(heldCount("lumo"), 0);
         // Settled once: a second word from the buyer is refused.

@@ -45,7 +45,9 @@ private Q_SLOTS:
         QCOMPARE(http.post("invoices", submission(invoice())).json()["totalCounter"], Json(7));
     }
 
-    void largeCatalogueIsSeededQuicklyAndSearchedFast()
+    // How fast seeding and searching go is measured by bench_article_search; here the times are
+    // only logged.
+    void largeCatalogueIsSeededOnceAndSearchable()
     {
         QTemporaryDir dir;
         mwsim::SimOptions options = SimHarness::defaultOptions();
@@ -58,7 +60,6 @@ private Q_SLOTS:
             SimHarness big(options);
             QVERIFY(big.isRunning());
             qInfo("seeding 100000 articles took %lld ms", timer.elapsed());
-            QVERIFY(timer.elapsed() < 60000);
             SimHttp http(big.baseUrl());
             timer.restart();
             const Json byNumber = http.postRaw("articles/search",
@@ -71,7 +72,7 @@ private Q_SLOTS:
             QCOMPARE(hits.size(), size_t(1));
             QCOMPARE(hits[0]["uuid"], byNumber[0]["uuid"]);
             QCOMPARE(http.postRaw("articles/search", R"({"filter":{"type":"AND","conditions":[{"property":"name","op":"~","value":"%ал 09999%"}]},"limit":150})").json().size(), size_t(10));
-            QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+            qInfo("three searches in 100000 articles took %lld ms", timer.elapsed());
             QCOMPARE(http.get("articles/nextId").body, QByteArray("100001"));
         }
         // A second start with the same option adds nothing.

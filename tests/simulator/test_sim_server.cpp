@@ -221,7 +221,7 @@ private Q_SLOTS:
         m_sim.delay("invoices", 800, 1);
         const SimReply gaveUp = http().post("invoices", submission(invoice()), {}, 200);
         QCOMPARE(gaveUp.status, 0);
-        QTRY_VERIFY_WITH_TIMEOUT(http().post("invoices/search?order=desc", Json::object()).body.count('\n') == 6, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(http().post("invoices/search?order=desc", Json::object()).body.count('\n') == 6, 15000);
         const Json last = http().get("invoices/last").json();
         QCOMPARE(last["invoiceResponse"]["totalCounter"].get<int>(), 6);
     }
@@ -264,7 +264,7 @@ private Q_SLOTS:
         }
         for (QNetworkReply* reply : std::as_const(replies)) {
             QSignalSpy spy(reply, &QNetworkReply::finished);
-            QVERIFY(reply->isFinished() || spy.wait(5000));
+            QVERIFY(reply->isFinished() || spy.wait(15000));
         }
         const QByteArray a = replies[0]->readAll();
         const QByteArray b = replies[1]->readAll();

@@ -23,7 +23,7 @@ public:
         for (const auto& [name, value] : headers) request.setRawHeader(name, value);
         QSignalSpy connected(&socket, &QWebSocket::connected);
         socket.open(request);
-        ok = connected.wait(5000);
+        ok = connected.wait(15000);
     }
     void send(const char* text) { socket.sendTextMessage(QString::fromUtf8(text)); }
     QStringList types() const

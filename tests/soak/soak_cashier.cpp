@@ -30,9 +30,11 @@
 
 namespace {
 
-// A press that has not settled by then is reported as hanging.
+// A press that has not settled by then is reported as hanging. The limits leave room for a
+// loaded machine (a sanitizer build among other builds); the waits end as soon as things happen.
 constexpr int kPressLimitMs = 20000;
-constexpr int kDialogCloseLimitMs = 3000;
+constexpr int kDialogCloseLimitMs = 10000;
+constexpr int kRoadStartLimitMs = 15000;
 
 struct Product {
     const char* name;
@@ -151,7 +153,7 @@ SoakCashier::PressReport SoakCashier::press(const std::function<void()>& pressed
         QElapsedTimer held;
         held.start();
         while (finished.isEmpty() && !printPanel->road()->isRunning()
-               && held.elapsed() < LongPressButton::kLongPressMs + 3000)
+               && held.elapsed() < LongPressButton::kLongPressMs + kRoadStartLimitMs)
             QTest::qWait(10);
         QTest::mouseRelease(button, Qt::LeftButton);
         pressed();

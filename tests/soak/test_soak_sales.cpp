@@ -221,7 +221,7 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
     int sentAnyway = 0;
     int unknown = 0;
     for (int index = 0; index < sales; ++index) {
-        QTRY_VERIFY_WITH_TIMEOUT(middleware.isRunning(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(middleware.isRunning(), 15000);
         SoakTally::Sale sale;
         sale.tag = QStringLiteral("S%1").arg(index, 4, 10, QLatin1Char('0'));
         cashier.buildBill(sale.tag);
@@ -237,7 +237,7 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
         const QString what = QStringLiteral("sale %1 (%2)").arg(sale.tag, soak::faultName(sale.fault));
 
         for (int attempt = 0; attempt < kMaxPresses && sale.told == SoakTally::Told::unresolved; ++attempt) {
-            QTRY_VERIFY_WITH_TIMEOUT(middleware.isRunning(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(middleware.isRunning(), 15000);
             ++presses;
             const SoakFault fault = sale.fault;
             const SoakCashier::PressReport report
@@ -305,7 +305,7 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
         }
         middleware.mend();
         if (sale.fault == SoakFault::webSocketDropped)
-            QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().isConnected(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().isConnected(), 15000);
         if (sale.told == SoakTally::Told::succeeded || sale.told == SoakTally::Told::found) {
             // A fresh bill on the same panel.
             QTRY_VERIFY2(cashier.shown().lines.isEmpty(), qPrintable(what + QStringLiteral(": the bill stayed")));
@@ -318,7 +318,7 @@ void TestSoakSales::faultedSalesThroughTheScreensEndExactlyOnce()
 
     // Submissions the middleware still holds end before the receipts are counted.
     QTest::qWait(SoakMiddleware::kLateMinMs + SoakMiddleware::kLateSpreadMs + 300);
-    QTRY_VERIFY_WITH_TIMEOUT(middleware.isRunning(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(middleware.isRunning(), 15000);
     const SoakTally::Figures figures = tally.count(middleware, before);
     for (const QString& finding : figures.findings)
         qWarning("soak screens: %s", qPrintable(finding));

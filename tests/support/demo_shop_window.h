@@ -90,7 +90,7 @@ public:
     {
         window->navigator()->pushNamed(QStringLiteral("login"));
         auto* login = qobject_cast<Login*>(window->navigator()->currentPage());
-        if (!login || !QTest::qWaitFor([login] { return login->cashiersLoaded(); }, 5000))
+        if (!login || !QTest::qWaitFor([login] { return login->cashiersLoaded(); }, 15000))
             return nullptr;
         QTest::keyClicks(QApplication::focusWidget(), pin);
         InputBill* bill = nullptr;

@@ -379,11 +379,11 @@ QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& scr
     }
     if (screen == QLatin1String("invoice") || screen == QLatin1String("payment")) {
         QLineEdit* code = bill->codeInput()->lineEdit();
-        if (!QTest::qWaitFor([code] { return QApplication::focusWidget() == code; }, 5000))
+        if (!QTest::qWaitFor([code] { return QApplication::focusWidget() == code; }, 15000))
             return nullptr;
         QTest::keyClicks(code, QStringLiteral("12"));
         QTest::keyClick(code, Qt::Key_Enter, Qt::KeypadModifier);
-        if (!QTest::qWaitFor([&data] { return data.invoice.items.size() == 1; }, 5000))
+        if (!QTest::qWaitFor([&data] { return data.invoice.items.size() == 1; }, 15000))
             return nullptr;
         auto* invoice = road.waitForShown<CurrentInvoice>();
         if (!invoice || screen == QLatin1String("invoice"))
@@ -438,7 +438,7 @@ QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& scr
             return nullptr;
         tabs->tabBar()->setCurrentIndex(1);
         auto* list = road.waitForShown<ArticlesListView>();
-        if (!list || !QTest::qWaitFor([list] { return !list->isSearching() && list->model()->rowCount() > 0; }, 5000))
+        if (!list || !QTest::qWaitFor([list] { return !list->isSearching() && list->model()->rowCount() > 0; }, 15000))
             return nullptr;
         return window;
     }
@@ -463,7 +463,7 @@ QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& scr
                 auto* arrow = window->findChild<QAbstractButton*>(QStringLiteral("paneBack"));
                 return arrow && arrow->isVisible();
             },
-            5000);
+            15000);
         return back ? window : nullptr;
     }
     return nullptr;

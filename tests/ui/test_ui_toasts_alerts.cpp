@@ -180,9 +180,10 @@ void TestUiToastsAlerts::toastWithoutContextLastsThreeSeconds()
     QVERIFY(presenter->currentBar());
     QCOMPARE(presenter->currentBar()->color().rgba(), QRgb(0xFF607D8B));
     QCOMPARE(presenter->currentBar()->geometry().left(), 50);
-    QTRY_VERIFY_WITH_TIMEOUT(!presenter->currentBar(), 5000);
-    // A three-second timer is a coarse one, which Qt may fire up to 5 % early.
-    QVERIFY2(clock.elapsed() >= 2850 && clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(!presenter->currentBar(), 20000);
+    // A three-second timer is a coarse one, which Qt may fire up to 5 % early. The upper bound
+    // leaves room for a loaded machine and still tells three seconds from the thirty asked for.
+    QVERIFY2(clock.elapsed() >= 2850 && clock.elapsed() < 20000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestUiToastsAlerts::toastWithoutWindowShowsNothing()

@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(m_sim.webSocketFramesReceived(), QStringList {});
 
         pointClientAt(m_sim);
-        QTRY_VERIFY_WITH_TIMEOUT(ws.isConnected(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(ws.isConnected(), 15000);
         QTRY_VERIFY(m_sim.webSocketFramesReceived().size() >= 3);
         const QStringList frames = m_sim.webSocketFramesReceived();
         QCOMPARE(frames.first(), QStringLiteral(R"({"type":"Request","data":"GetAll"})"));

@@ -52,10 +52,14 @@ private Q_SLOTS:
         StateSimFixture f;
         cashSale(f);
         const QString before = lastReceiptNumber();
-        shortTimeouts();
-        // The middleware signs after the client stopped waiting, and before it looks.
-        f.sim().delay(QStringLiteral("invoices"), 1600, 1, QStringLiteral("POST"));
-        f.sim().delay(QStringLiteral("invoices/last"), 600, 2, QStringLiteral("GET"));
+        // The middleware signs after the client stopped waiting, and before it looks. A "second"
+        // of 75 ms: the submission gives up at 5.25 s, a look at 4.5 s. The submission is carried
+        // out 1.5 s after the client gave up; each look is answered 1.5 s before the client would
+        // give up, the one after the submission 1.5 s after the signing. A loaded machine can
+        // stall the shared event loop: these margins keep the order all the same.
+        HttpUtils::setTimeoutSecond(75ms);
+        f.sim().delay(QStringLiteral("invoices"), 6750, 1, QStringLiteral("POST"));
+        f.sim().delay(QStringLiteral("invoices/last"), 3000, 2, QStringLiteral("GET"));
 
         QCOMPARE(press(f), print_result::failedAfterFiscal);
         const QString number = lastReceiptNumber();
@@ -290,7 +294,7 @@ private Q_SLOTS:
         shortTimeouts();
         f.sim().delay(QStringLiteral("invoices"), 1800, 1, QStringLiteral("POST"));
         QCOMPARE(press(f), print_result::refused);
-        QTRY_VERIFY_WITH_TIMEOUT(lastReceiptNumber() != before, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(lastReceiptNumber() != before, 15000);
         const QString abandoned = lastReceiptNumber();
 
         f.ds().clearInvoice();

@@ -24,7 +24,7 @@ void displayOn(StateSimFixture& f, bool on)
 QList<Json> eventsSent(StateSimFixture& f, qsizetype count)
 {
     const QString path = QStringLiteral("display/event");
-    if (!QTest::qWaitFor([&] { return f.requests(path).size() >= count; }, 5000))
+    if (!QTest::qWaitFor([&] { return f.requests(path).size() >= count; }, 15000))
         return {};
     QList<Json> events;
     for (const auto& entry : f.requests(path))

@@ -230,7 +230,8 @@ private Q_SLOTS:
         const qint64 elapsed = clock.elapsed();
         QCOMPARE(r.status, 408);
         QCOMPARE(r.text(), QStringLiteral(R"({"message": "Timeout", "statusCode": 408})"));
-        QVERIFY2(elapsed >= 100 && elapsed < 900, qPrintable(QString::number(elapsed)));
+        // Not before the time-out; the 408 shows it came before the answer, held for 1000 ms.
+        QVERIFY2(elapsed >= 100, qPrintable(QString::number(elapsed)));
         QCOMPARE(capturedLog().size(), 2);
         QVERIFY(capturedLog().at(0).contains(QStringLiteral(" - HTTP CODE: 408 null ")));
 
@@ -248,9 +249,9 @@ private Q_SLOTS:
         m_server->enqueue(slow);
         QElapsedTimer clock;
         clock.start();
+        // The 408 shows the time-out came before the answer, held for 2000 ms; not before 300 ms.
         QCOMPARE(run(HttpUtils::getFromApi(url(QStringLiteral("x")))).status, 408);
-        QVERIFY2(
-            clock.elapsed() >= 300 && clock.elapsed() < 1900, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.elapsed() >= 300, qPrintable(QString::number(clock.elapsed())));
     }
 
     void failuresOfTheCallBecome500_data()

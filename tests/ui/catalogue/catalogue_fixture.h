@@ -91,7 +91,7 @@ public:
             return nullptr;
         ArticleForm* form = edit->form();
         QSignalSpy done(form, &ArticleForm::openingReadsFinished);
-        if (!done.wait(5000))
+        if (!done.wait(15000))
             qWarning("the form's reads did not finish");
         return form;
     }

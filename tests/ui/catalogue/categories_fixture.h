@@ -9,7 +9,28 @@
 #include "widgets/articles/category_form.h"
 #include "widgets/modal_sheet.h"
 
+#include <QApplication>
 #include <QUuid>
+
+// Marks each category form once it has read the categories. The form says so once, which may be
+// before a test gets hold of it; it is caught here when it is first shown, before any answer.
+class CategoryFormWatch : public QObject {
+public:
+    CategoryFormWatch() { qApp->installEventFilter(this); }
+    ~CategoryFormWatch() override { qApp->removeEventFilter(this); }
+    static bool hasRead(const CategoryForm* form) { return form->property("categoriesRead").toBool(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* form = event->type() == QEvent::Polish ? qobject_cast<CategoryForm*>(watched) : nullptr;
+        if (form && !form->property("categoriesWatched").toBool()) {
+            form->setProperty("categoriesWatched", true);
+            connect(form, &CategoryForm::opened, form, [form] { form->setProperty("categoriesRead", true); });
+        }
+        return false;
+    }
+};
 
 class CategoriesFixture : public CatalogueFixture {
 public:
@@ -36,7 +57,7 @@ public:
         auto* list = new CategoriesList(std::move(options));
         QSignalSpy read(list, &CategoriesList::readFinished);
         navigator()->push(list);
-        if (!read.wait(5000))
+        if (!read.wait(15000))
             qWarning("the categories were not read");
         return list;
     }
@@ -62,10 +83,8 @@ public:
     CategoryForm* openedForm()
     {
         CategoryForm* form = openForm();
-        if (form) {
-            QSignalSpy opened(form, &CategoryForm::opened);
-            opened.wait(300);
-        }
+        if (form && !QTest::qWaitFor([form] { return CategoryFormWatch::hasRead(form); }, 15000))
+            qWarning("the category form did not read the categories");
         return form;
     }
     QStringList alertTitles()
@@ -77,4 +96,7 @@ public:
         }
         return out;
     }
+
+private:
+    CategoryFormWatch m_formWatch;
 };

@@ -37,7 +37,7 @@ public:
         auto* screen = qobject_cast<Clients*>(navigator()->currentPage());
         if (screen && !screen->list()->model()->rowCount()) {
             QSignalSpy done(screen->list(), &ClientsList::searchFinished);
-            done.wait(5000);
+            done.wait(15000);
         }
         return screen;
     }

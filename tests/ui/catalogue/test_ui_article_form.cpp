@@ -122,7 +122,7 @@ void TestUiArticleForm::lateNextNumberWins()
     form->lineEdit(Field::articleId)->selectAll();
     QTest::keyClicks(form->lineEdit(Field::articleId), QStringLiteral("55"));
     QCOMPARE(form->lineEdit(Field::articleId)->text(), QStringLiteral("55"));
-    QTRY_COMPARE_WITH_TIMEOUT(form->lineEdit(Field::articleId)->text(), next, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->lineEdit(Field::articleId)->text(), next, 15000);
 }
 
 void TestUiArticleForm::defaultsForNewAndUnnumbered_data()
@@ -478,7 +478,7 @@ void TestUiArticleForm::modalSheetClosesOnlyItself()
 
     form = openSheet();
     QSignalSpy reads(form, &ArticleForm::openingReadsFinished);
-    QVERIFY(reads.wait(5000));
+    QVERIFY(reads.wait(15000));
     fillValidNew(form);
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_COMPARE(f.navigator()->overlayCount(), 0);

@@ -279,7 +279,7 @@ void TestUiArticleImage::pickWhileLoadingWins()
     QTest::mouseClick(section->fileButton(), Qt::LeftButton);
     QTRY_VERIFY(section->imageChanged());
     const QByteArray picked = *section->image();
-    QTRY_VERIFY_WITH_TIMEOUT(!section->imageLoading(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!section->imageLoading(), 15000);
     QCOMPARE(*section->image(), picked);
     QPointer<ArticleForm> guard(form);
     QTest::mouseClick(form->okButton(), Qt::LeftButton);

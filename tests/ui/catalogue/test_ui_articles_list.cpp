@@ -50,7 +50,7 @@ Articles* openArticles(CatalogueFixture& f)
     auto* screen = qobject_cast<Articles*>(f.navigator()->currentPage());
     if (screen) {
         QSignalSpy done(screen->list(), &ArticlesListView::searchFinished);
-        done.wait(5000);
+        done.wait(15000);
     }
     return screen;
 }
@@ -143,8 +143,10 @@ void TestUiArticlesList::searchFiltersAndCounts()
     const Json body = CatalogueFixture::bodyOf(f.requests(QStringLiteral("articles/search")).last());
     QCOMPARE(QString::fromStdString(body.at("filter").at("conditions").at(0).at("value").get<std::string>()),
         QStringLiteral("%Кафа%"));
+    // Three searches, one a key: the count stands once the last of them has answered, which on a
+    // loaded machine may come after the newest one has already emptied the list.
     QTest::keyClicks(list->searchField(), QStringLiteral("zzz"));
-    QTRY_VERIFY(list->showsNoData());
+    QTRY_VERIFY(list->showsNoData() && !list->isSearching());
     QCOMPARE(list->countLabel()->text(), QStringLiteral("(0)"));
 }
 
@@ -159,7 +161,7 @@ void TestUiArticlesList::staleAnswerDropped()
     QCOMPARE(list->countLabel()->text(), QStringLiteral("(...)"));
     list->searchField()->setText(QStringLiteral("Кафа"));
     QTRY_COMPARE(list->model()->rowCount(), 2);
-    QTRY_VERIFY_WITH_TIMEOUT(!list->isSearching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isSearching(), 15000);
     QTest::qWait(50);
     QCOMPARE(list->model()->rowCount(), 2);
     QCOMPARE(list->countLabel()->text(), QStringLiteral("(2)"));
@@ -243,7 +245,7 @@ void TestUiArticlesList::wideLayoutShowsBareForm()
     QVERIFY(form);
     QCOMPARE(form->lineEdit(ArticleForm::Field::name)->text(), first.name);
     QSignalSpy reads(form, &ArticleForm::openingReadsFinished);
-    QVERIFY(reads.wait(5000));
+    QVERIFY(reads.wait(15000));
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
     QTRY_VERIFY(route.history().isEmpty());
     QCOMPARE(f.navigator()->currentPage(), screen);

@@ -122,7 +122,7 @@ void TestUiCatalogueDialogs::pullCounts()
     SyncDialog::open(f.navigator(), dialog);
     QSignalSpy finished(dialog, &SyncDialog::operationFinished);
     QTest::mouseClick(dialog->button(Operation::pullChanged), Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(15000));
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("syncNochange") });
     QCOMPARE(alertTitles(f), QStringList { QStringLiteral("success") });
     QVERIFY(!overlayOf<SyncDialog>(f));
@@ -139,7 +139,7 @@ void TestUiCatalogueDialogs::pullCounts()
     SyncDialog::open(f.navigator(), dialog);
     QSignalSpy finishedAll(dialog, &SyncDialog::operationFinished);
     QTest::mouseClick(dialog->button(Operation::pullAll), Qt::LeftButton);
-    QVERIFY(finishedAll.wait(5000));
+    QVERIFY(finishedAll.wait(15000));
     QTRY_COMPARE(f.alertTexts(), QStringList { fam.pullKey + QStringLiteral("(p=12)") });
     fetches = f.requests(fetch, QStringLiteral("POST"));
     QCOMPARE(fetches.size(), 2);
@@ -214,7 +214,7 @@ void TestUiCatalogueDialogs::deletionAsksFirst()
     QTest::mouseClick(dialog->button(Operation::deleteAll), Qt::LeftButton);
     QSignalSpy finished(dialog, &SyncDialog::operationFinished);
     QTest::mouseClick(overlayOf<YesNoDialog>(f)->confirmButton(), Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(15000));
     QTRY_VERIFY(!overlayOf<SyncDialog>(f));
     QCOMPARE(f.requests(fam.path, QStringLiteral("DELETE")).size(), 1);
     QCOMPARE(notified.size(), 1);
@@ -350,7 +350,7 @@ void TestUiCatalogueDialogs::otherAreasOpenTheSharedForms()
     QVERIFY(picker);
     QSignalSpy read(picker, &CategoriesList::readFinished);
     f.navigator()->push(picker);
-    QVERIFY(read.wait(5000));
+    QVERIFY(read.wait(15000));
     QVERIFY(!picker->addButton());
     picker->tapRow(0);
     QCOMPARE(picked.size(), 1);
@@ -408,7 +408,7 @@ void TestUiCatalogueDialogs::screenshots()
         auto* list = new CategoriesList;
         QSignalSpy read(list, &CategoriesList::readFinished);
         f.navigator()->push(list);
-        QVERIFY(read.wait(5000));
+        QVERIFY(read.wait(15000));
         list->addChild(0);
         QTRY_VERIFY(f.navigator()->overlayCount() == 1);
         shoot(QStringLiteral("category_form"), width);

@@ -78,7 +78,7 @@ QStringList controlNames(const QList<QWidget*>& widgets)
 QStringList tabWalk(QWidget* start, QWidget* scope)
 {
     start->setFocus(Qt::TabFocusReason);
-    if (!QTest::qWaitFor([start] { return QApplication::focusWidget() == start; }, 2000))
+    if (!QTest::qWaitFor([start] { return QApplication::focusWidget() == start; }, 15000))
         return { QStringLiteral("<start not focused: ") + controlName(QApplication::focusWidget()) + QLatin1Char('>') };
     QStringList walk;
     QList<QWidget*> seen;
@@ -252,7 +252,7 @@ void TestUiCatalogueKeyboard::tabGoesThroughInScreenOrder_data()
         auto* form = new CategoryForm([](QWidget*, const Category&) {}, std::move(category));
         QSignalSpy opened(form, &CategoryForm::opened);
         startDetached(myModal(f.navigator()->currentPage(), form), QStringLiteral("category form"));
-        opened.wait(3000);
+        opened.wait(15000);
         TabCase c;
         c.scope = form;
         c.order = reachable(form, { form->parentField()->lineEdit(), form->nameField()->lineEdit(),
@@ -311,7 +311,7 @@ void TestUiCatalogueKeyboard::tabGoesThroughInScreenOrder_data()
     QTest::newRow("article list") << TabOpener([](KeyboardFixture& f) {
         f.navigator()->pushNamed(QStringLiteral("articles"));
         ArticlesListView* list = qobject_cast<Articles*>(f.navigator()->currentPage())->list();
-        if (!QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 3000))
+        if (!QTest::qWaitFor([list] { return list->model()->rowCount() > 0; }, 15000))
             qWarning("the articles were not read");
         TabCase c;
         c.scope = list;
@@ -324,7 +324,7 @@ void TestUiCatalogueKeyboard::tabGoesThroughInScreenOrder_data()
         auto* list = new CategoriesList;
         QSignalSpy read(list, &CategoriesList::readFinished);
         startDetached(myModal(f.navigator()->currentPage(), list), QStringLiteral("categories"));
-        read.wait(3000);
+        read.wait(15000);
         TabCase c;
         c.scope = list;
         c.start = list->searchField();

@@ -201,12 +201,12 @@ void TestUiCategories::readFailureShowsNoRows()
         if (auto* alert = qobject_cast<AlertDialog*>(overlay))
             QTest::mouseClick(alert->findChild<QPushButton*>(QStringLiteral("dialogOk")), Qt::LeftButton);
     }
-    QVERIFY(read.wait(5000));
+    QVERIFY(read.wait(15000));
     QCOMPARE(list->model()->rowCount(), 0);
     QCOMPARE(list->countLabel()->text(), QStringLiteral("(0)"));
     // The next notice reads again.
     DataService::instance().notifyListeners();
-    QVERIFY(read.wait(5000));
+    QVERIFY(read.wait(15000));
     QVERIFY(list->model()->rowCount() > 0);
 }
 
@@ -343,7 +343,7 @@ void TestUiCategories::recordOfTheForm()
         stored ? std::optional<Category>(category) : std::nullopt);
     f.navigator()->push(form);
     QSignalSpy opened(form, &CategoryForm::opened);
-    QVERIFY(opened.wait(5000));
+    QVERIFY(opened.wait(15000));
     if (stored)
         QCOMPARE(form->pickedColor(), std::optional<QColor>(QColor::fromRgba(0xFF123456)));
     form->positionField()->lineEdit()->setText(position);

@@ -42,7 +42,7 @@ bool saveAndWait(ClientForm* form)
 {
     QSignalSpy finished(form, &ClientForm::finished);
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
-    return finished.wait(5000);
+    return finished.wait(15000);
 }
 
 Client unstored(const QString& name, const QString& clientNumber)
@@ -346,7 +346,7 @@ void TestUiClientForm::deleteRefusedIsReported()
     QTest::mouseClick(form->secondButton(), Qt::LeftButton);
     QSignalSpy finished(form, &ClientForm::finished);
     QTest::mouseClick(f.yesNo()->confirmButton(), Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(15000));
     QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("clientDeleteError") });
     // The form stays, the client too.
     QCOMPARE(f.navigator()->currentPage()->findChild<ClientForm*>(), form);
@@ -471,7 +471,7 @@ void TestUiClientForm::fillFromRegister()
     search->field(CompaniesSearch::Field::taxId)->lineEdit()->setText(taxId);
     QSignalSpy found(search, &CompaniesSearch::searchFinished);
     QTest::mouseClick(search->findButton(), Qt::LeftButton);
-    QVERIFY(found.wait(5000));
+    QVERIFY(found.wait(15000));
     QTRY_COMPARE(search->model()->rowCount(), 1);
     QListView* view = search->listView();
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(search->model()->index(0)).center());

@@ -176,7 +176,7 @@ void TestUiClientsList::searchFilterAndSort()
     // The sort button flips the order.
     QSignalSpy done(list, &ClientsList::searchFinished);
     QTest::mouseClick(list->sortButton(), Qt::LeftButton);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     QCOMPARE(CatalogueFixture::bodyOf(searches().last()).at("order").at(0).at("direction").get<std::string>(), "-");
     QStringList descending = ascending;
     std::reverse(descending.begin(), descending.end());
@@ -225,7 +225,7 @@ void TestUiClientsList::staleAnswerDropped()
     QCOMPARE(list->titleLabel()->text(), QStringLiteral("clients (...)"));
     list->searchField()->setText(QStringLiteral("Пекара"));
     QTRY_COMPARE(list->model()->rowCount(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!list->isSearching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!list->isSearching(), 15000);
     QTest::qWait(50);
     QCOMPARE(rowNames(list->model()), QStringList { QStringLiteral("Пекара Зрно") });
     QCOMPARE(list->titleLabel()->text(), QStringLiteral("clients (1)"));
@@ -307,7 +307,7 @@ void TestUiClientsList::selectMode()
     QVERIFY(list);
     f.navigator()->push(list);
     QSignalSpy done(list, &ClientsList::searchFinished);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     QVERIFY(!list->syncButton()->isVisibleTo(list));
     QVERIFY(list->addButton()->isVisibleTo(list));
     QVERIFY(!list->model()->showArrows());
@@ -341,7 +341,7 @@ void TestUiClientsList::wideLayoutShowsBarePages()
     QPointer<ClientsList> list = qobject_cast<ClientsList*>(route.history().constLast().page.data());
     QVERIFY(list);
     QSignalSpy done(list, &ClientsList::searchFinished);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     const Client first = list->model()->client(0);
     // A row opens the bare form in the pane; saving it closes that page again.
     clickRow(list->listView(), 0);
@@ -424,7 +424,7 @@ void TestUiClientsList::screenshots()
         search->field(CompaniesSearch::Field::name)->lineEdit()->setText(QStringLiteral("д"));
         QSignalSpy found(search, &CompaniesSearch::searchFinished);
         QTest::mouseClick(search->findButton(), Qt::LeftButton);
-        QVERIFY(found.wait(5000));
+        QVERIFY(found.wait(15000));
         QTest::qWait(50);
         QVERIFY(f.window().grab().save(dir + QStringLiteral("/companies_search_%1.png").arg(width)));
         closeEnclosingRoute(search);

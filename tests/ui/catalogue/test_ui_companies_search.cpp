@@ -40,7 +40,7 @@ CompaniesSearch* openSearch(ClientsFixture& f, Picked& picked, bool showAdd)
         showAdd);
     f.navigator()->push(search);
     QSignalSpy done(search, &CompaniesSearch::searchFinished);
-    done.wait(5000);
+    done.wait(15000);
     return search;
 }
 
@@ -48,7 +48,7 @@ bool find(CompaniesSearch* search)
 {
     QSignalSpy done(search, &CompaniesSearch::searchFinished);
     QTest::mouseClick(search->findButton(), Qt::LeftButton);
-    return done.wait(5000);
+    return done.wait(15000);
 }
 
 void companiesClickRow(QListView* view, int row, bool onAdd = false)
@@ -98,7 +98,7 @@ void TestUiCompaniesSearch::requests()
     name->setFocus();
     QSignalSpy done(search, &CompaniesSearch::searchFinished);
     QTest::keyClick(name, Qt::Key_Return);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     QCOMPARE(posts().size(), 3);
     QCOMPARE(search->model()->rowCount(), 1);
 }
@@ -165,7 +165,7 @@ void TestUiCompaniesSearch::latestAnswerOnly()
     search->field(CompaniesSearch::Field::name)->lineEdit()->setText(QStringLiteral("Општина"));
     QTest::mouseClick(search->findButton(), Qt::LeftButton);
     QTRY_COMPARE(search->model()->rowCount(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!search->isSearching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!search->isSearching(), 15000);
     QTest::qWait(50);
     QCOMPARE(search->model()->company(0).name.value_or(QString()), QStringLiteral("Општина Бечеј"));
 }

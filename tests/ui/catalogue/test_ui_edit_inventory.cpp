@@ -224,7 +224,7 @@ void TestUiEditInventory::modes()
 
     QSignalSpy step(screen, &EditInventory::stepFinished);
     QTest::mouseClick(screen->confirmButton(), Qt::LeftButton);
-    QVERIFY(step.wait(5000));
+    QVERIFY(step.wait(15000));
     const auto posts = f.requests(QStringLiteral("articles/") + stored.uuid, QStringLiteral("POST"));
     QCOMPARE(posts.size(), 1);
     QCOMPARE(posts.first().query, QStringLiteral("properties=price,qty"));
@@ -348,14 +348,14 @@ void TestUiEditInventory::enterInTheCode()
     QTest::keyClicks(code, QStringLiteral("9001"));
     QSignalSpy step(screen, &EditInventory::stepFinished);
     QTest::keyClick(code, Qt::Key_Return);
-    QVERIFY(step.wait(5000));
+    QVERIFY(step.wait(15000));
     QVERIFY(screen->foundArticle());
     QTRY_COMPARE(QApplication::focusWidget(), screen->quantityInput()->input()->lineEdit());
     // A code that finds nothing keeps the focus in the code.
     code->setFocus();
     code->setText(QStringLiteral("5555"));
     QTest::keyClick(code, Qt::Key_Return);
-    QVERIFY(step.wait(5000));
+    QVERIFY(step.wait(15000));
     QTRY_COMPARE(QApplication::focusWidget(), code);
     QCOMPARE(code->cursorPosition(), 4);
 }

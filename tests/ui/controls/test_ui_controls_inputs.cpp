@@ -122,8 +122,7 @@ void TestUiControlsInputs::numberPadSignsRewriteTheResult()
     QTest::keyClick(fixture.edit(), Qt::Key(key), Qt::KeypadModifier);
     // Whatever the sign did to the text in between, the result stands 10 ms later.
     fixture.edit()->insert("+");
-    QTest::qWait(QuantityItem::kRewriteMs + 20);
-    QCOMPARE(fixture.edit()->text(), result);
+    QTRY_COMPARE_WITH_TIMEOUT(fixture.edit()->text(), result, 10000);
     QCOMPARE(fixture.controller.text(), result);
     QCOMPARE(fixture.edit()->cursorPosition(), int(result.size()));
 }

@@ -3,6 +3,7 @@
 #include "widgets/numeric_keyboard.h"
 
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -29,10 +30,14 @@ void tap(QWidget* key)
     QTest::mouseClick(key, Qt::LeftButton);
 }
 
+// Held until the key's hold timer has run out, however late a loaded machine runs it.
 void longPress(QWidget* key)
 {
+    auto* hold = key->findChild<QTimer*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(hold);
     QTest::mousePress(key, Qt::LeftButton);
-    QTest::qWait(KeyboardButton::kLongPressMs + 100);
+    QVERIFY(hold->isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(!hold->isActive(), 10000);
     QTest::mouseRelease(key, Qt::LeftButton);
 }
 

@@ -46,10 +46,10 @@ DetailsDialog* openDetails(InvoiceFixture& f)
 {
     invoice_sheets::open(f.navigator(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
     DetailsDialog* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = f.topOverlay<DetailsDialog>()) != nullptr; }, 3000))
+    if (!QTest::qWaitFor([&] { return (dialog = f.topOverlay<DetailsDialog>()) != nullptr; }, 15000))
         return nullptr;
     // The reference prefix arrives with the middleware's answer.
-    return QTest::qWaitFor([&] { return dialog->isNumberReady(); }, 3000) ? dialog : nullptr;
+    return QTest::qWaitFor([&] { return dialog->isNumberReady(); }, 15000) ? dialog : nullptr;
 }
 
 void pressOk(DetailsDialog* dialog)
@@ -59,7 +59,7 @@ void pressOk(DetailsDialog* dialog)
 
 bool closed(InvoiceFixture& f)
 {
-    return QTest::qWaitFor([&] { return f.topOverlay<DetailsDialog>() == nullptr; }, 3000);
+    return QTest::qWaitFor([&] { return f.topOverlay<DetailsDialog>() == nullptr; }, 15000);
 }
 
 // A receipt of the simulator with a buyer, a cost centre and an issue time; its number.
@@ -362,7 +362,7 @@ void TestUiDetailsDialog::keyboardAndLateAnswer()
     QLineEdit* reference = dialog->findChild<MainInput*>(QStringLiteral("refDocNr"))->lineEdit();
     QTRY_VERIFY(reference->hasFocus());
     QTest::keyClicks(reference, QStringLiteral("XY-XY-1"));
-    QTRY_VERIFY_WITH_TIMEOUT(dialog->isNumberReady(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isNumberReady(), 15000);
     QCOMPARE(dialog->referenceNumber()->text(), QStringLiteral("XY-XY-1"));
 
     // Tab walks the fields in screen order; Enter in a field confirms.

@@ -80,7 +80,14 @@ void TestUiInvoiceTable::updatesWithRowSignals()
     QCOMPARE(inserted.size(), 2);
     QCOMPARE(inserted.last().at(1).toInt(), 0);
     // A changed quantity: that row only (after the sweeps of the new rows).
-    QTest::qWait(InvoiceTableModel::kSweepMs + 100);
+    const auto sweeping = [&model] {
+        for (int row = 0; row < model.rowCount(); ++row) {
+            if (model.index(row).data(InvoiceTableModel::ShimmerRole).toDouble() >= 0)
+                return true;
+        }
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(!sweeping(), 10000);
     changed.clear();
     model.setLines({ line("D", 1, 1), line("A", 1, 10), line("B", 5, 20), line("C", 1, 5) }, false);
     const auto rangeOf = [&](int i) { return qMakePair(changed.at(i).at(0).toModelIndex().row(), changed.at(i).at(1).toModelIndex().row()); };

@@ -64,11 +64,8 @@ EInvoiceDialog* open(InvoiceFixture& f, QWidget* panel)
 {
     invoice_sheets::open(panel, QStringLiteral("EInvoiceDialog"), QString());
     EInvoiceDialog* dialog = nullptr;
-    for (int i = 0; i < 200 && !(dialog = f.topOverlay<EInvoiceDialog>()); ++i)
-        QTest::qWait(10);
-    for (int i = 0; dialog && i < 500 && !dialog->isLoaded(); ++i)
-        QTest::qWait(10);
-    return dialog && dialog->isLoaded() ? dialog : nullptr;
+    const bool loaded = QTest::qWaitFor([&] { return (dialog = f.topOverlay<EInvoiceDialog>()) && dialog->isLoaded(); }, 15000);
+    return loaded ? dialog : nullptr;
 }
 
 void fillBuyer(EInvoiceDialog* dialog)

@@ -55,7 +55,7 @@ public:
         QNetworkReply* reply = get ? manager.get(request) : manager.post(request, mwsim::js::dump(body));
         QSignalSpy finished(reply, &QNetworkReply::finished);
         if (!reply->isFinished())
-            finished.wait(5000);
+            finished.wait(15000);
         const QByteArray answer = reply->readAll();
         delete reply;
         return mwsim::js::parse(answer);

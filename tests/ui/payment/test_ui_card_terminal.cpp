@@ -49,6 +49,8 @@ void TestUiCardTerminal::cardPaymentWaitsPastSeventySeconds()
 {
     PaymentFixture f(m_sim);
     QSignalSpy finished(f.road(), &PrintRoad::finished);
+    QElapsedTimer sincePress;
+    sincePress.start();
     YesNoDialog* progress = startHeldCardSale(f);
     QVERIFY(progress);
     QCOMPARE(progress->text(), QStringLiteral("cardLoader"));
@@ -59,8 +61,9 @@ void TestUiCardTerminal::cardPaymentWaitsPastSeventySeconds()
     QVERIFY(f.spinnerShows());
     f.screenshot(QStringLiteral("card-progress"));
 
-    // 80 "seconds": a plain sale would have given up at 70.
-    QTest::qWait(int(80 * kSecond.count()));
+    // 80 "seconds" after the press: a plain sale would have given up at 70. Counted from the press,
+    // so that a slow start on a loaded machine does not bring the card's own limit (190) nearer.
+    QTest::qWait(std::max<int>(0, int(80 * kSecond.count() - sincePress.elapsed())));
     QCOMPARE(finished.count(), 0);
     QVERIFY(f.dialog(QStringLiteral("cardProgressDialog")));
     QVERIFY(f.road()->progressDialogShown());

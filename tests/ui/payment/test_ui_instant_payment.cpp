@@ -7,6 +7,7 @@
 #include "localization/localization.h"
 #include "widgets/alert_dialog.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QToolButton>
 
@@ -318,10 +319,12 @@ void TestUiInstantPayment::cancelAsksReopensAndCancelsAtTheGateway()
     QCOMPARE(PaymentFixture::buttonTexts(question), (QStringList { QStringLiteral("yes"), QStringLiteral("no") }));
     QVERIFY(f.spinnerShows());
     f.screenshot(QStringLiteral("ips-cancel-question"));
+    QElapsedTimer clock;
+    clock.start();
     question->backButton()->click();
-    QTest::qWait(PaymentProgress::kReopenDelayMs / 2);
     QVERIFY(!f.dialog(kProgress));
     QTRY_VERIFY(f.dialog(kProgress));
+    QVERIFY(clock.elapsed() >= PaymentProgress::kReopenDelayMs * 95 / 100);
     QVERIFY(!f.dialog(kProgress)->findChild<QLabel*>(QStringLiteral("ipsQrCode"))->pixmap().isNull());
     QVERIFY(m_sim.journal(QStringLiteral("lumo/cancel/") + id).isEmpty());
 

@@ -52,11 +52,11 @@ FinalInvoiceDialog* openFinalInvoice(PrintUiFixture& f)
 {
     invoice_sheets::open(f.host(), QStringLiteral("FinalInvoiceDialog"), QStringLiteral("konačni-račun"));
     FinalInvoiceDialog* dialog = nullptr;
-    if (!QTest::qWaitFor([&] { return (dialog = opened<FinalInvoiceDialog>(f.navigator())) != nullptr; }, 3000))
+    if (!QTest::qWaitFor([&] { return (dialog = opened<FinalInvoiceDialog>(f.navigator())) != nullptr; }, 15000))
         return nullptr;
     // The prefix arrives with the middleware's answer.
     QSignalSpy ready(dialog, &FinalInvoiceDialog::numberReady);
-    return ready.wait(3000) ? dialog : nullptr;
+    return ready.wait(15000) ? dialog : nullptr;
 }
 
 // An advance sale of 100,00 under Ђ, confirmed through the split dialog; its receipt number.
@@ -68,7 +68,7 @@ QString sellAdvance(PrintUiFixture& f)
     ds.invoice.invoiceType = InvoiceType::Advance;
     QSignalSpy finished(f.road(), &PrintRoad::finished);
     f.road()->press(true);
-    if (!QTest::qWaitFor([&] { return opened<AdvancePaymentDialog>(f.navigator()) != nullptr; }, 3000))
+    if (!QTest::qWaitFor([&] { return opened<AdvancePaymentDialog>(f.navigator()) != nullptr; }, 15000))
         return {};
     opened<AdvancePaymentDialog>(f.navigator())->actionButtons()->okButton()->click();
     if (!finished.wait(10000))

@@ -37,10 +37,12 @@ QString lastReceiptNumber()
     return last ? last->invoiceResponse.invoiceNumber.value_or(QString()) : QString();
 }
 
-void longPress(QWidget* button)
+// Held until the button has taken it as a long press, however late a loaded machine runs its timer.
+void longPress(LongPressButton* button)
 {
+    QSignalSpy held(button, &LongPressButton::longPressed);
     QTest::mousePress(button, Qt::LeftButton);
-    QTest::qWait(LongPressButton::kLongPressMs + 150);
+    QTRY_COMPARE_WITH_TIMEOUT(held.count(), 1, 10000);
     QTest::mouseRelease(button, Qt::LeftButton);
 }
 
@@ -147,8 +149,9 @@ void TestUiPrintRoad::tapLongPressAndF10()
     QCOMPARE(f.submissions().size(), qsizetype(1));
     bill730({ pay(730, PaymentType::Cash) });
     button->setFocus();
+    QSignalSpy heldByKey(button, &LongPressButton::longPressed);
     QTest::keyPress(button, Qt::Key_Space);
-    QTest::qWait(LongPressButton::kLongPressMs + 150);
+    QTRY_COMPARE_WITH_TIMEOUT(heldByKey.count(), 1, 10000);
     QTest::keyRelease(button, Qt::Key_Space);
     QTRY_COMPARE(finished.count(), 2);
     QCOMPARE(f.submissions().size(), qsizetype(2));
@@ -373,7 +376,7 @@ void TestUiPrintRoad::timeOutThatStillFiscalisesLeavesOneReceipt()
     QCOMPARE(f.alerts(), QStringList { QStringLiteral("printOutcomeUnknown") });
     QCOMPARE(f.ds().invoice.items.size(), qsizetype(2));
     HttpUtils::setTimeoutSecond(2000ms);
-    QTRY_VERIFY_WITH_TIMEOUT(lastReceiptNumber() != before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(lastReceiptNumber() != before, 15000);
     const QString number = lastReceiptNumber();
 
     // The second press finds the receipt: nothing is sent again and the bill is cleared.

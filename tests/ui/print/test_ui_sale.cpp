@@ -94,8 +94,9 @@ void TestUiSale::cashSaleWithChangeFromThePanel()
     QTest::mouseClick(print, Qt::LeftButton);
     QCOMPARE(f.toasts(), QStringList { QStringLiteral("longPresAlert") });
     QSignalSpy finished(panel->printPanel()->road(), &PrintRoad::finished);
+    QSignalSpy held(print, &LongPressButton::longPressed);
     QTest::mousePress(print, Qt::LeftButton);
-    QTest::qWait(LongPressButton::kLongPressMs + 150);
+    QTRY_COMPARE_WITH_TIMEOUT(held.count(), 1, 10000);
     QTest::mouseRelease(print, Qt::LeftButton);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().value<std::optional<int>>(), std::optional<int>(print_result::done));

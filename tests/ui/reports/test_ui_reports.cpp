@@ -348,8 +348,9 @@ void TestUiReports::spinnerGoesOnEveryPath()
     QTRY_VERIFY(f.spinnerShows());
     QVERIFY(f.navigator()->removePage(screen));
     QTRY_COMPARE(f.bodies(QStringLiteral("financial/report/inventory")).size(), 1);
-    QTest::qWait(500);
-    QVERIFY(!f.spinnerShows());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.spinnerShows(), 20000);
+    // Nothing follows the answer a moment later either.
+    QTest::qWait(50);
     QVERIFY(AdaptiveLayoutRoute::instance().history().isEmpty());
     QCOMPARE(f.navigator()->overlayCount(), 0);
 }
@@ -609,7 +610,7 @@ void TestUiReports::cashSummaryRowsAndDepositPostsOnce()
     QTRY_VERIFY(!f.sheetContent<FinancialParams>());
     QCOMPARE(f.bodies(QStringLiteral("financial/deposit")),
         (QList<Json> { Json { { "cashier", "Ana" }, { "amount", 125.0 } } }));
-    QCOMPARE(f.toasts(), QStringList { QStringLiteral("depositDone") });
+    QTRY_COMPARE(f.toasts(), QStringList { QStringLiteral("depositDone") });
     awaitTask(cash->_initData());
     QCOMPARE(cash->totalCashValue()->text(), getDoubleInPriceFormat(cashBefore + 125));
 }
@@ -724,7 +725,7 @@ void TestUiReports::refusedWithdrawalSaysSo()
     QTest::keyClick(form->amountField(), Qt::Key_Return);
     QTRY_VERIFY(!f.sheetContent<FinancialParams>());
     QCOMPARE(f.bodies(QStringLiteral("financial/withdraw")).size(), 1);
-    QCOMPARE(f.toasts(), QStringList { QStringLiteral("genericError") });
+    QTRY_COMPARE(f.toasts(), QStringList { QStringLiteral("genericError") });
 }
 
 void TestUiReports::cashResetShowsFreshValues()
@@ -746,7 +747,7 @@ void TestUiReports::cashResetShowsFreshValues()
     QCOMPARE(f.topOverlay<YesNoDialog>()->text(), QStringLiteral("confirmReset"));
     QTest::mouseClick(f.topOverlay<YesNoDialog>()->confirmButton(), Qt::LeftButton);
     QTRY_VERIFY(ran);
-    QCOMPARE(f.toasts(), QStringList { QStringLiteral("cashRegisterResetSuccess") });
+    QTRY_COMPARE(f.toasts(), QStringList { QStringLiteral("cashRegisterResetSuccess") });
     QCOMPARE(f.bodies(QStringLiteral("financial/summary"), QStringLiteral("DELETE")).size(), 1);
     QVERIFY(m_sim.journal(QStringLiteral("financial/summary")).last().method == QLatin1String("GET"));
     QCOMPARE(cash->totalCashValue()->text(), QStringLiteral("0,00"));

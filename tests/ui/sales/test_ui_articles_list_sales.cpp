@@ -34,7 +34,7 @@ ArticlesList* newList(SalesFixture& f, bool addToBill = true, int width = 420)
     f.show(list, width);
     QSignalSpy done(list->view(), &ArticlesListView::searchFinished);
     if (list->view()->isSearching())
-        done.wait(5000);
+        done.wait(15000);
     return list;
 }
 
@@ -205,7 +205,7 @@ void TestUiArticlesListSales::onlyTheLatestAnswerShows()
     f.sim().delay(QStringLiteral("articles/search"), 600, 1);
     view->searchField()->setText(QStringLiteral("К"));
     view->searchField()->setText(QStringLiteral("Кафа"));
-    QTRY_VERIFY_WITH_TIMEOUT(!view->isSearching(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isSearching(), 15000);
     QTest::qWait(50);
     QVERIFY(view->model()->rowCount() > 0);
     for (const Article& a : view->model()->articles())

@@ -78,7 +78,7 @@ HorecaPositions* showGrid(SalesFixture& f, int width = 420)
     QSignalSpy loaded(grid, &HorecaPositions::loaded);
     f.show(grid, width);
     if (loaded.isEmpty())
-        loaded.wait(5000);
+        loaded.wait(15000);
     return grid;
 }
 
@@ -245,8 +245,7 @@ void TestUiHorecaPositions::holdOpensTheMenuAndATapSelects()
     const auto hold = [&](int row) {
         const QPoint at = view->visualRect(grid->model()->index(row)).center();
         QTest::mousePress(view->viewport(), Qt::LeftButton, {}, at);
-        QTest::qWait(CellPressAndHold::kHoldMs + 150);
-        QVERIFY(grid->openMenu() && grid->openMenu()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(grid->openMenu() && grid->openMenu()->isVisible(), 15000);
         QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, at);
     };
     hold(0);

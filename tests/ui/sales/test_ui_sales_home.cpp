@@ -208,8 +208,7 @@ void TestUiSalesHome::articleListAndKeypadShareTheKeyboard()
     QTRY_VERIFY(!list->isSearching() && list->model()->rowCount() > 0);
     QTest::mouseClick(list->searchField(), Qt::LeftButton);
     QTRY_VERIFY(!data.legacyInputFocus);
-    QTest::qWait(50);
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->searchField()));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(list->searchField()));
     // Typed key by key (keyClicks takes Latin-1 only).
     for (const QChar c : QStringLiteral("Кафа"))
         QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);

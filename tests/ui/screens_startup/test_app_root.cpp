@@ -225,7 +225,7 @@ void TestAppRoot::roadFromTheIntroToHome()
         login->keyboard()->digitKey(digit)->press();
     QCOMPARE(f.data().cashier->name, QStringLiteral("Администратор"));
     // The loader reads the settings and the status, then opens home.
-    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage*>(navigator->currentPage()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage*>(navigator->currentPage()), 15000);
     QCOMPARE(qobject_cast<PlaceholderPage*>(navigator->currentPage())->screenName(), QStringLiteral("HomeLayout"));
     QCOMPARE(navigator->pageCount(), 1);
 }

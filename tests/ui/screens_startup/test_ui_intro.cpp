@@ -7,8 +7,10 @@
 #include "widgets/page_dots.h"
 #include "widgets/progress_ring.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QVariantAnimation>
 
 namespace {
 
@@ -83,10 +85,13 @@ void TestUiIntro::carouselWrapsAndReportsPages()
     carousel.setAutoPlay(false);
     QSignalSpy pages(&carousel, &Carousel::pageChanged);
     QCOMPARE(carousel.currentIndex(), 0);
+    auto* slide = carousel.findChild<QVariantAnimation*>();
+    QVERIFY(slide);
+    const auto atRest = [slide] { return slide->state() == QAbstractAnimation::Stopped; };
     for (int expected : { 1, 2, 0 }) {
         carousel.next();
         QTRY_COMPARE(carousel.currentIndex(), expected);
-        QTest::qWait(Carousel::kAnimationMs);
+        QTRY_VERIFY_WITH_TIMEOUT(atRest(), 10000);
     }
     QStringList seen;
     for (const auto& page : pages)
@@ -97,7 +102,7 @@ void TestUiIntro::carouselWrapsAndReportsPages()
     QTRY_COMPARE(carousel.currentIndex(), 2);
 
     // Half-width pages show the neighbours at the sides.
-    QTest::qWait(Carousel::kAnimationMs);
+    QTRY_VERIFY_WITH_TIMEOUT(atRest(), 10000);
     carousel.setViewportFraction(0.5);
     const QImage picture = carousel.grab().toImage();
     QCOMPARE(picture.pixelColor(200, 100), QColor(Qt::blue));
@@ -167,11 +172,14 @@ void TestUiIntro::slidesFromTheEnvironment()
 void TestUiIntro::termsErrorKeepsTheDialog()
 {
     StartupFixture f(m_sim);
+    QElapsedTimer clock;
+    clock.start();
     auto* intro = f.open<IntroPage>(QStringLiteral("intro"));
     QVERIFY(!intro->loginButton()->isVisible());
-    QTest::qWait(IntroPage::kTermsDelayMs - 200);
     QVERIFY(!termsOn(f.navigator()));
+    // Not before the pause, however long a loaded machine takes to get there.
     QTRY_VERIFY(termsOn(f.navigator()));
+    QVERIFY2(clock.elapsed() >= IntroPage::kTermsDelayMs * 95 / 100, qPrintable(QString::number(clock.elapsed())));
     TermsOfUseDialog* terms = termsOn(f.navigator());
     f.screenshot(QStringLiteral("intro-terms"));
 

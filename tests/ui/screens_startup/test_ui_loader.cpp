@@ -5,6 +5,7 @@
 #include "widgets/alert_dialog.h"
 #include "widgets/progress_ring.h"
 
+#include <QElapsedTimer>
 #include <QPushButton>
 
 namespace {
@@ -80,14 +81,17 @@ void TestUiLoader::branches()
     if (cashier != 0)
         f.data().cashier = cashierWithInvoiceRight(cashier == 1);
 
+    QElapsedTimer clock;
+    clock.start();
     QPointer<Loader> loader = f.open<Loader>(QStringLiteral("loading"));
     QVERIFY(loader);
     QCOMPARE(loader->ring()->size(), QSize(150, 150));
     QCOMPARE(loader->ring()->accessibleName(), QStringLiteral("Linear progress indicator"));
     QTest::qWait(120);
     f.screenshot(QStringLiteral("loader"));
-    QVERIFY2(loader, "the loader waits 300 ms before it reads anything");
     QTRY_VERIFY(!loader);
+    // Measured rather than looked at after a fixed wait, which a loaded machine may overrun.
+    QVERIFY2(clock.elapsed() >= Loader::kStartDelayMs * 95 / 100, "the loader waits 300 ms before it reads anything");
     QCOMPARE(f.topRoute(), page);
     QCOMPARE(f.navigator()->pageCount(), 1);
     if (page == QLatin1String("route:"))
@@ -138,7 +142,7 @@ void TestUiLoader::statusFailureShowsTheAlertThenSettings()
         m_sim.failNext(QStringLiteral("status"), 500, Json { { "message", "processor down" } });
     }
     QPointer<Loader> loader = f.open<Loader>(QStringLiteral("loading"));
-    QTRY_VERIFY_WITH_TIMEOUT(loaderAlertOn(f.navigator()), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(loaderAlertOn(f.navigator()), 15000);
     AlertDialog* alert = loaderAlertOn(f.navigator());
     QCOMPARE(alert->title(), QStringLiteral("error"));
     QCOMPARE(alert->message(), QStringLiteral("unavailablePfr"));

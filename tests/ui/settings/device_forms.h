@@ -18,9 +18,12 @@ template <class Form>
 Form* open(SettingsFixture& f, void (*opener)(QWidget*))
 {
     opener(f.navigator()->currentPage() ? f.navigator()->currentPage() : &f.window());
-    QTest::qWait(20);
-    QWidget* content = f.sheetContent();
-    return content ? content->findChild<Form*>() : nullptr;
+    Form* form = nullptr;
+    (void)QTest::qWaitFor([&] {
+        QWidget* content = f.sheetContent();
+        return content && (form = content->findChild<Form*>()) != nullptr;
+    }, 15000);
+    return form;
 }
 
 // Opens the dropdown and clicks its entry at `index`, as a person does.
@@ -31,11 +34,11 @@ inline bool pick(SettingsChoice* choice, int index)
         return false;
     combo->showPopup();
     QAbstractItemView* view = combo->view();
-    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 2000))
+    if (!QTest::qWaitFor([view] { return view->isVisible(); }, 15000))
         return false;
     const QRect rect = view->visualRect(view->model()->index(index, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, rect.center());
-    return QTest::qWaitFor([view] { return !view->isVisible(); }, 2000);
+    return QTest::qWaitFor([view] { return !view->isVisible(); }, 15000);
 }
 
 inline bool pick(SettingsChoice* choice, const QString& text)

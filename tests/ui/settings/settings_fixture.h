@@ -10,6 +10,7 @@
 #include "localization/theme_applier.h"
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_routes.h"
+#include "screens/settings/settings_save.h"
 #include "screens/settings/settings_rows.h"
 #include "screens/settings/settings_screen.h"
 #include "widgets/settings_tap_row.h"
@@ -88,7 +89,7 @@ public:
         auto* screen = qobject_cast<Settings*>(navigator()->currentPage());
         if (screen) {
             QSignalSpy read(screen, &Settings::settingsRead);
-            read.wait(5000);
+            read.wait(15000);
         }
         return screen;
     }
@@ -98,12 +99,16 @@ public:
     Settings* openShellSettings(int width, int height)
     {
         m_window->resize(width, height);
+        // Its read of the settings map replaces what the test stored: let it land first. The
+        // screen is made inside the shell, so its own signal may come before it can be watched;
+        // the landed map is announced on the settings bus.
+        QSignalSpy landed(&settings_save::Bus::instance(), &settings_save::Bus::changed);
         auto* shell = new HomeLayout(HomeLayout::kSettingsMenu);
         navigator()->push(shell);
         Settings* screen = nullptr;
-        (void)QTest::qWaitFor([&] { return (screen = shell->findChild<Settings*>()) && screen->isVisible(); }, 5000);
-        // Its read of the settings map replaces what the test stored: let it land first.
-        QTest::qWait(300);
+        (void)QTest::qWaitFor([&] { return (screen = shell->findChild<Settings*>()) && screen->isVisible(); }, 15000);
+        if (!QTest::qWaitFor([&] { return !landed.isEmpty(); }, 15000))
+            qWarning("the settings screen did not read the settings");
         return screen;
     }
 
@@ -165,7 +170,7 @@ public:
     // Waits until the simulator has received `count` settings POSTs and the answer has landed.
     bool waitForPosts(int count)
     {
-        const bool got = QTest::qWaitFor([&] { return settingsPosts() >= count; }, 5000);
+        const bool got = QTest::qWaitFor([&] { return settingsPosts() >= count; }, 15000);
         QTest::qWait(80);
         return got;
     }

@@ -54,7 +54,7 @@ private Q_SLOTS:
         BackupSettings::setDialogs(answering(path), answering(path));
 
         BackupSettings::exportToFile(context);
-        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 15000));
         auto posts = f->requests(QStringLiteral("device/backup"), QStringLiteral("POST"));
         QCOMPARE(posts.size(), 1);
         QCOMPARE(SettingsFixture::bodyOf(posts.first()),
@@ -63,19 +63,19 @@ private Q_SLOTS:
 
         // The same path again replaces the file.
         BackupSettings::exportToFile(context);
-        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 15000));
         QCOMPARE(f->toasts().last(), QStringLiteral("backupSuccess(p=%1)").arg(path));
 
         BackupSettings::exportToCloud(context);
         confirm(*f, QStringLiteral("exportCloudConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 15000));
         posts = f->requests(QStringLiteral("device/backup"), QStringLiteral("POST"));
         QCOMPARE(SettingsFixture::bodyOf(posts.last()), (Json { { "cloud", true }, { "filename", nullptr }, { "overwrite", true } }));
         QVERIFY(f->toasts().last().startsWith(QStringLiteral("backupSuccess(p=backup-")));
 
         BackupSettings::importFromFile(context);
         confirm(*f, QStringLiteral("importConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 4; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 4; }, 15000));
         const auto restores = f->requests(QStringLiteral("device/restore"), QStringLiteral("POST"));
         QCOMPARE(restores.size(), 1);
         QCOMPARE(SettingsFixture::bodyOf(restores.first()), (Json { { "cloud", false }, { "filename", path.toStdString() } }));
@@ -115,17 +115,17 @@ private Q_SLOTS:
         BackupSettings::setDialogs(answering(QStringLiteral("/tmp/x.dat")), answering(QStringLiteral("/tmp/x.dat")));
         f->sim().failNext(QStringLiteral("device/backup"), 500, mwsim::Json { { "message", "disk full" } });
         BackupSettings::exportToFile(context);
-        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 15000));
         QCOMPARE(f->toasts().last(), QStringLiteral("genericError"));
         BackupSettings::importFromFile(context);
         confirm(*f, QStringLiteral("importConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 15000));
         QCOMPARE(f->toasts().last(), QStringLiteral("genericError"));
         // The cloud list's refusal names the middleware's message.
         f->sim().failNext(QStringLiteral("device/backup/cloud"), 503, mwsim::Json { { "message", "offline" } });
         BackupSettings::importFromCloud(context);
         confirm(*f, QStringLiteral("importConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 3; }, 15000));
         QCOMPARE(f->toasts().last(), QStringLiteral("error: offline"));
         QVERIFY(!f->sheetContent());
     }
@@ -146,7 +146,7 @@ private Q_SLOTS:
         // One backup, then restore it by a click.
         BackupSettings::exportToCloud(context);
         confirm(*f, QStringLiteral("exportCloudConfirm"));
-        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 15000));
         BackupSettings::importFromCloud(context);
         confirm(*f, QStringLiteral("importConfirm"));
         QTRY_VERIFY(f->sheetContent() && f->sheetContent()->findChild<CloudFilesList*>());
@@ -159,7 +159,7 @@ private Q_SLOTS:
         QTest::qWait(50);
         const QRect first = list->view()->visualRect(list->model()->index(0));
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, first.center());
-        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return f->toasts().size() == 2; }, 15000));
         QCOMPARE(f->toasts().last(), QStringLiteral("restoreSuccess(p=%1)").arg(name));
         const auto restores = f->requests(QStringLiteral("device/restore"), QStringLiteral("POST"));
         QCOMPARE(SettingsFixture::bodyOf(restores.last()), (Json { { "cloud", true }, { "filename", name.toStdString() } }));

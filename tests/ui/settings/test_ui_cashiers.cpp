@@ -58,7 +58,7 @@ class TestUiCashiers : public QObject {
     {
         const int count = int(f.toasts().size());
         form->confirm();
-        (void)QTest::qWaitFor([&] { return !form || f.toasts().size() > count; }, 5000);
+        (void)QTest::qWaitFor([&] { return !form || f.toasts().size() > count; }, 15000);
         QTest::qWait(50);
     }
 
@@ -197,7 +197,7 @@ private Q_SLOTS:
             auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("cashierDelete"));
             QVERIFY(dialog);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-            (void)QTest::qWaitFor([&] { return !f.toasts().isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !f.toasts().isEmpty(); }, 15000);
         } else {
             confirmAndWait(f, form);
         }
@@ -217,7 +217,7 @@ private Q_SLOTS:
             auto* dialog = f.overlay<YesNoDialog>(QStringLiteral("cashierDelete"));
             QVERIFY(dialog);
             QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-            (void)QTest::qWaitFor([&] { return !form || !f.toasts().isEmpty(); }, 5000);
+            (void)QTest::qWaitFor([&] { return !form || !f.toasts().isEmpty(); }, 15000);
         };
         // An administrator stays, with a message.
         auto admin = showForm(f, ::stored(1));
@@ -316,7 +316,7 @@ private Q_SLOTS:
         // A refused update keeps the editor open and the stored rights.
         f.sim().failNext(QStringLiteral("users/2"), 500, mwsim::Json { { "message", "no" } });
         editor->confirm();
-        (void)QTest::qWaitFor([&] { return !f.toasts().isEmpty(); }, 5000);
+        (void)QTest::qWaitFor([&] { return !f.toasts().isEmpty(); }, 15000);
         QVERIFY(pointer);
         QCOMPARE(f.toasts().value(0), QStringLiteral("genericError"));
         // Reset, then confirm: the defaults are stored, the whole map.
@@ -324,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(editor->box(QStringLiteral("invoice"), QStringLiteral("Refund"))->isChecked());
         QSignalSpy changed(editor, &CashierRights::rightsChanged);
         editor->confirm();
-        QVERIFY(QTest::qWaitFor([&] { return !pointer; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !pointer; }, 15000));
         QCOMPARE(changed.size(), 1);
         const auto posts = f.requests(QStringLiteral("users/2"), QStringLiteral("POST"));
         QVERIFY(posts.last().query.contains(QStringLiteral("properties=accessRights")));
@@ -340,7 +340,7 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(list->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         QSignalSpy loaded(list, &CashiersList::loaded);
         f.navigator()->showOverlay(list, { OverlayPlacement::Bottom, false });
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(15000));
         QCOMPARE(list->model()->rowCount(), 3);
         QCOMPARE(list->model()->index(0).data(CashiersModel::AdminRole).toBool(), true);
         QCOMPARE(list->model()->index(1).data().toString(), QStringLiteral("Марко Петровић"));
@@ -352,7 +352,7 @@ private Q_SLOTS:
         // A failed read shows no rows.
         f.sim().failNext(QStringLiteral("users"), 500, mwsim::Json { { "message", "no" } }, 1, QStringLiteral("GET"));
         list->reload();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(15000));
         QCOMPARE(list->model()->rowCount(), 0);
     }
 
@@ -467,7 +467,7 @@ private Q_SLOTS:
             QTRY_VERIFY(f.window().findChild<CashiersList*>());
             auto* list = f.window().findChild<CashiersList*>();
             QSignalSpy loaded(list, &CashiersList::loaded);
-            QVERIFY(loaded.wait(5000) || list->model()->rowCount() > 0);
+            QVERIFY(loaded.wait(15000) || list->model()->rowCount() > 0);
             shot(QStringLiteral("list"), width);
             list->openForm(1);
             QTRY_VERIFY(f.window().findChild<CashiersForm*>());

@@ -80,7 +80,7 @@ bool save(CustomerDisplaySetup* form, bool* saved = nullptr)
 {
     QSignalSpy finished(form, &CustomerDisplaySetup::saveFinished);
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
-    if (!finished.wait(5000))
+    if (!finished.wait(15000))
         return false;
     if (saved)
         *saved = finished.first().first().toBool();
@@ -410,7 +410,7 @@ private Q_SLOTS:
         QSignalSpy finished(form, &CustomerDisplaySetup::saveFinished);
         form->rowsField()->lineEdit()->setFocus();
         QTest::keyClick(form->rowsField()->lineEdit(), Qt::Key_Return);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(15000));
         QCOMPARE(f.settingsPosts(), 1);
     }
 
@@ -441,7 +441,7 @@ private Q_SLOTS:
         // Enter on the switch row confirms the form as it stands.
         QSignalSpy finished(form, &CustomerDisplaySetup::saveFinished);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(15000));
         QCOMPARE(f.lastSettingsPost()["displayEnabled"], Json(false));
     }
 

@@ -50,7 +50,7 @@ bool save(Form* form, bool* saved = nullptr)
 {
     QSignalSpy finished(form, &Form::saveFinished);
     QTest::mouseClick(form->okButton(), Qt::LeftButton);
-    if (!finished.wait(5000))
+    if (!finished.wait(15000))
         return false;
     if (saved)
         *saved = finished.first().first().toBool();
@@ -61,7 +61,7 @@ bool toggle(PtSetup* form, bool* confirmed = nullptr)
 {
     QSignalSpy finished(form, &PtSetup::toggleFinished);
     QTest::mouseClick(form->useSwitch(), Qt::LeftButton);
-    if (!finished.wait(5000))
+    if (!finished.wait(15000))
         return false;
     if (confirmed)
         *confirmed = finished.first().first().toBool();

@@ -31,7 +31,7 @@ template <class Form> QPointer<Form> showEInvoiceForm(SettingsFixture& f, const 
     auto* form = new Form;
     f.navigator()->showOverlay(new SettingsPage(title, form), { OverlayPlacement::Bottom, false });
     QSignalSpy loaded(form, &Form::loaded);
-    loaded.wait(5000);
+    loaded.wait(15000);
     return form;
 }
 
@@ -65,7 +65,7 @@ template <class Form> void pressOk(Form* form)
     QSignalSpy finished(form, &Form::saveFinished);
     form->buttons()->okButton()->click();
     if (finished.isEmpty())
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(15000));
     QTest::qWait(50);
 }
 
@@ -233,7 +233,7 @@ void TestUiEInvoiceSettings::taxDefaults()
     QSignalSpy read(list, &EInvoiceTaxList::reasonsRead);
     QTest::mouseClick(list->row(QStringLiteral("Z")), Qt::LeftButton);
     QCOMPARE(f.prefs().get(pref::defaultEInvoiceTax), QStringLiteral("Z"));
-    QVERIFY(read.wait(5000));
+    QVERIFY(read.wait(15000));
     QVERIFY(list->switchOf(QStringLiteral("Z"))->isChecked());
     SelectField* reasons = list->reasonField(QStringLiteral("Z"));
     QVERIFY(!reasons->isHidden());
@@ -246,7 +246,7 @@ void TestUiEInvoiceSettings::taxDefaults()
     // Another category removes the stored reason; "S" offers none.
     QTest::mouseClick(list->row(QStringLiteral("S")), Qt::LeftButton);
     QVERIFY(!f.prefs().contains(pref::defaultEInvoiceTaxReason));
-    QVERIFY(read.wait(5000));
+    QVERIFY(read.wait(15000));
     QVERIFY(list->switchOf(QStringLiteral("S"))->isChecked());
     QVERIFY(!list->switchOf(QStringLiteral("Z"))->isChecked());
     QVERIFY(list->reasonField(QStringLiteral("S"))->isHidden());
@@ -261,7 +261,7 @@ void TestUiEInvoiceSettings::taxDefaults()
     f.sim().delay(QStringLiteral("efaktura/vat-exemption-reasons"), 300, 1);
     QTest::mouseClick(list->row(QStringLiteral("E")), Qt::LeftButton);
     QTest::mouseClick(list->row(QStringLiteral("SS")), Qt::LeftButton);
-    QVERIFY(read.wait(5000));
+    QVERIFY(read.wait(15000));
     QTest::qWait(400);
     QCOMPARE(list->category(), QStringLiteral("SS"));
     QCOMPARE(list->reasons().size(), 1);
@@ -273,7 +273,7 @@ void TestUiEInvoiceSettings::taxDefaults()
     auto* again = new EInvoiceTaxList;
     f.navigator()->showOverlay(again, { OverlayPlacement::Bottom, false });
     QSignalSpy readAgain(again, &EInvoiceTaxList::reasonsRead);
-    QVERIFY(readAgain.wait(5000));
+    QVERIFY(readAgain.wait(15000));
     QVERIFY(again->switchOf(QStringLiteral("E"))->isChecked());
     QCOMPARE(again->reasonField(QStringLiteral("E"))->keyLabel()->text(), QStringLiteral("PDV-RS-25-2-3"));
 }

@@ -52,7 +52,7 @@ template <class Form> QPointer<Form> showForm(SettingsFixture& f, const QString&
     auto* form = new Form;
     f.navigator()->showOverlay(new SettingsPage(title, form), { OverlayPlacement::Bottom, false });
     QSignalSpy loaded(form, &Form::loaded);
-    loaded.wait(5000);
+    loaded.wait(15000);
     return form;
 }
 
@@ -66,19 +66,20 @@ QList<AlertDialog*> alerts(SettingsFixture& f)
     return out;
 }
 
-// Waits until `done` holds, closing every alert that shows meanwhile; gives the alerts' messages
-// and details as "message|details".
-QStringList closeAlertsUntil(SettingsFixture& f, const std::function<bool()>& done, int settleMs = 150)
+// Waits until `done` holds and at least `expected` alerts have shown, closing every alert that
+// shows meanwhile; a moment later, closes what came after. Gives the alerts' messages and details
+// as "message|details".
+QStringList closeAlertsUntil(SettingsFixture& f, const std::function<bool()>& done, int settleMs = 150, int expected = 0)
 {
     QStringList seen;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 5000) {
+    while (clock.elapsed() < 15000) {
         for (AlertDialog* alert : alerts(f)) {
             seen << alert->message() + QLatin1Char('|') + alert->details();
             alert->okButton()->click();
         }
-        if (done() && alerts(f).isEmpty())
+        if (done() && seen.size() >= expected && alerts(f).isEmpty())
             break;
         QTest::qWait(20);
     }
@@ -326,7 +327,7 @@ void TestUiFiscalSettings::lpfrSaveChain()
 
     typeInto(form->urlEdit(), typed);
     QTest::keyClick(form->urlEdit(), Qt::Key_Return);
-    const QStringList seen = closeAlertsUntil(f, [&] { return !form || !form->isSaving(); }, 250);
+    const QStringList seen = closeAlertsUntil(f, [&] { return !form || !form->isSaving(); }, 250, alert.isEmpty() ? 0 : 1);
 
     QCOMPARE(sentAddresses(f), addresses);
     QCOMPARE(seen.size(), alert.isEmpty() ? 0 : 1);
@@ -334,9 +335,9 @@ void TestUiFiscalSettings::lpfrSaveChain()
         QVERIFY2(seen.first().startsWith(alert), qPrintable(seen.join(QLatin1Char(';'))));
     if (statusFails)
         QVERIFY2(seen.first().contains(QStringLiteral("processor offline")), qPrintable(seen.first()));
-    QCOMPARE(f.toasts(), toast.isEmpty() ? QStringList() : QStringList { toast });
+    QTRY_COMPARE(f.toasts(), toast.isEmpty() ? QStringList() : QStringList { toast });
     QTRY_COMPARE(lpfrBlocks(f).size(), blockSent ? 1 : 0);
-    QCOMPARE(formShown(f, form), !closed);
+    QTRY_COMPARE(formShown(f, form), !closed);
     auto* page = qobject_cast<PlaceholderPage*>(f.navigator()->currentPage());
     QCOMPARE(page && page->routeName() == QStringLiteral("cardPin"), cardPin);
     QCOMPARE(simSetting("lpfrUrl"), inForce);
@@ -502,7 +503,7 @@ void TestUiFiscalSettings::vpfrEnabledOnlyWhenAccepted()
 
     f.sim().failNext(QStringLiteral("settings"), 400, Json { { "message", "refused" } }, 1, QStringLiteral("POST"));
     form->save();
-    const QStringList seen = closeAlertsUntil(f, [&] { return f.settingsPosts() >= 1; });
+    const QStringList seen = closeAlertsUntil(f, [&] { return f.settingsPosts() >= 1; }, 150, 1);
     QCOMPARE(seen, QStringList { QStringLiteral("vpfrError|") });
     QCOMPARE((*f.ds().deviceSettings)["vpfrEnabled"].get<bool>(), false);
     QVERIFY(formShown(f, form));
@@ -512,7 +513,7 @@ void TestUiFiscalSettings::vpfrEnabledOnlyWhenAccepted()
     // the form stays.
     f.sim().failNext(QStringLiteral("status"), 500, Json { { "message", "no processor" } });
     form->save();
-    const QStringList second = closeAlertsUntil(f, [&] { return f.settingsPosts() >= 2; });
+    const QStringList second = closeAlertsUntil(f, [&] { return f.settingsPosts() >= 2; }, 150, 1);
     QCOMPARE(second.size(), 1);
     QVERIFY2(second.first().startsWith(QStringLiteral("unavailablePfr|")) && second.first().contains(QStringLiteral("no processor")),
         qPrintable(second.first()));

@@ -31,14 +31,14 @@ T* openForm(SettingsFixture& f, const QString& name)
     startDetached(myModal(f.navigator(), SettingsForms::build(name)), QStringLiteral("settings form"));
     T* form = nullptr;
     // The factory gives a whole page: the form under its heading.
-    return QTest::qWaitFor([&] { return f.sheetContent() && (form = f.sheetContent()->findChild<T*>()) != nullptr; }, 3000)
+    return QTest::qWaitFor([&] { return f.sheetContent() && (form = f.sheetContent()->findChild<T*>()) != nullptr; }, 15000)
         ? form
         : nullptr;
 }
 
 bool formClosed(SettingsFixture& f)
 {
-    return QTest::qWaitFor([&] { return f.sheetContent() == nullptr; }, 3000);
+    return QTest::qWaitFor([&] { return f.sheetContent() == nullptr; }, 15000);
 }
 
 QString stored(SettingsFixture& f, const char* key)

@@ -699,7 +699,7 @@ void TestUiPrinters::receiptTextsCancelAndDownload()
     QSignalSpy downloaded(form, &InvoicePrintData::downloaded);
     f.sim().failNext(QStringLiteral("device/data"), 404, Json { { "message", "none" } });
     QTest::mouseClick(form->downloadButton(), Qt::LeftButton);
-    QVERIFY(downloaded.wait(5000));
+    QVERIFY(downloaded.wait(15000));
     QCOMPARE(form->headerText()->text(), QString());
     QVERIFY(form->headerImage()->showsPicture());
     QTest::qWait(50);
@@ -707,7 +707,7 @@ void TestUiPrinters::receiptTextsCancelAndDownload()
 
     // Device data fills the form and is stored at once, before any OK.
     QTest::mouseClick(form->downloadButton(), Qt::LeftButton);
-    QVERIFY(downloaded.wait(5000));
+    QVERIFY(downloaded.wait(15000));
     QCOMPARE(form->headerText()->text(), QStringLiteral("Маркет Липа\nБулевар ослобођења 12, Нови Сад"));
     QVERIFY(!form->headerImage()->showsPicture());
     QVERIFY(f.waitForPosts(1));

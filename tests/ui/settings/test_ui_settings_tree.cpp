@@ -174,9 +174,8 @@ void TestUiSettingsTree::backLeadsHome()
     QVERIFY(screen);
     const int pages = f.navigator()->pageCount();
     QTest::keyClick(screen, Qt::Key_Escape);
-    QTest::qWait(20);
-    PlaceholderPage* home = placeholderOn(f.navigator());
-    QVERIFY(home);
+    PlaceholderPage* home = nullptr;
+    QTRY_VERIFY((home = placeholderOn(f.navigator())) != nullptr);
     QCOMPARE(home->screenName(), QStringLiteral("HomeLayout"));
     QCOMPARE(f.navigator()->pageCount(), pages);
 }

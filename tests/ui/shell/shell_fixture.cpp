@@ -70,7 +70,7 @@ bool ShellFixture::connectStatusChannel()
 {
     WsUtils::instance().connect();
     return QTest::qWaitFor(
-        [this] { return WsUtils::instance().isConnected() && m_sim->webSocketClients() > 0; }, 5000);
+        [this] { return WsUtils::instance().isConnected() && m_sim->webSocketClients() > 0; }, 15000);
 }
 
 bool ShellFixture::pushStatus(const QString& type, const Json& data)
@@ -83,7 +83,7 @@ bool ShellFixture::pushStatus(const QString& type, const Json& data)
         [this] {
             return m_sim->webSocketFramesReceived().join(QString()).contains(QStringLiteral("GetAll"));
         },
-        5000);
+        15000);
     m_sim->pushFrame(type, data);
     return askedForAll;
 }

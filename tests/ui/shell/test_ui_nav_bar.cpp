@@ -136,11 +136,20 @@ void TestUiNavBar::badges()
     QFETCH(int, fontSize);
 
     ShellFixture::loginCashier(sections, eInvoiceOverview);
-    QVERIFY(m_fixture->pushStatus(frameType, Json::parse(frameData.toStdString())));
+    const Json sent = Json::parse(frameData.toStdString());
+    QVERIFY(m_fixture->pushStatus(frameType, sent));
     const auto badgeOf = [item] { return MyNavigation::navigationItems(-1).at(item).badge; };
     if (text.isEmpty()) {
         // The frame must have arrived before the absence of a badge means anything.
-        QTest::qWait(300);
+        const auto arrived = [&] {
+            const WsStatusValues& values = WsUtils::instance().values();
+            if (frameType == QLatin1String("AlertsUpdate"))
+                return values.lastWsMessage.contains("data") && values.lastWsMessage["data"] == sent;
+            if (frameType == QLatin1String("EFakturaUpdate"))
+                return values.purchaseInvoicesUnreadCount == sent["purchaseInvoicesUnreadCount"].get<int>();
+            return values.taxCoreQueueSize == std::stoi(sent.get<std::string>());
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(arrived(), 15000);
         QVERIFY(!badgeOf().has_value());
         return;
     }
@@ -307,9 +316,9 @@ void TestUiNavBar::asksForStatusAfterShowing()
     const auto received = [this](const char* request) {
         return m_fixture->sim().webSocketFramesReceived().join(QString()).contains(QLatin1String(request));
     };
-    QTRY_VERIFY_WITH_TIMEOUT(received("GetAlerts"), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(received("GetAlerts"), 15000);
     if (asksForEInvoices) {
-        QTRY_VERIFY_WITH_TIMEOUT(received("GetEFakturaUpdate"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(received("GetEFakturaUpdate"), 15000);
     } else {
         QTest::qWait(1000);
         QVERIFY(!received("GetEFakturaUpdate"));

@@ -466,7 +466,7 @@ void TestUiShell::asksForStatusWhenShown()
 {
     QVERIFY(openShell(1400, 900));
     const auto frames = [this] { return m_fixture->sim().webSocketFramesReceived().join(QLatin1Char('\n')); };
-    QTRY_VERIFY_WITH_TIMEOUT(frames().contains(QLatin1String("GetEfiQueueSize")), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(frames().contains(QLatin1String("GetEfiQueueSize")), 15000);
     const QString all = frames();
     QVERIFY(all.indexOf(QLatin1String("GetAlerts")) < all.indexOf(QLatin1String("GetEfiQueueSize")));
 }

@@ -33,6 +33,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -289,7 +290,14 @@ void TestUiShellWidths::focusShowsOnEveryControl()
     auto* shell = new HomeLayout(0);
     m_window->navigator()->push(shell);
     QTRY_VERIFY(shell->flexibleLayout());
-    QTest::qWait(50);
+    // Every status frame builds the rail anew. The shell asks for the alerts and the queue a second
+    // after it shows: the walk starts once their answers are in, which a frame of the test's own,
+    // pushed after them on the same channel, shows when it arrives.
+    QTRY_VERIFY_WITH_TIMEOUT(m_fixture->sim().webSocketFramesReceived().join(QString()).contains(
+                                 QStringLiteral("GetEfiQueueSize")),
+        15000);
+    QVERIFY(m_fixture->pushStatus(QStringLiteral("AmountSumUpdate"), Json("4321.5")));
+    QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().values().secureElementAmountSum == 4321.5, 15000);
 
     // Tab walks the rail from the top, then on; every control it reaches wears the ring.
     const QColor ring = theme_applier::activeTheme().colorScheme.primary;
@@ -298,12 +306,13 @@ void TestUiShellWidths::focusShowsOnEveryControl()
     m_window->navigator()->currentPage()->setFocus();
     for (int step = 0; step < 60; ++step) {
         QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get(), Qt::Key_Tab);
-        auto* button = qobject_cast<QToolButton*>(QApplication::focusWidget());
+        QPointer<QToolButton> button = qobject_cast<QToolButton*>(QApplication::focusWidget());
         if (!button || seen.contains(button))
             continue;
         seen << button;
         visited << button->objectName();
         QTest::qWait(10);
+        QVERIFY2(button, "the focused button went while the walk went on");
         const QImage image = button->grab().toImage();
         QCOMPARE(image.pixelColor(0, image.height() / 2).rgb(), ring.rgb());
         QCOMPARE(image.pixelColor(image.width() / 2, 0).rgb(), ring.rgb());

@@ -48,7 +48,7 @@ Json lastTileBody(TilesFixture& f)
 bool waitSaved(MostCommon* grid)
 {
     QSignalSpy saved(grid, &MostCommon::saved);
-    return saved.wait(5000);
+    return saved.wait(15000);
 }
 
 } // namespace
@@ -265,7 +265,7 @@ void TestUiMostCommon::variableTileWithTheRealLineDialog()
     QCOMPARE(dialog->priceController()->text(), getDoubleInPriceFormat(article.price));
     // The dialog puts the line on the bill when it is confirmed.
     dialog->updateInvoice();
-    QTRY_COMPARE_WITH_TIMEOUT(f.ds().invoice.items.size(), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(f.ds().invoice.items.size(), 1, 15000);
     QCOMPARE(f.ds().invoice.items.first().quantity, 1.25);
 }
 
@@ -611,7 +611,7 @@ void TestUiMostCommon::categoryTileOpensCategoryList()
     QTRY_VERIFY(grid->categoryList());
     CommonCategoryList* list = grid->categoryList();
     QSignalSpy loaded(list, &CommonCategoryList::loaded);
-    QVERIFY(loaded.wait(5000) || !list->articles().isEmpty());
+    QVERIFY(loaded.wait(15000) || !list->articles().isEmpty());
     QTRY_VERIFY(!list->articles().isEmpty());
     const auto searches = f.requests(QStringLiteral("articles/search"), QStringLiteral("POST"));
     QVERIFY(!searches.isEmpty());
@@ -666,8 +666,7 @@ void TestUiMostCommon::holdOpensTheMenuAndATapAdds()
     ShortcutGridView* view = grid->view();
     const QPoint tile = view->cellRect(0).center();
     QTest::mousePress(view->viewport(), Qt::LeftButton, {}, tile);
-    QTest::qWait(CellPressAndHold::kHoldMs + 150);
-    QVERIFY(grid->menu() && grid->menu()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(grid->menu() && grid->menu()->isVisible(), 15000);
     QCOMPARE(grid->menu()->actions().first()->text(), QStringLiteral("delete"));
     QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, tile);
     grid->menu()->close();

@@ -52,7 +52,7 @@ public:
         const int before = dialogs;
         QSignalSpy finished(bar, &ShortcutSizeSlider::autoFillFinished);
         QTest::mouseClick(bar->categoryButton(), Qt::LeftButton);
-        return QTest::qWaitFor([&] { return dialogs > before || !finished.isEmpty(); }, 5000)
+        return QTest::qWaitFor([&] { return dialogs > before || !finished.isEmpty(); }, 15000)
             && dialogs > before;
     }
 
@@ -61,7 +61,7 @@ public:
     {
         QSignalSpy finished(bar, &ShortcutSizeSlider::autoFillFinished);
         action();
-        return finished.wait(5000);
+        return finished.wait(15000);
     }
 
     DialogCall dialog;
@@ -240,7 +240,7 @@ void TestUiShortcutEditBar::deleteAllTakesOnlyTopCategoryTiles()
     QCOMPARE(confirm->text(), QStringLiteral("confirmDeleteAllCategories"));
     QSignalSpy finished(bar, &ShortcutSizeSlider::autoFillFinished);
     QTest::mouseClick(confirm->confirmButton(), Qt::LeftButton);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.wait(15000));
     const QList<Shortcut> top = f.tiles();
     QCOMPARE(top.size(), 2);
     QCOMPARE(f.tiles(group.id).size(), 1);

@@ -141,7 +141,7 @@ public:
         QSignalSpy loaded(grid, &MostCommon::reloaded);
         navigator()->push(grid);
         m_window->resize(width, 900);
-        if (!loaded.wait(5000))
+        if (!loaded.wait(15000))
             qWarning("the grid did not load");
         QApplication::processEvents();
         return grid;
@@ -149,7 +149,7 @@ public:
     static bool waitReload(MostCommon* grid)
     {
         QSignalSpy loaded(grid, &MostCommon::reloaded);
-        return loaded.wait(5000);
+        return loaded.wait(15000);
     }
 
     // A click in the middle of cell `cell` (from 1).

@@ -114,7 +114,7 @@ public:
         ETransactions* list = type == QLatin1String("sales") ? screen->outgoingList() : screen->incomingList();
         QSignalSpy loaded(list, &ETransactions::loaded);
         screen->tabs()->setCurrentWidget(list);
-        if (loaded.isEmpty() && !loaded.wait(5000))
+        if (loaded.isEmpty() && !loaded.wait(15000))
             qWarning("the e-invoice list did not load");
         return list;
     }
@@ -190,7 +190,7 @@ public:
             return nullptr;
         const QRect rect = list->view()->visualRect(list->model()->index(row));
         QTest::mouseClick(list->view()->viewport(), Qt::LeftButton, {}, rect.topLeft() + QPoint(20, 10));
-        (void)QTest::qWaitFor([this] { return qobject_cast<PdfViewPage*>(navigator()->currentPage()) != nullptr; }, 5000);
+        (void)QTest::qWaitFor([this] { return qobject_cast<PdfViewPage*>(navigator()->currentPage()) != nullptr; }, 15000);
         return qobject_cast<PdfViewPage*>(navigator()->currentPage());
     }
 
@@ -405,7 +405,7 @@ void TestUiEInvoices::salesListAndFilteredSearch()
     }
     QSignalSpy loaded(list, &ETransactions::loaded);
     QTest::mouseClick(form->buttons()->okButton(), Qt::LeftButton);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     QTRY_VERIFY(f.overlay<EInvoiceSearch>() == nullptr);
     const auto searches = f.requests(QStringLiteral("efaktura/sales-invoice/search"));
     const Json body = StateSimFixture::bodyOf(searches.last());
@@ -423,7 +423,7 @@ void TestUiEInvoices::salesListAndFilteredSearch()
     // The order flip sends the same search, oldest first.
     QVERIFY(list->orderButton()->isEnabled());
     QTest::mouseClick(list->orderButton(), Qt::LeftButton);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     Json flipped = StateSimFixture::bodyOf(f.requests(QStringLiteral("efaktura/sales-invoice/search")).last());
     QCOMPARE(flipped["order"], Json("asc"));
     flipped["order"] = "desc";
@@ -508,7 +508,7 @@ void TestUiEInvoices::onlyTheLatestAnswerIsShown()
     QCOMPARE(list.order(), QStringLiteral("desc"));
     list.model()->setInvoices({ invoiceWith("New") }); // a row, so that the order may flip
     list.toggleOrder();
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     const QStringList ascending = numbers(list.model());
     QCOMPARE(ascending.first(), QStringLiteral("ДМ-3298"));
     QTest::qWait(900); // the slow answer arrives and is dropped
@@ -716,7 +716,7 @@ void TestUiEInvoices::importCardsAndOneImport()
     QSignalSpy loaded(view, &EInvoiceImport::dataLoaded);
     startDetached(view->getData(), QStringLiteral("dry run"));
     startDetached(myModal(f.navigator(), view), QStringLiteral("import sheet"));
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     QCOMPARE(view->model()->rowCount(), 3);
     const auto color = [view](int row) { return view->model()->index(row).data(ImportResultsModel::OutcomeColorRole).value<QColor>(); };
     QCOMPARE(color(0), QColor(0xF4, 0x43, 0x36));
@@ -753,12 +753,12 @@ void TestUiEInvoices::importCardsAndOneImport()
     QSignalSpy againLoaded(again, &EInvoiceImport::dataLoaded);
     startDetached(again->getData(), QStringLiteral("dry run"));
     startDetached(myModal(f.navigator(), again), QStringLiteral("import sheet"));
-    QVERIFY(againLoaded.wait(5000));
+    QVERIFY(againLoaded.wait(15000));
     QSignalSpy againFinished(again, &EInvoiceImport::importFinished);
     again->importButton()->click();
     QTRY_VERIFY((question = f.question(QStringLiteral("importQuestion"))) != nullptr);
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    QVERIFY(againFinished.wait(5000));
+    QVERIFY(againFinished.wait(15000));
     QCOMPARE(againFinished[0][0].toBool(), false);
     QTRY_COMPARE(f.currentToast(), QStringLiteral("importFailed"));
     QCOMPARE(imported, 1);
@@ -775,7 +775,7 @@ void TestUiEInvoices::importErrorsAndAllFailedRows()
     EInvoiceImport failed(id, {});
     QSignalSpy loaded(&failed, &EInvoiceImport::dataLoaded);
     startDetached(failed.getData(), QStringLiteral("dry run"));
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     QCOMPARE(failed.model()->rowCount(), 1);
     QVERIFY(!failed.canImport());
     QVERIFY(!failed.importButton()->isVisibleTo(&failed));
@@ -784,7 +784,7 @@ void TestUiEInvoices::importErrorsAndAllFailedRows()
     EInvoiceImport missing(4711, {});
     QSignalSpy missingLoaded(&missing, &EInvoiceImport::dataLoaded);
     startDetached(missing.getData(), QStringLiteral("dry run"));
-    QVERIFY(missingLoaded.wait(5000));
+    QVERIFY(missingLoaded.wait(15000));
     QCOMPARE(missing.errorLabel()->text(), QStringLiteral("importError_404"));
     QCOMPARE(missing.pages()->currentWidget(), missing.closeButton()->parentWidget());
 
@@ -793,7 +793,7 @@ void TestUiEInvoices::importErrorsAndAllFailedRows()
     EInvoiceImport unreadable(id, {});
     QSignalSpy unreadableLoaded(&unreadable, &EInvoiceImport::dataLoaded);
     startDetached(unreadable.getData(), QStringLiteral("dry run"));
-    QVERIFY(unreadableLoaded.wait(5000));
+    QVERIFY(unreadableLoaded.wait(15000));
     QVERIFY(!unreadable.errorLabel()->text().isEmpty());
     QCOMPARE(unreadable.pages()->currentWidget(), unreadable.closeButton()->parentWidget());
 
@@ -802,7 +802,7 @@ void TestUiEInvoices::importErrorsAndAllFailedRows()
     EInvoiceImport empty(id, {});
     QSignalSpy emptyLoaded(&empty, &EInvoiceImport::dataLoaded);
     startDetached(empty.getData(), QStringLiteral("dry run"));
-    QVERIFY(emptyLoaded.wait(5000));
+    QVERIFY(emptyLoaded.wait(15000));
     QCOMPARE(empty.pages()->currentIndex(), 0);
 }
 
@@ -825,7 +825,7 @@ void TestUiEInvoices::importFromTheMenuReloadsTheRow()
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
     QTRY_VERIFY(f.overlay<EInvoiceImport>() == nullptr);
     // Half a second later the row is read again from the e-invoice system: no longer importable.
-    QTRY_VERIFY_WITH_TIMEOUT(list->model()->invoices().at(f.rowOf(list, id)).imported.value_or(false), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(list->model()->invoices().at(f.rowOf(list, id)).imported.value_or(false), 15000);
     QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/%1").arg(id)).last().query, QStringLiteral("refresh=true"));
     auto reloaded = list->itemAt(f.rowOf(list, id));
     QVERIFY(!menuValues(EInvoiceActions::getMenuItems(QStringLiteral("purchase"), reloaded->invoice())).contains(QStringLiteral("import")));
@@ -903,7 +903,7 @@ void TestUiEInvoices::markAllReadAndBadge()
     QList<int> rowsAtReset;
     connect(list->model(), &QAbstractItemModel::modelReset, list, [&rowsAtReset, list] { rowsAtReset << list->model()->rowCount(); });
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     QCOMPARE(rowsAtReset.size(), 2);
     QCOMPARE(rowsAtReset.first(), 0);
     QCOMPARE(f.requests(QStringLiteral("efaktura/purchase-invoice/markAsRead"), QStringLiteral("POST")).size(), 1);
@@ -926,7 +926,7 @@ void TestUiEInvoices::textsOfTheEInvoiceSystemStayPlain()
     ETransactions list(QStringLiteral("purchase"), {});
     QSignalSpy loaded(&list, &ETransactions::loaded);
     list.start(std::nullopt);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     auto item = list.itemAt(f.rowOf(&list, id));
     QVERIFY(item);
     QVERIFY(list.model()->index(f.rowOf(&list, id)).data(EInvoicesModel::PartyRole).toString().contains(QStringLiteral("<a href='x'>")));
@@ -991,7 +991,7 @@ void TestUiEInvoices::screenshots()
         QSignalSpy loaded(view, &EInvoiceImport::dataLoaded);
         startDetached(view->getData(), QStringLiteral("dry run"));
         startDetached(myModal(list, view), QStringLiteral("import sheet"));
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(15000));
         QTest::qWait(50);
         QVERIFY(f.window->grab().save(dir + QStringLiteral("/import_%1.png").arg(width)));
         QTimer::singleShot(0, view, [view] { closeEnclosingRoute(view); });

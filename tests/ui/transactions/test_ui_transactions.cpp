@@ -105,7 +105,7 @@ public:
         auto* screen = new Transactions(false);
         QSignalSpy done(screen, &Transactions::searchFinished);
         navigator()->push(screen);
-        if (done.isEmpty() && !done.wait(5000))
+        if (done.isEmpty() && !done.wait(15000))
             qWarning("the screen's load did not finish");
         return screen;
     }
@@ -258,7 +258,7 @@ void TestUiTransactions::validationOrder()
     NumberSearch* search = nullptr;
     QTRY_VERIFY((search = f.overlay<NumberSearch>()) != nullptr);
     QSignalSpy loaded(search, &NumberSearch::loaded);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     search->checkLists()[1]->toggle(0);
     search->checkLists()[1]->toggle(1);
     search->submit();
@@ -300,10 +300,10 @@ void TestUiTransactions::listByDateAndOrderToggle()
 
     QSignalSpy done(screen, &Transactions::searchFinished);
     QTest::mouseClick(screen->list()->orderButton(), Qt::LeftButton);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     QCOMPARE(rowNumbers(screen->model()).mid(count - 2), (QStringList { first, second }));
     QTest::mouseClick(screen->list()->orderButton(), Qt::LeftButton);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     const auto searches = f.requests(QStringLiteral("invoices/search"));
     QCOMPARE(searches.size(), 3);
     QCOMPARE(searches[1].query, QStringLiteral("order=asc"));
@@ -348,7 +348,7 @@ void TestUiTransactions::failedSearchShowsItsError()
     f.sim().failNextWithText(QStringLiteral("invoices/search"), 500, QStringLiteral("search broke"));
     QSignalSpy done(screen, &Transactions::searchFinished);
     QTest::mouseClick(screen->list()->refreshButton(), Qt::LeftButton);
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     QCOMPARE(screen->model()->rowCount(), 0);
     QTRY_VERIFY(f.overlay<AlertDialog>() != nullptr);
 
@@ -373,7 +373,7 @@ void TestUiTransactions::formOpensWithPrefixAndSearches()
     NumberSearch* search = nullptr;
     QTRY_VERIFY((search = f.overlay<NumberSearch>()) != nullptr);
     QSignalSpy loaded(search, &NumberSearch::loaded);
-    QVERIFY(loaded.wait(5000));
+    QVERIFY(loaded.wait(15000));
     const QString prefix = number.section(QLatin1Char('-'), 0, 1) + QLatin1Char('-');
     QCOMPARE(search->numberController()->text(), prefix);
     QCOMPARE(search->referenceController()->text(), prefix);
@@ -383,7 +383,7 @@ void TestUiTransactions::formOpensWithPrefixAndSearches()
     f.sim().clearJournal();
     QSignalSpy done(screen, &Transactions::searchFinished);
     search->submit();
-    QVERIFY(done.wait(5000));
+    QVERIFY(done.wait(15000));
     const auto searches = f.requests(QStringLiteral("invoices/search"));
     QCOMPARE(searches.size(), 1);
     const Json body = Fixture::bodyOf(searches[0]);
@@ -773,7 +773,7 @@ void TestUiTransactions::screenshots()
         NumberSearch* search = nullptr;
         QTRY_VERIFY((search = f.overlay<NumberSearch>()) != nullptr);
         QSignalSpy loaded(search, &NumberSearch::loaded);
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(loaded.wait(15000));
         QTest::qWait(50);
         QVERIFY(f.window->grab().save(dir + QStringLiteral("/number_search_%1.png").arg(width)));
         for (QPushButton* button : { search->buttons()->okButton(), search->buttons()->cancelButton() })

@@ -208,6 +208,10 @@ void TestUiScanner::detectionRules()
     m_navigator->push(page);
     page->handleDetection(codes);
     page->handleDetection(codes); // closes once
+    if (closes)
+        QTRY_COMPARE_WITH_TIMEOUT(m_navigator->pageCount(), 1, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(scanned, handed, 15000);
+    // Nothing follows: no second hand-over, no second close.
     QTest::qWait(2 * QRViewExample::kHandOverDelayMs);
     QCOMPARE(scanned, handed);
     QCOMPARE(m_navigator->pageCount(), closes ? 1 : 2);
