@@ -34,6 +34,16 @@ void NavigationRailBox::setExtended(bool extended)
     setFixedWidth(Scale::px(extended ? AdaptiveScaffold::kExtendedRailWidth : AdaptiveScaffold::kRailWidth));
 }
 
+void NavigationRailBox::setEnds(const std::function<QWidget*()>& leading, const std::function<QWidget*()>& trailing)
+{
+    const int key = (m_rail->isExtended() ? 1 : 0) | (leading ? 2 : 0) | (trailing ? 4 : 0);
+    if (key == m_endsKey)
+        return;
+    m_endsKey = key;
+    m_rail->setLeading(leading ? leading() : nullptr);
+    m_rail->setTrailing(trailing ? trailing() : nullptr);
+}
+
 SlotLayoutConfig::Builder AdaptiveScaffold::standardNavigationRail(QList<NavigationRailDestination> destinations,
                                                                    WidgetFactory leading,
                                                                    std::function<void(int)> onDestinationSelected,
@@ -49,8 +59,7 @@ SlotLayoutConfig::Builder AdaptiveScaffold::standardNavigationRail(QList<Navigat
         NavigationRail* rail = box->rail();
         rail->setDestinations(destinations);
         rail->setSelectedIndex(selectedIndex);
-        rail->setLeading(leading ? leading() : nullptr);
-        rail->setTrailing(trailing ? trailing() : nullptr);
+        box->setEnds(leading, trailing);
         return box;
     };
 }

@@ -43,8 +43,13 @@ public:
     NavigationRail* rail() const { return m_rail; }
     void setOnSelected(std::function<void(int)> onSelected) { m_onSelected = std::move(onSelected); }
     void setExtended(bool extended);
+    // Puts the logo and the trailing widgets made by the factories into the rail, unless the rail
+    // already holds those made for the same width and kind of trailing: the rail is redrawn on
+    // every status frame, and a widget made anew would take the keyboard focus from the old one.
+    void setEnds(const std::function<QWidget*()>& leading, const std::function<QWidget*()>& trailing);
 
 private:
     NavigationRail* m_rail;
     std::function<void(int)> m_onSelected;
+    int m_endsKey = -1;
 };

@@ -12,6 +12,7 @@
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/tool_button_keys.h"
+#include "utils/ws_utils.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void initTestCase();
     void tabReachesTheNavigation_data();
     void tabReachesTheNavigation();
+    void railKeepsTheFocusWhenAStatusArrives();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -154,6 +156,35 @@ void TestUiHomeKeyboard::tabReachesTheNavigation()
     QTest::keyClick(settings, backwards ? Qt::Key_Space : Qt::Key_Return);
     QTRY_COMPARE(AdaptiveLayoutRoute::instance().selectedMenu(), static_cast<int>(MyNavigation::kSettings));
     QTRY_VERIFY(!bill || !bill->isVisible());
+}
+
+// Every status frame redraws the rail: the control that has the keyboard there keeps it, the
+// widening arrow included, so that a cashier walking the rail is not thrown out of it.
+void TestUiHomeKeyboard::railKeepsTheFocusWhenAStatusArrives()
+{
+    DemoShopWindow road(*m_sim, 1400, 800);
+    QPointer<InputBill> bill = road.loginByKeyboard(QStringLiteral("1111"));
+    QVERIFY(bill);
+    QWidget* window = road.window.get();
+    // The home screen has settled: the entry field has taken the keyboard and the channel is open.
+    QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().isConnected(), 15000);
+    const auto railControls = [window] {
+        const QList<QToolButton*> entries = navigationEntries(window);
+        return QList<QToolButton*> { entries.value(2), window->findChild<QToolButton*>(QStringLiteral("railExtendArrow")) };
+    };
+    double sum = 1000.5;
+    for (int control = 0; control < 2; ++control) {
+        QPointer<QToolButton> focused = railControls().at(control);
+        QVERIFY(focused);
+        focused->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
+        sum += 1;
+        m_sim->pushFrame(QStringLiteral("AmountSumUpdate"), mwsim::Json(QString::number(sum).toStdString()));
+        QTRY_COMPARE_WITH_TIMEOUT(WsUtils::instance().values().secureElementAmountSum, sum, 15000);
+        QVERIFY2(focused, "the control that had the keyboard was made anew");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
+    }
 }
 
 QTEST_MAIN(TestUiHomeKeyboard)
