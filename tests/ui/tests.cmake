@@ -11,3 +11,5 @@ esir_add_test(test_ui_screenshots SOURCES test_ui_screenshots.cpp GUI)
 esir_add_test(test_ui_text_controller SOURCES test_ui_text_controller.cpp GUI)
 # Names a screen reader gives the icon-only and painted buttons of the main screens, in Serbian.
 esir_add_test(test_ui_accessible_names SOURCES test_ui_accessible_names.cpp GUI)
+# Tab and Shift+Tab through every screen: the same named stops both ways, each showing its focus.
+esir_add_test(test_ui_focus_walk SOURCES test_ui_focus_walk.cpp GUI)

@@ -32,6 +32,12 @@ std::chrono::milliseconds& timeoutSecond()
     return length;
 }
 
+int& lastTimeoutStore()
+{
+    static int seconds = 0;
+    return seconds;
+}
+
 QString& lastRequestIdStore()
 {
     static QString id;
@@ -232,7 +238,8 @@ QCoro::Task<HttpResponse> HttpUtils::callFromApi(Json body, QString address, std
 {
     QString failure;
     try {
-        const auto timeout = timeoutSecond() * timeoutSeconds.value_or(kDefaultTimeoutSeconds);
+        lastTimeoutStore() = timeoutSeconds.value_or(kDefaultTimeoutSeconds);
+        const auto timeout = timeoutSecond() * lastTimeoutStore();
         const Answer answer = co_await send(std::move(body), address, timeout, method, std::move(requestId));
         if (answer.status < 200 || answer.status > 299)
             logFailedCall(answer.status, answer.reason, answer.body, method, answer.headers, address);
@@ -272,6 +279,11 @@ QCoro::Task<HttpResponse> HttpUtils::deleteFromApi(QString address)
 QString HttpUtils::lastRequestId()
 {
     return lastRequestIdStore();
+}
+
+int HttpUtils::lastTimeoutSeconds()
+{
+    return lastTimeoutStore();
 }
 
 void HttpUtils::setTimeoutSecond(std::chrono::milliseconds length)

@@ -51,6 +51,8 @@ public:
     static QString newRequestId();
     // The "RequestId" of the latest POST, set just before it is sent; empty before the first.
     static QString lastRequestId();
+    // The time-out, in seconds, that the latest call waits for (set as it starts); 0 before the first.
+    static int lastTimeoutSeconds();
 
     // How long one second of a time-out lasts. Tests shorten it, so that a 60 s time-out passes
     // in 60 ms; the application never changes it.

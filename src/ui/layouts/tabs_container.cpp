@@ -55,6 +55,8 @@ TabsContainer::TabsContainer(QWidget* parent)
             Icons::icon(m_showInputBill ? QStringLiteral("arrow_back") : QStringLiteral("arrow_forward"),
                 theme.iconColor, 24));
         m_arrow->setIconSize(Scale::size(24, 24));
+        m_arrow->setToolTip(translate(QStringLiteral("toggleInputBill")));
+        m_arrow->setAccessibleName(m_arrow->toolTip());
         connect(m_arrow, &QToolButton::clicked, this, &TabsContainer::toggleInputBill);
         header->addWidget(m_arrow);
     }

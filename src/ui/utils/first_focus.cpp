@@ -1,5 +1,6 @@
 #include "utils/first_focus.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
@@ -16,11 +17,23 @@ void focusNow(QWidget* page, const ControlOf& controlOf, Qt::FocusReason reason)
 {
     if (QWidget* control = controlOf(page)) {
         page->setFocusProxy(control);
-        control->setFocus(reason);
+        if (!control->hasFocus())
+            control->setFocus(reason);
     }
 }
 
-// Waits for the page's first show; the layout settles one turn of the event loop later.
+// Focuses at once, so that keys typed right after the key that opened the page land in it, and
+// once more a turn later for a page whose host hands the keyboard elsewhere while showing it.
+void focusNowAndAfterShow(QWidget* page, const ControlOf& controlOf, Qt::FocusReason reason)
+{
+    focusNow(page, controlOf, reason);
+    QTimer::singleShot(0, page, [page, controlOf, reason] {
+        if (page->isVisible() && !page->isAncestorOf(QApplication::focusWidget()))
+            focusNow(page, controlOf, reason);
+    });
+}
+
+// Waits for the page's first show.
 class ShowWatcher : public QObject {
 public:
     ShowWatcher(QWidget* page, ControlOf controlOf, Qt::FocusReason reason)
@@ -35,10 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
-            auto* page = static_cast<QWidget*>(watched);
-            QTimer::singleShot(0, page, [page, controlOf = m_controlOf, reason = m_reason] {
-                focusNow(page, controlOf, reason);
-            });
+            focusNowAndAfterShow(static_cast<QWidget*>(watched), m_controlOf, m_reason);
             deleteLater();
         }
         return false;
@@ -54,7 +64,7 @@ void focusOnShow(QWidget* page, ControlOf controlOf, Qt::FocusReason reason)
     if (!page)
         return;
     if (page->isVisible())
-        QTimer::singleShot(0, page, [page, controlOf, reason] { focusNow(page, controlOf, reason); });
+        focusNowAndAfterShow(page, controlOf, reason);
     else
         new ShowWatcher(page, std::move(controlOf), reason);
 }
@@ -88,20 +98,4 @@ void focusWhenShown(QWidget* page, QWidget* control)
     QPointer<QWidget> guard(control);
     // No text selected: a stored name is not replaced by the next key.
     focusOnShow(page, [guard](QWidget*) { return guard.data(); }, Qt::OtherFocusReason);
-}
-
-bool focusNeighbourInOrder(QWidget* scope, const QList<QWidget*>& order, bool next)
-{
-    const qsizetype at = order.indexOf(scope ? scope->focusWidget() : nullptr);
-    if (at < 0)
-        return false;
-    const qsizetype step = next ? 1 : -1;
-    for (qsizetype i = at + step; i >= 0 && i < order.size(); i += step) {
-        QWidget* candidate = order[i];
-        if (candidate && candidate->isVisibleTo(scope) && candidate->isEnabled()) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-    }
-    return false;
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QList>
-
 class QWidget;
 
 // The first control inside `container` that Tab would reach (shown, enabled, taking focus by Tab);
@@ -15,9 +13,3 @@ void focusFirstChildWhenShown(QWidget* page);
 // The same for a chosen `control` of `page`: a form whose first typed field is not its first
 // control (a picture or a pick list above it) names the field itself.
 void focusWhenShown(QWidget* page, QWidget* control);
-
-// Tab (`next`) or Shift+Tab from the focused control to its neighbour in `order` (screen order),
-// skipping hidden and disabled ones; false when the focus is not in `order` or would leave its ends,
-// so that the caller's default goes on from there. For a container whose focus chain Qt cannot
-// keep in screen order (a row with a focus proxy, a list view moved after its header).
-bool focusNeighbourInOrder(QWidget* scope, const QList<QWidget*>& order, bool next);

@@ -2,14 +2,17 @@
 
 #include "utils/navigator.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "utils/toast_presenter.h"
 #include "widgets/primitives/popup_menu_accessible.h"
+#include "widgets/primitives/view_focus_ring.h"
 
 MainWindow::MainWindow(const QString& title, QWidget* parent)
     : QMainWindow(parent)
     , m_navigator(new Navigator(this))
 {
     popup_menu_accessible::install();
+    view_focus_ring::install();
     setWindowTitle(title);
     setCentralWidget(m_navigator);
     ToastPresenter::attach(m_navigator);
@@ -22,4 +25,9 @@ MainWindow::~MainWindow()
 {
     if (Navigator::root() == m_navigator)
         Navigator::setRoot(nullptr);
+}
+
+bool MainWindow::focusNextPrevChild(bool next)
+{
+    return focusNeighbourInChain(this, next) || QMainWindow::focusNextPrevChild(next);
 }

@@ -14,6 +14,9 @@ public:
 
     Navigator* navigator() const { return m_navigator; }
 
+protected:
+    bool focusNextPrevChild(bool next) override;
+
 private:
     Navigator* m_navigator;
 };

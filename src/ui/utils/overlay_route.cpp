@@ -1,5 +1,7 @@
 #include "utils/overlay_route.h"
 
+#include "utils/tab_chain.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -97,23 +99,8 @@ void OverlayRoute::resizeEvent(QResizeEvent*)
 bool OverlayRoute::focusNextPrevChild(bool next)
 {
     // Keep Tab inside the overlay: the pages below are not reachable while it shows.
-    if (!m_content)
-        return false;
-    QWidget* current = focusWidget();
-    QWidget* candidate = current ? (next ? current->nextInFocusChain() : current->previousInFocusChain()) : nullptr;
-    // The chain runs through the whole window, the pages below included: a busy screen holds
-    // hundreds of widgets before the walk comes back round to the overlay's first control.
-    const qsizetype chainLength = window()->findChildren<QWidget*>().size() + 1;
-    for (qsizetype guard = 0; candidate && guard < chainLength; ++guard) {
-        if (candidate != this && isAncestorOf(candidate) && candidate->isVisibleTo(this) && candidate->isEnabled()
-            && (candidate->focusPolicy() & Qt::TabFocus)) {
-            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
-            return true;
-        }
-        candidate = next ? candidate->nextInFocusChain() : candidate->previousInFocusChain();
-        if (candidate == current)
-            break;
-    }
+    if (m_content)
+        focusNeighbourInChain(this, next);
     return true;
 }
 

@@ -55,6 +55,10 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, const QSt
     bodyLayout->addStretch();
 
     auto* scroll = new QScrollArea(this);
+
+    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
+
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("dialogBody"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -29,6 +29,7 @@ DateDropdownItem::DateDropdownItem(TextController* controller, TextController* r
     m_field->setReadOnly(true);
     m_field->setPlaceholderText(translate(QStringLiteral("dateRangeSelect")));
     m_field->setToolTip(m_field->placeholderText());
+    m_field->setAccessibleName(m_field->placeholderText());
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText);
     const QColor iconColor = palette().color(QPalette::Text);
     m_calendar = m_field->addAction(Icons::icon(QStringLiteral("calendar_today"), iconColor, 20), QLineEdit::LeadingPosition);

@@ -47,6 +47,8 @@ ModalSheet::ModalSheet(QWidget* content, const QString& anchor, std::optional<QC
         top->addWidget(m_help);
     }
     auto* scroll = new QScrollArea;
+    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("modalSheetScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

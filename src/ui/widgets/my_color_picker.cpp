@@ -27,6 +27,8 @@ MyColorPicker::MyColorPicker(std::function<void(const QColor&)> onChanged, QList
     setObjectName(QStringLiteral("myColorPicker"));
     setFixedHeight(kHeight);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The swatches are picked by pointer; the frame itself shows no focus, so Tab passes it by.
+    m_scroll->setFocusPolicy(Qt::NoFocus);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidget(m_canvas);
     m_canvas->installEventFilter(this);

@@ -48,6 +48,8 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
     }
     rows->addStretch();
     auto* scroll = new QScrollArea;
+    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);

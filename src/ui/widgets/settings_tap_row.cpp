@@ -4,6 +4,7 @@
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "utils/selection_area.h"
+#include "widgets/primitives/painted_button_accessible.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -21,6 +22,10 @@ SettingsTapRow::SettingsTapRow(QWidget* parent)
     , m_mark(new QLabel(this))
 {
     setObjectName(QStringLiteral("settingsTapRow"));
+    // A screen reader hears a button named after the title, not a frame.
+    painted_button_accessible::expose("SettingsTapRow",
+        { [](QWidget* row) { Q_EMIT static_cast<SettingsTapRow*>(row)->tapped(); },
+            [](const QWidget* row) { return static_cast<const SettingsTapRow*>(row)->titleLabel()->text(); } });
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     // A tap on the title opens the row like a tap anywhere else on it.
@@ -53,6 +58,7 @@ void SettingsTapRow::setSubtitle(const QString& text)
 {
     m_subtitle->setText(text);
     m_subtitle->setVisible(!text.isEmpty());
+    setAccessibleDescription(text);
 }
 
 void SettingsTapRow::setMark(Mark mark)

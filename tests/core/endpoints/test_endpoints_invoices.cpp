@@ -277,46 +277,35 @@ private Q_SLOTS:
         QCOMPARE(submission.timeoutSeconds(), seconds);
     }
 
-    // The waits themselves, on seconds shortened to 40 ms: the simulator holds its answer back
-    // long enough to tell 60 from 70 s (2.4 / 2.8 s) and 70 from 190 s (2.8 / 7.6 s).
-    void submissionWaitsItsTimeout_data()
-    {
-        QTest::addColumn<InvoiceSubmission>("submission");
-        QTest::addColumn<int>("answerAfterMs");
-        QTest::addColumn<bool>("timedOut");
-
-        const InvoiceSubmission cash = submissionOf(cashSale());
-        Invoice cardInvoice = cashSale();
-        cardInvoice.payment = { Payment { 249.99, PaymentType::Card } };
-        const InvoiceSubmission card = submissionOf(cardInvoice);
-        InvoiceSubmission cardOnTerminal = card;
-        cardOnTerminal.deviceSettings = Json { { "eftPosDeviceName", "Ingenico" } };
-        InvoiceSubmission gateway = cash;
-        gateway.lumoTransactionId = QStringLiteral("8f14e45f");
-        InvoiceSubmission finalInvoice = cash;
-        finalInvoice.isFinalInvoice = true;
-
-        QTest::newRow("cash waits past 60 s") << cash << 2600 << false;
-        QTest::newRow("final invoice gives up at 60 s") << finalInvoice << 2600 << true;
-        QTest::newRow("card without a terminal gives up at 70 s") << card << 3200 << true;
-        QTest::newRow("card on a terminal waits past 70 s") << cardOnTerminal << 3200 << false;
-        QTest::newRow("gateway payment waits past 70 s") << gateway << 3200 << false;
-    }
+    // The limit each kind of sale hands to the transport, read back from it: no race against the
+    // wall clock. The transport's own waiting is tested with it (test_http_transport).
+    void submissionWaitsItsTimeout_data() { timeoutPerKind_data(); }
     void submissionWaitsItsTimeout()
     {
         QFETCH(InvoiceSubmission, submission);
-        QFETCH(int, answerAfterMs);
-        QFETCH(bool, timedOut);
-        HttpUtils::setTimeoutSecond(40ms);
-        // A scripted answer: the request is never carried out, so nothing lands after the test.
+        QFETCH(int, seconds);
         m_sim.failNext(submission.path(), 422, Json { { "message", "Late" }, { "statusCode", 422 } });
-        m_sim.delay(submission.path(), answerAfterMs, 1);
-
         const OrError<InvoiceResult> answer = await(PosMwUtils::printInvoice(submission));
         const auto* error = std::get_if<ErrorResponse>(&answer);
         QVERIFY(error);
-        QCOMPARE(error->statusCode, std::optional<qint64>(timedOut ? 408 : 422));
-        QCOMPARE(error->message, timedOut ? QStringLiteral("Timeout") : QStringLiteral("Late"));
+        QCOMPARE(error->statusCode, std::optional<qint64>(422));
+        QCOMPARE(HttpUtils::lastTimeoutSeconds(), seconds);
+    }
+
+    // A sale whose answer does not come within its limit ends as "Timeout", with seconds of margin
+    // either way: the limit is 3 s (60 s of 50 ms), the answer held back for 20 s.
+    void submissionGivesUpAtItsLimit()
+    {
+        InvoiceSubmission finalInvoice = submissionOf(cashSale());
+        finalInvoice.isFinalInvoice = true;
+        HttpUtils::setTimeoutSecond(50ms);
+        m_sim.failNext(finalInvoice.path(), 422, Json { { "message", "Late" }, { "statusCode", 422 } });
+        m_sim.delay(finalInvoice.path(), 20000, 1);
+        const OrError<InvoiceResult> answer = await(PosMwUtils::printInvoice(finalInvoice));
+        const auto* error = std::get_if<ErrorResponse>(&answer);
+        QVERIFY(error);
+        QCOMPARE(error->statusCode, std::optional<qint64>(408));
+        QCOMPARE(error->message, QStringLiteral("Timeout"));
     }
 
     // ---- Stored receipts ---------------------------------------------------------------------

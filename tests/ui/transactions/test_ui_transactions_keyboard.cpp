@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -21,10 +22,9 @@
 
 namespace {
 
-// The name of the focused control, for a readable failure.
-QString focusName()
+// The name of a control (the focused one unless given), for a readable failure.
+QString focusName(QWidget* focus = QApplication::focusWidget())
 {
-    QWidget* focus = QApplication::focusWidget();
     return focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('#') + focus->objectName()
                  : QStringLiteral("<none>");
 }
@@ -55,6 +55,19 @@ Transactions* openTransactions(DemoShopWindow& road)
     return road.waitForShown<Transactions>();
 }
 
+// The cashier picks the tab; the keyboard is on the tab bar, behind the form to come.
+bool pickTab(Transactions* screen, int tab)
+{
+    QTabWidget* tabs = screen->tabs();
+    if (!tabs)
+        return false;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    if (!QTest::qWaitFor([tabs, tab] { return tabs->currentIndex() == tab; }, 5000))
+        return false;
+    tabs->tabBar()->setFocus(Qt::TabFocusReason);
+    return QTest::qWaitFor([tabs] { return QApplication::focusWidget() == tabs->tabBar(); }, 5000);
+}
+
 } // namespace
 
 class TestUiTransactionsKeyboard : public QObject {
@@ -63,6 +76,8 @@ private Q_SLOTS:
     void initTestCase();
     void searchFormsTakeTheKeyboard_data();
     void searchFormsTakeTheKeyboard();
+    void keysRightAfterF3AreKept_data();
+    void keysRightAfterF3AreKept();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -99,13 +114,7 @@ void TestUiTransactionsKeyboard::searchFormsTakeTheKeyboard()
     DemoShopWindow road(*m_sim, width, 800);
     Transactions* screen = openTransactions(road);
     QVERIFY(screen);
-    // The cashier picks the tab; the keyboard is on the tab bar, behind the form to come.
-    QTabWidget* tabs = screen->tabs();
-    QVERIFY(tabs);
-    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
-    QTRY_COMPARE(tabs->currentIndex(), tab);
-    tabs->tabBar()->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(tabs->tabBar()));
+    QVERIFY(pickTab(screen, tab));
 
     if (slowPrefix)
         m_sim->delay(QStringLiteral("invoices/last"), 1500, 1);
@@ -141,6 +150,57 @@ void TestUiTransactionsKeyboard::searchFormsTakeTheKeyboard()
         return;
     }
     QCOMPARE(form->numberController()->text(), prefix + QStringLiteral("73"));
+}
+
+void TestUiTransactionsKeyboard::keysRightAfterF3AreKept_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("tab");
+    QTest::newRow("receipts, 1280") << 1280 << 0;
+    QTest::newRow("receipts, 450") << 450 << 0;
+    QTest::newRow("e-invoices, 1280") << 1280 << 1;
+    QTest::newRow("e-invoices, 450") << 450 << 1;
+}
+
+// F3 and a digit typed together, as a programmable key sends them: both are queued before the
+// event loop turns, and each goes to the control that has the keyboard when it is handled.
+void TestUiTransactionsKeyboard::keysRightAfterF3AreKept()
+{
+    QFETCH(int, width);
+    QFETCH(int, tab);
+    DemoShopWindow road(*m_sim, width, 800);
+    Transactions* screen = openTransactions(road);
+    QVERIFY(screen);
+    QVERIFY(pickTab(screen, tab));
+
+    // Each key goes to whatever has the keyboard when its turn comes; the digit's receiver is kept.
+    QPointer<QWidget> digitReceiver;
+    QMetaObject::invokeMethod(
+        qApp, [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp,
+        [&digitReceiver] {
+            digitReceiver = QApplication::focusWidget();
+            QTest::keyClick(digitReceiver, Qt::Key_7);
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY(digitReceiver);
+
+    if (tab == 1) {
+        // The date range opens the form; it is filled from its menu, so only its focus is seen.
+        auto* form = road.waitForShown<EInvoiceSearch>();
+        QVERIFY(form);
+        auto* date = form->findChild<DateDropdownItem*>();
+        QVERIFY(date);
+        QVERIFY2(digitReceiver == date->field(), qPrintable(focusName(digitReceiver)));
+        return;
+    }
+    auto* form = road.waitForShown<NumberSearch>();
+    QVERIFY(form);
+    QVERIFY2(digitReceiver == form->numberEdit(), qPrintable(focusName(digitReceiver)));
+    QTRY_COMPARE(form->checkLists().size(), 3);
+    QVERIFY2(form->numberController()->text().endsWith(QLatin1String("-7")), qPrintable(form->numberController()->text()));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->numberEdit()));
 }
 
 QTEST_MAIN(TestUiTransactionsKeyboard)

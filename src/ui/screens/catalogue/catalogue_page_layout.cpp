@@ -18,6 +18,8 @@ void layOutEditPage(QWidget* page, QWidget* bar, QWidget* form, double maxWidth,
     centred->addWidget(form, 1);
     centred->addStretch(0);
     auto* scroll = new QScrollArea;
+    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(scrollName);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -28,6 +28,7 @@ InvoiceTableView::InvoiceTableView(QWidget* parent)
     : QListView(parent)
 {
     setObjectName(QStringLiteral("invoiceTableView"));
+    setAccessibleName(translate(QStringLiteral("items")));
     setFrameShape(QFrame::NoFrame);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

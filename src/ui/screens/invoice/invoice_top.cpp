@@ -41,7 +41,7 @@ InvoiceTop::InvoiceTop(QWidget* parent)
     : QWidget(parent)
     , m_invoiceType(new QComboBox(this))
     , m_transactionType(new QComboBox(this))
-    , m_clear(iconButton(QStringLiteral("clearInvoice"), QStringLiteral("delete"), translate(QStringLiteral("clearInvoice")), this))
+    , m_clear(iconButton(QStringLiteral("clearInvoice"), QStringLiteral("delete"), translate(QStringLiteral("clearInvoiceItems")), this))
     , m_details(new DetailsMenu(this))
     , m_discount(iconButton(QStringLiteral("eInvoiceDiscount"), QStringLiteral("percent"), translate(QStringLiteral("discount")), this))
 {

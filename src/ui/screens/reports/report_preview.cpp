@@ -68,6 +68,8 @@ ReportPreview::ReportPreview(QString imagePngBase64, bool isOverview, QString pa
     m_image->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_image->setStyleSheet(QStringLiteral("background: white;"));
     m_scroll = new QScrollArea(this);
+    // Out of the Tab order, as it shows no focus; a click still gives it the arrow keys.
+    m_scroll->setFocusPolicy(Qt::ClickFocus);
     m_scroll->setObjectName(QStringLiteral("reportImageScroll"));
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);

@@ -46,6 +46,7 @@ CashiersList::CashiersList(QWidget* parent)
     column->addLayout(header);
     auto* delegate = new CashierRowDelegate(m_view);
     m_view->setObjectName(QStringLiteral("cashierRows"));
+    m_view->setAccessibleName(translate(QStringLiteral("salesman")));
     m_view->setModel(m_model);
     m_view->setItemDelegate(delegate);
     m_view->setFrameShape(QFrame::NoFrame);

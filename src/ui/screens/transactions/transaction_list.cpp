@@ -59,6 +59,7 @@ TransactionList::TransactionList(Options options, QWidget* parent)
     });
 
     m_view->setObjectName(QStringLiteral("transactionRows"));
+    m_view->setAccessibleName(translate(QStringLiteral("transactions")));
     m_view->setModel(m_options.model);
     m_view->setItemDelegate(new TransactionItemDelegate(m_view));
     m_view->setUniformItemSizes(true);

@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -77,8 +78,14 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
     m_search->setAccessibleName(translate(QStringLiteral("search")));
     m_search->setIcon(Icons::icon(QStringLiteral("search"), palette().color(QPalette::ButtonText)));
     m_search->setIconSize(QSize(Scale::px(24), Scale::px(24)));
-    m_search->setShortcut(QKeySequence(Qt::Key_F3));
     connect(m_search, &QToolButton::clicked, this, &Transactions::openSearch);
+    // F3 opens the form at once: the button's own shortcut would take the keyboard itself and
+    // press a tenth of a second later, so that keys typed right after F3 went to the button.
+    auto* searchKey = new QShortcut(QKeySequence(Qt::Key_F3), this);
+    connect(searchKey, &QShortcut::activated, this, [this] {
+        if (m_search->isVisible() && m_search->isEnabled())
+            openSearch();
+    });
     bar->addTrailing(m_search);
     bar->addTrailing(HomePanels::helpIcon(QStringLiteral("transakcije")));
 

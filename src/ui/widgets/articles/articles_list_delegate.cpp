@@ -157,5 +157,6 @@ void ArticlesListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     painter->setPen(theme.dividerColor);
     painter->drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));
+    paintRowFocus(painter, option);
     painter->restore();
 }

@@ -78,6 +78,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     const QColor iconColor = theme_applier::activeTheme().iconColor;
     m_search->setObjectName(QStringLiteral("articlesSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     nameClearButton(m_search);
     m_search->addAction(Icons::icon(QStringLiteral("search"), iconColor, 20), QLineEdit::LeadingPosition)
@@ -110,6 +111,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     m_focus = new ArticlesListFocus(m_search, m_list, this);
 
     m_list->setObjectName(QStringLiteral("articlesRows"));
+    m_list->setAccessibleName(translate(QStringLiteral("articles")));
     // Reached from the search field by keyboard; a tap on a row leaves the keyboard where it is.
     m_list->setFocusPolicy(Qt::TabFocus);
     m_list->installEventFilter(this);

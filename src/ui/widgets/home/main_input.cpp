@@ -32,6 +32,12 @@ MainInput::MainInput(MainInputOptions options, QWidget* parent)
         setFixedHeight(54);
 
     m_edit->setPlaceholderText(m_options.hintText);
+    // A screen reader names the field after its label, or after its hint where it has none (a
+    // blank label only keeps room for a status line, such as the bill entry's article name).
+    if (m_label && !m_options.labelText.trimmed().isEmpty())
+        m_label->setBuddy(m_edit);
+    else
+        m_edit->setAccessibleName(m_options.hintText);
     m_edit->setMinimumHeight(40);
     const QColor iconColor = palette().color(QPalette::Text);
     // The icons are buttons to a screen reader, named by their action's text (never drawn).

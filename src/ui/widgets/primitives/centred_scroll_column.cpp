@@ -7,6 +7,8 @@
 QScrollArea* centredScrollColumn(QWidget* content, int maxWidth, const QString& objectName, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);
+    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(objectName);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

@@ -17,10 +17,18 @@ void paintRowEdge(QPainter* painter, const QStyleOptionViewItem& option)
     const QRect& rect = option.rect;
     painter->setPen(option.palette.color(QPalette::Mid));
     painter->drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    if (option.state & QStyle::State_HasFocus) {
-        QPen focus(option.palette.color(QPalette::Highlight));
-        focus.setWidth(2);
-        painter->setPen(focus);
-        painter->drawRect(rect.adjusted(1, 1, -1, -1));
-    }
+    paintRowFocus(painter, option);
+}
+
+void paintRowFocus(QPainter* painter, const QStyleOptionViewItem& option)
+{
+    if (!(option.state & QStyle::State_HasFocus))
+        return;
+    painter->save();
+    QPen focus(option.palette.color(QPalette::Highlight));
+    focus.setWidth(2);
+    painter->setPen(focus);
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    painter->restore();
 }

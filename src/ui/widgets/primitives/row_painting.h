@@ -12,3 +12,6 @@ void paintRowBackground(QPainter* painter, const QStyleOptionViewItem& option);
 // The foot of a painted list row: a thin divider along its bottom, and a frame while it has the
 // keyboard focus.
 void paintRowEdge(QPainter* painter, const QStyleOptionViewItem& option);
+
+// The frame of the row that has the keyboard focus (the view's current row while it has the focus).
+void paintRowFocus(QPainter* painter, const QStyleOptionViewItem& option);

@@ -21,6 +21,7 @@ SettingsField::SettingsField(TextController* controller, const QString& label, c
     auto* caption = new QLabel(label);
     caption->setObjectName(QStringLiteral("settingsFieldLabel"));
     m_edit->setPlaceholderText(label);
+    caption->setBuddy(m_edit); // a screen reader names the field after its caption
     m_edit->setEchoMode(obscureText ? QLineEdit::Password : QLineEdit::Normal);
     switch (keyboardType) {
     case KeyboardType::number: m_edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly); break;

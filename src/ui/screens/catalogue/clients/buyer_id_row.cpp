@@ -90,6 +90,7 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(m_caption);
+    m_caption->setBuddy(m_number); // a screen reader names the number after the caption
     column->addLayout(line);
     column->addWidget(m_error);
     setFocusProxy(m_number);

@@ -8,6 +8,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/first_focus.h"
+#include "utils/tab_chain.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -102,6 +103,9 @@ ClientForm::ClientForm(std::optional<Client> client, bool isNewClient, OnSaved o
     m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     column->addStretch(1);
+    // Tab follows the controls as they are shown, both ways: the chain is put in that order, as
+    // the buyer identification's row is made apart and then moved into the form.
+    keepTabOrder(this, tabOrder());
     focusWhenShown(this, lineEdit(Field::name));
 }
 
@@ -220,13 +224,6 @@ QList<QWidget*> ClientForm::tabOrder() const
     return { lineEdit(Field::name), m_buyerId->typeButton(), m_buyerId->numberEdit(), m_buyerId->searchButton(), m_cir,
         lineEdit(Field::identificationNumber), lineEdit(Field::street), lineEdit(Field::city), lineEdit(Field::email),
         lineEdit(Field::phone), lineEdit(Field::externalId), okButton(), secondButton() };
-}
-
-bool ClientForm::focusNextPrevChild(bool next)
-{
-    // Tab follows the controls as they are shown. The focus chain alone kept it between the buyer
-    // identification's number and its search button once the row had moved into the form.
-    return focusNeighbourInOrder(this, tabOrder(), next) || QWidget::focusNextPrevChild(next);
 }
 
 bool ClientForm::eventFilter(QObject* watched, QEvent* event)

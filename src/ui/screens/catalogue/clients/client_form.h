@@ -73,7 +73,6 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool focusNextPrevChild(bool next) override;
 
 private:
     SettingsField* addField(Field field, const QString& key, const QString& icon, int keyboard,

@@ -10,12 +10,12 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
-#include "utils/first_focus.h"
 #include "utils/failure_text.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "widgets/articles/sync_dialog.h"
 #include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/icon_button.h"
@@ -60,6 +60,7 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     const AppTheme& theme = theme_applier::activeTheme();
     m_search->setObjectName(QStringLiteral("clientsSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
+    m_search->setAccessibleName(m_search->placeholderText());
     m_search->setClearButtonEnabled(true);
     nameClearButton(m_search);
     m_search->addAction(Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition)
@@ -80,6 +81,7 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     m_list->setObjectName(QStringLiteral("clientsRows"));
+    m_list->setAccessibleName(translate(QStringLiteral("clients")));
     m_model->setShowArrows(!m_options.selectMode);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new ClientsListDelegate(m_list));
@@ -133,6 +135,9 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     connect(m_list, &QListView::clicked, this, &ClientsList::activate);
     connect(&DataService::instance(), &DataService::changed, this, &ClientsList::startSearch);
     setFocusProxy(m_search);
+    // Screen order, which the window's Tab walk follows both ways: the search row, the header's
+    // buttons, then the rows, and on past the list.
+    keepTabOrder(this, { m_search, m_sort, m_add, m_sync, m_list });
     updateTitle();
     startSearch();
 }
@@ -199,14 +204,6 @@ void ClientsList::activate(const QModelIndex& index)
     }
     AdaptiveLayoutRoute::instance().pushNamed(this, QStringLiteral("clientsForm"),
         client_route::formArguments(translate(QStringLiteral("edit")), client, false));
-}
-
-bool ClientsList::focusNextPrevChild(bool next)
-{
-    // Screen order: the search row, the header's buttons, then the rows; Tab on the rows goes on
-    // past the list.
-    return focusNeighbourInOrder(this, { m_search, m_sort, m_add, m_sync, m_list }, next)
-        || QWidget::focusNextPrevChild(next);
 }
 
 void ClientsList::keyPressEvent(QKeyEvent* event)

@@ -62,7 +62,6 @@ Q_SIGNALS:
     void searchFinished();
 
 protected:
-    bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -91,5 +91,6 @@ void ContactRowPainter::paint(QPainter* painter, const QStyleOptionViewItem& opt
     }
     painter->setPen(theme.dividerColor);
     painter->drawLine(QPointF(row.left(), row.bottom()), QPointF(row.right(), row.bottom()));
+    paintRowFocus(painter, option);
     painter->restore();
 }

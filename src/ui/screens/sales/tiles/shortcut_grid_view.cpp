@@ -7,6 +7,7 @@
 #include "screens/sales/tiles/shortcut_grid_model.h"
 #include "screens/sales/tiles/shortcut_tile_delegate.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
+#include "services/translator.h"
 #include "utils/scale.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,7 @@ ShortcutGridView::ShortcutGridView(QWidget* parent)
     , m_hold(new CellPressAndHold(this))
 {
     setObjectName(QStringLiteral("shortcutGrid"));
+    setAccessibleName(translate(QStringLiteral("mostCommon")));
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
     setFlow(QListView::LeftToRight);

@@ -57,8 +57,11 @@ ReceiptImageBox::ReceiptImageBox(const QString& name, const QString& caption, QW
     m_upload->setObjectName(QStringLiteral("receiptImageUpload"));
     m_clear->setToolTip(translate(QStringLiteral("delete")));
     m_clear->setAccessibleName(m_clear->toolTip());
-    m_upload->setToolTip(caption);
-    m_upload->setAccessibleName(caption);
+    m_clear->setAccessibleDescription(caption);
+    // Heard without the box beside it: the button says what it does, and to which image.
+    const QString upload = translate(QStringLiteral("uploadImageOf"), { { QStringLiteral("p"), caption } });
+    m_upload->setToolTip(upload);
+    m_upload->setAccessibleName(upload);
     for (QToolButton* button : { m_clear, m_upload }) {
         button->setFixedSize(Scale::px(40), Scale::px(40));
         button->setIconSize(QSize(Scale::px(24), Scale::px(24)));

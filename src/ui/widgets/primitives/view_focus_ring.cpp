@@ -1,0 +1,93 @@
+#include "widgets/primitives/view_focus_ring.h"
+
+#include "localization/theme_applier.h"
+#include "utils/scale.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+
+// Drawn over the view's viewport; the clicks pass through to the rows.
+class RingOverlay : public QWidget {
+public:
+    explicit RingOverlay(QAbstractItemView* view)
+        : QWidget(view)
+        , m_view(view)
+    {
+        setObjectName(QStringLiteral("viewFocusRing"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+        view->installEventFilter(this);
+        follow();
+    }
+
+    void follow()
+    {
+        setGeometry(m_view->viewport()->geometry());
+        setVisible(m_view->hasFocus());
+        if (isVisible())
+            raise();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_view && (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest))
+            setGeometry(m_view->viewport()->geometry());
+        return false;
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const int width = Scale::px(2);
+        QPen pen(theme_applier::activeTheme().colorScheme.primary, width);
+        pen.setJoinStyle(Qt::MiterJoin);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        const qreal inset = width / 2.0;
+        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+    }
+
+private:
+    QAbstractItemView* m_view;
+};
+
+class FocusWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
+            return false;
+        auto* view = qobject_cast<QAbstractItemView*>(watched);
+        if (!view)
+            return false;
+        auto* ring = dynamic_cast<RingOverlay*>(
+            view->findChild<QWidget*>(QStringLiteral("viewFocusRing"), Qt::FindDirectChildrenOnly));
+        if (!ring) {
+            if (event->type() == QEvent::FocusOut)
+                return false;
+            ring = new RingOverlay(view);
+        }
+        // The focus event reaches the view after this filter: hasFocus() already tells.
+        ring->follow();
+        return false;
+    }
+};
+
+} // namespace
+
+void view_focus_ring::install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new FocusWatcher(qApp));
+}
