@@ -9,6 +9,7 @@
 #include "screens/invoice/payment_dialog.h"
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/input_bill.h"
+#include "screens/settings/settings_page.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/transactions/number_search.h"
 #include "screens/transactions/transaction_list.h"
@@ -21,6 +22,7 @@
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/tool_button_keys.h"
+#include "widgets/articles/article_form.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
 #include "widgets/home/main_input.h"
@@ -31,6 +33,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -97,6 +100,15 @@ int width(WalkRoad& road)
     return road.window->width();
 }
 
+// Where a catalogue page opens from: the home screen, or on the wide layout (where pages open in
+// the pane beside a menu screen) the transactions.
+QWidget* menuScreen(WalkRoad& road)
+{
+    if (width(road) < 1000)
+        return road.window->findChild<InputBill*>();
+    return openMenu(road, MyNavigation::kTransactions) ? road.waitForShown<TransactionList>() : nullptr;
+}
+
 bool waitForArticles(ArticlesListView* list)
 {
     return list
@@ -134,8 +146,8 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
         for (const int width : { 450, 900, 1400 })
             QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
     }
-    for (const char* screen : { "settingsArticles", "settingsClients", "settingsCashiers", "articlesList",
-             "clientForm", "receiptSearch" }) {
+    for (const char* screen : { "settingsArticles", "settingsGeneral", "settingsClients", "settingsCashiers",
+             "articlesList", "articleForm", "clientForm", "receiptSearch" }) {
         for (const int width : { 450, 1400 })
             QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
     }
@@ -185,6 +197,12 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
             return true;
         if (screen == QLatin1String("settingsArticles"))
             return tapSettingsRow(road, QStringLiteral("articles"));
+        if (screen == QLatin1String("settingsGeneral")) {
+            // A sheet on the wide layout, rows opening in place on the narrow one.
+            if (!tapSettingsRow(road, QStringLiteral("generalSettings")))
+                return false;
+            return !AdaptiveLayoutRoute::instance().isLarge() || road.waitForShown<SettingsPage>(10000);
+        }
         const bool wide = AdaptiveLayoutRoute::instance().isLarge();
         if (wide && !tapSettingsRow(road, QStringLiteral("others")))
             return false;
@@ -207,15 +225,16 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
         }
         return waitForArticles(road.waitForShown<ArticlesListView>());
     }
+    if (screen == QLatin1String("articleForm")) {
+        AdaptiveLayoutRoute::instance().pushNamed(menuScreen(road), QStringLiteral("articleForm"));
+        auto* form = road.waitForShown<ArticleForm>();
+        if (!form)
+            return false;
+        QSignalSpy done(form, &ArticleForm::openingReadsFinished);
+        return done.wait(15000);
+    }
     if (screen == QLatin1String("clientForm")) {
-        // On the wide layout pages open in the pane beside a menu screen: the transactions here.
-        QWidget* from = window->findChild<InputBill*>();
-        if (width(road) >= 1000) {
-            if (!openMenu(road, MyNavigation::kTransactions))
-                return false;
-            from = road.waitForShown<TransactionList>();
-        }
-        AdaptiveLayoutRoute::instance().pushNamed(from, QStringLiteral("clients"));
+        AdaptiveLayoutRoute::instance().pushNamed(menuScreen(road), QStringLiteral("clients"));
         auto* list = road.waitForShown<ClientsList>();
         if (!list)
             return false;

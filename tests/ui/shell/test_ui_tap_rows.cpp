@@ -16,6 +16,8 @@
 #include "widgets/settings_tap_row.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QSignalSpy>
 #include <QPointingDevice>
 #include <QLabel>
 #include <QPushButton>
@@ -65,6 +67,7 @@ private Q_SLOTS:
     void cleanup();
     void titleTapOpensTheRow_data();
     void titleTapOpensTheRow();
+    void rowIsAnnouncedAsAButton();
 
 private:
     Navigator* navigator() const { return m_window->navigator(); }
@@ -220,6 +223,26 @@ void TestUiTapRows::titleTapOpensTheRow()
         if (QTest::currentTestFailed())
             return;
     }
+}
+
+// A screen reader hears a row as a button named after its title, with its second line (a value
+// or a state) as the description, and can press it.
+void TestUiTapRows::rowIsAnnouncedAsAButton()
+{
+    SettingsTapRow row;
+    row.setTitle(QStringLiteral("Језик"));
+    row.setSubtitle(QStringLiteral("Српски"));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&row);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::Button);
+    QCOMPARE(face->text(QAccessible::Name), QStringLiteral("Језик"));
+    QCOMPARE(face->text(QAccessible::Description), QStringLiteral("Српски"));
+    QSignalSpy tapped(&row, &SettingsTapRow::tapped);
+    QVERIFY(face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(tapped.size(), 1);
+    row.setSubtitle(QString());
+    QCOMPARE(face->text(QAccessible::Description), QString());
 }
 
 QTEST_MAIN(TestUiTapRows)

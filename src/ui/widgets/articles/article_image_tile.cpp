@@ -4,6 +4,7 @@
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "widgets/primitives/painted_button_accessible.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,7 +26,17 @@ ArticleImageTile::ArticleImageTile(std::function<void()> onActivate, QWidget* pa
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setFixedSize(sizeHint());
+    // Announced as the button it acts as, not as a pane; registered before anything asks for the
+    // tile's interface (setting the name does), which is then kept.
+    painted_button_accessible::expose("ArticleImageTile",
+        { [](QWidget* tile) { static_cast<ArticleImageTile*>(tile)->activate(); }, {} });
     setAccessibleName(translate(QStringLiteral("articleImage")));
+}
+
+void ArticleImageTile::activate()
+{
+    if (m_onActivate)
+        m_onActivate();
 }
 
 QSize ArticleImageTile::sizeHint() const

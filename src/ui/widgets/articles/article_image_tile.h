@@ -25,6 +25,9 @@ public:
 
     QSize sizeHint() const override;
 
+    // What a click, Enter or Space does (also a screen reader's press).
+    void activate();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
