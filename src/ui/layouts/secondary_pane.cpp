@@ -125,9 +125,7 @@ void SecondaryPane::showFramed(QWidget* page)
     frameLayout->addWidget(appBar);
 
     auto* scroll = new QScrollArea(frame);
-
     // It only holds controls: the keyboard goes to them, and the frame shows no focus.
-
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setObjectName(QStringLiteral("paneScroll"));
     scroll->setFrameShape(QFrame::NoFrame);

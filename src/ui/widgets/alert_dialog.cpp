@@ -55,10 +55,9 @@ AlertDialog::AlertDialog(const QString& title, const QString& message, const QSt
     bodyLayout->addStretch();
 
     auto* scroll = new QScrollArea(this);
-
-    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
-
-    scroll->setFocusPolicy(Qt::NoFocus);
+    // Out of the Tab order, as it shows no focus; a click still gives it the keys that scroll a
+    // long message.
+    scroll->setFocusPolicy(Qt::ClickFocus);
     scroll->setObjectName(QStringLiteral("dialogBody"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

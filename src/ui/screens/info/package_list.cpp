@@ -45,8 +45,8 @@ PackageList::PackageList(const QString& title, const QList<Json>& packages, int 
     }
     rows->addStretch(1);
     auto* scroll = new QScrollArea(this);
-    // It only holds controls: the keyboard goes to them, and the frame shows no focus.
-    scroll->setFocusPolicy(Qt::NoFocus);
+    // Out of the Tab order, as it shows no focus; a click still gives it the keys that scroll.
+    scroll->setFocusPolicy(Qt::ClickFocus);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);

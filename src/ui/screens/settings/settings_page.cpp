@@ -33,9 +33,7 @@ SettingsPage::SettingsPage(const QString& titleKey, QWidget* body, QWidget* pare
     column->addWidget(m_heading);
 
     auto* scroll = new QScrollArea(this);
-
     // It only holds controls: the keyboard goes to them, and the frame shows no focus.
-
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
