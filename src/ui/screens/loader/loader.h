@@ -34,8 +34,9 @@ protected:
 
 private:
     QCoro::Task<void> initializeData();
-    QCoro::Task<void> setDeviceSettings();
-    QCoro::Task<void> autoLogin();
+    // Steps that touch no member: they run to their end even when the screen has gone meanwhile.
+    static QCoro::Task<void> setDeviceSettings();
+    static QCoro::Task<void> autoLogin();
     QCoro::Task<void> checkPin();
     QCoro::Task<void> goToSettingsScreenOnError(QString details);
     void replaceWith(const QString& route, const RouteArguments& arguments = {});
