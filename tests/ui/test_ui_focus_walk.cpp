@@ -6,13 +6,19 @@
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/info/info_screen.h"
 #include "screens/invoice/current_invoice.h"
+#include "screens/invoice/details_dialog.h"
+#include "screens/invoice/discount_dialog.h"
+#include "screens/invoice/invoice_sheets.h"
 #include "screens/invoice/payment_dialog.h"
+#include "screens/login/login.h"
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/input_bill.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_screen.h"
+#include "screens/transactions/e_invoices/e_transactions.h"
 #include "screens/transactions/number_search.h"
 #include "screens/transactions/transaction_list.h"
+#include "screens/transactions/transactions_screen.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "support/demo_shop_window.h"
@@ -35,6 +41,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -146,8 +153,9 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
         for (const int width : { 450, 900, 1400 })
             QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
     }
-    for (const char* screen : { "settingsArticles", "settingsGeneral", "settingsClients", "settingsCashiers",
-             "articlesList", "articleForm", "clientForm", "receiptSearch" }) {
+    for (const char* screen : { "login", "eInvoices", "settingsArticles", "settingsGeneral",
+             "settingsClients", "settingsCashiers", "articlesList", "articleForm", "clientForm",
+             "receiptSearch", "detailsDialog", "discountDialog" }) {
         for (const int width : { 450, 1400 })
             QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
     }
@@ -161,11 +169,18 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops()
     QFETCH(QString, screen);
     QFETCH(int, width);
     WalkRoad road(*m_sim, width);
-    // The administrator: every settings section shows.
-    InputBill* bill = road.loginByKeyboard(QStringLiteral("1234"));
-    QVERIFY(bill);
-    QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
-    QVERIFY2(open(road, screen), qPrintable(screen + QStringLiteral(" did not open")));
+    if (screen == QLatin1String("login")) {
+        road.window->navigator()->pushNamed(QStringLiteral("login"));
+        auto* login = qobject_cast<Login*>(road.window->navigator()->currentPage());
+        QVERIFY(login);
+        QTRY_VERIFY_WITH_TIMEOUT(login->cashiersLoaded(), 15000);
+    } else {
+        // The administrator: every settings section shows.
+        InputBill* bill = road.loginByKeyboard(QStringLiteral("1234"));
+        QVERIFY(bill);
+        QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
+        QVERIFY2(open(road, screen), qPrintable(screen + QStringLiteral(" did not open")));
+    }
     // Answers that redraw the screen (status, lists) are in before the walk.
     QTest::qWait(300);
 
@@ -183,6 +198,22 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
         return true;
     if (screen == QLatin1String("transactions"))
         return openMenu(road, MyNavigation::kTransactions) && road.waitForShown<TransactionList>();
+    if (screen == QLatin1String("eInvoices")) {
+        if (!openMenu(road, MyNavigation::kTransactions))
+            return false;
+        auto* transactions = road.waitForShown<Transactions>();
+        if (!transactions || !transactions->tabs())
+            return false;
+        transactions->tabs()->setCurrentIndex(1);
+        return road.waitForShown<ETransactions>(10000);
+    }
+    if (screen == QLatin1String("detailsDialog") || screen == QLatin1String("discountDialog")) {
+        const bool details = screen == QLatin1String("detailsDialog");
+        invoice_sheets::open(
+            window, details ? QStringLiteral("DetailsDialog") : QStringLiteral("DiscountDialog"), QString());
+        return details ? road.waitForShown<DetailsDialog>(10000) != nullptr
+                       : road.waitForShown<DiscountDialog>(10000) != nullptr;
+    }
     if (screen == QLatin1String("reports"))
         return openMenu(road, MyNavigation::kReports) && road.waitForShown<Reports>();
     if (screen == QLatin1String("info"))

@@ -4,8 +4,10 @@
 #include "utils/text_controller.h"
 #include "widgets/keyboard_button.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QVBoxLayout>
 
 NumericKeyboardOptions NumericKeyboardOptions::pinEntry(TextController* controller, std::function<int()> length,
@@ -24,12 +26,48 @@ NumericKeyboardOptions NumericKeyboardOptions::pinEntry(TextController* controll
     return options;
 }
 
+namespace {
+
+// A keypad that takes the typed digits itself (the PIN entry) is a protected text field to a
+// screen reader, named "PIN"; the other keypads only hold their keys and keep Qt's own interface.
+class PinEntryAccessible : public QAccessibleWidget {
+public:
+    explicit PinEntryAccessible(QWidget* keypad)
+        : QAccessibleWidget(keypad, QAccessible::EditableText)
+    {
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State result = QAccessibleWidget::state();
+        result.passwordEdit = true;
+        return result;
+    }
+};
+
+QAccessibleInterface* pinEntryFactory(const QString& key, QObject* object)
+{
+    auto* keypad = qobject_cast<QWidget*>(object);
+    if (key != QLatin1String("NumericKeyboard") || !keypad || keypad->focusPolicy() == Qt::NoFocus)
+        return nullptr;
+    return new PinEntryAccessible(keypad);
+}
+
+} // namespace
+
 NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent)
     : QWidget(parent)
     , m_options(std::move(options))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pinEntryFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     setObjectName(QStringLiteral("numericKeyboard"));
     setFocusPolicy(m_options.autofocus ? Qt::StrongFocus : Qt::NoFocus);
+    if (m_options.autofocus)
+        setAccessibleName(translate(QStringLiteral("pin")));
 
     // What every key of this keypad shares: shape, size and the text it edits.
     auto keyOptions = [this] {
@@ -152,6 +190,20 @@ void NumericKeyboard::showEvent(QShowEvent* event)
         m_focusAsked = true;
         setFocus(Qt::OtherFocusReason);
     }
+}
+
+void NumericKeyboard::paintEvent(QPaintEvent*)
+{
+    // The keypad that takes the typed digits shows that it has them: a ring around the keys, light
+    // over the sign-in screens' coloured background, in the primary colour elsewhere.
+    if (!hasFocus())
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ring = m_options.round ? QColor(255, 255, 255, 200) : palette().color(QPalette::Highlight);
+    painter.setPen(QPen(ring, 2));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
 }
 
 void NumericKeyboard::keyPressEvent(QKeyEvent* event)

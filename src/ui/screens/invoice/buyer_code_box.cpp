@@ -14,6 +14,8 @@ BuyerCodeBox::BuyerCodeBox(const QList<int>& codes, const QString& labelPrefix, 
     setObjectName(labelPrefix + QStringLiteral("Code"));
     setFocusPolicy(Qt::StrongFocus);
     setPlaceholderText(QStringLiteral("-"));
+    // Named after what it chooses: with no code chosen the box shows only "-".
+    setAccessibleName(translate(labelPrefix));
     setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     for (int code : codes)
         addItem(QStringLiteral("%1: %2").arg(code).arg(translate(labelPrefix + QString::number(code))), code);

@@ -28,10 +28,12 @@
 
 namespace {
 
-QToolButton* stepButton(const QString& objectName, const QString& icon, QWidget* parent)
+QToolButton* stepButton(const QString& objectName, const QString& icon, const QString& nameKey, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
+    button->setToolTip(translate(nameKey));
+    button->setAccessibleName(button->toolTip());
     button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
     button->setIconSize(Scale::size(24, 24));
     button->setFocusPolicy(Qt::StrongFocus);
@@ -72,8 +74,8 @@ DiscountDialog::DiscountDialog(QWidget* parent)
     options.onSubmitted = [this] { setData(); };
     m_input = new MainInput(options, this);
     m_input->setObjectName(QStringLiteral("discountPercent"));
-    m_plus = stepButton(QStringLiteral("discountPlus"), QStringLiteral("add"), this);
-    m_minus = stepButton(QStringLiteral("discountMinus"), QStringLiteral("remove"), this);
+    m_plus = stepButton(QStringLiteral("discountPlus"), QStringLiteral("add"), QStringLiteral("increaseDiscount"), this);
+    m_minus = stepButton(QStringLiteral("discountMinus"), QStringLiteral("remove"), QStringLiteral("decreaseDiscount"), this);
     connect(m_plus, &QToolButton::clicked, this, &DiscountDialog::plus);
     connect(m_minus, &QToolButton::clicked, this, &DiscountDialog::minus);
     auto* fieldRow = new QHBoxLayout;

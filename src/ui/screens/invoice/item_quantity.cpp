@@ -41,10 +41,12 @@ constexpr double kWidth = 420;
 // Below this window width (the phone breakpoint) the dialog takes the whole width.
 constexpr double kMobileWidth = 635;
 
-QToolButton* stepButton(const QString& objectName, const QString& icon, QWidget* parent)
+QToolButton* stepButton(const QString& objectName, const QString& icon, const QString& nameKey, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
+    button->setToolTip(translate(nameKey));
+    button->setAccessibleName(button->toolTip());
     button->setIcon(Icons::icon(icon, theme_applier::activeTheme().iconColor));
     button->setIconSize(Scale::size(24, 24));
     button->setFocusPolicy(Qt::StrongFocus);
@@ -168,8 +170,8 @@ void ItemQuantity::build()
         discount.onClear = [this] { m_discount->setText(QStringLiteral("0,00")); };
         m_discountInput = new MainInput(discount, this);
         m_discountInput->setObjectName(QStringLiteral("itemDiscountInput"));
-        m_plus = stepButton(QStringLiteral("discountPlus"), QStringLiteral("add"), this);
-        m_minus = stepButton(QStringLiteral("discountMinus"), QStringLiteral("remove"), this);
+        m_plus = stepButton(QStringLiteral("discountPlus"), QStringLiteral("add"), QStringLiteral("increaseDiscount"), this);
+        m_minus = stepButton(QStringLiteral("discountMinus"), QStringLiteral("remove"), QStringLiteral("decreaseDiscount"), this);
         connect(m_plus, &QToolButton::clicked, this, [this] { stepDiscount(true); });
         connect(m_minus, &QToolButton::clicked, this, [this] { stepDiscount(false); });
         row->addWidget(m_discountInput);

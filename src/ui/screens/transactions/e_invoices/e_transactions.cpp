@@ -90,6 +90,7 @@ ETransactions::ETransactions(QString type, OnFilterChanged onFilterChanged, QWid
     }
 
     m_view->setObjectName(QStringLiteral("eInvoiceRows"));
+    m_view->setAccessibleName(translate(QStringLiteral("eInvoices")));
     m_view->setModel(m_model);
     m_view->setItemDelegate(m_delegate);
     m_view->setUniformItemSizes(true);
