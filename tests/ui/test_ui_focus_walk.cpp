@@ -116,6 +116,32 @@ QWidget* menuScreen(WalkRoad& road)
     return openMenu(road, MyNavigation::kTransactions) ? road.waitForShown<TransactionList>() : nullptr;
 }
 
+// Taps the shown row named `name` ("x*": the first whose name starts with "x") once it shows.
+bool tapRowNamed(WalkRoad& road, const QString& name)
+{
+    const bool prefix = name.endsWith(QLatin1Char('*'));
+    const QString stem = prefix ? name.chopped(1) : name;
+    SettingsTapRow* found = nullptr;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (auto* row : road.window->findChildren<SettingsTapRow*>()) {
+                if (row->isVisible()
+                    && (prefix ? row->objectName().startsWith(stem) : row->objectName() == stem)) {
+                    found = row;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000);
+    if (!shown)
+        return false;
+    QTest::mouseClick(found, Qt::LeftButton);
+    // What the row opens reads its answers before it is walked.
+    QTest::qWait(500);
+    return true;
+}
+
 bool waitForArticles(ArticlesListView* list)
 {
     return list
@@ -159,6 +185,26 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
         for (const int width : { 450, 1400 })
             QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
     }
+    // Settings sections and reports, each opened by its row as a cashier does: "menu>row>row", a
+    // row by its object name, "*" at its end taking the first row so named. On the narrow layout
+    // the other sections are rows of the tree itself, and the cash panel stands inline.
+    const auto path = [](const char* walk, std::initializer_list<int> widths) {
+        for (const int width : widths)
+            QTest::addRow("%s %d", walk, width) << QString::fromLatin1(walk) << width;
+    };
+    for (const char* entry : { "invoiceInput", "print", "eInvoices", "pfrSettings" }) {
+        const QByteArray walk = QByteArrayLiteral("settings>settingsEntry_") + entry;
+        path(walk.constData(), { 450, 1400 });
+    }
+    for (const char* entry : { "order", "payment_terminal", "backup" }) {
+        const QByteArray walk = QByteArrayLiteral("settings>settingsEntry_") + entry;
+        path(walk.constData(), { 450 });
+    }
+    path("settings>settingsEntry_others", { 1400 });
+    path("settings>settingsEntry_others>settingsRow_order", { 1400 });
+    path("settings>settingsEntry_others>settingsRow_payment_terminal", { 1400 });
+    path("reports>cashRegisterEntry", { 1400 });
+    path("reports>report_*", { 450, 1400 });
     // The payment dialog opens from the bill, which stands beside the entry from 900 pixels on.
     QTest::newRow("payment 900") << QStringLiteral("payment") << 900;
     QTest::newRow("payment 1400") << QStringLiteral("payment") << 1400;
@@ -196,6 +242,18 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
     MainWindow* window = road.window.get();
     if (screen == QLatin1String("home"))
         return true;
+    if (screen.contains(QLatin1Char('>'))) {
+        QStringList rows = screen.split(QLatin1Char('>'));
+        const QString menu = rows.takeFirst();
+        if (!openMenu(
+                road, menu == QLatin1String("settings") ? MyNavigation::kSettings : MyNavigation::kReports))
+            return false;
+        for (const QString& name : rows) {
+            if (!tapRowNamed(road, name))
+                return false;
+        }
+        return true;
+    }
     if (screen == QLatin1String("transactions"))
         return openMenu(road, MyNavigation::kTransactions) && road.waitForShown<TransactionList>();
     if (screen == QLatin1String("eInvoices")) {

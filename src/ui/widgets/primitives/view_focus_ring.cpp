@@ -13,7 +13,7 @@ namespace {
 // Drawn over the view's viewport; the clicks pass through to the rows.
 class RingOverlay : public QWidget {
 public:
-    explicit RingOverlay(QAbstractItemView* view)
+    explicit RingOverlay(QAbstractScrollArea* view)
         : QWidget(view)
         , m_view(view)
     {
@@ -53,7 +53,7 @@ protected:
     }
 
 private:
-    QAbstractItemView* m_view;
+    QAbstractScrollArea* m_view;
 };
 
 class FocusWatcher : public QObject {
@@ -65,8 +65,9 @@ protected:
     {
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
             return false;
-        auto* view = qobject_cast<QAbstractItemView*>(watched);
-        if (!view)
+        // The lists and tables, and the PDF pages (a document view that scrolls by the keys).
+        auto* view = qobject_cast<QAbstractScrollArea*>(watched);
+        if (!view || !(qobject_cast<QAbstractItemView*>(view) || view->inherits("QPdfView")))
             return false;
         auto* ring = dynamic_cast<RingOverlay*>(
             view->findChild<QWidget*>(QStringLiteral("viewFocusRing"), Qt::FindDirectChildrenOnly));

@@ -7,12 +7,22 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QPdfDocument>
+#include <QAccessibleWidget>
 #include <QPdfView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 Q_LOGGING_CATEGORY(lcPdfView, "esir.ui.pdfview")
+
+// The pages are a document to a screen reader (it scrolls them by the keys), not a bare pane.
+QAccessibleInterface* pdfPagesFactory(const QString& key, QObject* object)
+{
+    auto* view = qobject_cast<QWidget*>(object);
+    if (key != QLatin1String("QPdfView") || !view)
+        return nullptr;
+    return new QAccessibleWidget(view, QAccessible::Document);
+}
 }
 
 PdfViewPage::PdfViewPage(Options options, QWidget* parent)
@@ -51,7 +61,14 @@ PdfViewPage::PdfViewPage(Options options, QWidget* parent)
 
     m_buffer->open(QIODevice::ReadOnly);
     m_document->load(m_buffer);
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(pdfPagesFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled)
     m_view->setObjectName(QStringLiteral("pdfPages"));
+    m_view->setAccessibleName(m_options.reportName.isEmpty() ? translate(QStringLiteral("imageFormatPreview"))
+                                                               : m_options.reportName);
     m_view->setDocument(m_document);
     m_view->setPageMode(QPdfView::PageMode::MultiPage);
     m_view->setZoomMode(QPdfView::ZoomMode::Custom);
