@@ -30,11 +30,14 @@ inline QString describe(const QWidget* widget)
         .arg(QString::fromLatin1(widget->metaObject()->className()), where, name);
 }
 
-inline QString describe(const QList<QWidget*>& stops)
+// A stop can go while the walk runs (a page replaced in the pane): it shows as gone.
+using Stops = QList<QPointer<QWidget>>;
+
+inline QString describe(const Stops& stops)
 {
     QStringList lines;
-    for (const QWidget* stop : stops)
-        lines << describe(stop);
+    for (const QPointer<QWidget>& stop : stops)
+        lines << (stop ? describe(stop.data()) : QStringLiteral("<gone>"));
     return lines.join(QStringLiteral("\n  "));
 }
 
@@ -52,7 +55,7 @@ inline void press(bool backwards)
 }
 
 struct Round {
-    QList<QWidget*> stops; // from the first stop until the focus came back to it (not repeated)
+    Stops stops; // from the first stop until the focus came back to it (not repeated)
     QString fault; // empty when the round closed
 };
 
@@ -68,7 +71,8 @@ inline Round walk(QWidget* first, bool backwards, int maxPresses = 120)
         if (now == first)
             return round;
         if (!now) {
-            round.fault = QStringLiteral("the focus went nowhere after ") + describe(round.stops.constLast());
+            round.fault
+                = QStringLiteral("the focus went nowhere after ") + describe(round.stops.constLast().data());
             return round;
         }
         if (round.stops.contains(now)) {
@@ -148,20 +152,22 @@ inline QStringList check(QWidget* window)
         faults << QStringLiteral("Shift+Tab: ") + backward.fault + QStringLiteral("\n  ")
                 + describe(backward.stops);
     if (faults.isEmpty()) {
-        QList<QWidget*> reversed = backward.stops.mid(1);
+        Stops reversed = backward.stops.mid(1);
         std::reverse(reversed.begin(), reversed.end());
         if (forward.stops.mid(1) != reversed)
             faults << QStringLiteral("Tab and Shift+Tab differ.\nTab:\n  ") + describe(forward.stops)
                     + QStringLiteral("\nShift+Tab:\n  ") + describe(backward.stops);
     }
 
-    QList<QWidget*> all = forward.stops;
-    for (QWidget* stop : backward.stops) {
+    Stops all = forward.stops;
+    for (const QPointer<QWidget>& stop : backward.stops) {
         if (!all.contains(stop))
             all << stop;
     }
-    for (QWidget* stop : all)
-        faults << faultsOf(stop);
+    for (const QPointer<QWidget>& stop : all) {
+        if (stop)
+            faults << faultsOf(stop);
+    }
 
     // Each stop once more, now looking at it: focused, then with the keyboard on the next one.
     for (qsizetype i = 0; i < forward.stops.size() && forward.fault.isEmpty(); ++i) {
@@ -171,9 +177,10 @@ inline QStringList check(QWidget* window)
         stop->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         const QImage focused = stop->grab().toImage();
-        forward.stops.at((i + 1) % forward.stops.size())->setFocus(Qt::TabFocusReason);
+        if (QWidget* next = forward.stops.at((i + 1) % forward.stops.size()))
+            next->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
-        if (stop && !showsFocus(stop, focused))
+        if (stop && !stop->hasFocus() && !showsFocus(stop, focused))
             faults << QStringLiteral("shows no focus: ") + describe(stop);
     }
     return faults;

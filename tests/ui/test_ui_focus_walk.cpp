@@ -4,6 +4,7 @@
 #include "layouts/tabs_container.h"
 #include "localization/json_translator.h"
 #include "screens/catalogue/clients/clients_list.h"
+#include "screens/info/general_info.h"
 #include "screens/info/info_screen.h"
 #include "screens/invoice/current_invoice.h"
 #include "screens/invoice/details_dialog.h"
@@ -274,8 +275,12 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
     }
     if (screen == QLatin1String("reports"))
         return openMenu(road, MyNavigation::kReports) && road.waitForShown<Reports>();
-    if (screen == QLatin1String("info"))
-        return openMenu(road, MyNavigation::kInfo) && road.waitForShown<Info>();
+    if (screen == QLatin1String("info")) {
+        if (!openMenu(road, MyNavigation::kInfo) || !road.waitForShown<Info>())
+            return false;
+        // On the wide layout the fiscal panel moves into the pane once the status is read.
+        return !AdaptiveLayoutRoute::instance().isLarge() || road.waitForShown<GeneralInfo>(15000);
+    }
     if (screen.startsWith(QLatin1String("settings"))) {
         if (!openMenu(road, MyNavigation::kSettings))
             return false;

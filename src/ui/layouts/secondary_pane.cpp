@@ -61,19 +61,25 @@ void SecondaryPane::refresh()
         else
             showFramed(page);
     }
-    // The leading button follows the history: back with two pages or more, else close.
+    // The leading button follows the history: back with two pages or more, else close. It is made
+    // anew only when that changes, so that a redraw (every status frame brings one) leaves the
+    // keyboard on it.
     if (m_appBar && !m_pageFull) {
-        if (m_leading) {
-            m_leading->hide();
-            m_leading->deleteLater();
+        AdaptiveLayoutRoute& route = AdaptiveLayoutRoute::instance();
+        const QString kind = route.history().size() >= 2 ? QStringLiteral("paneBack") : QStringLiteral("paneClose");
+        if (!m_leading || m_leading->objectName() != kind) {
+            if (m_leading) {
+                m_leading->hide();
+                m_leading->deleteLater();
+            }
+            QToolButton* button = route.backButton(this, m_appBar);
+            static_cast<QHBoxLayout*>(m_appBar->layout())->insertWidget(0, button);
+            m_leading = button;
         }
-        QToolButton* button = AdaptiveLayoutRoute::instance().backButton(this, m_appBar);
-        static_cast<QHBoxLayout*>(m_appBar->layout())->insertWidget(0, button);
         // Beside the settings tree an empty pane has nothing to close; the other menus keep the
         // close button of their empty pane.
-        const bool settings = AdaptiveLayoutRoute::instance().selectedMenu() == HomeLayout::kSettingsMenu;
-        button->setVisible(!m_page.isNull() || !settings);
-        m_leading = button;
+        const bool settings = route.selectedMenu() == HomeLayout::kSettingsMenu;
+        m_leading->setVisible(!m_page.isNull() || !settings);
     }
 }
 

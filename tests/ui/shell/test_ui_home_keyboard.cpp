@@ -87,6 +87,7 @@ private Q_SLOTS:
     void tabReachesTheNavigation_data();
     void tabReachesTheNavigation();
     void railKeepsTheFocusWhenAStatusArrives();
+    void paneButtonKeepsTheFocusWhenAStatusArrives();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -185,6 +186,27 @@ void TestUiHomeKeyboard::railKeepsTheFocusWhenAStatusArrives()
         QVERIFY2(focused, "the control that had the keyboard was made anew");
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
     }
+}
+
+// The same for the close button of the wide layout's pane, which each redraw of the shell made anew.
+void TestUiHomeKeyboard::paneButtonKeepsTheFocusWhenAStatusArrives()
+{
+    DemoShopWindow road(*m_sim, 1400, 800);
+    QPointer<InputBill> bill = road.loginByKeyboard(QStringLiteral("1111"));
+    QVERIFY(bill);
+    QWidget* window = road.window.get();
+    QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
+    QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().isConnected(), 15000);
+    QTest::mouseClick(navigationEntries(window).value(MyNavigation::kTransactions), Qt::LeftButton);
+    QPointer<QToolButton> close;
+    QTRY_VERIFY_WITH_TIMEOUT((close = window->findChild<QToolButton*>(QStringLiteral("paneClose"))) && close->isVisible(), 15000);
+    close->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close.data()));
+    const double sum = WsUtils::instance().values().secureElementAmountSum + 7;
+    m_sim->pushFrame(QStringLiteral("AmountSumUpdate"), mwsim::Json(QString::number(sum).toStdString()));
+    QTRY_COMPARE_WITH_TIMEOUT(WsUtils::instance().values().secureElementAmountSum, sum, 15000);
+    QVERIFY2(close, "the close button was made anew");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close.data()));
 }
 
 QTEST_MAIN(TestUiHomeKeyboard)
