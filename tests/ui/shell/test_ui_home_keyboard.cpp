@@ -86,8 +86,8 @@ private Q_SLOTS:
     void initTestCase();
     void tabReachesTheNavigation_data();
     void tabReachesTheNavigation();
-    void railKeepsTheFocusWhenAStatusArrives();
-    void paneButtonKeepsTheFocusWhenAStatusArrives();
+    void shellKeepsTheFocusWhenAStatusArrives_data();
+    void shellKeepsTheFocusWhenAStatusArrives();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -159,10 +159,20 @@ void TestUiHomeKeyboard::tabReachesTheNavigation()
     QTRY_VERIFY(!bill || !bill->isVisible());
 }
 
-// Every status frame redraws the rail: the control that has the keyboard there keeps it, the
-// widening arrow included, so that a cashier walking the rail is not thrown out of it.
-void TestUiHomeKeyboard::railKeepsTheFocusWhenAStatusArrives()
+void TestUiHomeKeyboard::shellKeepsTheFocusWhenAStatusArrives_data()
 {
+    QTest::addColumn<QString>("control");
+    QTest::newRow("rail entry") << QStringLiteral("railEntry");
+    QTest::newRow("widening arrow") << QStringLiteral("railExtendArrow");
+    QTest::newRow("pane close button") << QStringLiteral("paneClose");
+}
+
+// Every status frame redraws the shell: the control that has the keyboard there keeps it (the
+// rail's entries and widening arrow, the wide pane's close button), so that a cashier walking it
+// is not thrown out of it.
+void TestUiHomeKeyboard::shellKeepsTheFocusWhenAStatusArrives()
+{
+    QFETCH(QString, control);
     DemoShopWindow road(*m_sim, 1400, 800);
     QPointer<InputBill> bill = road.loginByKeyboard(QStringLiteral("1111"));
     QVERIFY(bill);
@@ -170,43 +180,25 @@ void TestUiHomeKeyboard::railKeepsTheFocusWhenAStatusArrives()
     // The home screen has settled: the entry field has taken the keyboard and the channel is open.
     QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
     QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().isConnected(), 15000);
-    const auto railControls = [window] {
-        const QList<QToolButton*> entries = navigationEntries(window);
-        return QList<QToolButton*> { entries.value(2), window->findChild<QToolButton*>(QStringLiteral("railExtendArrow")) };
-    };
-    double sum = 1000.5;
-    for (int control = 0; control < 2; ++control) {
-        QPointer<QToolButton> focused = railControls().at(control);
-        QVERIFY(focused);
-        focused->setFocus(Qt::TabFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
-        sum += 1;
-        m_sim->pushFrame(QStringLiteral("AmountSumUpdate"), mwsim::Json(QString::number(sum).toStdString()));
-        QTRY_COMPARE_WITH_TIMEOUT(WsUtils::instance().values().secureElementAmountSum, sum, 15000);
-        QVERIFY2(focused, "the control that had the keyboard was made anew");
-        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
+    QPointer<QToolButton> focused;
+    if (control == QLatin1String("railEntry")) {
+        focused = navigationEntries(window).value(2);
+    } else if (control == QLatin1String("paneClose")) {
+        // The transactions keep the close button of their empty pane.
+        QTest::mouseClick(navigationEntries(window).value(MyNavigation::kTransactions), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (focused = window->findChild<QToolButton*>(control)) && focused->isVisible(), 15000);
+    } else {
+        focused = window->findChild<QToolButton*>(control);
     }
-}
-
-// The same for the close button of the wide layout's pane, which each redraw of the shell made anew.
-void TestUiHomeKeyboard::paneButtonKeepsTheFocusWhenAStatusArrives()
-{
-    DemoShopWindow road(*m_sim, 1400, 800);
-    QPointer<InputBill> bill = road.loginByKeyboard(QStringLiteral("1111"));
-    QVERIFY(bill);
-    QWidget* window = road.window.get();
-    QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
-    QTRY_VERIFY_WITH_TIMEOUT(WsUtils::instance().isConnected(), 15000);
-    QTest::mouseClick(navigationEntries(window).value(MyNavigation::kTransactions), Qt::LeftButton);
-    QPointer<QToolButton> close;
-    QTRY_VERIFY_WITH_TIMEOUT((close = window->findChild<QToolButton*>(QStringLiteral("paneClose"))) && close->isVisible(), 15000);
-    close->setFocus(Qt::TabFocusReason);
-    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close.data()));
+    QVERIFY(focused);
+    focused->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
     const double sum = WsUtils::instance().values().secureElementAmountSum + 7;
     m_sim->pushFrame(QStringLiteral("AmountSumUpdate"), mwsim::Json(QString::number(sum).toStdString()));
     QTRY_COMPARE_WITH_TIMEOUT(WsUtils::instance().values().secureElementAmountSum, sum, 15000);
-    QVERIFY2(close, "the close button was made anew");
-    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(close.data()));
+    QVERIFY2(focused, "the control that had the keyboard was made anew");
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(focused.data()));
 }
 
 QTEST_MAIN(TestUiHomeKeyboard)
