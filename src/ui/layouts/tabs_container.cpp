@@ -41,6 +41,8 @@ TabsContainer::TabsContainer(QWidget* parent)
     , m_views(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("tabsContainer"));
+    // A tap on a tab leaves the keyboard on it, not on the container around it.
+    m_tabBar->setFocusPolicy(Qt::StrongFocus);
     const AppTheme& theme = theme_applier::activeTheme();
 
     auto* header = new QHBoxLayout;

@@ -2,8 +2,10 @@
 
 #include "adaptive_scaffold/slot_layout.h"
 #include "services/translator.h"
+#include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
+#include "utils/tab_chain.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -76,7 +78,7 @@ void AdaptiveLayoutRoute::largePush(QWidget* from, QWidget* page, bool fullPage,
             clearHistory();
     }
     page->hide();
-    m_history.append({ page, fullPage });
+    m_history.append({ page, fullPage, focus_return::opener(), from });
     updateClients();
 }
 
@@ -112,9 +114,7 @@ void AdaptiveLayoutRoute::pop(QWidget* from)
                 return;
             at = m_history.isEmpty() ? 0 : m_history.size() - 1;
         }
-        while (m_history.size() > at)
-            retire(m_history.takeLast());
-        updateClients();
+        closeFrom(at);
         return;
     }
     if (Navigator* navigator = Navigator::of(from))
@@ -179,9 +179,37 @@ QToolButton* AdaptiveLayoutRoute::backButton(QWidget* from, QWidget* parent)
         if (back && !m_history.isEmpty())
             pop(m_history.last().page);
         else
-            cleanHistory();
+            closeFrom(0);
     });
     return button;
+}
+
+void AdaptiveLayoutRoute::closeFrom(qsizetype index)
+{
+    if (index < 0 || index >= m_history.size()) {
+        updateClients();
+        return;
+    }
+    const LargeRouteData first = m_history.at(index);
+    // Hiding a page that holds the keyboard would pass it on along the window's chain, to
+    // whatever comes next there (a rail entry): it is given back below instead.
+    QWidget* focused = QApplication::focusWidget();
+    QWidget* window = focused ? focused->window() : nullptr;
+    for (qsizetype i = index; focused && i < m_history.size(); ++i) {
+        if (m_history.at(i).page && m_history.at(i).page->isAncestorOf(focused)) {
+            focused->clearFocus();
+            break;
+        }
+    }
+    while (m_history.size() > index)
+        retire(m_history.takeLast());
+    updateClients();
+    if (!window || QApplication::focusWidget())
+        return;
+    // What lies beneath: the pane's page below, or the screen beside the pane.
+    QWidget* beneath = m_history.isEmpty() ? nullptr : m_history.last().page.data();
+    if (!focus_return::restore(first.opener, beneath) && !focus_return::focusFirstStop(first.origin))
+        focusNeighbourInChain(window, true);
 }
 
 void AdaptiveLayoutRoute::updateClients()

@@ -17,6 +17,10 @@ class QToolButton;
 struct LargeRouteData {
     QPointer<QWidget> page;
     bool fullPage = false;
+    // The control that held the keyboard when the page opened, and the widget that asked for
+    // it: the keyboard goes back to the first, else to the first stop of the second.
+    QPointer<QWidget> opener = {};
+    QPointer<QWidget> origin = {};
 };
 
 // Decides where pages open. While the large layout shows, pages go into its secondary pane, where
@@ -78,6 +82,8 @@ private:
     static void retire(const LargeRouteData& entry);
     qsizetype pageIndexHolding(const QWidget* widget) const;
     static bool isInRetiredPage(const QWidget* widget);
+    // Closes the pages from `index` up and gives the keyboard back to whoever opened the first.
+    void closeFrom(qsizetype index);
 
     bool m_isLarge = false;
     int m_selectedMenu = 0;

@@ -1,5 +1,6 @@
 #include "utils/main_window.h"
 
+#include "utils/focus_in_view.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
 #include "utils/tab_chain.h"
@@ -13,6 +14,7 @@ MainWindow::MainWindow(const QString& title, QWidget* parent)
 {
     popup_menu_accessible::install();
     view_focus_ring::install();
+    focus_in_view::install();
     setWindowTitle(title);
     setCentralWidget(m_navigator);
     ToastPresenter::attach(m_navigator);

@@ -1,8 +1,12 @@
 #include "utils/navigator.h"
 
+#include "utils/focus_return.h"
+
+#include <QApplication>
 #include <QLoggingCategory>
 #include <QResizeEvent>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -22,6 +26,7 @@ Navigator::Navigator(QWidget* parent)
     , m_stack(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("navigator"));
+    focus_return::install();
 }
 
 Navigator::~Navigator()
@@ -55,6 +60,7 @@ void Navigator::push(QWidget* page)
 {
     if (!page)
         return;
+    rememberOpener(page, focus_return::opener());
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     if (m_overlays.empty())
@@ -78,6 +84,8 @@ void Navigator::pushReplacement(QWidget* page)
     if (!page)
         return;
     QWidget* old = currentPage();
+    // The new page stands where the old one stood: closing it goes back to the old one's opener.
+    rememberOpener(page, old ? takeOpener(old) : focus_return::opener());
     m_stack->addWidget(page);
     m_stack->setCurrentWidget(page);
     if (old) {
@@ -111,11 +119,14 @@ bool Navigator::removePage(QWidget* page)
 {
     if (!page || m_stack->indexOf(page) < 0)
         return false;
+    const bool wasTop = page == currentPage();
+    const QPointer<QWidget> opener = takeOpener(page);
     m_stack->removeWidget(page);
     page->deleteLater();
     if (QWidget* top = m_stack->widget(m_stack->count() - 1)) {
         m_stack->setCurrentWidget(top);
-        if (m_overlays.empty())
+        const bool focusStays = !wasTop && top->isAncestorOf(QApplication::focusWidget());
+        if (m_overlays.empty() && !focusStays && !focus_return::restore(opener, top))
             top->setFocus();
     }
     Q_EMIT pagesChanged();
@@ -144,9 +155,8 @@ void Navigator::showOverlay(QWidget* content, const OverlayOptions& options)
 {
     if (!content)
         return;
-    if (m_overlays.empty())
-        m_focusBeforeOverlays = focusWidget();
     auto* route = new OverlayRoute(content, options, this);
+    route->setOpener(focus_return::opener());
     route->setGeometry(rect());
     m_overlays.emplace_back(route);
     connect(route, &OverlayRoute::barrierClicked, this, [this, route] { removeOverlay(route->content()); });
@@ -157,7 +167,7 @@ void Navigator::showOverlay(QWidget* content, const OverlayOptions& options)
     });
     route->show();
     route->raise();
-    focusTop();
+    focusTop(nullptr);
     Q_EMIT overlaysChanged();
 }
 
@@ -196,25 +206,56 @@ void Navigator::resizeEvent(QResizeEvent* event)
 
 void Navigator::forgetOverlay(OverlayRoute* route)
 {
-    const auto before = m_overlays.size();
-    std::erase_if(m_overlays, [route](const QPointer<OverlayRoute>& r) { return r.isNull() || r.data() == route; });
-    if (m_overlays.size() == before)
+    const auto found = std::find_if(m_overlays.begin(), m_overlays.end(),
+                                    [route](const QPointer<OverlayRoute>& r) { return r.data() == route; });
+    if (found == m_overlays.end()) {
+        std::erase_if(m_overlays, [](const QPointer<OverlayRoute>& r) { return r.isNull(); });
         return;
-    focusTop();
+    }
+    const bool wasTop = std::next(found) == m_overlays.end();
+    const QPointer<QWidget> opener = route->opener();
+    // An overlay opened from inside the leaving one (a spinner over a dialog) goes back, when it
+    // closes, to where the leaving one came from.
+    for (auto above = std::next(found); above != m_overlays.end(); ++above) {
+        if (*above && (!(*above)->opener() || route->isAncestorOf((*above)->opener())))
+            (*above)->setOpener(opener);
+    }
+    m_overlays.erase(found);
+    std::erase_if(m_overlays, [](const QPointer<OverlayRoute>& r) { return r.isNull(); });
+    if (wasTop)
+        focusTop(opener);
     Q_EMIT overlaysChanged();
 }
 
-void Navigator::focusTop()
+void Navigator::rememberOpener(QWidget* page, QWidget* opener)
+{
+    std::erase_if(m_pageOpeners, [page](const PageOpener& entry) { return !entry.page || entry.page == page; });
+    m_pageOpeners.push_back({ page, opener });
+}
+
+QWidget* Navigator::takeOpener(QWidget* page)
+{
+    QWidget* opener = nullptr;
+    std::erase_if(m_pageOpeners, [page, &opener](const PageOpener& entry) {
+        if (entry.page == page)
+            opener = entry.opener;
+        return !entry.page || entry.page == page;
+    });
+    return opener;
+}
+
+void Navigator::focusTop(QWidget* opener)
 {
     if (!m_overlays.empty()) {
         OverlayRoute* top = m_overlays.back().data();
-        // The content chooses its first focus through its focus proxy.
-        if (top && top->content())
+        if (!top || !top->content())
+            return;
+        // An overlay's content that holds no control (the spinner) takes the keys itself.
+        if (!focus_return::restore(opener, top->content()))
             top->content()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (m_focusBeforeOverlays)
-        m_focusBeforeOverlays->setFocus();
-    else if (QWidget* page = currentPage())
+    QWidget* page = currentPage();
+    if (page && !focus_return::restore(opener, page))
         page->setFocus();
 }

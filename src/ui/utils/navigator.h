@@ -56,9 +56,19 @@ protected:
 
 private:
     void forgetOverlay(OverlayRoute* route);
-    void focusTop();
+    void rememberOpener(QWidget* page, QWidget* opener);
+    // Forgets `page`'s opener and returns it.
+    QWidget* takeOpener(QWidget* page);
+    // The keyboard goes to what now lies on top: `opener` when it is still there, else the
+    // overlay's or page's first control.
+    void focusTop(QWidget* opener);
 
     QStackedWidget* m_stack;
     std::vector<QPointer<OverlayRoute>> m_overlays;
-    QPointer<QWidget> m_focusBeforeOverlays;
+    // Who opened each page: the keyboard goes back there when the page is removed.
+    struct PageOpener {
+        QPointer<QWidget> page;
+        QPointer<QWidget> opener;
+    };
+    std::vector<PageOpener> m_pageOpeners;
 };

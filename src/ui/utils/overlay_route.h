@@ -27,6 +27,9 @@ public:
 
     QWidget* content() const { return m_content; }
     const OverlayOptions& options() const { return m_options; }
+    // The control that held the keyboard when the overlay opened: it gets it back on closing.
+    QWidget* opener() const { return m_opener; }
+    void setOpener(QWidget* opener) { m_opener = opener; }
 
 Q_SIGNALS:
     void barrierClicked();
@@ -47,6 +50,7 @@ private:
     void placeContent();
 
     QPointer<QWidget> m_content;
+    QPointer<QWidget> m_opener;
     OverlayOptions m_options;
     bool m_pressedOnBarrier = false;
     bool m_escapePressed = false;

@@ -174,7 +174,6 @@ MyNavigation::MyNavigation(int selectedIndex, std::function<void(int)> onSelect,
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
         button->setIconSize(Scale::size(kBadgedIconSide, kBadgedIconSide));
-        button->setFocusPolicy(Qt::TabFocus);
         connect(button, &QToolButton::clicked, this, [this, i] { select(i); });
         layout->addWidget(button);
         m_buttons << button;

@@ -5,6 +5,9 @@
 MenuItemButton::MenuItemButton(QWidget* parent)
     : QToolButton(parent)
 {
+    // A tap gives the entry the keyboard too: it would otherwise fall to the nearest container
+    // that takes clicks, which a screen reader cannot name.
+    setFocusPolicy(Qt::StrongFocus);
     painted_button_accessible::expose("MenuItemButton",
         { [](QWidget* widget) { static_cast<MenuItemButton*>(widget)->click(); },
             // The label stays the text when only the icon shows.

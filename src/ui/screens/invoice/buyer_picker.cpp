@@ -6,6 +6,7 @@
 #include "widgets/viewers/page_closer.h"
 
 #include <QShortcut>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@ BuyerPicker::BuyerPicker(ClientPickers::ClientCallback onClient, ClientPickers::
     , m_tabs(new QTabWidget(this))
 {
     setObjectName(QStringLiteral("BuyerPicker"));
+    m_tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
     // The callbacks run before the picker goes, so a caller may read what was picked at once;
     // the close is queued because the list that called us is still on the stack.
     auto pickedClient = [this, onClient = std::move(onClient)](const Client& client) {

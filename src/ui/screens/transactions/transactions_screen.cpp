@@ -122,6 +122,8 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
         DataService::instance().setTabLength();
         m_tabs = new QTabWidget(this);
         m_tabs->setObjectName(QStringLiteral("transactionsTabs"));
+        // A tap on a tab leaves the keyboard on it, not on the container around it.
+        m_tabs->tabBar()->setFocusPolicy(Qt::StrongFocus);
         m_tabs->setMaximumWidth(Scale::px(600));
         if (overview)
             m_tabs->addTab(m_list, translate(QStringLiteral("trTabFiscalInvoices")));

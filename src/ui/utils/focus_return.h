@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// The keyboard's way back when something closes (a dialog, a sheet, a pick list, a pane page):
+// to the control that opened it while that is still shown and enabled, otherwise to the first
+// stop of what lies beneath. Never to nothing, nor to a container that a screen reader cannot name.
+namespace focus_return {
+
+// Starts watching the focus, once per application (see opener()).
+void install();
+
+// The control that holds the keyboard now: the opener of whatever is about to open. A control
+// that lost the keyboard only because it was disabled while it worked (a button busy with its
+// request) still counts as the opener while the keyboard rests where Qt moved it.
+QWidget* opener();
+
+// True when `control` can take the keyboard back: alive, shown, enabled and a Tab stop.
+bool canTake(const QWidget* control);
+
+// Gives the keyboard to `opener` when it can take it and lies inside `beneath` (any place when
+// `beneath` is null); otherwise to `beneath`'s focus proxy or first Tab stop. Returns false when
+// neither could take it.
+bool restore(QWidget* opener, QWidget* beneath);
+
+// Gives the keyboard to `container`'s first control: its focus proxy, else its first Tab stop.
+// False, and nothing changes, when it holds none.
+bool focusFirstStop(QWidget* container, Qt::FocusReason reason = Qt::OtherFocusReason);
+
+} // namespace focus_return
