@@ -36,7 +36,7 @@ QSizeF windowSize(const QWidget* page)
 }
 
 // One control of three segments: the chosen one filled with the primary colour; the focused one
-// ringed in the primary colour's darkest shade.
+// ringed in the text colour, which stands out from the fill and from the white alike.
 QString segmentStyle()
 {
     const ColorScheme& scheme = theme_applier::activeTheme().colorScheme;
@@ -44,7 +44,7 @@ QString segmentStyle()
                           " border: 1px solid %1; border-radius: 0; padding: 4px; }"
                           " QPushButton#homeSegment:checked { background: %1; color: white; }"
                           " QPushButton#homeSegment:focus { border: 2px solid %2; padding: 3px; }")
-        .arg(scheme.primary.name(), theme_applier::activeTheme().primarySwatch.shade(900).name());
+        .arg(scheme.primary.name(), QColor(theme_applier::activeTheme().textColor.rgb()).name());
 }
 
 } // namespace

@@ -57,10 +57,12 @@ QString styleSheetFor(const AppTheme& theme)
     const auto px = [](double v) { return QString::number(Scale::px(v)) + QStringLiteral("px"); };
     QString sheet;
     // Keyboard focus shows on every control in the theme's colours: a ring in the primary colour,
-    // and on raised buttons (which are filled with it) in its darkest shade. Controls keep a
-    // transparent ring of the same width when unfocused, so that focus never moves their content.
+    // and on raised buttons (which are filled with it) in the text colour, which stands out both
+    // from the fill and from the ground. Controls keep a transparent ring of the same width when
+    // unfocused, so that focus never moves their content.
     const QColor focus = s.primary;
-    const QColor raisedFocus = theme.primarySwatch.shade(900);
+    QColor raisedFocus = theme.textColor;
+    raisedFocus.setAlpha(255);
     // Raised buttons; flat buttons opt out with the property flat="true".
     sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
                             " border-radius: %3; padding: %4 %5; min-height: %6; }\n")
@@ -101,9 +103,11 @@ QString styleSheetFor(const AppTheme& theme)
                  .arg(css(s.tertiary), css(s.onTertiary));
     // Keyboard focus on the sales buttons is always visible.
     sheet += QStringLiteral("QPushButton#printButton:focus, QToolButton#printMenuButton:focus,"
-                            " QPushButton#denominationButton:focus, QPushButton#denominationRest:focus,"
-                            " QToolButton#paymentRestButton:focus { border: %1 solid %2; }\n")
+                            " QPushButton#denominationButton:focus, QPushButton#denominationRest:focus"
+                            " { border: %1 solid %2; }\n")
                  .arg(px(2), css(s.secondary));
+    // The payment rows' rest buttons stand on the dialog's light card: the primary ring.
+    sheet += QStringLiteral("QToolButton#paymentRestButton:focus { border: %1 solid %2; }\n").arg(px(2), css(focus));
     // The invoice's details menu: entries of a finger's height.
     sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
     // Toasts paint their own colour by kind; their texts are white.
@@ -130,7 +134,7 @@ QString styleSheetFor(const AppTheme& theme)
 void apply(QApplication& app, const AppTheme& theme)
 {
     active() = theme;
-    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected));
+    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected, theme.colorScheme.primary));
     QApplication::setPalette(paletteFor(theme));
     app.setStyleSheet(styleSheetFor(theme));
 }

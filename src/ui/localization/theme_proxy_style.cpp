@@ -1,22 +1,96 @@
 #include "localization/theme_proxy_style.h"
 
+#include "utils/scale.h"
+
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <QTextEdit>
 
-ThemeProxyStyle::ThemeProxyStyle(QColor selectedColor)
+namespace {
+
+bool hasKeyboard(const QStyleOption* option)
+{
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
+}
+
+bool isMultiLineField(const QWidget* widget)
+{
+    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
+}
+
+} // namespace
+
+ThemeProxyStyle::ThemeProxyStyle(QColor selectedColor, QColor focusColor)
     : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
     , m_selectedColor(selectedColor)
+    , m_focusColor(focusColor)
 {
 }
 
 void ThemeProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                     const QWidget* widget) const
 {
-    const bool indicator = element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton;
-    if (!indicator || !(option->state & State_On) || !(option->state & State_Enabled)) {
+    switch (element) {
+    case PE_IndicatorCheckBox:
+    case PE_IndicatorRadioButton:
+        if ((option->state & State_On) && (option->state & State_Enabled)) {
+            drawSelectedIndicator(element, option, painter, widget);
+            return;
+        }
+        break;
+    case PE_FrameFocusRect:
+        // Fusion's dotted or tinted frame does not stand out from a light ground.
+        drawFocusRing(option->rect, painter);
+        return;
+    case PE_PanelLineEdit:
         QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (hasKeyboard(option))
+            drawFocusRing(option->rect, painter);
+        return;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ThemeProxyStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                                  const QWidget* widget) const
+{
+    // A check box or radio button rings its whole row rather than its label alone, which can be
+    // short beside a wide row.
+    if ((element == CE_CheckBox || element == CE_RadioButton) && hasKeyboard(option)) {
+        if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
+            QStyleOptionButton plain(*button);
+            plain.state &= ~State_HasFocus;
+            QProxyStyle::drawControl(element, &plain, painter, widget);
+            drawFocusRing(option->rect, painter);
+            return;
+        }
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+    // The current tab of a tab bar that holds the keyboard.
+    if (element == CE_TabBarTab && hasKeyboard(option)) {
+        drawFocusRing(option->rect, painter);
         return;
     }
+    // Multi-line fields show only their caret otherwise.
+    if (element == CE_ShapedFrame && hasKeyboard(option) && isMultiLineField(widget))
+        drawFocusRing(option->rect, painter);
+}
+
+void ThemeProxyStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                         QPainter* painter, const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if ((control == CC_ComboBox || control == CC_SpinBox) && hasKeyboard(option))
+        drawFocusRing(option->rect, painter);
+}
+
+void ThemeProxyStyle::drawSelectedIndicator(PrimitiveElement element, const QStyleOption* option,
+                                            QPainter* painter, const QWidget* widget) const
+{
     // Fusion paints the mark in the text colour darkened by a fifth: hand it the selection colour
     // lightened by as much. The option is copied as its own type so that nothing is sliced off.
     const QColor mark = m_selectedColor.lighter(120);
@@ -30,4 +104,18 @@ void ThemeProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         drawWith(QStyleOptionViewItem(*item));
     else
         drawWith(QStyleOption(*option));
+}
+
+void ThemeProxyStyle::drawFocusRing(const QRect& rect, QPainter* painter) const
+{
+    const int width = Scale::px(2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    QPen pen(m_focusColor, width);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    const qreal inset = width / 2.0;
+    painter->drawRect(QRectF(rect).adjusted(inset, inset, -inset, -inset));
+    painter->restore();
 }

@@ -2,15 +2,27 @@
 
 #include <QProxyStyle>
 
-// Fusion, with check marks and radio dots drawn in the theme's selection colour while selected.
+// Fusion, with check marks and radio dots drawn in the theme's selection colour while selected,
+// and keyboard focus drawn as a ring 2 pixels wide in the theme's focus colour wherever Fusion
+// would only tint a frame: text fields, pick lists, multi-line fields, and the focus frames of
+// check boxes, radio buttons and tabs.
 class ThemeProxyStyle : public QProxyStyle {
     Q_OBJECT
 public:
-    explicit ThemeProxyStyle(QColor selectedColor);
+    ThemeProxyStyle(QColor selectedColor, QColor focusColor);
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget = nullptr) const override;
 
 private:
+    void drawSelectedIndicator(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const;
+    void drawFocusRing(const QRect& rect, QPainter* painter) const;
+
     QColor m_selectedColor;
+    QColor m_focusColor;
 };

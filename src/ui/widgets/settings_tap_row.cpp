@@ -5,6 +5,7 @@
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "widgets/primitives/painted_button_accessible.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -140,7 +141,10 @@ void SettingsTapRow::paintEvent(QPaintEvent* event)
     if (!hasFocus())
         return;
     QPainter painter(this);
-    QColor focus = theme_applier::activeTheme().colorScheme.primary;
-    focus.setAlpha(40);
-    painter.fillRect(rect(), focus);
+    const QColor primary = theme_applier::activeTheme().colorScheme.primary;
+    QColor tint = primary;
+    tint.setAlpha(40);
+    painter.fillRect(rect(), tint);
+    // The tint alone is too faint on a light ground: the frame is what shows the keyboard.
+    paintFocusFrame(&painter, rect(), primary);
 }

@@ -43,7 +43,10 @@ void PaymentShortcutButton::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(box, Scale::exact(6), Scale::exact(6));
     painter.fillPath(path, m_highlighted ? theme.colorScheme.tertiary : QColor(Qt::white));
-    painter.setPen(QPen(hasFocus() ? theme.colorScheme.primary : theme.dividerColor, hasFocus() ? 2 : 1));
+    // On the tertiary fill of a highlighted shortcut the primary ring would not show: the text colour.
+    QColor ring = m_highlighted ? theme.textColor : theme.colorScheme.primary;
+    ring.setAlpha(255);
+    painter.setPen(QPen(hasFocus() ? ring : theme.dividerColor, hasFocus() ? 2 : 1));
     painter.drawPath(path);
     if (isDown())
         painter.fillPath(path, QColor(0, 0, 0, 25));

@@ -131,8 +131,14 @@ void ArticleImageTile::paintEvent(QPaintEvent*)
     }
     painter.restore();
     if (hasFocus()) {
+        // Inside the tile's edge, so that the whole width of the ring shows.
+        const double inset = Scale::exact(1);
+        QPainterPath ring;
+        ring.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), Scale::exact(kRadius) - inset,
+                            Scale::exact(kRadius) - inset);
         painter.setPen(QPen(theme.colorScheme.primary, Scale::exact(2)));
-        painter.drawPath(rounded);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawPath(ring);
     }
     // The camera badge.
     const double badge = Scale::exact(kBadge);

@@ -22,13 +22,17 @@ void paintRowEdge(QPainter* painter, const QStyleOptionViewItem& option)
 
 void paintRowFocus(QPainter* painter, const QStyleOptionViewItem& option)
 {
-    if (!(option.state & QStyle::State_HasFocus))
-        return;
+    if (option.state & QStyle::State_HasFocus)
+        paintFocusFrame(painter, option.rect, option.palette.color(QPalette::Highlight));
+}
+
+void paintFocusFrame(QPainter* painter, const QRect& rect, const QColor& color)
+{
     painter->save();
-    QPen focus(option.palette.color(QPalette::Highlight));
+    QPen focus(color);
     focus.setWidth(2);
     painter->setPen(focus);
     painter->setBrush(Qt::NoBrush);
-    painter->drawRect(option.rect.adjusted(1, 1, -1, -1));
+    painter->drawRect(rect.adjusted(1, 1, -1, -1));
     painter->restore();
 }
