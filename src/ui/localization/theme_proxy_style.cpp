@@ -70,8 +70,9 @@ void ThemeProxyStyle::drawControl(ControlElement element, const QStyleOption* op
         }
     }
     QProxyStyle::drawControl(element, option, painter, widget);
-    // The current tab of a tab bar that holds the keyboard.
-    if (element == CE_TabBarTab && hasKeyboard(option)) {
+    // The current tab of a tab bar that holds the keyboard (its shape, which a style sheet that
+    // styles the tabs' texts still leaves to this style).
+    if (element == CE_TabBarTabShape && hasKeyboard(option)) {
         drawFocusRing(option->rect, painter);
         return;
     }

@@ -186,7 +186,6 @@ ArticleForm::ArticleForm(std::optional<Article> article, OnSaved onSaved, QWidge
         },
         translate(stored ? QStringLiteral("delete") : QStringLiteral("cancel")), QStringLiteral("check"),
         stored ? QStringLiteral("delete") : QStringLiteral("clear"));
-    m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     column->addStretch(1);
 

@@ -97,7 +97,6 @@ CategoryForm::CategoryForm(OnSave onSave, std::optional<Category> category, QWid
         },
         stored ? std::optional<QString>(translate(QStringLiteral("delete"))) : std::nullopt,
         QStringLiteral("check"), stored ? QStringLiteral("delete") : QStringLiteral("clear"));
-    m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     column->addStretch(1);
 

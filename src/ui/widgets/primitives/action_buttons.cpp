@@ -2,7 +2,9 @@
 
 #include "services/translator.h"
 #include "utils/icons.h"
+#include "utils/scale.h"
 
+#include <QEvent>
 #include <QPushButton>
 
 ActionButtons::ActionButtons(std::function<void()> onOk, std::optional<QString> okText, std::function<void()> onCancel,
@@ -13,7 +15,8 @@ ActionButtons::ActionButtons(std::function<void()> onOk, std::optional<QString> 
     , m_cancel(new QPushButton(Icons::icon(cancelIcon, Qt::white, 18),
                                cancelText.value_or(translate(QStringLiteral("cancel"))), this))
 {
-    setMinimumHeight(30);
+    // As high as the buttons, however short the form's column runs.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     // Enter presses the focused button: the forms live in sheets and pages, not in a QDialog.
     m_ok->setAutoDefault(true);
     m_cancel->setAutoDefault(true);
@@ -27,9 +30,25 @@ ActionButtons::ActionButtons(std::function<void()> onOk, std::optional<QString> 
     });
 }
 
+bool ActionButtons::event(QEvent* event)
+{
+    // The buttons are placed by hand: when the style sheet makes them taller, the row asks its
+    // layout for the new height instead of cutting off their lower edge and its focus ring.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeButtons();
+    }
+    return QWidget::event(event);
+}
+
 void ActionButtons::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    placeButtons();
+}
+
+void ActionButtons::placeButtons()
+{
     const int buttonWidth = qMax(0, width() / 2 - 5);
     const int height = buttonHeight();
     m_ok->setGeometry(0, 0, buttonWidth, height);
@@ -39,5 +58,5 @@ void ActionButtons::resizeEvent(QResizeEvent* event)
 int ActionButtons::buttonHeight() const
 {
     // At least 30, and never less than the style sheet's padding needs, or the labels are cut.
-    return qMax(30, qMax(m_ok->sizeHint().height(), m_cancel->sizeHint().height()));
+    return qMax(Scale::px(30), qMax(m_ok->sizeHint().height(), m_cancel->sizeHint().height()));
 }

@@ -21,12 +21,15 @@ public:
     QPushButton* okButton() const { return m_ok; }
     QPushButton* cancelButton() const { return m_cancel; }
     QSize sizeHint() const override { return { 400, buttonHeight() }; }
+    QSize minimumSizeHint() const override { return { 0, buttonHeight() }; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     int buttonHeight() const;
+    void placeButtons();
 
     QPushButton* m_ok;
     QPushButton* m_cancel;

@@ -44,7 +44,11 @@ protected:
     {
         QPainter painter(this);
         const int width = Scale::px(2);
-        QPen pen(theme_applier::activeTheme().colorScheme.primary, width);
+        // The PDF pages lie on a grey ground, on which the primary colour hardly shows.
+        const AppTheme& theme = theme_applier::activeTheme();
+        QColor color = m_view->inherits("QPdfView") ? theme.textColor : theme.colorScheme.primary;
+        color.setAlpha(255);
+        QPen pen(color, width);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);

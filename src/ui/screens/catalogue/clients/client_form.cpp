@@ -100,7 +100,6 @@ ClientForm::ClientForm(std::optional<Client> client, bool isNewClient, OnSaved o
         },
         translate(received ? QStringLiteral("delete") : QStringLiteral("cancel")), QStringLiteral("check"),
         received ? QStringLiteral("delete") : QStringLiteral("clear"));
-    m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     column->addStretch(1);
     // Tab follows the controls as they are shown, both ways: the chain is put in that order, as

@@ -58,7 +58,6 @@ CompaniesSearch::CompaniesSearch(OnSelected onSelected, bool showAddClient, QWid
     column->addWidget(addField(Field::bankAccount, QStringLiteral("eInvoiceBankAcc"), QStringLiteral("credit_card"), true));
     m_buttons = new ActionButtons([this] { startDetached(search(), QStringLiteral("searching the company register")); },
         translate(QStringLiteral("find")), [this] { clearInputs(); }, std::nullopt, QStringLiteral("search"));
-    m_buttons->setMinimumHeight(Scale::px(30));
     column->addWidget(m_buttons);
     auto* divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
