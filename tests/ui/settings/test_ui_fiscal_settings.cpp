@@ -8,6 +8,7 @@
 #include "screens/settings/fiscal/certificate_picker.h"
 #include "screens/settings/fiscal/lpfr_url.h"
 #include "screens/settings/fiscal/vpfr_form.h"
+#include "widgets/switch_row.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/company/company_form.h"
