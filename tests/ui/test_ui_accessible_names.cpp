@@ -2,36 +2,36 @@
 // own (an icon, a painted key) has a name, in Serbian Cyrillic, and the painted ones are buttons;
 // the stops of a dialog have names apart; the options of a pick list and the switch rows of the
 // settings say their state.
-#include "localization/json_translator.h"
 #include "layouts/tabs_container.h"
+#include "localization/json_translator.h"
+#include "screens/catalogue/article_edit.h"
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/invoice/current_invoice.h"
+#include "screens/invoice/details_dialog.h"
 #include "screens/invoice/details_menu.h"
+#include "screens/invoice/invoice_sheets.h"
 #include "screens/invoice/payment_dialog.h"
 #include "screens/invoice/print_panel.h"
-#include "screens/catalogue/article_edit.h"
-#include "screens/invoice/details_dialog.h"
-#include "screens/invoice/invoice_sheets.h"
 #include "screens/reports/cash_data.h"
 #include "screens/reports/financial_params.h"
+#include "screens/sales/input_bill.h"
+#include "screens/sales/legacy_input_bill.h"
+#include "screens/sales/positions/horeca_positions.h"
+#include "screens/sales/tiles/shortcut_size_slider.h"
+#include "screens/settings/cloud_files_list.h"
+#include "screens/settings/cloud_files_model.h"
 #include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/pt_setup.h"
 #include "screens/settings/devices/scale_setup.h"
 #include "screens/settings/e_invoice/e_invoice_tax_list.h"
 #include "screens/settings/fiscal/vpfr_form.h"
 #include "screens/settings/invoice_input_settings.h"
-#include "screens/settings/printing/print_setup.h"
-#include "screens/settings/settings_rows.h"
-#include "screens/sales/positions/horeca_positions.h"
-#include "screens/sales/tiles/shortcut_size_slider.h"
-#include "screens/settings/cloud_files_list.h"
-#include "screens/settings/cloud_files_model.h"
 #include "screens/settings/printing/invoice_print_data.h"
 #include "screens/settings/printing/multi_line_field.h"
-#include "screens/transactions/transaction_preview.h"
-#include "screens/sales/input_bill.h"
-#include "screens/sales/legacy_input_bill.h"
+#include "screens/settings/printing/print_setup.h"
+#include "screens/settings/settings_rows.h"
 #include "screens/transactions/transaction_list.h"
+#include "screens/transactions/transaction_preview.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "support/demo_shop_window.h"
@@ -45,16 +45,15 @@
 #include "widgets/articles/article_route_arguments.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
+#include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
-#include "widgets/email_dialog.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/select_dialog.h"
 #include "widgets/toggle_switch.h"
 #include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractButton>
-#include <QToolButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
@@ -66,6 +65,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolButton>
 
 #include <memory>
 
@@ -162,8 +162,9 @@ QStringList stopsNotNamedApart(QWidget* root)
             continue;
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
         const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
-        byName[name] << QStringLiteral("%1 \"%2\"").arg(
-            QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+        byName[name] << QStringLiteral("%1 \"%2\"")
+                            .arg(
+                                QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
     }
     QStringList found;
     for (auto it = byName.constBegin(); it != byName.constEnd(); ++it) {
@@ -433,14 +434,17 @@ void TestUiAccessibleNames::dialogStopsAreNamedApart_data()
     QTest::newRow("cash deposit") << "deposit" << 1280 << QStringList { "financialAmount=amount" };
     QTest::newRow("cash withdrawal") << "withdraw" << 450 << QStringList { "financialAmount=amount" };
     QTest::newRow("cash details, 1280") << "cashDetails" << 1280 << QStringList { "totalDetails=details" };
-    QTest::newRow("payment rows, 1400") << "payment" << 1400
-                                        << QStringList { "paymentRow_cash/paymentRestButton=rest+cash",
-                                               "paymentRow_card/paymentRestButton=rest+card",
-                                               "paymentRow_wiretransfer/paymentRestButton=rest+wiretransfer" };
+    QTest::newRow("payment rows, 1400")
+        << "payment" << 1400
+        << QStringList { "paymentRow_cash/paymentRestButton=rest+cash",
+               "paymentRow_card/paymentRestButton=rest+card",
+               "paymentRow_wiretransfer/paymentRestButton=rest+wiretransfer" };
     QTest::newRow("invoice details") << "details" << 1280
-                                     << QStringList { "refDocSearch=find+refDocNr", "refDocClock=selectDate+refDocDate",
-                                            "buyerIdCode=sifra+buyerId", "buyerSearch=clients",
-                                            "buyerCostCenterIdCode=sifra+buyerCostCenterId", "noteClear=delete+note2" };
+                                     << QStringList { "refDocSearch=find+refDocNr",
+                                            "refDocClock=selectDate+refDocDate", "buyerIdCode=sifra+buyerId",
+                                            "buyerSearch=clients",
+                                            "buyerCostCenterIdCode=sifra+buyerCostCenterId",
+                                            "noteClear=delete+note2" };
     QTest::newRow("advance details") << "advanceDetails" << 1280
                                      << QStringList { "issueClock=selectDate+dateAndTimeOfIssue" };
 }
@@ -523,16 +527,38 @@ void TestUiAccessibleNames::switchRowIsAnnouncedAsASwitch_data()
     QTest::addColumn<QString>("titleKey");
     // Shown before the title's translation ("S - ").
     QTest::addColumn<QString>("titlePrefix");
-    QTest::newRow("use printer") << "printSetup" << "printSwitch" << "usePrinter" << "";
-    QTest::newRow("printer status") << "printSetup" << "printStatusSwitch" << "checkPrinterStatus" << "";
-    QTest::newRow("customer display") << "customerDisplay" << "settingsSwitch_useCustomerDisplay"
-                                      << "useCustomerDisplay" << "";
-    QTest::newRow("scale") << "scale" << "settingsSwitch_useScale" << "useScale" << "";
-    QTest::newRow("payment terminal") << "pt" << "settingsSwitch_usePt" << "usePt" << "";
-    QTest::newRow("e-invoice tax category") << "eInvoiceTax" << "eInvoiceTaxSwitch_AE10" << "eInvoiceTax_AE10"
+    QTest::newRow("use printer") << "printSetup"
+                                 << "printSwitch"
+                                 << "usePrinter"
+                                 << "";
+    QTest::newRow("printer status") << "printSetup"
+                                    << "printStatusSwitch"
+                                    << "checkPrinterStatus"
+                                    << "";
+    QTest::newRow("customer display") << "customerDisplay"
+                                      << "settingsSwitch_useCustomerDisplay"
+                                      << "useCustomerDisplay"
+                                      << "";
+    QTest::newRow("scale") << "scale"
+                           << "settingsSwitch_useScale"
+                           << "useScale"
+                           << "";
+    QTest::newRow("payment terminal") << "pt"
+                                      << "settingsSwitch_usePt"
+                                      << "usePt"
+                                      << "";
+    QTest::newRow("e-invoice tax category") << "eInvoiceTax"
+                                            << "eInvoiceTaxSwitch_AE10"
+                                            << "eInvoiceTax_AE10"
                                             << "AE10 - ";
-    QTest::newRow("settings rows") << "invoiceInput" << "settingsSwitch_maxSizeKeyboard" << "maxSizeKeyboard" << "";
-    QTest::newRow("virtual processor") << "vpfr" << "settingsSwitch_useVpfr" << "useVpfr" << "";
+    QTest::newRow("settings rows") << "invoiceInput"
+                                   << "settingsSwitch_maxSizeKeyboard"
+                                   << "maxSizeKeyboard"
+                                   << "";
+    QTest::newRow("virtual processor") << "vpfr"
+                                       << "settingsSwitch_useVpfr"
+                                       << "useVpfr"
+                                       << "";
 }
 
 void TestUiAccessibleNames::switchRowIsAnnouncedAsASwitch()
@@ -602,8 +628,11 @@ QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QStrin
             return nullptr;
         QTest::mouseClick(cash->actionButtons().at(CashData::details), Qt::LeftButton);
         QListView* list = nullptr;
-        if (!QTest::qWaitFor([&] { return (list = window->findChild<QListView*>(QStringLiteral("totalDetails"))) != nullptr
-                                       && list->isVisible(); },
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (list = window->findChild<QListView*>(QStringLiteral("totalDetails"))) != nullptr
+                        && list->isVisible();
+                },
                 15000))
             return nullptr;
         return navigator->overlays().isEmpty() ? navigator->currentPage() : navigator->overlays().constLast();
@@ -614,7 +643,8 @@ QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QStrin
     if (dialog == QLatin1String("details") || dialog == QLatin1String("advanceDetails")) {
         if (dialog == QLatin1String("advanceDetails"))
             DataService::instance().invoice.invoiceType = InvoiceType::Advance;
-        invoice_sheets::open(navigator->currentPage(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
+        invoice_sheets::open(
+            navigator->currentPage(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
         return road.waitForShown<DetailsDialog>();
     }
     if (dialog == QLatin1String("articleForm")) {

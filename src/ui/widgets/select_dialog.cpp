@@ -3,8 +3,8 @@
 #include "localization/theme_applier.h"
 #include "widgets/select_row.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>

@@ -8,7 +8,6 @@
 #include "screens/settings/fiscal/certificate_picker.h"
 #include "screens/settings/fiscal/lpfr_url.h"
 #include "screens/settings/fiscal/vpfr_form.h"
-#include "widgets/switch_row.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/company/company_form.h"
@@ -23,6 +22,7 @@
 #include "support/log_capture.h"
 #include "widgets/placeholder_page.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/switch_row.h"
 
 #include <QComboBox>
 #include <QDir>

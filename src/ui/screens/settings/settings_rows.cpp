@@ -2,12 +2,12 @@
 
 #include "localization/theme_applier.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
-#include "widgets/switch_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>

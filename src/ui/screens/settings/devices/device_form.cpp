@@ -6,12 +6,12 @@
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
-#include "widgets/switch_row.h"
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>

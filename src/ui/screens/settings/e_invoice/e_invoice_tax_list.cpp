@@ -1,8 +1,6 @@
 #include "screens/settings/e_invoice/e_invoice_tax_list.h"
 
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
-#include "widgets/switch_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -10,6 +8,8 @@
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
 #include "widgets/select_field.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QEvent>

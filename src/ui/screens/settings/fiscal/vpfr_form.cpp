@@ -6,8 +6,6 @@
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_read.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
-#include "widgets/switch_row.h"
 #include "screens/settings/settings_tree.h"
 #include "services/data_service.h"
 #include "services/translator.h"
@@ -19,6 +17,8 @@
 #include "utils/text_controller.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/settings/settings_field.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QLabel>

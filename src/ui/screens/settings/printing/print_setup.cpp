@@ -5,8 +5,6 @@
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
-#include "widgets/switch_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -17,6 +15,8 @@
 #include "utils/usb_printer_utils.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/settings/settings_field.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
