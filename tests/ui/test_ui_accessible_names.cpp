@@ -1,23 +1,37 @@
 // What a screen reader hears on the cashier's screens: every button that shows no caption of its
-// own (an icon, a painted key) has a name, in Serbian Cyrillic, and the painted ones are buttons.
-#include "localization/json_translator.h"
+// own (an icon, a painted key) has a name, in Serbian Cyrillic, and the painted ones are buttons;
+// the stops of a dialog have names apart; the options of a pick list and the switch rows of the
+// settings say their state.
 #include "layouts/tabs_container.h"
+#include "localization/json_translator.h"
+#include "screens/catalogue/article_edit.h"
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/invoice/current_invoice.h"
+#include "screens/invoice/details_dialog.h"
 #include "screens/invoice/details_menu.h"
+#include "screens/invoice/invoice_sheets.h"
 #include "screens/invoice/payment_dialog.h"
 #include "screens/invoice/print_panel.h"
 #include "screens/reports/cash_data.h"
+#include "screens/reports/financial_params.h"
+#include "screens/sales/input_bill.h"
+#include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/positions/horeca_positions.h"
 #include "screens/sales/tiles/shortcut_size_slider.h"
 #include "screens/settings/cloud_files_list.h"
 #include "screens/settings/cloud_files_model.h"
+#include "screens/settings/devices/customer_display_setup.h"
+#include "screens/settings/devices/pt_setup.h"
+#include "screens/settings/devices/scale_setup.h"
+#include "screens/settings/e_invoice/e_invoice_tax_list.h"
+#include "screens/settings/fiscal/vpfr_form.h"
+#include "screens/settings/invoice_input_settings.h"
 #include "screens/settings/printing/invoice_print_data.h"
 #include "screens/settings/printing/multi_line_field.h"
-#include "screens/transactions/transaction_preview.h"
-#include "screens/sales/input_bill.h"
-#include "screens/sales/legacy_input_bill.h"
+#include "screens/settings/printing/print_setup.h"
+#include "screens/settings/settings_rows.h"
 #include "screens/transactions/transaction_list.h"
+#include "screens/transactions/transaction_preview.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "support/demo_shop_window.h"
@@ -27,23 +41,31 @@
 #include "utils/navigator.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
+#include "widgets/articles/article_form.h"
+#include "widgets/articles/article_route_arguments.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
+#include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
+#include "widgets/select_dialog.h"
+#include "widgets/toggle_switch.h"
 #include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractButton>
-#include <QToolButton>
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
+#include <QSet>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTimeZone>
+#include <QToolButton>
 
 #include <memory>
 
@@ -129,6 +151,46 @@ QStringList spokenEntries(QMenu* menu)
     return spoken;
 }
 
+// The shown Tab stops under `root` that a screen reader would announce without a name, or with the
+// name of another stop.
+QStringList stopsNotNamedApart(QWidget* root)
+{
+    QHash<QString, QStringList> byName;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !widget->isEnabled() || !(widget->focusPolicy() & Qt::TabFocus)
+            || widget->focusProxy())
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+        byName[name] << QStringLiteral("%1 \"%2\"")
+                            .arg(
+                                QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+    }
+    QStringList found;
+    for (auto it = byName.constBegin(); it != byName.constEnd(); ++it) {
+        if (it.key().isEmpty() || it.value().size() > 1)
+            found << QStringLiteral("\"%1\": %2").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    }
+    return found;
+}
+
+// The widget at `path` under `root`: its object name, or "parent/child" where several share a name.
+QWidget* widgetAt(QWidget* root, const QString& path)
+{
+    const QStringList names = path.split(QLatin1Char('/'));
+    QWidget* parent = names.size() == 2 ? root->findChild<QWidget*>(names.first()) : root;
+    return parent ? parent->findChild<QWidget*>(names.last()) : nullptr;
+}
+
+// The translations of `keys` ("rest+cash"), joined as a name that says what acts on what.
+QString composedName(const QString& keys)
+{
+    QStringList parts;
+    for (const QString& key : keys.split(QLatin1Char('+')))
+        parts << translate(key);
+    return parts.join(QStringLiteral(": "));
+}
+
 } // namespace
 
 class TestUiAccessibleNames : public QObject {
@@ -142,10 +204,17 @@ private Q_SLOTS:
     void unavailableMenuItemsAreAnnounced();
     void popupMenuEntriesAreReadable_data();
     void popupMenuEntriesAreReadable();
+    void dialogStopsAreNamedApart_data();
+    void dialogStopsAreNamedApart();
+    void pickListOptionsSayWhichIsChosen();
+    void switchRowIsAnnouncedAsASwitch_data();
+    void switchRowIsAnnouncedAsASwitch();
 
 private:
     // Opens `screen` on a logged-in road and gives the widget to look through.
     QWidget* open(SpokenScreensRoad& road, const QString& screen);
+    // Opens the dialog or form `dialog` on a logged-in road and gives it.
+    QWidget* openDialog(SpokenScreensRoad& road, const QString& dialog);
     // The five shown main-menu items: the bottom bar's when it shows, else the rail's.
     static QList<QToolButton*> menuItems(SpokenScreensRoad& road);
 
@@ -353,6 +422,262 @@ void TestUiAccessibleNames::popupMenuEntriesAreReadable()
     QCOMPARE(face->parent(), application);
     QCOMPARE(application->focusChild(), face);
     popup->close();
+}
+
+void TestUiAccessibleNames::dialogStopsAreNamedApart_data()
+{
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<int>("width");
+    // "path=keys": the widget at path is named by the translations of keys, joined by ": ".
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("e-mail address") << "email" << 1280 << QStringList { "emailAddress=emailPlaceholder" };
+    QTest::newRow("cash deposit") << "deposit" << 1280 << QStringList { "financialAmount=amount" };
+    QTest::newRow("cash withdrawal") << "withdraw" << 450 << QStringList { "financialAmount=amount" };
+    QTest::newRow("cash details, 1280") << "cashDetails" << 1280 << QStringList { "totalDetails=details" };
+    QTest::newRow("payment rows, 1400")
+        << "payment" << 1400
+        << QStringList { "paymentRow_cash/paymentRestButton=rest+cash",
+               "paymentRow_card/paymentRestButton=rest+card",
+               "paymentRow_wiretransfer/paymentRestButton=rest+wiretransfer" };
+    QTest::newRow("invoice details") << "details" << 1280
+                                     << QStringList { "refDocSearch=find+refDocNr",
+                                            "refDocClock=selectDate+refDocDate", "buyerIdCode=sifra+buyerId",
+                                            "buyerSearch=clients",
+                                            "buyerCostCenterIdCode=sifra+buyerCostCenterId",
+                                            "noteClear=delete+note2" };
+    QTest::newRow("advance details") << "advanceDetails" << 1280
+                                     << QStringList { "issueClock=selectDate+dateAndTimeOfIssue" };
+}
+
+void TestUiAccessibleNames::dialogStopsAreNamedApart()
+{
+    QFETCH(QString, dialog);
+    QFETCH(int, width);
+    QFETCH(QStringList, names);
+    SpokenScreensRoad road(*m_sim, width, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QWidget* root = openDialog(road, dialog);
+    QVERIFY2(root, qPrintable(dialog + QStringLiteral(" did not open")));
+    QTest::qWait(100);
+
+    for (const QString& entry : std::as_const(names)) {
+        const QString path = entry.section(QLatin1Char('='), 0, 0);
+        QWidget* widget = widgetAt(root, path);
+        QVERIFY2(widget, qPrintable(path));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), composedName(entry.section(QLatin1Char('='), 1)));
+    }
+    const QStringList alike = stopsNotNamedApart(root);
+    QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("\n") + alike.join(QStringLiteral("\n"))));
+}
+
+void TestUiAccessibleNames::pickListOptionsSayWhichIsChosen()
+{
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QVERIFY(openDialog(road, QStringLiteral("articleForm")));
+    auto* form = road.waitForShown<ArticleForm>();
+    QVERIFY(form);
+    const auto openTaxChoice = [&road, form]() -> SelectDialog* {
+        QLineEdit* field = form->lineEdit(ArticleForm::Field::taxLabel);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Return);
+        return road.waitForShown<SelectDialog>();
+    };
+    SelectDialog* dialog = openTaxChoice();
+    QVERIFY(dialog);
+    QVERIFY(dialog->rows().size() > 1);
+    // Chosen by keyboard: the second option.
+    QWidget* second = dialog->rows().at(1);
+    QAccessibleInterface* secondFace = QAccessible::queryAccessibleInterface(second);
+    QVERIFY(secondFace);
+    const QString secondName = secondFace->text(QAccessible::Name);
+    second->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(second, Qt::Key_Space);
+    QTRY_VERIFY(!road.waitForShown<SelectDialog>(0));
+    QCOMPARE(form->lineEdit(ArticleForm::Field::taxLabel)->text(), secondName);
+
+    // Opened again, each option is a radio button named after its text, and the chosen one is checked.
+    dialog = openTaxChoice();
+    QVERIFY(dialog);
+    QStringList spoken;
+    for (QWidget* row : dialog->rows()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(face);
+        QCOMPARE(face->role(), QAccessible::RadioButton);
+        QVERIFY(face->state().checkable);
+        QVERIFY(face->state().focusable);
+        spoken << QStringLiteral("%1%2").arg(face->text(QAccessible::Name), face->state().checked ? "*" : "");
+    }
+    QCOMPARE(spoken.size(), dialog->rows().size());
+    QCOMPARE(spoken.filter(QStringLiteral("*")), QStringList { secondName + QStringLiteral("*") });
+    QCOMPARE(QSet<QString>(spoken.cbegin(), spoken.cend()).size(), spoken.size());
+    // The press action chooses, as Space does.
+    QAccessibleInterface* first = QAccessible::queryAccessibleInterface(dialog->rows().at(0));
+    const QString firstName = first->text(QAccessible::Name);
+    first->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(form->lineEdit(ArticleForm::Field::taxLabel)->text(), firstName);
+}
+
+void TestUiAccessibleNames::switchRowIsAnnouncedAsASwitch_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("titleKey");
+    // Shown before the title's translation ("S - ").
+    QTest::addColumn<QString>("titlePrefix");
+    QTest::newRow("use printer") << "printSetup"
+                                 << "printSwitch"
+                                 << "usePrinter"
+                                 << "";
+    QTest::newRow("printer status") << "printSetup"
+                                    << "printStatusSwitch"
+                                    << "checkPrinterStatus"
+                                    << "";
+    QTest::newRow("customer display") << "customerDisplay"
+                                      << "settingsSwitch_useCustomerDisplay"
+                                      << "useCustomerDisplay"
+                                      << "";
+    QTest::newRow("scale") << "scale"
+                           << "settingsSwitch_useScale"
+                           << "useScale"
+                           << "";
+    QTest::newRow("payment terminal") << "pt"
+                                      << "settingsSwitch_usePt"
+                                      << "usePt"
+                                      << "";
+    QTest::newRow("e-invoice tax category") << "eInvoiceTax"
+                                            << "eInvoiceTaxSwitch_AE10"
+                                            << "eInvoiceTax_AE10"
+                                            << "AE10 - ";
+    QTest::newRow("settings rows") << "invoiceInput"
+                                   << "settingsSwitch_maxSizeKeyboard"
+                                   << "maxSizeKeyboard"
+                                   << "";
+    QTest::newRow("virtual processor") << "vpfr"
+                                       << "settingsSwitch_useVpfr"
+                                       << "useVpfr"
+                                       << "";
+}
+
+void TestUiAccessibleNames::switchRowIsAnnouncedAsASwitch()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, row);
+    QFETCH(QString, titleKey);
+    QFETCH(QString, titlePrefix);
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QWidget* root = openDialog(road, form);
+    QVERIFY2(root, qPrintable(form + QStringLiteral(" did not open")));
+    auto* toggle = root->findChild<ToggleSwitch*>(row);
+    QVERIFY(toggle);
+    QWidget* switchRow = toggle->parentWidget();
+    QTRY_VERIFY(switchRow->isVisible());
+    // The keyboard stops on the row, never on the switch inside.
+    QVERIFY(switchRow->focusPolicy() & Qt::TabFocus);
+    QCOMPARE(toggle->focusPolicy(), Qt::NoFocus);
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(switchRow);
+    QVERIFY(face);
+    QCOMPARE(face->role(), QAccessible::CheckBox);
+    QCOMPARE(face->text(QAccessible::Name), titlePrefix + translate(titleKey));
+    QVERIFY(face->state().checkable);
+    QCOMPARE(bool(face->state().checked), toggle->isChecked());
+
+    const bool before = toggle->isChecked();
+    switchRow->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(switchRow->hasFocus());
+    QTest::keyClick(switchRow, Qt::Key_Space);
+    QTRY_COMPARE(toggle->isChecked(), !before);
+    QCOMPARE(bool(face->state().checked), !before);
+    // The toggle action of a screen reader turns it back.
+    QVERIFY(face->actionInterface());
+    QVERIFY(face->actionInterface()->actionNames().contains(QAccessibleActionInterface::toggleAction()));
+    face->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    if (form == QLatin1String("eInvoiceTax")) {
+        // The category that is on stays on: there is no way back to none.
+        QVERIFY(face->state().checked);
+        return;
+    }
+    QTRY_COMPARE(toggle->isChecked(), before);
+    QCOMPARE(bool(face->state().checked), before);
+}
+
+QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QString& dialog)
+{
+    MainWindow* window = road.window.get();
+    Navigator* navigator = window->navigator();
+    if (dialog == QLatin1String("email")) {
+        EmailDialogOptions options;
+        options.formats = QStringList { QStringLiteral("pdf"), QStringLiteral("png") };
+        navigator->push(new EmailDialog(std::move(options)));
+        return road.waitForShown<EmailDialog>();
+    }
+    if (dialog == QLatin1String("deposit") || dialog == QLatin1String("withdraw")) {
+        const bool deposit = dialog == QLatin1String("deposit");
+        navigator->push(new FinancialParams(translate(dialog), deposit));
+        return road.waitForShown<FinancialParams>();
+    }
+    if (dialog == QLatin1String("cashDetails")) {
+        auto* cash = new CashData(true);
+        QSignalSpy read(cash, &CashData::summaryRead);
+        navigator->push(cash);
+        if (!read.wait(15000) || !cash->summary())
+            return nullptr;
+        QTest::mouseClick(cash->actionButtons().at(CashData::details), Qt::LeftButton);
+        QListView* list = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    return (list = window->findChild<QListView*>(QStringLiteral("totalDetails"))) != nullptr
+                        && list->isVisible();
+                },
+                15000))
+            return nullptr;
+        return navigator->overlays().isEmpty() ? navigator->currentPage() : navigator->overlays().constLast();
+    }
+    if (dialog == QLatin1String("payment")) {
+        return open(road, QStringLiteral("payment")) ? road.waitForShown<PaymentDialog>() : nullptr;
+    }
+    if (dialog == QLatin1String("details") || dialog == QLatin1String("advanceDetails")) {
+        if (dialog == QLatin1String("advanceDetails"))
+            DataService::instance().invoice.invoiceType = InvoiceType::Advance;
+        invoice_sheets::open(
+            navigator->currentPage(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
+        return road.waitForShown<DetailsDialog>();
+    }
+    if (dialog == QLatin1String("articleForm")) {
+        if (!navigator->pushNamed(QStringLiteral("articleForm"), article_route::formArguments(std::nullopt)))
+            return nullptr;
+        auto* edit = qobject_cast<ArticleEdit*>(navigator->currentPage());
+        if (!edit)
+            return nullptr;
+        QSignalSpy done(edit->form(), &ArticleForm::openingReadsFinished);
+        return done.wait(15000) ? edit->form() : nullptr;
+    }
+    QWidget* page = nullptr;
+    if (dialog == QLatin1String("printSetup"))
+        page = new PrintSetup;
+    else if (dialog == QLatin1String("customerDisplay"))
+        page = new CustomerDisplaySetup;
+    else if (dialog == QLatin1String("scale"))
+        page = new ScaleSetup;
+    else if (dialog == QLatin1String("pt"))
+        page = new PtSetup;
+    else if (dialog == QLatin1String("eInvoiceTax"))
+        page = new EInvoiceTaxList;
+    else if (dialog == QLatin1String("vpfr"))
+        page = new VpfrForm;
+    else if (dialog == QLatin1String("invoiceInput")) {
+        auto* rows = new SettingsRows;
+        InvoiceInputSetting::addRows(*rows);
+        page = rows;
+    }
+    if (!page)
+        return nullptr;
+    navigator->push(page);
+    return QTest::qWaitFor([page] { return page->isVisible(); }, 15000) ? page : nullptr;
 }
 
 QList<QToolButton*> TestUiAccessibleNames::menuItems(SpokenScreensRoad& road)

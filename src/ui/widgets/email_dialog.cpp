@@ -66,6 +66,8 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_field->setObjectName(QStringLiteral("emailAddress"));
     m_field->setPlaceholderText(translate(QStringLiteral("emailPlaceholder")));
     m_field->setToolTip(translate(QStringLiteral("emailPlaceholder")));
+    // The placeholder goes once an address is typed: the field keeps its name.
+    m_field->setAccessibleName(m_field->placeholderText());
     m_field->setClearButtonEnabled(true);
     nameClearButton(m_field);
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly);

@@ -1,9 +1,10 @@
 #include "widgets/select_dialog.h"
 
 #include "localization/theme_applier.h"
+#include "widgets/select_row.h"
 
-#include <QLabel>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,21 +29,10 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
                                 .arg(theme_applier::activeTheme().colorScheme.primary.name(),
                                      focusFill.name(QColor::HexArgb));
     for (const SelectItem& item : items) {
-        auto* row = new QFrame;
-        row->setObjectName(QStringLiteral("selectRow"));
-        row->setProperty("selected", !selectedKey.isNull() && item.key == selectedKey);
+        auto* row = new SelectRow(item, !selectedKey.isNull() && item.key == selectedKey);
         row->setStyleSheet(outline);
-        row->setCursor(Qt::PointingHandCursor);
-        // Up and Down move between the rows, Enter or Space chooses.
-        row->setFocusPolicy(Qt::StrongFocus);
-        auto* lines = new QVBoxLayout(row);
-        lines->addWidget(new QLabel(rowTitle(item)));
-        if (item.text) {
-            auto* subtitle = new QLabel(*item.text);
-            subtitle->setObjectName(QStringLiteral("selectRowSubtitle"));
-            lines->addWidget(subtitle);
-        }
         row->installEventFilter(this);
+        connect(row, &SelectRow::pressed, this, [this, item] { Q_EMIT chosen(item); });
         rows->addWidget(row);
         m_rows.append(row);
     }
@@ -69,7 +59,7 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
 
 QString SelectDialog::rowTitle(const SelectItem& item)
 {
-    return item.key.isEmpty() ? QStringLiteral("Izaberi") : item.key;
+    return SelectRow::titleOf(item);
 }
 
 bool SelectDialog::eventFilter(QObject* watched, QEvent* event)

@@ -22,8 +22,13 @@ QSize ToggleSwitch::sizeHint() const
 
 void ToggleSwitch::showState(bool on)
 {
-    const QSignalBlocker blocker(this);
-    setChecked(on);
+    if (on == isChecked())
+        return;
+    {
+        const QSignalBlocker blocker(this);
+        setChecked(on);
+    }
+    Q_EMIT stateShown(on);
 }
 
 QSize ToggleSwitch::defaultSize()

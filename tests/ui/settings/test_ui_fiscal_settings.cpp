@@ -22,6 +22,7 @@
 #include "support/log_capture.h"
 #include "widgets/placeholder_page.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/switch_row.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -14,8 +14,9 @@ BuyerCodeBox::BuyerCodeBox(const QList<int>& codes, const QString& labelPrefix, 
     setObjectName(labelPrefix + QStringLiteral("Code"));
     setFocusPolicy(Qt::StrongFocus);
     setPlaceholderText(QStringLiteral("-"));
-    // Named after what it chooses: with no code chosen the box shows only "-".
-    setAccessibleName(translate(labelPrefix));
+    // Named after what it chooses, the code of the field beside it, which has the field's own name
+    // ("Шифра: ID купца"): with no code chosen the box shows only "-".
+    setAccessibleName(translate(QStringLiteral("sifra")) + QStringLiteral(": ") + translate(labelPrefix));
     setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     for (int code : codes)
         addItem(QStringLiteral("%1: %2").arg(code).arg(translate(labelPrefix + QString::number(code))), code);

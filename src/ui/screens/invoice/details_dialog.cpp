@@ -64,6 +64,13 @@ QToolButton* fieldButton(const QString& objectName, const QString& icon, const Q
     return button;
 }
 
+// A button beside a field is named by what it does to that field ("Пронађи: ..."), not after the
+// field alone, which a screen reader would then announce twice in a row.
+void nameByAction(QWidget* button, const QString& actionKey, const QString& fieldKey)
+{
+    button->setAccessibleName(translate(actionKey) + QStringLiteral(": ") + translate(fieldKey));
+}
+
 void expand(MainInput* input)
 {
     input->setMinimumWidth(Scale::px(120));
@@ -162,12 +169,14 @@ void DetailsDialog::buildLayout()
     m_refInput = input(m_refNumber, QStringLiteral("refDocNr"), m_readOnly,
                        [this] { startDetached(findAndPopulate(), QStringLiteral("details lookup")); });
     m_search = fieldButton(QStringLiteral("refDocSearch"), QStringLiteral("search"), translate(QStringLiteral("refDocNr")), this);
+    nameByAction(m_search, QStringLiteral("find"), QStringLiteral("refDocNr"));
     m_search->setEnabled(!m_readOnly);
     connect(m_search, &QToolButton::clicked, this, [this] { startDetached(findAndPopulate(), QStringLiteral("details lookup")); });
     row({ m_refInput, m_search });
 
     m_refTimeInput = input(m_refTime, QStringLiteral("refDocDate"), m_readOnly, confirm);
     m_refClock = fieldButton(QStringLiteral("refDocClock"), QStringLiteral("schedule"), translate(QStringLiteral("refDocDate")), this);
+    nameByAction(m_refClock, QStringLiteral("selectDate"), QStringLiteral("refDocDate"));
     m_refClock->setEnabled(!m_readOnly);
     connect(m_refClock, &QToolButton::clicked, this,
             [this] { startDetached(pickDateTime(m_refTime), QStringLiteral("details reference time")); });
@@ -217,6 +226,7 @@ void DetailsDialog::buildLayout()
     issueLine->setSpacing(Scale::px(8));
     m_issueInput = input(m_issueTime, QStringLiteral("dateAndTimeOfIssue"), false, confirm);
     m_issueClock = fieldButton(QStringLiteral("issueClock"), QStringLiteral("schedule"), translate(QStringLiteral("dateAndTimeOfIssue")), this);
+    nameByAction(m_issueClock, QStringLiteral("selectDate"), QStringLiteral("dateAndTimeOfIssue"));
     connect(m_issueClock, &QToolButton::clicked, this,
             [this] { startDetached(pickDateTime(m_issueTime), QStringLiteral("details issue time")); });
     issueLine->addWidget(m_issueInput, 1, Qt::AlignBottom);
@@ -237,6 +247,7 @@ void DetailsDialog::buildLayout()
     noteLabel->setBuddy(m_note);
     connect(m_note, &QPlainTextEdit::textChanged, this, &DetailsDialog::adjustNoteHeight);
     m_noteClear = fieldButton(QStringLiteral("noteClear"), QStringLiteral("clear"), translate(QStringLiteral("note2")), this);
+    nameByAction(m_noteClear, QStringLiteral("delete"), QStringLiteral("note2"));
     m_noteClear->setIconSize(Scale::size(20, 20));
     m_noteClear->setFocusPolicy(Qt::NoFocus);
     connect(m_noteClear, &QToolButton::clicked, m_note, &QPlainTextEdit::clear);

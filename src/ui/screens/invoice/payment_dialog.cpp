@@ -207,7 +207,8 @@ void PaymentDialog::buildRows(QWidget* host)
         row.check->setIcon(Icons::icon(QStringLiteral("check_circle"), palette().color(QPalette::Highlight), 28));
         row.check->setIconSize(Scale::size(28, 28));
         row.check->setToolTip(translate(QStringLiteral("rest")));
-        row.check->setAccessibleName(row.check->toolTip());
+        // Seven of them stand one under another: each says which payment it fills.
+        row.check->setAccessibleName(row.check->toolTip() + QStringLiteral(": ") + translate(data->label));
         row.check->setFocusPolicy(Qt::StrongFocus);
         connect(row.check, &QToolButton::clicked, this, [this, type] { takeRest(type); });
         line->addWidget(row.check);

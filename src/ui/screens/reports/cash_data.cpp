@@ -177,6 +177,7 @@ QCoro::Task<void> CashData::runAction(int index)
             co_return;
         auto* page = new QListView;
         page->setObjectName(QStringLiteral("totalDetails"));
+        page->setAccessibleName(translate(QStringLiteral("details")));
         page->setModel(new TotalDetailsModel(*m_summary, page));
         page->setFrameShape(QFrame::NoFrame);
         page->setWordWrap(true);

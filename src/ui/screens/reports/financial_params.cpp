@@ -34,6 +34,7 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
 
     m_amount->setObjectName(QStringLiteral("financialAmount"));
     m_amount->setPlaceholderText(translate(QStringLiteral("amount")));
+    m_amount->setAccessibleName(m_amount->placeholderText());
     m_amount->setMaxLength(16);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->addAction(Icons::icon(QStringLiteral("payments"), theme_applier::activeTheme().iconColor), QLineEdit::LeadingPosition);

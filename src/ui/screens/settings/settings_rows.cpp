@@ -2,11 +2,12 @@
 
 #include "localization/theme_applier.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QComboBox>
@@ -38,13 +39,10 @@ SettingsRows::SettingsRows(QWidget* parent)
 
 ToggleSwitch* SettingsRows::addSwitch(SwitchSpec spec)
 {
-    auto* row = new SettingsTapRow(this);
+    auto* row = new SwitchRow(this);
     row->setObjectName(rowName(spec.titleKey));
-    auto* toggle = new ToggleSwitch(row);
+    ToggleSwitch* toggle = row->toggleSwitch();
     toggle->setObjectName(QStringLiteral("settingsSwitch_") + spec.titleKey);
-    // The row's own focus is enough: Space and Enter on the row toggle it.
-    toggle->setFocusPolicy(Qt::NoFocus);
-    row->addTrailing(toggle);
     QLabel* icon = nullptr;
     if (spec.icon) {
         icon = new QLabel(row);
@@ -67,10 +65,6 @@ ToggleSwitch* SettingsRows::addSwitch(SwitchSpec spec)
         // The switch shows what is stored, not what was asked for.
         if (guard)
             show();
-    });
-    connect(row, &SettingsTapRow::tapped, toggle, [toggle] {
-        if (toggle->isEnabled())
-            toggle->toggle();
     });
     addRow(row, show, shared->visible);
     return toggle;

@@ -6,11 +6,12 @@
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -49,17 +50,15 @@ void DeviceForm::closeForm()
 
 void DeviceForm::addUseSwitch(UseSwitch spec)
 {
-    auto* row = new SettingsTapRow(this);
+    auto* row = new SwitchRow(this);
     row->setObjectName(QStringLiteral("settingsRow_") + spec.titleKey);
     auto* icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("deviceSwitchIcon"));
     row->setLeading(icon);
-    m_switch = new ToggleSwitch(row);
+    m_switch = row->toggleSwitch();
     m_switch->setObjectName(QStringLiteral("settingsSwitch_") + spec.titleKey);
     // The row takes the focus; Space on it toggles the switch, Enter confirms the form.
-    m_switch->setFocusPolicy(Qt::NoFocus);
     row->setEnterTaps(false);
-    row->addTrailing(m_switch);
     auto shared = std::make_shared<UseSwitch>(std::move(spec));
     ToggleSwitch* toggle = m_switch;
     const auto show = [row, toggle, icon, shared] {
@@ -75,10 +74,6 @@ void DeviceForm::addUseSwitch(UseSwitch spec)
         if (shared->write)
             shared->write(on);
         refresh();
-    });
-    connect(row, &SettingsTapRow::tapped, m_switch, [toggle] {
-        if (toggle->isEnabled())
-            toggle->toggle();
     });
     addRow(row, show);
     // The form opens with the focus on its switch; Tab goes on down the form.

@@ -1,7 +1,6 @@
 #include "screens/settings/e_invoice/e_invoice_tax_list.h"
 
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -9,6 +8,8 @@
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
 #include "widgets/select_field.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QEvent>
@@ -63,14 +64,11 @@ EInvoiceTaxList::EInvoiceTaxList(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     for (const QString& code : categories()) {
-        auto* row = new SettingsTapRow(this);
+        auto* row = new SwitchRow(this);
         row->setObjectName(QStringLiteral("eInvoiceTaxRow_") + code);
-        auto* toggle = new ToggleSwitch(row);
+        ToggleSwitch* toggle = row->toggleSwitch();
         toggle->setObjectName(QStringLiteral("eInvoiceTaxSwitch_") + code);
-        toggle->setFocusPolicy(Qt::NoFocus);
-        row->addTrailing(toggle);
         connect(toggle, &ToggleSwitch::toggled, this, [this, code](bool on) { setCategory(code, on); });
-        connect(row, &SettingsTapRow::tapped, toggle, &ToggleSwitch::toggle);
         column->addWidget(row);
 
         auto* reasons = new SelectField({}, [this](const SelectItem& item) { chooseReason(item.key); }, std::nullopt,

@@ -6,7 +6,6 @@
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_read.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
 #include "screens/settings/settings_tree.h"
 #include "services/data_service.h"
 #include "services/translator.h"
@@ -18,6 +17,8 @@
 #include "utils/text_controller.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/settings/settings_field.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QLabel>
@@ -55,19 +56,16 @@ VpfrForm::VpfrForm(QWidget* parent)
     column->setContentsMargins(Scale::px(16), Scale::px(8), Scale::px(16), Scale::px(8));
     column->setSpacing(Scale::px(10));
 
-    m_modeRow = new SettingsTapRow(this);
+    m_modeRow = new SwitchRow(this);
     m_modeRow->setObjectName(QStringLiteral("settingsRow_useVpfr"));
     m_modeIcon = new QLabel(m_modeRow);
     m_modeRow->setLeading(m_modeIcon);
-    m_modeSwitch = new ToggleSwitch(m_modeRow);
+    m_modeSwitch = m_modeRow->toggleSwitch();
     m_modeSwitch->setObjectName(QStringLiteral("settingsSwitch_useVpfr"));
-    m_modeSwitch->setFocusPolicy(Qt::NoFocus);
-    m_modeRow->addTrailing(m_modeSwitch);
     connect(m_modeSwitch, &ToggleSwitch::toggled, this, [this](bool on) {
         m_mode = on;
         redraw();
     });
-    connect(m_modeRow, &SettingsTapRow::tapped, m_modeSwitch, &ToggleSwitch::toggle);
     // The cloud variant always signs with the virtual processor.
     m_modeRow->setVisible(!settings_access::isCloud());
     column->addWidget(m_modeRow);

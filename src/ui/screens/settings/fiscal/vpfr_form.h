@@ -7,7 +7,7 @@
 class ActionButtons;
 class QLineEdit;
 class QPushButton;
-class SettingsTapRow;
+class SwitchRow;
 class TextController;
 class ToggleSwitch;
 
@@ -24,7 +24,7 @@ public:
 
     bool mode() const { return m_mode; }
     QString chosenFileName() const { return m_fileName; }
-    SettingsTapRow* modeRow() const { return m_modeRow; }
+    SwitchRow* modeRow() const { return m_modeRow; }
     ToggleSwitch* modeSwitch() const { return m_modeSwitch; }
     QPushButton* certificateButton() const { return m_certificate; }
     QLineEdit* passwordEdit() const { return m_passwordEdit; }
@@ -54,7 +54,7 @@ private:
     QString m_loadedPac;
     TextController* m_password;
     TextController* m_pac;
-    SettingsTapRow* m_modeRow = nullptr;
+    SwitchRow* m_modeRow = nullptr;
     ToggleSwitch* m_modeSwitch = nullptr;
     class QLabel* m_modeIcon = nullptr;
     QPushButton* m_certificate = nullptr;

@@ -5,7 +5,6 @@
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
-#include "widgets/settings_tap_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -16,6 +15,8 @@
 #include "utils/usb_printer_utils.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/settings/settings_field.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
 
 #include <QHBoxLayout>
@@ -149,16 +150,13 @@ void PrintSetup::buildRows()
     layout->setSpacing(Scale::px(10));
 
     // 1. The print switch, with a printer icon that is struck through while off.
-    auto* switchRow = new SettingsTapRow(this);
+    auto* switchRow = new SwitchRow(this);
     m_printIcon = new QLabel(switchRow);
     switchRow->setLeading(m_printIcon);
     switchRow->setTitle(translate(QStringLiteral("usePrinter")));
-    m_printSwitch = new ToggleSwitch(switchRow);
+    m_printSwitch = switchRow->toggleSwitch();
     m_printSwitch->setObjectName(QStringLiteral("printSwitch"));
-    m_printSwitch->setFocusPolicy(Qt::NoFocus);
-    switchRow->addTrailing(m_printSwitch);
     connect(m_printSwitch, &ToggleSwitch::toggled, this, &PrintSetup::setPrintOn);
-    connect(switchRow, &SettingsTapRow::tapped, m_printSwitch, &ToggleSwitch::toggle);
     addRow(QStringLiteral("usePrinter"), switchRow);
 
     // 2., 3., 5., 6. The dropdowns of id, printer, type and layout.
@@ -240,17 +238,14 @@ void PrintSetup::buildRows()
     group(QStringLiteral("pageFields"), pageKeys());
 
     // 14. The printer status check, never locked.
-    auto* statusRow = new SettingsTapRow(this);
+    auto* statusRow = new SwitchRow(this);
     statusRow->setTitle(translate(QStringLiteral("checkPrinterStatus")));
-    m_statusSwitch = new ToggleSwitch(statusRow);
+    m_statusSwitch = statusRow->toggleSwitch();
     m_statusSwitch->setObjectName(QStringLiteral("printStatusSwitch"));
-    m_statusSwitch->setFocusPolicy(Qt::NoFocus);
-    statusRow->addTrailing(m_statusSwitch);
     connect(m_statusSwitch, &ToggleSwitch::toggled, this, [this](bool on) {
         m_state.checkStatus = on;
         redraw();
     });
-    connect(statusRow, &SettingsTapRow::tapped, m_statusSwitch, &ToggleSwitch::toggle);
     addRow(QStringLiteral("checkPrinterStatus"), statusRow);
 
     // 15. OK and cancel.
