@@ -3,7 +3,35 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFrame>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// WCAG relative luminance and contrast ratio, worked out here apart from the theme code.
+double relativeLuminance(const QColor& c)
+{
+    const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 class TestUiTheme : public QObject {
     Q_OBJECT
@@ -19,6 +47,8 @@ private Q_SLOTS:
     void raisedButtonTextDiffersFromPrebuilt();
     void paletteAndStyleSheetCarryTheTheme();
     void applyKeepsFusionWithThemedIndicators();
+    void focusRingStandsOut_data();
+    void focusRingStandsOut();
 };
 
 void TestUiTheme::swatch_data()
@@ -154,6 +184,114 @@ void TestUiTheme::applyKeepsFusionWithThemedIndicators()
         }
     }
     QVERIFY(greenish);
+    app->setStyleSheet(QString());
+}
+
+void TestUiTheme::focusRingStandsOut_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("control"); // class#objectName, or class[property] for a styled kind
+    const char* const controls[] = {
+        "QPlainTextEdit", // the receipt texts, the bill note
+        "QTextEdit",
+        "QLineEdit",
+        "QToolButton#paymentRestButton", // the payment rows' "take the rest"
+        "QToolButton",
+        "QPushButton",
+        "QPushButton[flat]",
+        "QPushButton[tone]",
+        "QPushButton[settingsTab]",
+        "QPushButton#denominationButton",
+        "QPushButton#denominationRest",
+        "QPushButton#printButton",
+    };
+    for (const char* theme : { "orange", "blue", "darkBlue" }) {
+        for (const char* control : controls) {
+            // The blue theme's tertiary colour is a blue of a lightness where no colour stands 3:1
+            // apart from both it and the white beside it: the ring on such a fill is the best there is.
+            const bool tertiaryFill = QByteArray(control) == "QPushButton[tone]"
+                || QByteArray(control) == "QPushButton#denominationRest";
+            if (QByteArray(theme) == "blue" && tertiaryFill)
+                continue;
+            QTest::addRow("%s, %s", theme, control) << QString::fromLatin1(theme) << QString::fromLatin1(control);
+        }
+    }
+}
+
+// The control focused and not, on a dialog card: on each side, at least two pixels of its edge
+// (or just outside it) change by 3:1 or more.
+void TestUiTheme::focusRingStandsOut()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, control);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme_applier::apply(*app, getTheme(themeColorsFor(theme)));
+
+    QWidget window;
+    auto* card = new QFrame(&window);
+    card->setObjectName(QStringLiteral("dialogCard"));
+    (new QVBoxLayout(&window))->addWidget(card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(20, 20, 20, 20);
+    const QString kind = control.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('['), 0, 0);
+    QWidget* widget = nullptr;
+    if (kind == QLatin1String("QPlainTextEdit"))
+        widget = new QPlainTextEdit;
+    else if (kind == QLatin1String("QTextEdit"))
+        widget = new QTextEdit;
+    else if (kind == QLatin1String("QLineEdit"))
+        widget = new QLineEdit;
+    else if (kind == QLatin1String("QToolButton")) {
+        auto* button = new QToolButton;
+        button->setText(QStringLiteral("X"));
+        button->setFocusPolicy(Qt::StrongFocus);
+        widget = button;
+    } else {
+        widget = new QPushButton(QStringLiteral("OK"));
+    }
+    widget->setObjectName(control.section(QLatin1Char('#'), 1));
+    if (control.endsWith(QLatin1String("[flat]")))
+        widget->setProperty("flat", true);
+    if (control.endsWith(QLatin1String("[tone]")))
+        widget->setProperty("tone", QStringLiteral("tertiary"));
+    if (control.endsWith(QLatin1String("[settingsTab]")))
+        widget->setProperty("settingsTab", true);
+    widget->setFixedSize(120, 60);
+    column->addWidget(widget);
+    auto* other = new QPushButton(QStringLiteral("other"));
+    column->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+
+    const int margin = 4;
+    const QRect area = widget->geometry().adjusted(-margin, -margin, margin, margin);
+    const QImage unfocused = card->grab(area).toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+    const QImage focused = card->grab(area).toImage();
+
+    // From the middle of each side inwards, over the margin and the control's own edge.
+    const int w = unfocused.width();
+    const int h = unfocused.height();
+    const struct {
+        const char* side;
+        QPoint from, step;
+    } sides[] = { { "left", { 0, h / 2 }, { 1, 0 } },
+                  { "right", { w - 1, h / 2 }, { -1, 0 } },
+                  { "top", { w / 2, 0 }, { 0, 1 } },
+                  { "bottom", { w / 2, h - 1 }, { 0, -1 } } };
+    for (const auto& side : sides) {
+        int changed = 0;
+        QPoint at = side.from;
+        for (int i = 0; i < margin + 6; ++i, at += side.step) {
+            if (contrast(unfocused.pixelColor(at), focused.pixelColor(at)) >= 3.0)
+                ++changed;
+        }
+        QVERIFY2(changed >= 2, qPrintable(QStringLiteral("%1 side: %2 px").arg(QLatin1String(side.side)).arg(changed)));
+    }
     app->setStyleSheet(QString());
 }
 

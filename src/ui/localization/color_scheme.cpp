@@ -26,10 +26,16 @@ double luminance(const QColor& c)
 
 QColor ColorScheme::contrastingText(const QColor& background)
 {
-    const double l = luminance(background);
-    const double againstWhite = 1.05 / (l + 0.05);
-    const double againstBlack = (l + 0.05) / 0.05;
+    const double againstWhite = contrast(background, Qt::white);
+    const double againstBlack = contrast(background, Qt::black);
     return againstWhite >= againstBlack ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+double ColorScheme::contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 ColorScheme ColorScheme::fromSeed(const QColor& seed)

@@ -18,4 +18,6 @@ struct ColorScheme {
     static ColorScheme fromSeed(const QColor& seed);
     // Black or white, whichever reads better on `background`.
     static QColor contrastingText(const QColor& background);
+    // The contrast ratio of two opaque colours by their relative luminance, 1 to 21.
+    static double contrast(const QColor& a, const QColor& b);
 };

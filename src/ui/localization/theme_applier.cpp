@@ -1,5 +1,6 @@
 #include "localization/theme_applier.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_proxy_style.h"
 #include "utils/scale.h"
 
@@ -51,18 +52,35 @@ QPalette paletteFor(const AppTheme& theme)
     return p;
 }
 
+QColor focusRingColour(const AppTheme& theme)
+{
+    const ColorScheme& s = theme.colorScheme;
+    const MaterialSwatch& shades = theme.primarySwatch;
+    const QColor ink = focus_ring::over(theme.textColor, theme.cardColor);
+    return focus_ring::pick({ s.primary, shades.shade(700), shades.shade(800), shades.shade(900), ink },
+                            { theme.cardColor, s.background });
+}
+
 QString styleSheetFor(const AppTheme& theme)
 {
     const ColorScheme& s = theme.colorScheme;
     const auto px = [](double v) { return QString::number(Scale::px(v)) + QStringLiteral("px"); };
     QString sheet;
-    // Keyboard focus shows on every control in the theme's colours: a ring in the primary colour,
-    // and on raised buttons (which are filled with it) in the text colour, which stands out both
-    // from the fill and from the ground. Controls keep a transparent ring of the same width when
-    // unfocused, so that focus never moves their content.
-    const QColor focus = s.primary;
-    QColor raisedFocus = theme.textColor;
-    raisedFocus.setAlpha(255);
+    // Keyboard focus shows on every control as a 2 px ring that stands 3:1 apart from what it
+    // covers. On the light grounds: the primary colour, or a darker shade of it where the primary
+    // is too light. On a filled control the ring meets the fill inside and the ground outside: the
+    // darkest shade, or the text colour where that shade is too close to the fill, or on a dark
+    // fill a light shade that still stands out on the white. Controls keep a transparent ring of
+    // the same width when unfocused, so that focus never moves their content.
+    const QColor ground = theme.cardColor;
+    const QColor ink = focus_ring::over(theme.textColor, ground);
+    const MaterialSwatch& shades = theme.primarySwatch;
+    const QColor focus = focusRingColour(theme);
+    const auto ringOn = [&](const QColor& fill) {
+        return focus_ring::pick({ shades.shade(900), ink, shades.shade(400), shades.shade(300), shades.shade(200) },
+                                { fill, ground, s.background });
+    };
+    const QColor raisedFocus = ringOn(theme.raisedButtonBackground);
     // Raised buttons; flat buttons opt out with the property flat="true".
     sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
                             " border-radius: %3; padding: %4 %5; min-height: %6; }\n")
@@ -80,6 +98,8 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; }\n")
                  .arg(css(s.tertiary), css(s.onTertiary));
     sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raisedFocus));
+    sheet += QStringLiteral("QPushButton[tone=\"tertiary\"]:focus { border-color: %1; }\n")
+                 .arg(css(ringOn(s.tertiary)));
     sheet += QStringLiteral("QPushButton[flat=\"true\"]:focus { border-color: %1; }\n").arg(css(focus));
     // The question buttons are 30 high, ring included: no padding above and below.
     sheet += QStringLiteral("QPushButton#yesNoButton { padding: 0 %1; min-height: %2; }\n").arg(px(8), px(26));
@@ -101,13 +121,34 @@ QString styleSheetFor(const AppTheme& theme)
     // The payment dialog's rest button stands out in the tertiary colour.
     sheet += QStringLiteral("QPushButton#denominationRest { background-color: %1; color: %2; }\n")
                  .arg(css(s.tertiary), css(s.onTertiary));
-    // Keyboard focus on the sales buttons is always visible.
+    // The filled sales buttons: a ring set off from their own fill.
     sheet += QStringLiteral("QPushButton#printButton:focus, QToolButton#printMenuButton:focus,"
-                            " QPushButton#denominationButton:focus, QPushButton#denominationRest:focus"
-                            " { border: %1 solid %2; }\n")
-                 .arg(px(2), css(s.secondary));
-    // The payment rows' rest buttons stand on the dialog's light card: the primary ring.
-    sheet += QStringLiteral("QToolButton#paymentRestButton:focus { border: %1 solid %2; }\n").arg(px(2), css(focus));
+                            " QPushButton#denominationButton:focus { border: %1 solid %2; }\n")
+                 .arg(px(2), css(ringOn(s.primary)));
+    sheet += QStringLiteral("QPushButton#denominationRest:focus { border: %1 solid %2; }\n")
+                 .arg(px(2), css(ringOn(s.tertiary)));
+    // Text fields: a thin outline, and the focus ring of the same outer size in its place. The ring
+    // covers the outline too, so it must stand apart from it as well as from the white.
+    const QColor fieldOutline = s.background.darker(140);
+    const QList<QColor> onLight { s.primary, shades.shade(700), shades.shade(800), shades.shade(900), ink };
+    const QColor fieldFocus = focus_ring::pick(onLight, { ground, s.background, fieldOutline });
+    const int ring = Scale::px(2);
+    const int outline = Scale::px(1);
+    const QString fields = QStringLiteral("QLineEdit[frame=\"true\"], QPlainTextEdit[readOnly=\"false\"],"
+                                          " QTextEdit[readOnly=\"false\"]");
+    sheet += fields
+        + QStringLiteral(" { border: %1px solid %2; padding: %3px; border-radius: %4; background-color: %5; }\n")
+              .arg(outline)
+              .arg(css(fieldOutline))
+              .arg(ring - outline)
+              .arg(px(2), css(Qt::white));
+    // One more pixel above and below keeps the line fields as high as the style's own frame had them.
+    sheet += QStringLiteral("QLineEdit[frame=\"true\"] { padding-top: %1px; padding-bottom: %1px; }\n")
+                 .arg(ring - outline + 1);
+    QString focusedFields = fields;
+    focusedFields.replace(QLatin1String("\"]"), QLatin1String("\"]:focus"));
+    sheet += focusedFields + QStringLiteral(" { border: %1px solid %2; padding: 0; }\n").arg(ring).arg(css(fieldFocus));
+    sheet += QStringLiteral("QLineEdit[frame=\"true\"]:focus { padding-top: 1px; padding-bottom: 1px; }\n");
     // The invoice's details menu: entries of a finger's height.
     sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
     // Toasts paint their own colour by kind; their texts are white.
@@ -128,13 +169,20 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QPushButton[settingsTab=\"true\"][current=\"true\"] { color: %1; border-color: %1;"
                             " font-weight: bold; }\n")
                  .arg(css(s.primary));
+    // Their focus ring covers the outline and two pixels of white inside it: the padding gives way,
+    // so that the text stays put.
+    const int tabGrowth = Scale::px(3) - Scale::px(1);
+    sheet += QStringLiteral("QPushButton[settingsTab=\"true\"]:focus { border: %1 solid %2; padding: %3px %4px; }\n")
+                 .arg(px(3), css(focus))
+                 .arg(Scale::px(4) - tabGrowth)
+                 .arg(Scale::px(10) - tabGrowth);
     return sheet;
 }
 
 void apply(QApplication& app, const AppTheme& theme)
 {
     active() = theme;
-    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected, theme.colorScheme.primary));
+    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected, focusRingColour(theme)));
     QApplication::setPalette(paletteFor(theme));
     app.setStyleSheet(styleSheetFor(theme));
 }

@@ -12,6 +12,9 @@ namespace theme_applier {
 
 QPalette paletteFor(const AppTheme& theme);
 QString styleSheetFor(const AppTheme& theme);
+// The colour of the focus ring on the light grounds: the primary colour, or the first darker
+// shade that stands 3:1 apart from the card and the window.
+QColor focusRingColour(const AppTheme& theme);
 
 // Sets Fusion with the theme's indicators, the palette and the style sheet on `app`, and makes
 // `theme` the active one.

@@ -3,21 +3,14 @@
 #include "utils/scale.h"
 
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QTextEdit>
 
 namespace {
 
 bool hasKeyboard(const QStyleOption* option)
 {
     return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
-}
-
-bool isMultiLineField(const QWidget* widget)
-{
-    return qobject_cast<const QPlainTextEdit*>(widget) || qobject_cast<const QTextEdit*>(widget);
 }
 
 } // namespace
@@ -44,11 +37,6 @@ void ThemeProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         // Fusion's dotted or tinted frame does not stand out from a light ground.
         drawFocusRing(option->rect, painter);
         return;
-    case PE_PanelLineEdit:
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        if (hasKeyboard(option))
-            drawFocusRing(option->rect, painter);
-        return;
     default:
         break;
     }
@@ -72,12 +60,7 @@ void ThemeProxyStyle::drawControl(ControlElement element, const QStyleOption* op
     QProxyStyle::drawControl(element, option, painter, widget);
     // The current tab of a tab bar that holds the keyboard (its shape, which a style sheet that
     // styles the tabs' texts still leaves to this style).
-    if (element == CE_TabBarTabShape && hasKeyboard(option)) {
-        drawFocusRing(option->rect, painter);
-        return;
-    }
-    // Multi-line fields show only their caret otherwise.
-    if (element == CE_ShapedFrame && hasKeyboard(option) && isMultiLineField(widget))
+    if (element == CE_TabBarTabShape && hasKeyboard(option))
         drawFocusRing(option->rect, painter);
 }
 

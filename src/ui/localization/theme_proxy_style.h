@@ -4,8 +4,8 @@
 
 // Fusion, with check marks and radio dots drawn in the theme's selection colour while selected,
 // and keyboard focus drawn as a ring 2 pixels wide in the theme's focus colour wherever Fusion
-// would only tint a frame: text fields, pick lists, multi-line fields, and the focus frames of
-// check boxes, radio buttons and tabs.
+// would only tint a frame or dot a line: pick lists, spin boxes, check boxes, radio buttons and
+// tabs. (The text fields ring through the style sheet.)
 class ThemeProxyStyle : public QProxyStyle {
     Q_OBJECT
 public:

@@ -2,7 +2,8 @@
 // the one-key request each toggle sends), the device and protocol lists (duplicates once, a stored
 // extra kept), the serial-port block written into the settings map with the devices' stop-bit
 // codes, the terminal's "Internal" device with its hidden credentials, the saves and their
-// failures, and credentials that never reach the log.
+// failures, and credentials that never reach the log. Tab through these forms, and through the
+// receipt texts and images, in reading order.
 
 #include "device_forms.h"
 #include "localization/localization.h"
@@ -14,10 +15,12 @@
 #include "screens/settings/devices/scale_settings.h"
 #include "screens/settings/devices/scale_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
+#include "screens/settings/printing/invoice_print_data.h"
 #include "screens/settings/printing/print_setup.h"
 #include "screens/settings/printing/printers_assignment.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
+#include "support/reading_order.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "widgets/settings/settings_field.h"
@@ -507,6 +510,44 @@ private Q_SLOTS:
         QTest::mouseClick(ok, Qt::LeftButton);
         QTRY_VERIFY(!page || !page->isVisible());
         QTRY_COMPARE(shownToasts(f.window()), QStringList { toast });
+    }
+
+    // ---- Reading order -----------------------------------------------------------------------
+
+    void tabFollowsReadingOrder_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("receipt texts and images") << "receiptTexts";
+        QTest::newRow("payment terminal with a device") << "terminal";
+        QTest::newRow("scale with a device") << "scale";
+    }
+    void tabFollowsReadingOrder()
+    {
+        QFETCH(QString, form);
+        SettingsFixture f;
+        f.prefs().setString(QStringLiteral("prefPtEnabled"), QStringLiteral("enabled"));
+        f.prefs().setString(QStringLiteral("prefScaleEnabled"), QStringLiteral("enabled"));
+        f.ds().deviceSettings = json::parse(R"({"eftPosDeviceName": "COM1", "availableEftPosDevices": ["COM1"],
+            "scaleDeviceName": "COM1", "availableScaleDevices": ["COM1"]})");
+        QWidget* shown = nullptr;
+        if (form == QLatin1String("receiptTexts")) {
+            auto* texts = new InvoicePrintData;
+            startDetached(myModal(f.navigator(), new SettingsPage(QStringLiteral("invoiceHead"), texts)),
+                          QStringLiteral("receipt texts"));
+            QTRY_VERIFY(texts->readState() != InvoicePrintData::ReadState::reading);
+            shown = texts;
+        } else if (form == QLatin1String("terminal")) {
+            shown = openPt(f);
+        } else {
+            shown = openScale(f);
+        }
+        QVERIFY(shown);
+        // The form gives its first control the keyboard as it opens (the device forms a turn later).
+        QTRY_VERIFY(shown->isAncestorOf(QApplication::focusWidget()));
+        QTest::qWait(20);
+        QVERIFY(shown->focusProxy());
+        const QStringList faults = reading_order::check(shown, shown->focusProxy());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void screenshots()

@@ -5,11 +5,13 @@
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "utils/text_controller.h"
 #include "widgets/date_dropdown_item.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QStackedWidget>
 #include <QToolButton>
@@ -88,9 +90,8 @@ TransactionList::TransactionList(Options options, QWidget* parent)
     header->addWidget(m_order);
     column->addLayout(header);
     column->addWidget(m_stack, 1);
-    setTabOrder(m_date, m_refresh);
-    setTabOrder(m_refresh, m_order);
-    setTabOrder(m_order, m_view);
+    // The header, then the rows; kept when the list moves into the tab widget.
+    keepTabOrder(this, { m_date->field(), m_date->menuButton(), m_refresh, m_order, m_view });
 }
 
 void TransactionList::setOrder(const QString& order)

@@ -14,7 +14,6 @@ using serial_port::Field;
 SerialPortBlock::SerialPortBlock(Spec spec, QWidget* parent)
     : QWidget(parent)
     , m_spec(std::move(spec))
-    , m_flowControl(new QCheckBox(this))
 {
     setObjectName(QStringLiteral("serialPortBlock"));
     auto* column = new QVBoxLayout(this);
@@ -41,6 +40,8 @@ SerialPortBlock::SerialPortBlock(Spec spec, QWidget* parent)
         m_choices.append(choice);
         column->addWidget(choice);
     }
+    // Made after the dropdowns, so that Tab reaches it after them, as it is drawn.
+    m_flowControl = new QCheckBox(this);
     m_flowControl->setObjectName(QStringLiteral("serialFlowControl"));
     connect(m_flowControl, &QCheckBox::clicked, this, [this](bool on) {
         if (m_spec.write)

@@ -41,5 +41,5 @@ protected:
 private:
     Spec m_spec;
     QList<SettingsChoice*> m_choices; // baud rate, data bits, parity, stop bits
-    QCheckBox* m_flowControl;
+    QCheckBox* m_flowControl = nullptr;
 };

@@ -54,16 +54,16 @@ void errorToast(QWidget* context)
 
 InvoicePrintData::InvoicePrintData(QWidget* parent)
     : QWidget(parent)
+    , m_download(new QPushButton(this))
+    , m_memo(new ReceiptImageBox(QStringLiteral("memo"), translate(QStringLiteral("memorandumImage")), this))
+    , m_headerImage(new ReceiptImageBox(QStringLiteral("header"), translate(QStringLiteral("invoiceHeaderImage")), this))
+    , m_footerImage(new ReceiptImageBox(QStringLiteral("footer"), translate(QStringLiteral("invoiceFooterImage")), this))
     , m_header(new MultiLineField(QStringLiteral("header"), translate(QStringLiteral("invoiceHeaderText")),
           QStringLiteral("vertical_align_top"), this))
     , m_footer(new MultiLineField(QStringLiteral("footer"), translate(QStringLiteral("invoiceFootText")),
           QStringLiteral("vertical_align_bottom"), this))
     , m_discount(new MultiLineField(QStringLiteral("discount"), translate(QStringLiteral("invoiceDiscountText")),
           QStringLiteral("vertical_align_bottom"), this))
-    , m_memo(new ReceiptImageBox(QStringLiteral("memo"), translate(QStringLiteral("memorandumImage")), this))
-    , m_headerImage(new ReceiptImageBox(QStringLiteral("header"), translate(QStringLiteral("invoiceHeaderImage")), this))
-    , m_footerImage(new ReceiptImageBox(QStringLiteral("footer"), translate(QStringLiteral("invoiceFooterImage")), this))
-    , m_download(new QPushButton(this))
     , m_notice(new QLabel(this))
 {
     setObjectName(QStringLiteral("invoicePrintData"));

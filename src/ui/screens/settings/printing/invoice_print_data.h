@@ -67,13 +67,14 @@ private:
     ReadState m_readState = ReadState::reading;
     bool m_filled = false; // the fields hold the stored values (read, or downloaded)
     bool m_saving = false;
-    MultiLineField* m_header;
-    MultiLineField* m_footer;
-    MultiLineField* m_discount;
+    // Made in the order they are drawn, which is the order Tab takes.
+    QPushButton* m_download;
     ReceiptImageBox* m_memo;
     ReceiptImageBox* m_headerImage;
     ReceiptImageBox* m_footerImage;
-    QPushButton* m_download;
+    MultiLineField* m_header;
+    MultiLineField* m_footer;
+    MultiLineField* m_discount;
     QPushButton* m_ok = nullptr;
     QPushButton* m_cancel = nullptr;
     QLabel* m_notice;
