@@ -24,6 +24,13 @@ double luminance(const QColor& c)
 
 } // namespace
 
+double ColorScheme::contrastRatio(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QColor ColorScheme::contrastingText(const QColor& background)
 {
     const double l = luminance(background);

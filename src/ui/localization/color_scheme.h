@@ -18,4 +18,6 @@ struct ColorScheme {
     static ColorScheme fromSeed(const QColor& seed);
     // Black or white, whichever reads better on `background`.
     static QColor contrastingText(const QColor& background);
+    // The contrast ratio of two opaque colours, from 1 (same lightness) to 21 (black on white).
+    static double contrastRatio(const QColor& a, const QColor& b);
 };
