@@ -14,6 +14,7 @@
 #include "widgets/articles/edit_inventory.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
+#include "widgets/my_color_picker.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/select_field.h"
 
@@ -234,7 +235,8 @@ void TestUiCatalogueKeyboard::tabGoesThroughInScreenOrder_data()
             form->lineEdit(Field::price), form->priceLockBox(), form->lineEdit(Field::quantity),
             form->lineEdit(Field::articleId), form->lineEdit(Field::barcode), form->scanButton(),
             form->lineEdit(Field::externalId), form->lineEdit(Field::taxLabel), form->lineEdit(Field::taxCategory),
-            form->reasonField()->findChild<QPushButton*>(), form->okButton(), form->secondButton() };
+            form->reasonField()->findChild<QPushButton*>(), form->colorPicker(), form->okButton(),
+            form->secondButton() };
         TabCase c;
         c.scope = form;
         c.order = reachable(form, all);
@@ -254,8 +256,8 @@ void TestUiCatalogueKeyboard::tabGoesThroughInScreenOrder_data()
         TabCase c;
         c.scope = form;
         c.order = reachable(form, { form->parentField()->lineEdit(), form->nameField()->lineEdit(),
-            form->positionField()->lineEdit(), form->externalIdField()->lineEdit(), form->okButton(),
-            form->secondButton() });
+            form->positionField()->lineEdit(), form->externalIdField()->lineEdit(), form->colorPicker(),
+            form->okButton(), form->secondButton() });
         c.start = c.order.takeFirst();
         return c;
     };

@@ -1,3 +1,4 @@
+#include "services/translator.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
 #include "utils/text_controller.h"
@@ -7,7 +8,9 @@
 #include "widgets/select_field.h"
 #include "widgets/settings/settings_field.h"
 
+#include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestUiControlsSelection : public QObject {
     Q_OBJECT
@@ -25,6 +29,7 @@ private Q_SLOTS:
     void checkboxListTogglesInPlace();
     void colorPicker();
     void colorPickerScrolls();
+    void colorPickerKeyboard();
     void settingsField();
 };
 
@@ -129,6 +134,79 @@ void TestUiControlsSelection::colorPickerScrolls()
     picker.show();
     QCOMPARE(picker.height(), 100);
     QTRY_VERIFY(picker.scrollArea()->verticalScrollBar()->maximum() > 0);
+}
+
+// Without a mouse: the grid is one Tab stop, the arrows walk it as the grid lies (three to a row
+// here) and pick as a tap does, a ring shows where the keys stand, and a screen reader hears one
+// item per swatch, named after its colour, the picked one checked.
+void TestUiControlsSelection::colorPickerKeyboard()
+{
+    const QList<QColor> colors = { QColor(0xF4, 0x43, 0x36), QColor(0x21, 0x96, 0xF3), QColor(0x4C, 0xAF, 0x50),
+                                   QColor(0xFF, 0xEB, 0x3B), QColor(0x9C, 0x27, 0xB0), QColor(0x00, 0x00, 0x00),
+                                   QColor(0xFF, 0xFF, 0xFF) };
+    QList<QColor> changes;
+    QWidget form;
+    auto* before = new QLineEdit(&form);
+    auto* picker = new MyColorPicker([&](const QColor& c) { changes.append(c); }, colors, colors[1], 42, &form);
+    auto* after = new QLineEdit(&form);
+    auto* column = new QVBoxLayout(&form);
+    column->addWidget(before);
+    column->addWidget(picker);
+    column->addWidget(after);
+    form.setFixedWidth(200);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QApplication::setActiveWindow(&form);
+    QCOMPARE(picker->swatchRect(3).topLeft(), QPoint(0, 52));
+    const QImage unfocused = picker->grab().toImage();
+
+    before->setFocus();
+    QTest::keyClick(before, Qt::Key_Tab);
+    QVERIFY(picker->hasFocus());
+    QVERIFY(picker->grab().toImage() != unfocused);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QVERIFY(after->hasFocus());
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QVERIFY(picker->hasFocus());
+
+    // Swatches 0 1 2 / 3 4 5 / 6, starting on the picked 1. A key at the grid's edge picks nothing.
+    const QList<std::pair<int, int>> walk = { { Qt::Key_Right, 2 }, { Qt::Key_Down, 5 }, { Qt::Key_Left, 4 },
+                                              { Qt::Key_Up, 1 }, { Qt::Key_Up, 1 }, { Qt::Key_Left, 0 },
+                                              { Qt::Key_Left, 0 }, { Qt::Key_Down, 3 }, { Qt::Key_Down, 6 },
+                                              { Qt::Key_Right, 6 } };
+    QList<QColor> expected;
+    for (const auto& [key, index] : walk) {
+        if (picker->checkedIndex() != index)
+            expected << colors[index];
+        QTest::keyClick(picker, Qt::Key(key));
+        QCOMPARE(picker->checkedIndex(), index);
+        QCOMPARE(picker->currentIndex(), index);
+    }
+    QCOMPARE(changes, expected);
+    QCOMPARE(picker->pickedColor(), colors[6]);
+    // The third row lies below the 100-high box: the grid scrolled to it.
+    QVERIFY(picker->scrollArea()->verticalScrollBar()->value() > 0);
+    const QRect shown = picker->scrollArea()->viewport()->rect();
+    const QWidget* grid = picker->scrollArea()->widget();
+    const QRect swatch = picker->swatchRect(6);
+    QVERIFY(shown.contains(QRect(grid->mapTo(picker->scrollArea()->viewport(), swatch.topLeft()), swatch.size())));
+
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(picker);
+    QCOMPARE(list->role(), QAccessible::List);
+    QCOMPARE(list->text(QAccessible::Name), translate(QStringLiteral("groupSelectColor")));
+    QCOMPARE(list->childCount(), int(colors.size()));
+    QStringList names;
+    QList<int> checked;
+    for (int i = 0; i < list->childCount(); ++i) {
+        QAccessibleInterface* item = list->child(i);
+        names << item->text(QAccessible::Name);
+        if (item->state().checked)
+            checked << i;
+        QCOMPARE(list->indexOfChild(item), i);
+    }
+    QCOMPARE(names, (QStringList { "#F44336", "#2196F3", "#4CAF50", "#FFEB3B", "#9C27B0", "#000000", "#FFFFFF" }));
+    QCOMPARE(checked, QList<int> { 6 });
+    QCOMPARE(list->focusChild(), list->child(6));
 }
 
 void TestUiControlsSelection::settingsField()

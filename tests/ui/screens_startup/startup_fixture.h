@@ -22,11 +22,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 
 class StartupFixture {
@@ -116,6 +119,33 @@ public:
         const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/startup");
         QDir().mkpath(dir);
         m_window->grab().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+    }
+
+    // The window's picture of `control` and the few pixels around it, where a focus ring is drawn.
+    QImage grabAround(QWidget* control) const
+    {
+        const QRect area(control->mapTo(m_window.get(), QPoint(0, 0)), control->size());
+        return m_window->grab(area.adjusted(-4, -4, 4, 4)).toImage();
+    }
+
+    // How far the most changed pixel of `after` stands out from the same pixel of `before`, as a
+    // contrast ratio: 1 when nothing changed, 3 or more for a ring a person can see.
+    static double strongestChange(const QImage& before, const QImage& after)
+    {
+        // Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+        const auto luminance = [](const QColor& c) {
+            const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+            return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+        };
+        double strongest = 1.0;
+        for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
+            for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
+                const double a = luminance(before.pixelColor(x, y));
+                const double b = luminance(after.pixelColor(x, y));
+                strongest = std::max(strongest, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+            }
+        }
+        return strongest;
     }
 
 private:

@@ -4,12 +4,15 @@
 #include "screens/card_pin/card_pin.h"
 #include "screens/card_pin/card_pin_info.h"
 #include "utils/text_controller.h"
+#include "utils/tool_button_keys.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
 #include "widgets/pak_field.h"
 #include "widgets/primitives/yesno_dialog.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
@@ -20,6 +23,11 @@ void typePin(CardPin* screen, const QString& digits)
 {
     for (const QChar digit : digits)
         screen->keyboard()->digitKey(digit.digitValue())->press();
+}
+
+QAccessibleInterface* spoken(QWidget* widget)
+{
+    return QAccessible::queryAccessibleInterface(widget);
 }
 
 int pinRequests(const SimHarness& sim)
@@ -44,6 +52,8 @@ private Q_SLOTS:
     void informationText();
     void headerShowsTheInformationDialog();
     void closeGoesHome();
+    void keyboardReachesEveryControl_data();
+    void keyboardReachesEveryControl();
     void pakFieldCells();
 
 private:
@@ -259,6 +269,75 @@ void TestUiCardPin::closeGoesHome()
     QTRY_VERIFY(!screen);
     QCOMPARE(f.topRoute(), QStringLiteral("route:"));
     QVERIFY(f.homeArguments().isEmpty());
+}
+
+void TestUiCardPin::keyboardReachesEveryControl_data()
+{
+    QTest::addColumn<bool>("vpfr");
+    QTest::addColumn<QStringList>("stops"); // from the code entry on, in reading order after it
+    QTest::newRow("local: keypad") << false
+                                   << QStringList { "cardPinKeyboard", "cardPinHelp", "cardPinClose", "cardPinHeader",
+                                                    "cardPinEye" };
+    QTest::newRow("virtual: PAK field")
+        << true << QStringList { "pakField", "cardPinEye", "cardPinHelp", "cardPinClose", "cardPinHeader" };
+}
+
+// Without a mouse: Tab visits every control in reading order, each named; Escape never leaves;
+// Space and Enter act as a tap; the help button shows its focus on the coloured ground.
+void TestUiCardPin::keyboardReachesEveryControl()
+{
+    QFETCH(bool, vpfr);
+    QFETCH(QStringList, stops);
+    ToolButtonKeys::install(); // as the application does: Enter presses a focused icon button
+    StartupFixture f(m_sim);
+    if (vpfr)
+        f.data().deviceSettings = Json { { "vpfrEnabled", true } };
+    QPointer<CardPin> screen = f.open<CardPin>(QStringLiteral("cardPin"));
+    QTRY_VERIFY(screen->dataLoaded());
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), stops.first());
+    QWidget* help = screen->findChild<QWidget*>(QStringLiteral("cardPinHelp"));
+    const QImage helpUnfocused = f.grabAround(help);
+
+    QStringList visited;
+    for (qsizetype i = 0; i < stops.size(); ++i) {
+        QWidget* focused = QApplication::focusWidget();
+        visited << (focused ? focused->objectName() : QStringLiteral("<none>"));
+        QTest::keyClick(focused, Qt::Key_Escape);
+        QCOMPARE(f.navigator()->currentPage(), screen.data());
+        if (focused == help)
+            QVERIFY(StartupFixture::strongestChange(helpUnfocused, f.grabAround(help)) >= 3.0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, stops);
+    QCOMPARE(QApplication::focusWidget()->objectName(), stops.first());
+
+    QCOMPARE(spoken(screen->closeButton())->text(QAccessible::Name), QStringLiteral("close"));
+    QCOMPARE(spoken(screen->headerButton())->text(QAccessible::Name),
+             vpfr ? QStringLiteral("- (vpfr)") : QStringLiteral("- (lpfr)"));
+    QCOMPARE(spoken(screen->headerButton())->text(QAccessible::Description), QStringLiteral("infoView"));
+    QAccessibleInterface* eye = spoken(screen->eyeButton());
+    QCOMPARE(eye->text(QAccessible::Name), QStringLiteral("showPin"));
+    QVERIFY(eye->state().checkable);
+    QVERIFY(!eye->state().checked);
+
+    screen->eyeButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen->eyeButton(), Qt::Key_Space);
+    QVERIFY(screen->showCode());
+    QVERIFY(eye->state().checked);
+    QCOMPARE(f.prefs().get(pref::cardPinIsVisible), true);
+    QTest::keyClick(screen->eyeButton(), Qt::Key_Space);
+    QVERIFY(!screen->showCode());
+    QCOMPARE(f.prefs().get(pref::cardPinIsVisible), false);
+
+    screen->headerButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen->headerButton(), Qt::Key_Return);
+    QTRY_COMPARE(f.navigator()->overlayCount(), 1);
+    f.navigator()->removeOverlay(f.navigator()->overlays().constFirst());
+
+    screen->closeButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(screen->closeButton(), Qt::Key_Return);
+    QTRY_VERIFY(!screen);
+    QCOMPARE(f.topRoute(), QStringLiteral("route:"));
 }
 
 void TestUiCardPin::pakFieldCells()

@@ -9,6 +9,7 @@
 #include "widgets/numeric_keyboard.h"
 #include "widgets/toast_bar.h"
 
+#include <QApplication>
 #include <QComboBox>
 
 namespace {
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void pinOnlyMode_data();
     void pinOnlyMode();
     void noCashierListRefusesEveryPin();
+    void helpButtonShowsItsFocus();
 
 private:
     SimHarness m_sim;
@@ -249,6 +251,21 @@ void TestUiLogin::noCashierListRefusesEveryPin()
     typePin(login, QStringLiteral("1234"));
     QCOMPARE(refusalShown(login), QStringLiteral("wrongPIN"));
     QVERIFY(!f.data().cashier);
+}
+
+// The help button stands on the primary-coloured ground: its ring must stand out from it.
+void TestUiLogin::helpButtonShowsItsFocus()
+{
+    StartupFixture f(m_sim);
+    auto* login = f.open<Login>(QStringLiteral("login"));
+    QTRY_VERIFY(login->cashiersLoaded());
+    QTRY_VERIFY(login->keyboard()->hasFocus());
+    QWidget* help = login->findChild<QWidget*>(QStringLiteral("loginHelp"));
+    const QImage unfocused = f.grabAround(help);
+    for (int tab = 0; tab < 3 && !help->hasFocus(); ++tab)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(help->hasFocus());
+    QVERIFY(StartupFixture::strongestChange(unfocused, f.grabAround(help)) >= 3.0);
 }
 
 QTEST_MAIN(TestUiLogin)

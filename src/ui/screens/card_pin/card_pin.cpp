@@ -12,10 +12,12 @@
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "utils/text_controller.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/numeric_keyboard.h"
 #include "widgets/pak_field.h"
+#include "widgets/primitives/focus_ring_color.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QHBoxLayout>
@@ -42,7 +44,8 @@ QToolButton* iconButton(const QString& objectName, QWidget* parent)
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setAutoRaise(true);
-    button->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a tap: a tap on the eye must leave the typed digits to the keypad.
+    button->setFocusPolicy(Qt::TabFocus);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -64,6 +67,8 @@ CardPin::CardPin(QWidget* parent)
     const DataService& data = DataService::instance();
     m_showCode = data.prefs && data.prefs->get(pref::cardPinIsVisible);
     const QColor secondary = theme_applier::activeTheme().colorScheme.secondary;
+    // The usual primary focus ring would vanish on the primary ground (help, close, header, eye).
+    setStyleSheet(toolButtonFocusRingSheet(theme_applier::activeTheme().colorScheme.primary));
 
     m_header->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_header->setIcon(Icons::icon(m_isVpfr ? QStringLiteral("shield") : QStringLiteral("credit_card"), secondary, 64));
@@ -83,6 +88,8 @@ CardPin::CardPin(QWidget* parent)
     m_statusLine->setStyleSheet(QStringLiteral("color: %1;").arg(secondary.name()));
 
     m_eye->setIconSize(m_isVpfr ? Scale::size(32, 32) : Scale::size(24, 24));
+    // A toggle: checked while the PIN is shown.
+    m_eye->setCheckable(true);
     m_eye->setAccessibleName(translate(QStringLiteral("showPin")));
     connect(m_eye, &QToolButton::clicked, this, &CardPin::toggleShowCode);
 
@@ -147,6 +154,15 @@ CardPin::CardPin(QWidget* parent)
     }
     column->addStretch();
 
+    // Reading order; the code entry still takes the keyboard first.
+    QList<QWidget*> order { help, m_close, m_header };
+    if (m_pakField)
+        order << m_pakField;
+    order << m_eye;
+    if (m_keyboard)
+        order << m_keyboard;
+    keepTabOrder(this, order);
+
     redraw();
     // Whoever gives the screen the focus gives it to the code entry.
     if (m_pakField)
@@ -181,14 +197,19 @@ QCoro::Task<void> CardPin::getData()
     Q_EMIT dataLoadedChanged();
 }
 
-QString CardPin::informationText() const
+CardPinInfo CardPin::info() const
 {
     CardPinInfo info;
     info.certificate = m_certificate;
     info.status = DataService::instance().lpfrStatus;
     info.internalStatus = m_internalStatus;
     info.isVpfr = m_isVpfr;
-    return info.text();
+    return info;
+}
+
+QString CardPin::informationText() const
+{
+    return info().text();
 }
 
 void CardPin::showInformation()
@@ -266,6 +287,9 @@ void CardPin::redraw()
 {
     const auto& status = DataService::instance().lpfrStatus;
     m_header->setText(status && status->uid ? *status->uid : QStringLiteral("-"));
+    // Named after the processor it stands for; tapping it shows the information.
+    m_header->setAccessibleName(info().uidLine());
+    m_header->setAccessibleDescription(translate(QStringLiteral("infoView")));
     if (m_pinMessage) {
         m_prompt->setText(*m_pinMessage);
         const QString word = m_pinStatusWord.value_or(QStringLiteral("-"));
@@ -281,6 +305,7 @@ void CardPin::redraw()
     }
     m_statusLine->setVisible(m_pinMessage.has_value());
     const QColor secondary = theme_applier::activeTheme().colorScheme.secondary;
+    m_eye->setChecked(m_showCode);
     m_eye->setIcon(Icons::icon(m_showCode ? QStringLiteral("visibility_off") : QStringLiteral("visibility"), secondary,
                                m_isVpfr ? 32 : 24));
     if (m_pinDots)

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+struct CardPinInfo;
 class NumericKeyboard;
 class PakField;
 class PinDots;
@@ -66,6 +67,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    CardPinInfo info() const;
     QCoro::Task<void> getData();
     QCoro::Task<void> verify(QString code);
     void redraw();

@@ -33,6 +33,12 @@ QString CardPinInfo::dateText(const Json* value)
     return parsed->toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
+QString CardPinInfo::uidLine() const
+{
+    const QString uid = status && status->uid ? *status->uid : QStringLiteral("-");
+    return uid + QStringLiteral(" (") + translate(isVpfr ? "vpfr" : "lpfr") + QLatin1Char(')');
+}
+
 QString CardPinInfo::text() const
 {
     QStringList lines;
@@ -41,8 +47,7 @@ QString CardPinInfo::text() const
             lines << textOf(*certificate, key);
         lines << QString();
     }
-    const QString uid = status && status->uid ? *status->uid : QStringLiteral("-");
-    lines << uid + QStringLiteral(" (") + translate(isVpfr ? "vpfr" : "lpfr") + QLatin1Char(')');
+    lines << uidLine();
     lines << translate("validFrom") + QStringLiteral(": ") + dateText(find(certificate, "validFrom"));
     lines << translate("validTo") + QStringLiteral(": ") + dateText(find(certificate, "validTo"));
     if (!isVpfr && internalStatus) {

@@ -19,6 +19,8 @@ struct CardPinInfo {
     // Lines separated by line feeds: the certificate's holder (when it names one), the uid with
     // the kind of processor, the validity dates, and the applet version of a local processor.
     QString text() const;
+    // The uid of the processor (or "-") and, in parentheses, which kind it is.
+    QString uidLine() const;
 
     // "dd.MM.yyyy HH:mm:ss" of an ISO date-time text in local time; "-" when it is none.
     static QString dateText(const Json* value);

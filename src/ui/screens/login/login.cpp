@@ -16,6 +16,7 @@
 #include "utils/toast_presenter.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/numeric_keyboard.h"
+#include "widgets/primitives/focus_ring_color.h"
 #include "widgets/toast_bar.h"
 
 #include <QAbstractItemView>
@@ -88,6 +89,8 @@ Login::Login(QWidget* parent)
     , m_pinDots(new PinDots(4, this))
 {
     setObjectName(QStringLiteral("loginPage"));
+    // The usual primary focus ring would vanish on the primary ground (the help button's).
+    setStyleSheet(toolButtonFocusRingSheet(theme_applier::activeTheme().colorScheme.primary));
     const DataService& data = DataService::instance();
     m_pinOnly = data.prefs && data.prefs->isOn(pref::pinOnlyLogin);
 
