@@ -63,6 +63,29 @@ bool focusNeighbourInChain(QWidget* scope, bool next)
     return false;
 }
 
+QList<QWidget*> tabStopsIn(const QWidget* container)
+{
+    QList<QWidget*> stops;
+    if (!container)
+        return stops;
+    for (QWidget* control : container->findChildren<QWidget*>()) {
+        if ((control->focusPolicy() & Qt::TabFocus) && !control->focusProxy()
+            && control->window() == container->window())
+            stops << control;
+    }
+    return stops;
+}
+
+QWidget* chainAfter(QWidget* previous, const QList<QWidget*>& stops)
+{
+    for (QWidget* control : stops) {
+        if (previous)
+            QWidget::setTabOrder(previous, control);
+        previous = control;
+    }
+    return previous;
+}
+
 void keepTabOrder(QWidget* container, const QList<QWidget*>& order)
 {
     if (container)

@@ -16,3 +16,13 @@ bool focusNeighbourInChain(QWidget* scope, bool next);
 // each time the container is shown: a widget made apart and then moved into a window has its part
 // of the chain turned round to start at itself, which would put a later control first.
 void keepTabOrder(QWidget* container, const QList<QWidget*>& order);
+
+// The controls inside `container` that take the focus by Tab, in the order they were made. Left
+// out: a container that forwards its focus to a child, and the pop-ups of pick lists, which are
+// windows of their own (the chain never crosses a window, and Qt refuses to join them).
+QList<QWidget*> tabStopsIn(const QWidget* container);
+
+// Puts `stops` one after the other in the focus chain, right after `previous`, and returns the
+// last one placed (`previous` when `stops` is empty). For controls made after the ones they stand
+// above, which the chain would otherwise meet last.
+QWidget* chainAfter(QWidget* previous, const QList<QWidget*>& stops);

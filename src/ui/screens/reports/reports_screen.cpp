@@ -17,6 +17,7 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/primitives/centred_scroll_column.h"
 #include "widgets/primitives/loading_hold.h"
@@ -146,6 +147,14 @@ void Reports::placeCashRegister()
     if (!large && !m_cashData) {
         m_cashData = new CashData(false, m_content);
         m_column->insertWidget(0, m_cashData);
+        // Made after the rows, it comes after them in the Tab order: the rows follow it instead,
+        // so that Tab reads it first, where it stands.
+        const QList<QWidget*> cashStops = tabStopsIn(m_cashData);
+        if (!cashStops.isEmpty()) {
+            QList<QWidget*> rows = tabStopsIn(m_content);
+            rows.removeIf([this](QWidget* control) { return m_cashData->isAncestorOf(control); });
+            chainAfter(cashStops.last(), rows);
+        }
     }
     if (m_cashData)
         m_cashData->setVisible(!large);

@@ -16,6 +16,7 @@
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/primitives/centred_scroll_column.h"
 #include "widgets/settings_tap_row.h"
@@ -119,13 +120,7 @@ void Settings::addEntry(const QString& key)
 void Settings::chainTabOrder(const EntryView& v)
 {
     // Tab goes from the tile's title into its rows, in their order, then on to the next entry.
-    QWidget* previous = v.row;
-    for (QWidget* child : v.tile->findChildren<QWidget*>()) {
-        if (!(child->focusPolicy() & Qt::TabFocus) || child->focusProxy())
-            continue;
-        QWidget::setTabOrder(previous, child);
-        previous = child;
-    }
+    QWidget* previous = chainAfter(v.row, tabStopsIn(v.tile));
     for (qsizetype i = 0; i + 1 < m_views.size(); ++i) {
         if (m_views.at(i).row == v.row) {
             QWidget::setTabOrder(previous, m_views.at(i + 1).row);

@@ -9,6 +9,7 @@
 #include "utils/formats.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 #include "utils/text_controller.h"
 #include "widgets/checkbox_list.h"
 #include "widgets/date_dropdown_item.h"
@@ -18,6 +19,7 @@
 #include <QAction>
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QPushButton>
 #include <QShortcut>
 #include <QToolButton>
 #include <QHBoxLayout>
@@ -75,8 +77,9 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     amounts->addWidget(textField(m_amountTo, translate(QStringLiteral("toAmount")), translate(QStringLiteral("toAmount")),
                                  QStringLiteral("payments"), this, true));
     column->addLayout(amounts);
-    column->addWidget(textField(m_reference, translate(QStringLiteral("refDocNr")), receiptNumber,
-                                QStringLiteral("description"), this));
+    auto* referenceField = textField(m_reference, translate(QStringLiteral("refDocNr")), receiptNumber,
+                                     QStringLiteral("description"), this);
+    column->addWidget(referenceField);
 
     auto* buyer = new QHBoxLayout;
     m_buyerCode->setObjectName(QStringLiteral("buyerCode"));
@@ -101,6 +104,7 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     buyer->addWidget(m_buyerCode);
     buyer->addWidget(buyerField, 1);
     column->addLayout(buyer);
+    m_buyerEdit = buyerField->lineEdit();
 
     auto* checksColumn = new QVBoxLayout(m_checks);
     checksColumn->setContentsMargins(0, 0, 0, 0);
@@ -114,6 +118,13 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     column->addStretch(1);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, [this] { Q_EMIT closeRequested(); });
+    // The code box was made first: it goes where it stands, before the buyer's number.
+    m_fieldStops = tabStopsIn(this);
+    m_fieldStops.removeIf([this](QWidget* control) {
+        return control == m_buyerCode || m_buttons->isAncestorOf(control) || m_checks->isAncestorOf(control);
+    });
+    m_fieldStops.insert(m_fieldStops.indexOf(m_buyerEdit), m_buyerCode);
+    orderTabStops();
     // The cashier types the receipt's counter after the proposed prefix at once.
     focusWhenShown(this, m_numberEdit);
 }
@@ -172,6 +183,23 @@ void NumberSearch::buildChecks()
         layout->addWidget(list);
         m_lists.append(list);
     }
+    orderTabStops();
+}
+
+void NumberSearch::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // Moved into a window, the form's part of the chain starts wherever the move put it.
+    orderTabStops();
+}
+
+void NumberSearch::orderTabStops()
+{
+    if (m_fieldStops.isEmpty())
+        return;
+    QList<QWidget*> rest = m_fieldStops.mid(1);
+    rest << tabStopsIn(m_checks) << m_buttons->okButton() << m_buttons->cancelButton();
+    chainAfter(m_fieldStops.first(), rest);
 }
 
 receipt_search::SearchForm NumberSearch::values() const

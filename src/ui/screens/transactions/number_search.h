@@ -50,8 +50,14 @@ Q_SIGNALS:
     void loaded();
     void closeRequested();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildChecks();
+    // Tab reads the form as it is drawn: the fields, the buyer's code before its number, the
+    // sections (made once the answer comes), then the buttons.
+    void orderTabStops();
 
     std::optional<Json> m_filter;
     OnSearch m_onSearch;
@@ -64,6 +70,8 @@ private:
     TextController* m_reference;
     TextController* m_buyerNumber;
     QComboBox* m_buyerCode;
+    QWidget* m_buyerEdit = nullptr;
+    QList<QWidget*> m_fieldStops;
     ActionButtons* m_buttons;
     QWidget* m_checks;
     QList<CheckboxList*> m_lists;

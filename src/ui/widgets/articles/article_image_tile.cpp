@@ -1,5 +1,6 @@
 #include "widgets/articles/article_image_tile.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
 #include "utils/icons.h"
@@ -136,7 +137,12 @@ void ArticleImageTile::paintEvent(QPaintEvent*)
         QPainterPath ring;
         ring.addRoundedRect(box.adjusted(inset, inset, -inset, -inset), Scale::exact(kRadius) - inset,
                             Scale::exact(kRadius) - inset);
-        painter.setPen(QPen(theme.colorScheme.primary, Scale::exact(2)));
+        // It lies on the tile's own grey: a shade that stands out from that and from the card.
+        const MaterialSwatch& shades = theme.primarySwatch;
+        const QColor colour = focus_ring::pick(
+            { theme.colorScheme.primary, shades.shade(700), shades.shade(800), shades.shade(900) },
+            { theme.colorScheme.surfaceVariant, theme.cardColor });
+        painter.setPen(QPen(colour, Scale::exact(2)));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(ring);
     }
