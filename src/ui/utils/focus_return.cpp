@@ -47,10 +47,13 @@ bool focus_return::focusFirstStop(QWidget* container, Qt::FocusReason reason)
     if (!container || !container->isVisible())
         return false;
     // A container names its first control through its focus proxy; one that has gone or hides
-    // makes way for the first Tab stop.
+    // makes way for the first Tab stop. A proxy that is itself only a frame (a sheet's panel)
+    // hands on to its own first stop.
     QWidget* control = container->focusProxy();
     while (control && control->focusProxy())
         control = control->focusProxy();
+    if (control && control->focusPolicy() == Qt::NoFocus)
+        control = firstTabbableChild(control);
     if (!control || !control->isVisible() || !control->isEnabled())
         control = firstTabbableChild(container);
     if (!control)

@@ -8,6 +8,7 @@
 #include "utils/scale.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -57,6 +58,19 @@ void PaymentShortcutButton::paintEvent(QPaintEvent*)
                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QSizeF size = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
     painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), pixmap);
+}
+
+void PaymentShortcutButton::keyPressEvent(QKeyEvent* event)
+{
+    // Enter presses it as Space does: the cashier's hand stays on the keypad.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (!event->isAutoRepeat())
+            click();
+        event->accept();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
 }
 
 PaymentShortcuts::PaymentShortcuts(QWidget* parent)
