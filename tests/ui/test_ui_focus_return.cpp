@@ -1,7 +1,7 @@
 // Where the keyboard goes when something closes, on the cashier's real window in Serbian Cyrillic:
 // a dialog, sheet, pick list, search form or pane form opened from a control opens with the
 // keyboard on its own first control, and Escape gives the keyboard back to that control, at every
-// width. A tap on a rail entry or a tab leaves the keyboard on a control a screen reader can name.
+// width (OK on a form that saves does the same). A tap on a rail entry or a tab leaves the keyboard on a control a screen reader can name.
 #include "localization/json_translator.h"
 #include "screens/sales/input_bill.h"
 #include "services/data_service.h"
@@ -13,6 +13,7 @@
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/tool_button_keys.h"
+#include "widgets/articles/article_form.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
@@ -99,8 +101,8 @@ class TestUiFocusReturn : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void escapeGivesTheKeyboardBackToTheOpener_data();
-    void escapeGivesTheKeyboardBackToTheOpener();
+    void closingGivesTheKeyboardBackToTheOpener_data();
+    void closingGivesTheKeyboardBackToTheOpener();
     void tapOnARailEntryOrTabLeavesANamedControl_data();
     void tapOnARailEntryOrTabLeavesANamedControl();
 
@@ -115,7 +117,7 @@ void TestUiFocusReturn::initTestCase()
     ToolButtonKeys::install();
 }
 
-void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener_data()
+void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
 {
     // Steps, separated by spaces, done in order once logged in:
     //   bill          a bill of one line (and, below 900 pixels, its sheet opened by the total button)
@@ -124,6 +126,7 @@ void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener_data()
     //   menu@NAME:A   the shown pop-up menu NAME's action A chosen
     //   KEY@NAME      the shown control NAME given the keyboard, then KEY pressed (Return, Space, F3):
     //                 the last one is the opener of what is closed with Escape.
+    //   Ending in "ok": a new article filled in and saved with Enter on OK instead of Escape.
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("steps");
     const auto row = [](const char* name, std::initializer_list<int> widths, const char* steps) {
@@ -146,6 +149,8 @@ void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener_data()
     // The settings forms, in the pane on the wide layout.
     row("cashier form", { 450 }, "menu:4 tap:settingsEntry_salesman tap:settingsRow_change Space@cashierAdd");
     row("article form", { 450, 1280, 1400 }, "menu:4 tap:settingsEntry_articles tap:settingsRow_edit Return@articlesAdd");
+    row("article form saved", { 450, 1280 },
+        "menu:4 tap:settingsEntry_articles tap:settingsRow_edit Return@articlesAdd ok");
     row("category form", { 450, 1280, 1400 },
         "menu:4 tap:settingsEntry_articles tap:settingsRow_categories Return@categoriesAdd");
     row("client form", { 1280, 1400 }, "menu:4 tap:settingsEntry_others tap:settingsRow_clients Return@clientsAdd");
@@ -153,7 +158,7 @@ void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener_data()
     row("cashier form", { 1280 }, "menu:4 tap:settingsEntry_others tap:settingsRow_salesman Space@cashierAdd");
 }
 
-void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener()
+void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
 {
     QFETCH(int, width);
     QFETCH(QString, steps);
@@ -161,7 +166,11 @@ void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener()
     QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
 
     QPointer<QWidget> opener;
-    for (const QString& step : steps.split(QLatin1Char(' '))) {
+    QStringList todo = steps.split(QLatin1Char(' '));
+    const bool save = todo.constLast() == QLatin1String("ok");
+    if (save)
+        todo.removeLast();
+    for (const QString& step : todo) {
         if (step == QLatin1String("bill")) {
             QVERIFY(addLine(road));
             if (width < 900) {
@@ -212,7 +221,20 @@ void TestUiFocusReturn::escapeGivesTheKeyboardBackToTheOpener()
     const QStringList faults = focus_walk::faultsOf(inside);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
-    QTest::keyClick(inside, Qt::Key_Escape);
+    if (save) {
+        auto* form = road.waitForShown<ArticleForm>();
+        QVERIFY(form);
+        form->lineEdit(ArticleForm::Field::name)->setText(QStringLiteral("Проба"));
+        form->lineEdit(ArticleForm::Field::price)->setText(QStringLiteral("10,00"));
+        form->lineEdit(ArticleForm::Field::articleId)->setText(QStringLiteral("9001"));
+        form->chooseTaxLabel(QStringLiteral("Ђ"));
+        QPointer<ArticleForm> guard(form);
+        form->okButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(form->okButton(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->isVisible(), 10000);
+    } else {
+        QTest::keyClick(inside, Qt::Key_Escape);
+    }
     // The window's own focus: the offscreen platform may leave a closed pop-up menu as the active
     // window, which a real one does not.
     QTRY_VERIFY2_WITH_TIMEOUT(road.window->focusWidget() == opener.data(),
