@@ -1,7 +1,8 @@
 // Where the keyboard goes when something closes, on the cashier's real window in Serbian Cyrillic:
 // a dialog, sheet, pick list, search form or pane form opened from a control opens with the
 // keyboard on its own first control, and Escape gives the keyboard back to that control, at every
-// width (OK on a form that saves does the same). A tap on a rail entry or a tab leaves the keyboard on a control a screen reader can name.
+// width (OK on a form that saves does the same). A tap on a rail entry or a tab leaves the
+// keyboard on a control a screen reader can name.
 #include "localization/json_translator.h"
 #include "screens/sales/input_bill.h"
 #include "services/data_service.h"
