@@ -1,14 +1,10 @@
 #include "utils/tool_button_keys.h"
 
-#include "widgets/menu_item_button.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QStyleHints>
 #include <QToolButton>
-
-#include <typeinfo>
 
 namespace {
 
@@ -18,13 +14,11 @@ bool isEnter(const QKeyEvent* key)
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
-// A plain tool button (or a main-menu item, which is one) that has the keyboard and can be pressed.
+// A tool button that has the keyboard and can be pressed.
 QToolButton* servedButton(QObject* watched)
 {
     auto* button = qobject_cast<QToolButton*>(watched);
-    if (!button || (typeid(*button) != typeid(QToolButton) && typeid(*button) != typeid(MenuItemButton)))
-        return nullptr;
-    if (!button->hasFocus() || !button->isEnabled() || !button->isVisible())
+    if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible())
         return nullptr;
     return button;
 }

@@ -4,6 +4,8 @@
 
 #include "models/errors/error_exception.h"
 
+#include <memory>
+
 using namespace endpoint_test;
 using namespace std::chrono_literals;
 
@@ -52,11 +54,18 @@ private Q_SLOTS:
     {
         QFETCH(QString, failure);
         QFETCH(QString, secureElementStatusCode);
+        // The client leaves a request that timed out running. Held by a simulator of this row's
+        // own, it ends with the row: on the shared one it could arrive late, in the next row, and
+        // take the failure scripted there.
+        std::unique_ptr<SimHarness> holding;
         if (failure == QLatin1String("down")) {
             pointClientAt(QStringLiteral("http://127.0.0.1:1/api/"));
         } else if (failure == QLatin1String("slow")) {
+            holding = std::make_unique<SimHarness>();
+            QVERIFY2(holding->isRunning(), qPrintable(holding->error()));
+            pointClientAt(*holding);
             HttpUtils::setTimeoutSecond(1ms);
-            m_sim.delay(QStringLiteral("pin/internal"), 300, 1);
+            holding->delay(QStringLiteral("pin/internal"), 300, 1);
         } else {
             const int status = failure == QLatin1String("refused") ? 400 : 202;
             m_sim.failNext(QStringLiteral("pin/internal"), status, Json { { "statusCode", "0100" } });

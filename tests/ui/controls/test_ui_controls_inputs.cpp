@@ -1,3 +1,5 @@
+#include "screens/help/help_icon.h"
+#include "screens/help/help_navigation.h"
 #include "utils/text_controller.h"
 #include "utils/tool_button_keys.h"
 #include "widgets/home/main_input.h"
@@ -9,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QTest>
@@ -317,18 +320,19 @@ void TestUiControlsInputs::enterPressesAFocusedIconButton()
     menu->addAction(QStringLiteral("print"));
     withMenu->setMenu(menu);
     withMenu->setPopupMode(QToolButton::InstantPopup);
-    // A subclass keeps its own key handling.
-    class OwnKeys : public QToolButton { };
-    auto* own = new OwnKeys;
+    // A subclass is served too: the help button has no key handling of its own.
+    auto* help = new HelpIcon(QStringLiteral("prijava-prodavca"));
+    setUrlLauncher([](QUrl) -> QCoro::Task<bool> { co_return true; });
+    const auto systemBrowser = qScopeGuard([] { resetUrlLauncher(); });
     column->addWidget(refresh);
     column->addWidget(withMenu);
-    column->addWidget(own);
+    column->addWidget(help);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     int clicks = 0;
-    int ownClicks = 0;
+    int helpClicks = 0;
     connect(refresh, &QToolButton::clicked, &page, [&] { ++clicks; });
-    connect(own, &QToolButton::clicked, &page, [&] { ++ownClicks; });
+    connect(help, &QToolButton::clicked, &page, [&] { ++helpClicks; });
 
     refresh->setFocus();
     QTest::keyClick(refresh, Qt::Key_Return);
@@ -347,9 +351,11 @@ void TestUiControlsInputs::enterPressesAFocusedIconButton()
     QTRY_VERIFY(menu->isVisible());
     menu->hide();
 
-    own->setFocus();
-    QTest::keyClick(own, Qt::Key_Return);
-    QCOMPARE(ownClicks, 0);
+    help->setFocus();
+    QTest::keyClick(help, Qt::Key_Return);
+    QCOMPARE(helpClicks, 1);
+    QTest::keyClick(help, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(helpClicks, 2);
 }
 
 #include "test_ui_controls_inputs.moc"
