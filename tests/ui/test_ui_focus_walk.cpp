@@ -12,6 +12,7 @@
 #include "screens/invoice/invoice_sheets.h"
 #include "screens/invoice/payment_dialog.h"
 #include "screens/login/login.h"
+#include "screens/reports/report_utils.h"
 #include "screens/reports/reports_screen.h"
 #include "screens/sales/input_bill.h"
 #include "screens/settings/settings_page.h"
@@ -28,19 +29,25 @@
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
+#include "utils/route_registry.h"
 #include "utils/tool_button_keys.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
+#include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/settings_tap_row.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QDeadlineTimer>
+#include <QKeySequence>
+#include <QListView>
+#include <QSet>
 #include <QApplication>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -117,29 +124,112 @@ QWidget* menuScreen(WalkRoad& road)
     return openMenu(road, MyNavigation::kTransactions) ? road.waitForShown<TransactionList>() : nullptr;
 }
 
-// Taps the shown row named `name` ("x*": the first whose name starts with "x") once it shows.
-bool tapRowNamed(WalkRoad& road, const QString& name)
+// Marks each article form that shows once its opening reads have answered: the form is made by
+// the tap before it, and answers only on a later turn of the event loop, so none is missed.
+void watchOpeningReads(QWidget* window)
 {
+    for (auto* form : window->findChildren<ArticleForm*>()) {
+        if (form->property("walkWatched").toBool())
+            continue;
+        form->setProperty("walkWatched", true);
+        QObject::connect(form, &ArticleForm::openingReadsFinished, form, [form] { form->setProperty("walkRead", true); });
+    }
+}
+
+// What the keyboard could reach now: the shown, enabled controls that take Tab.
+QList<QWidget*> possibleStops(QWidget* window)
+{
+    QList<QWidget*> stops;
+    for (auto* widget : window->findChildren<QWidget*>()) {
+        if ((widget->focusPolicy() & Qt::TabFocus) && widget->isEnabled() && widget->isVisible())
+            stops << widget;
+    }
+    return stops;
+}
+
+// Waits until the screen has its data: the simulator has had no new request and the controls the
+// keyboard could reach stayed the same for a while, every article form has read what it opens
+// with, the login its cashiers, and the receipt list its receipts. Under load (a sanitizer build)
+// this takes longer; a fixed pause would walk half-built screens.
+void settle(WalkRoad& road, SimHarness& sim)
+{
+    QWidget* window = road.window.get();
+    watchOpeningReads(window);
+    QDeadlineTimer quiet(400);
+    qsizetype requests = -1;
+    QList<QWidget*> stops;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            const qsizetype nowRequests = sim.journal().size();
+            const QList<QWidget*> nowStops = possibleStops(window);
+            if (nowRequests != requests || nowStops != stops) {
+                requests = nowRequests;
+                stops = nowStops;
+                quiet.setRemainingTime(400);
+                return false;
+            }
+            for (auto* form : window->findChildren<ArticleForm*>()) {
+                if (form->isVisible() && !form->property("walkRead").toBool())
+                    return false;
+            }
+            for (auto* login : window->findChildren<Login*>()) {
+                if (login->isVisible() && !login->cashiersLoaded())
+                    return false;
+            }
+            for (auto* list : window->findChildren<TransactionList*>()) {
+                if (list->isVisible() && list->view()->model() && list->view()->model()->rowCount() == 0)
+                    return false;
+            }
+            return quiet.hasExpired();
+        },
+        20000);
+    if (!settled)
+        qWarning("the screen did not settle");
+}
+
+// One step of a path: a key ("@F3"), or the shown widget named `name` ("x*": the first whose name
+// starts with "x") tapped as a person would: a list's first row and a pick list's field by Enter,
+// anything else by a click.
+bool step(WalkRoad& road, const QString& name)
+{
+    QWidget* window = road.window.get();
+    if (name.startsWith(QLatin1Char('@'))) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
+        const QKeySequence key = QKeySequence::fromString(name.mid(1));
+        QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
+        return true;
+    }
     const bool prefix = name.endsWith(QLatin1Char('*'));
     const QString stem = prefix ? name.chopped(1) : name;
-    SettingsTapRow* found = nullptr;
+    QWidget* found = nullptr;
     const bool shown = QTest::qWaitFor(
         [&] {
-            for (auto* row : road.window->findChildren<SettingsTapRow*>()) {
-                if (row->isVisible()
-                    && (prefix ? row->objectName().startsWith(stem) : row->objectName() == stem)) {
-                    found = row;
-                    return true;
-                }
+            // A settings row first: a row and its section may share the name.
+            for (auto* widget : window->findChildren<QWidget*>()) {
+                const bool named = prefix ? widget->objectName().startsWith(stem) : widget->objectName() == stem;
+                if (named && widget->isVisible()
+                    && (!found || (qobject_cast<SettingsTapRow*>(widget) && !qobject_cast<SettingsTapRow*>(found))))
+                    found = widget;
             }
-            return false;
+            return found != nullptr;
         },
         10000);
     if (!shown)
         return false;
-    QTest::mouseClick(found, Qt::LeftButton);
-    // What the row opens reads its answers before it is walked.
-    QTest::qWait(500);
+    if (auto* view = qobject_cast<QAbstractItemView*>(found)) {
+        if (!QTest::qWaitFor([view] { return view->model() && view->model()->rowCount() > 0; }, 10000))
+            return false;
+        view->setFocus(Qt::TabFocusReason);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+    } else if (auto* field = qobject_cast<QLineEdit*>(found) ? qobject_cast<QLineEdit*>(found)
+                                                              : found->findChild<QLineEdit*>()) {
+        field->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(field, Qt::Key_Return);
+    } else {
+        QTest::mouseClick(found, Qt::LeftButton);
+    }
+    watchOpeningReads(window);
     return true;
 }
 
@@ -147,6 +237,15 @@ bool waitForArticles(ArticlesListView* list)
 {
     return list
         && QTest::qWaitFor([list] { return !list->isSearching() && list->model()->rowCount() > 0; }, 15000);
+}
+
+// The routes that the application opens as pages of the whole window, and those that stand for
+// the main menus; every other route opens in the pane on the wide layout.
+bool opensInPane(const QString& route)
+{
+    static const QStringList fullPages { QStringLiteral("login"), QStringLiteral("intro"), QStringLiteral("help"),
+        QStringLiteral("cardPin") };
+    return !fullPages.contains(route) && !AdaptiveLayoutRoute::menuItems().contains(route);
 }
 
 } // namespace
@@ -176,39 +275,66 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("width");
-    for (const char* screen : { "home", "transactions", "reports", "info", "settings" }) {
-        for (const int width : { 450, 900, 1400 })
-            QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
-    }
-    for (const char* screen : { "login", "eInvoices", "settingsArticles", "settingsGeneral",
-             "settingsClients", "settingsCashiers", "articlesList", "articleForm", "clientForm",
-             "receiptSearch", "detailsDialog", "discountDialog" }) {
-        for (const int width : { 450, 1400 })
-            QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
-    }
+    // Each screen once per width: a later entry adds only the widths not walked yet.
+    QSet<QString> rows;
+    const auto add = [&rows](const QString& screen, const QList<int>& widths) {
+        for (const int width : widths) {
+            const QString row = QStringLiteral("%1 %2").arg(screen).arg(width);
+            if (!rows.contains(row)) {
+                rows.insert(row);
+                QTest::newRow(qPrintable(row)) << screen << width;
+            }
+        }
+    };
+    for (const char* screen : { "home", "transactions", "reports", "info", "settings" })
+        add(QString::fromLatin1(screen), { 450, 900, 1400 });
+    for (const char* screen : { "login", "eInvoices", "settingsArticles", "settingsGeneral", "clients",
+             "settingsCashiers", "articleForm", "clientsForm", "receiptSearch", "detailsDialog", "discountDialog" })
+        add(QString::fromLatin1(screen), { 450, 1400 });
+    // The home screen's own list of articles, a tab beside the bill.
+    add(QStringLiteral("articlesList"), { 1400 });
     // Settings sections and reports, each opened by its row as a cashier does: "menu>row>row", a
     // row by its object name, "*" at its end taking the first row so named. On the narrow layout
     // the other sections are rows of the tree itself, and the cash panel stands inline.
-    const auto path = [](const char* walk, std::initializer_list<int> widths) {
-        for (const int width : widths)
-            QTest::addRow("%s %d", walk, width) << QString::fromLatin1(walk) << width;
-    };
-    for (const char* entry : { "invoiceInput", "print", "eInvoices", "pfrSettings" }) {
-        const QByteArray walk = QByteArrayLiteral("settings>settingsEntry_") + entry;
-        path(walk.constData(), { 450, 1400 });
+    for (const char* entry : { "invoiceInput", "print", "eInvoices", "pfrSettings" })
+        add(QStringLiteral("settings>settingsEntry_") + QLatin1String(entry), { 450, 1400 });
+    for (const char* entry : { "order", "payment_terminal", "backup" })
+        add(QStringLiteral("settings>settingsEntry_") + QLatin1String(entry), { 450 });
+    add(QStringLiteral("settings>settingsEntry_others"), { 1400 });
+    add(QStringLiteral("settings>settingsEntry_others>settingsRow_order"), { 1400 });
+    add(QStringLiteral("settings>settingsEntry_others>settingsRow_payment_terminal"), { 1400 });
+    add(QStringLiteral("reports>cashRegisterEntry"), { 1400 });
+    add(QStringLiteral("reports>report_*"), { 450, 1400 });
+    // The payment dialog opens from the bill: in its sheet on the narrow layout, beside the entry
+    // from 900 pixels on.
+    add(QStringLiteral("payment"), { 450, 900, 1280, 1400 });
+
+    // Every route of the table, opened as the application opens it. "loading" replaces itself with
+    // the screen its answers choose: nothing of its own stays to walk.
+    for (const QString& route : RouteRegistry::routeNames()) {
+        if (route != QLatin1String("loading"))
+            add(route, opensInPane(route) ? QList<int> { 450, 1280, 1400 } : QList<int> { 450, 1280 });
     }
-    for (const char* entry : { "order", "payment_terminal", "backup" }) {
-        const QByteArray walk = QByteArrayLiteral("settings>settingsEntry_") + entry;
-        path(walk.constData(), { 450 });
-    }
-    path("settings>settingsEntry_others", { 1400 });
-    path("settings>settingsEntry_others>settingsRow_order", { 1400 });
-    path("settings>settingsEntry_others>settingsRow_payment_terminal", { 1400 });
-    path("reports>cashRegisterEntry", { 1400 });
-    path("reports>report_*", { 450, 1400 });
-    // The payment dialog opens from the bill, which stands beside the entry from 900 pixels on.
-    QTest::newRow("payment 900") << QStringLiteral("payment") << 900;
-    QTest::newRow("payment 1400") << QStringLiteral("payment") << 1400;
+
+    // What the screens open over themselves: "screen>step>step", each step a control tapped by its
+    // object name or a key ("@F3").
+    add(QStringLiteral("bill>invoiceTableView"), { 450, 1280 });
+    add(QStringLiteral("bill>clearInvoice"), { 450, 1280 });
+    add(QStringLiteral("discountDialog"), { 1280 });
+    add(QStringLiteral("detailsDialog"), { 1280 });
+    add(QStringLiteral("detailsDialog>buyerSearch"), { 450, 1280 });
+    add(QStringLiteral("email"), { 450, 1280 });
+    add(QStringLiteral("receiptSearch"), { 1280 });
+    add(QStringLiteral("eInvoices>@F3"), { 450, 1280 });
+    add(QStringLiteral("articleForm>articleField_vatGroup"), { 450, 1280 });
+    add(QStringLiteral("reports>cashRegisterEntry>cashAction_deposit"), { 1280 });
+    add(QStringLiteral("reports>cashRegisterEntry>cashAction_withdraw"), { 1280 });
+    add(QStringLiteral("settingsArticles>settingsRow_edit>articlesAdd"), { 1280, 1400 });
+    add(QStringLiteral("settingsArticles>settingsRow_categories>categoriesAdd"), { 1280, 1400 });
+    add(QStringLiteral("clients>clientsAdd"), { 1280, 1400 });
+    add(QStringLiteral("settingsCashiers>cashierAdd"), { 1280, 1400 });
+    add(QStringLiteral("settings>settingsEntry_print>settingsRow_printSetup"), { 450, 1280 });
+    add(QStringLiteral("settings>settingsEntry_print>settingsRow_invoiceHead"), { 450, 1280 });
 }
 
 void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops()
@@ -229,7 +355,7 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops()
         QVERIFY2(open(road, screen), qPrintable(screen + QStringLiteral(" did not open")));
     }
     // Answers that redraw the screen (status, lists) are in before the walk.
-    QTest::qWait(300);
+    settle(road, *m_sim);
 
     const QStringList faults = focus_walk::check(road.window.get());
     // Each on its own line: a failure message is cut short, and the walks are long.
@@ -244,13 +370,12 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
     if (screen == QLatin1String("home"))
         return true;
     if (screen.contains(QLatin1Char('>'))) {
-        QStringList rows = screen.split(QLatin1Char('>'));
-        const QString menu = rows.takeFirst();
-        if (!openMenu(
-                road, menu == QLatin1String("settings") ? MyNavigation::kSettings : MyNavigation::kReports))
+        QStringList steps = screen.split(QLatin1Char('>'));
+        if (!open(road, steps.takeFirst()))
             return false;
-        for (const QString& name : rows) {
-            if (!tapRowNamed(road, name))
+        for (const QString& name : steps) {
+            settle(road, *m_sim);
+            if (!step(road, name))
                 return false;
         }
         return true;
@@ -273,6 +398,11 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
         return details ? road.waitForShown<DetailsDialog>(10000) != nullptr
                        : road.waitForShown<DiscountDialog>(10000) != nullptr;
     }
+    if (screen == QLatin1String("email")) {
+        // As a report's preview asks for the address to send it to.
+        report_utils::email(window, Json::object(), QStringLiteral("report/daily"));
+        return road.waitForShown<EmailDialog>(10000);
+    }
     if (screen == QLatin1String("reports"))
         return openMenu(road, MyNavigation::kReports) && road.waitForShown<Reports>();
     if (screen == QLatin1String("info")) {
@@ -281,7 +411,7 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
         // On the wide layout the fiscal panel moves into the pane once the status is read.
         return !AdaptiveLayoutRoute::instance().isLarge() || road.waitForShown<GeneralInfo>(15000);
     }
-    if (screen.startsWith(QLatin1String("settings"))) {
+    if (screen.startsWith(QLatin1String("settings")) || screen == QLatin1String("clients")) {
         if (!openMenu(road, MyNavigation::kSettings))
             return false;
         auto* settings = road.waitForShown<Settings>();
@@ -311,23 +441,22 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
         return road.waitForShown<ClientsList>(10000);
     }
     if (screen == QLatin1String("articlesList")) {
-        if (auto* tabs = road.waitForShown<TabsContainer>(0)) {
-            tabs->tabBar()->setCurrentIndex(1);
-        } else {
-            AdaptiveLayoutRoute::instance().pushNamed(
-                window->findChild<InputBill*>(), QStringLiteral("articles"));
-        }
+        auto* tabs = road.waitForShown<TabsContainer>();
+        if (!tabs)
+            return false;
+        tabs->tabBar()->setCurrentIndex(1);
+        return waitForArticles(road.waitForShown<ArticlesListView>());
+    }
+    if (screen == QLatin1String("articles")) {
+        AdaptiveLayoutRoute::instance().pushNamed(menuScreen(road), QStringLiteral("articles"));
         return waitForArticles(road.waitForShown<ArticlesListView>());
     }
     if (screen == QLatin1String("articleForm")) {
         AdaptiveLayoutRoute::instance().pushNamed(menuScreen(road), QStringLiteral("articleForm"));
-        auto* form = road.waitForShown<ArticleForm>();
-        if (!form)
-            return false;
-        QSignalSpy done(form, &ArticleForm::openingReadsFinished);
-        return done.wait(15000);
+        watchOpeningReads(window);
+        return road.waitForShown<ArticleForm>();
     }
-    if (screen == QLatin1String("clientForm")) {
+    if (screen == QLatin1String("clientsForm")) {
         AdaptiveLayoutRoute::instance().pushNamed(menuScreen(road), QStringLiteral("clients"));
         auto* list = road.waitForShown<ClientsList>();
         if (!list)
@@ -340,26 +469,31 @@ bool TestUiFocusWalk::open(WalkRoad& road, const QString& screen)
             },
             10000);
     }
+    if (RouteRegistry::routeNames().contains(screen)) {
+        // A page of the whole window.
+        if (!window->navigator()->pushNamed(screen))
+            return false;
+        QWidget* page = window->navigator()->currentPage();
+        return page && QTest::qWaitFor([page] { return page->isVisible(); }, 10000);
+    }
     if (screen == QLatin1String("receiptSearch")) {
         if (!openMenu(road, MyNavigation::kTransactions) || !road.waitForShown<TransactionList>())
             return false;
         QTest::keyClick(window, Qt::Key_F3);
         return road.waitForShown<NumberSearch>(10000);
     }
-    if (screen == QLatin1String("payment")) {
+    if (screen == QLatin1String("bill")) {
+        // One article on the bill; on the narrow layout the bill opens in its sheet.
         QLineEdit* code = window->findChild<InputBill*>()->codeInput()->lineEdit();
         QTest::keyClicks(code, QStringLiteral("12"));
         QTest::keyClick(code, Qt::Key_Enter, Qt::KeypadModifier);
         if (!QTest::qWaitFor([] { return DataService::instance().invoice.items.size() == 1; }, 15000))
             return false;
-        auto* invoice = road.waitForShown<CurrentInvoice>();
-        auto* others
-            = invoice ? invoice->findChild<QAbstractButton*>(QStringLiteral("shortcutOthers")) : nullptr;
-        if (!others)
-            return false;
-        QTest::mouseClick(others, Qt::LeftButton);
-        return road.waitForShown<PaymentDialog>();
+        return road.waitForShown<CurrentInvoice>(width(road) < 900 ? 0 : 5000)
+            || (step(road, QStringLiteral("mainButton")) && road.waitForShown<CurrentInvoice>());
     }
+    if (screen == QLatin1String("payment"))
+        return open(road, QStringLiteral("bill>shortcutOthers")) && road.waitForShown<PaymentDialog>();
     return false;
 }
 
