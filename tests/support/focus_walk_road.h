@@ -24,6 +24,9 @@
 #include "screens/sales/input_bill.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_screen.h"
+#include "screens/transactions/e_invoices/e_invoice_actions.h"
+#include "screens/transactions/e_invoices/e_invoice_comment.h"
+#include "screens/transactions/e_invoices/e_transaction_item.h"
 #include "screens/transactions/e_invoices/e_transactions.h"
 #include "screens/transactions/number_search.h"
 #include "screens/transactions/transaction_list.h"
@@ -51,6 +54,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QKeySequence>
 #include <QListView>
@@ -169,9 +173,10 @@ inline QList<QWidget*> possibleStops(QWidget* window)
 // this takes longer; a fixed pause would walk half-built screens.
 inline void settle(WalkRoad& road)
 {
+    constexpr int kQuietMs = 300;
     QWidget* window = road.window.get();
     watchOpeningReads(window);
-    QDeadlineTimer quiet(400);
+    QDeadlineTimer quiet(kQuietMs);
     qsizetype requests = -1;
     QList<QWidget*> stops;
     const bool settled = QTest::qWaitFor(
@@ -181,7 +186,7 @@ inline void settle(WalkRoad& road)
             if (nowRequests != requests || nowStops != stops) {
                 requests = nowRequests;
                 stops = nowStops;
-                quiet.setRemainingTime(400);
+                quiet.setRemainingTime(kQuietMs);
                 return false;
             }
             for (auto* form : window->findChildren<ArticleForm*>()) {
@@ -205,15 +210,17 @@ inline void settle(WalkRoad& road)
 
 // One step of a path: a key ("@F3"), or the shown widget named `name` ("x*": the first whose name
 // starts with "x") tapped as a person would: a list's first row and a pick list's field by Enter,
-// anything else by a click.
-inline bool step(WalkRoad& road, const QString& name)
+// a choice's next entry by Down, anything else by a click.
+enum class Step { missing, tapped, chosen };
+
+inline Step step(WalkRoad& road, const QString& name)
 {
     QWidget* window = road.window.get();
     if (name.startsWith(QLatin1Char('@'))) {
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : window;
         const QKeySequence key = QKeySequence::fromString(name.mid(1));
         QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
-        return true;
+        return Step::tapped;
     }
     const bool prefix = name.endsWith(QLatin1Char('*'));
     const QString stem = prefix ? name.chopped(1) : name;
@@ -231,13 +238,21 @@ inline bool step(WalkRoad& road, const QString& name)
         },
         10000);
     if (!shown)
-        return false;
+        return Step::missing;
     if (auto* view = qobject_cast<QAbstractItemView*>(found)) {
         if (!QTest::qWaitFor([view] { return view->model() && view->model()->rowCount() > 0; }, 10000))
-            return false;
+            return Step::missing;
         view->setFocus(Qt::TabFocusReason);
         view->setCurrentIndex(view->model()->index(0, 0));
         QTest::keyClick(view, Qt::Key_Return);
+    } else if (auto* combo = qobject_cast<QComboBox*>(found) ? qobject_cast<QComboBox*>(found)
+                                                              : found->findChild<QComboBox*>()) {
+        // A choice takes its next entry from the keyboard, as Down on it does.
+        if (!QTest::qWaitFor([combo] { return combo->isEnabled() && combo->count() > 1; }, 10000))
+            return Step::missing;
+        combo->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(combo, Qt::Key_Down);
+        return Step::chosen;
     } else if (auto* field = qobject_cast<QLineEdit*>(found) ? qobject_cast<QLineEdit*>(found)
                                                               : found->findChild<QLineEdit*>()) {
         field->setFocus(Qt::TabFocusReason);
@@ -246,7 +261,7 @@ inline bool step(WalkRoad& road, const QString& name)
         QTest::mouseClick(found, Qt::LeftButton);
     }
     watchOpeningReads(window);
-    return true;
+    return Step::tapped;
 }
 
 inline bool waitForArticles(ArticlesListView* list)
@@ -274,15 +289,20 @@ inline bool open(WalkRoad& road, const QString& screen)
         QStringList steps = screen.split(QLatin1Char('>'));
         if (!open(road, steps.takeFirst()))
             return false;
+        settle(road);
         for (const QString& name : steps) {
-            settle(road);
-            // Each step shows something new: a path that taps nothing real walks the screen before.
+            // Each tap shows something new: a path that taps nothing real walks the screen before.
             const QList<QWidget*> before = possibleStops(road.window.get());
-            if (!step(road, name))
+            const Step done = step(road, name);
+            if (done == Step::missing) {
+                qWarning().noquote() << "no" << name << "to tap";
                 return false;
+            }
             settle(road);
-            if (possibleStops(road.window.get()) == before)
+            if (done == Step::tapped && possibleStops(road.window.get()) == before) {
+                qWarning().noquote() << "tapping" << name << "showed nothing new";
                 return false;
+            }
         }
         return true;
     }
@@ -308,6 +328,15 @@ inline bool open(WalkRoad& road, const QString& screen)
         // As a report's preview asks for the address to send it to.
         report_utils::email(window, Json::object(), QStringLiteral("report/daily"));
         return road.waitForShown<EmailDialog>(10000);
+    }
+    if (screen == QLatin1String("eInvoiceReject")) {
+        // The comment a purchase invoice is rejected with, asked for over the list.
+        if (!open(road, QStringLiteral("eInvoices")))
+            return false;
+        auto* list = road.waitForShown<ETransactions>();
+        auto item = std::make_shared<ETransactionItem>(EInvoice {}, QStringLiteral("purchase"), list, 0, 0);
+        EInvoiceActions::openCommentForm(item, QStringLiteral("reject"), list);
+        return road.waitForShown<EInvoiceComment>(10000);
     }
     if (screen == QLatin1String("reports"))
         return openMenu(road, MyNavigation::kReports) && road.waitForShown<Reports>();
@@ -407,7 +436,7 @@ inline bool open(WalkRoad& road, const QString& screen)
         if (!QTest::qWaitFor([] { return DataService::instance().invoice.items.size() == 1; }, 15000))
             return false;
         return road.waitForShown<CurrentInvoice>(width(road) < 900 ? 0 : 5000)
-            || (step(road, QStringLiteral("mainButton")) && road.waitForShown<CurrentInvoice>());
+            || (step(road, QStringLiteral("mainButton")) == Step::tapped && road.waitForShown<CurrentInvoice>());
     }
     if (screen == QLatin1String("payment"))
         return open(road, QStringLiteral("bill>shortcutOthers")) && road.waitForShown<PaymentDialog>();
@@ -430,8 +459,10 @@ inline QStringList walkScreen(SimHarness& sim, const QString& screen, int width)
         if (!open(road, screen))
             return { screen + QStringLiteral(" did not open") };
     }
-    // Answers that redraw the screen (status, lists) are in before the walk.
-    settle(road);
+    // Answers that redraw the screen (status, lists) are in before the walk (a path waits for
+    // them after each step).
+    if (!screen.contains(QLatin1Char('>')))
+        settle(road);
     return check(road.window.get());
 }
 

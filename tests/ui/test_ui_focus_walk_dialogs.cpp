@@ -43,6 +43,7 @@ void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()
     // The searches, the pick list of a form, the first start's question.
     add("receiptSearch", { 450, 1280, 1400 });
     add("eInvoices>@F3", { 450, 1280 });
+    add("eInvoiceReject", { 450, 1280 });
     add("articleForm>articleField_vatGroup", { 450, 1280 });
     add("termsOfUse", { 450, 1280 });
     // The cash register's dialogs and the settings' forms, in the pane of the wide layout.
@@ -54,6 +55,14 @@ void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()
     add("settingsCashiers>cashierAdd", { 1280, 1400 });
     add("settings>settingsEntry_print>settingsRow_printSetup", { 450, 1280 });
     add("settings>settingsEntry_print>settingsRow_invoiceHead", { 450, 1280 });
+    // The payment terminal's and the scale's forms, switched on with a device chosen.
+    add("settings>settingsEntry_payment_terminal>settingsRow_payment_terminal>settingsRow_usePt>"
+        "settingsRow_selectEftPosDevice",
+        { 450 });
+    add("settings>settingsEntry_others>settingsRow_payment_terminal>settingsRow_usePt>settingsRow_selectEftPosDevice",
+        { 1280 });
+    add("settings>settingsEntry_scale>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice", { 450 });
+    add("settings>settingsEntry_others>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice", { 1280 });
 }
 
 void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops()
