@@ -5,14 +5,16 @@
 // the walk. Header-only: it needs the widgets, which only the widget suites link.
 //
 // A screen is named by a key ("transactions", a route of the table, "detailsDialog", ...) or by a
-// path "screen>step>step": each step a control tapped by its object name ("x*": the first whose
-// name starts with "x") or a key ("@F3").
+// path "screen>step>step": each step a control tapped by its object name, an entry of a button's
+// menu ("button#1") or a key ("@F3"); see step().
 
 #include "layouts/tabs_container.h"
 #include "localization/json_translator.h"
 #include "screens/catalogue/clients/clients_list.h"
 #include "screens/info/general_info.h"
 #include "screens/info/info_screen.h"
+#include "screens/intro/intro_page.h"
+#include "screens/intro/terms_of_use_dialog.h"
 #include "screens/invoice/current_invoice.h"
 #include "screens/invoice/details_dialog.h"
 #include "screens/invoice/discount_dialog.h"
@@ -33,8 +35,6 @@
 #include "screens/transactions/transactions_screen.h"
 #include "services/data_service.h"
 #include "services/translator.h"
-#include "screens/intro/intro_page.h"
-#include "screens/intro/terms_of_use_dialog.h"
 #include "support/demo_shop_window.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
@@ -54,13 +54,13 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QKeySequence>
-#include <QListView>
-#include <QSet>
-#include <QApplication>
 #include <QLineEdit>
+#include <QListView>
+#include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -68,19 +68,18 @@
 
 #include <memory>
 
-
 namespace focus_walk {
-
 
 // The demo shop in Serbian Cyrillic, started as the application starts (first-start preferences).
 class WalkRoad : public DemoShopWindow {
 public:
     WalkRoad(SimHarness& simulator, int width)
-        : DemoShopWindow(simulator, width, 800, [] {
-            writeFirstStartPreferences(*DataService::instance().prefs, false);
-            Translator::install(JsonTranslator::load(
-                QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
-        })
+        : DemoShopWindow(simulator, width, 800,
+            [] {
+                writeFirstStartPreferences(*DataService::instance().prefs, false);
+                Translator::install(JsonTranslator::load(
+                    QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
+            })
         , sim(simulator)
     {
     }
@@ -152,7 +151,8 @@ inline void watchOpeningReads(QWidget* window)
         if (form->property("walkWatched").toBool())
             continue;
         form->setProperty("walkWatched", true);
-        QObject::connect(form, &ArticleForm::openingReadsFinished, form, [form] { form->setProperty("walkRead", true); });
+        QObject::connect(
+            form, &ArticleForm::openingReadsFinished, form, [form] { form->setProperty("walkRead", true); });
     }
 }
 
@@ -208,9 +208,10 @@ inline void settle(WalkRoad& road)
         qWarning("the screen did not settle");
 }
 
-// One step of a path: a key ("@F3"), or the shown widget named `name` ("x*": the first whose name
-// starts with "x") tapped as a person would: a list's first row and a pick list's field by Enter,
-// a choice's next entry by Down, anything else by a click.
+// One step of a path: a key ("@F3"), an entry of a button's menu ("button#2"), or the shown widget
+// named `name` ("x*": the first whose name starts with "x") tapped as a person would: a list's
+// first row and a pick list's field by Enter, a choice's next entry by Down, anything else by a
+// click.
 enum class Step { missing, tapped, chosen };
 
 inline Step step(WalkRoad& road, const QString& name)
@@ -222,16 +223,21 @@ inline Step step(WalkRoad& road, const QString& name)
         QTest::keyClick(target, key[0].key(), key[0].keyboardModifiers());
         return Step::tapped;
     }
-    const bool prefix = name.endsWith(QLatin1Char('*'));
-    const QString stem = prefix ? name.chopped(1) : name;
+    // "button#n": the n-th entry of the button's menu (a menu that pops up would hold the test).
+    const qsizetype hash = name.indexOf(QLatin1Char('#'));
+    const QString widgetName = hash < 0 ? name : name.left(hash);
+    const bool prefix = widgetName.endsWith(QLatin1Char('*'));
+    const QString stem = prefix ? widgetName.chopped(1) : widgetName;
     QWidget* found = nullptr;
     const bool shown = QTest::qWaitFor(
         [&] {
             // A settings row first: a row and its section may share the name.
             for (auto* widget : window->findChildren<QWidget*>()) {
-                const bool named = prefix ? widget->objectName().startsWith(stem) : widget->objectName() == stem;
+                const bool named
+                    = prefix ? widget->objectName().startsWith(stem) : widget->objectName() == stem;
                 if (named && widget->isVisible()
-                    && (!found || (qobject_cast<SettingsTapRow*>(widget) && !qobject_cast<SettingsTapRow*>(found))))
+                    && (!found
+                        || (qobject_cast<SettingsTapRow*>(widget) && !qobject_cast<SettingsTapRow*>(found))))
                     found = widget;
             }
             return found != nullptr;
@@ -239,14 +245,20 @@ inline Step step(WalkRoad& road, const QString& name)
         10000);
     if (!shown)
         return Step::missing;
-    if (auto* view = qobject_cast<QAbstractItemView*>(found)) {
+    if (hash >= 0) {
+        auto* button = qobject_cast<QToolButton*>(found);
+        const int entry = name.mid(hash + 1).toInt();
+        if (!button || !button->menu() || entry >= button->menu()->actions().size())
+            return Step::missing;
+        button->menu()->actions().at(entry)->trigger();
+    } else if (auto* view = qobject_cast<QAbstractItemView*>(found)) {
         if (!QTest::qWaitFor([view] { return view->model() && view->model()->rowCount() > 0; }, 10000))
             return Step::missing;
         view->setFocus(Qt::TabFocusReason);
         view->setCurrentIndex(view->model()->index(0, 0));
         QTest::keyClick(view, Qt::Key_Return);
     } else if (auto* combo = qobject_cast<QComboBox*>(found) ? qobject_cast<QComboBox*>(found)
-                                                              : found->findChild<QComboBox*>()) {
+                                                             : found->findChild<QComboBox*>()) {
         // A choice takes its next entry from the keyboard, as Down on it does.
         if (!QTest::qWaitFor([combo] { return combo->isEnabled() && combo->count() > 1; }, 10000))
             return Step::missing;
@@ -254,7 +266,7 @@ inline Step step(WalkRoad& road, const QString& name)
         QTest::keyClick(combo, Qt::Key_Down);
         return Step::chosen;
     } else if (auto* field = qobject_cast<QLineEdit*>(found) ? qobject_cast<QLineEdit*>(found)
-                                                              : found->findChild<QLineEdit*>()) {
+                                                             : found->findChild<QLineEdit*>()) {
         field->setFocus(Qt::TabFocusReason);
         QTest::keyClick(field, Qt::Key_Return);
     } else {
@@ -274,12 +286,12 @@ inline bool waitForArticles(ArticlesListView* list)
 // the main menus; every other route opens in the pane on the wide layout.
 inline bool opensInPane(const QString& route)
 {
-    static const QStringList fullPages { QStringLiteral("login"), QStringLiteral("intro"), QStringLiteral("help"),
-        QStringLiteral("cardPin") };
+    static const QStringList fullPages { QStringLiteral("login"), QStringLiteral("intro"),
+        QStringLiteral("help"), QStringLiteral("cardPin") };
     return !fullPages.contains(route) && !AdaptiveLayoutRoute::menuItems().contains(route);
 }
 
-
+// Opens `screen` on a logged-in road as a cashier does; false when it did not show.
 inline bool open(WalkRoad& road, const QString& screen)
 {
     MainWindow* window = road.window.get();
@@ -409,7 +421,9 @@ inline bool open(WalkRoad& road, const QString& screen)
         if (!window->navigator()->pushNamed(QStringLiteral("intro")))
             return false;
         auto* intro = qobject_cast<IntroPage*>(window->navigator()->currentPage());
-        return intro && QTest::qWaitFor([intro] { return intro->termsDialog() && intro->termsDialog()->isVisible(); }, 10000);
+        return intro
+            && QTest::qWaitFor(
+                [intro] { return intro->termsDialog() && intro->termsDialog()->isVisible(); }, 10000);
     }
     if (screen == QLatin1String("intro")) {
         // Once the terms are accepted the intro shows its login button.
@@ -436,7 +450,8 @@ inline bool open(WalkRoad& road, const QString& screen)
         if (!QTest::qWaitFor([] { return DataService::instance().invoice.items.size() == 1; }, 15000))
             return false;
         return road.waitForShown<CurrentInvoice>(width(road) < 900 ? 0 : 5000)
-            || (step(road, QStringLiteral("mainButton")) == Step::tapped && road.waitForShown<CurrentInvoice>());
+            || (step(road, QStringLiteral("mainButton")) == Step::tapped
+                && road.waitForShown<CurrentInvoice>());
     }
     if (screen == QLatin1String("payment"))
         return open(road, QStringLiteral("bill>shortcutOthers")) && road.waitForShown<PaymentDialog>();

@@ -64,7 +64,8 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
     // the screen its answers choose: nothing of its own stays to walk.
     for (const QString& route : RouteRegistry::routeNames()) {
         if (route != QLatin1String("loading"))
-            add(route, focus_walk::opensInPane(route) ? QList<int> { 450, 1280, 1400 } : QList<int> { 450, 1280 });
+            add(route,
+                focus_walk::opensInPane(route) ? QList<int> { 450, 1280, 1400 } : QList<int> { 450, 1280 });
     }
 }
 

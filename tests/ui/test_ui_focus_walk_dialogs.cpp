@@ -49,6 +49,9 @@ void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()
     // The cash register's dialogs and the settings' forms, in the pane of the wide layout.
     add("reports>cashRegisterEntry>cashAction_deposit", { 1280 });
     add("reports>cashRegisterEntry>cashAction_withdraw", { 1280 });
+    // On the narrow layout the cash panel stands inline, its actions in its menu.
+    add("reports>cashDataMenu#1", { 450 });
+    add("reports>cashDataMenu#2", { 450 });
     add("settingsArticles>settingsRow_edit>articlesAdd", { 1280, 1400 });
     add("settingsArticles>settingsRow_categories>categoriesAdd", { 1280, 1400 });
     add("clients>clientsAdd", { 1280, 1400 });
@@ -59,10 +62,13 @@ void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()
     add("settings>settingsEntry_payment_terminal>settingsRow_payment_terminal>settingsRow_usePt>"
         "settingsRow_selectEftPosDevice",
         { 450 });
-    add("settings>settingsEntry_others>settingsRow_payment_terminal>settingsRow_usePt>settingsRow_selectEftPosDevice",
+    add("settings>settingsEntry_others>settingsRow_payment_terminal>settingsRow_usePt>settingsRow_"
+        "selectEftPosDevice",
         { 1280 });
-    add("settings>settingsEntry_scale>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice", { 450 });
-    add("settings>settingsEntry_others>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice", { 1280 });
+    add("settings>settingsEntry_scale>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice",
+        { 450 });
+    add("settings>settingsEntry_others>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice",
+        { 1280 });
 }
 
 void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops()

@@ -173,7 +173,8 @@ void IntroPage::refresh()
     else
         m_loginButton->setText(QString());
     // While the spinner stands in for its text, the button is still the way in.
-    m_loginButton->setAccessibleName(m_loginButton->text().isEmpty() ? translate(QStringLiteral("login")) : QString());
+    m_loginButton->setAccessibleName(
+        m_loginButton->text().isEmpty() ? translate(QStringLiteral("login")) : QString());
 
     const bool refused = data.isAuthorized.has_value() && !*data.isAuthorized;
     m_errorCard->setVisible(refused);

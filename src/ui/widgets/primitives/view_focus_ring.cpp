@@ -72,7 +72,9 @@ protected:
         // The lists and tables, and the PDF pages and read-only documents (views that scroll by
         // the keys).
         auto* view = qobject_cast<QAbstractScrollArea*>(watched);
-        if (!view || !(qobject_cast<QAbstractItemView*>(view) || view->inherits("QPdfView") || view->inherits("QTextBrowser")))
+        if (!view
+            || !(qobject_cast<QAbstractItemView*>(view) || view->inherits("QPdfView")
+                || view->inherits("QTextBrowser")))
             return false;
         auto* ring = dynamic_cast<RingOverlay*>(
             view->findChild<QWidget*>(QStringLiteral("viewFocusRing"), Qt::FindDirectChildrenOnly));
