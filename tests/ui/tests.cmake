@@ -13,4 +13,7 @@ esir_add_test(test_ui_text_controller SOURCES test_ui_text_controller.cpp GUI)
 esir_add_test(test_ui_accessible_names SOURCES test_ui_accessible_names.cpp GUI)
 # Tab and Shift+Tab through every screen: the same named stops both ways, each showing its focus.
 esir_add_test(test_ui_focus_walk SOURCES test_ui_focus_walk.cpp GUI)
+# The same round through the dialogs, sheets and pick lists the screens open.
+esir_add_test(test_ui_focus_walk_dialogs SOURCES test_ui_focus_walk_dialogs.cpp GUI)
+# Where the keyboard goes when a dialog, sheet or pane form closes, and after a tap on the rail.
 esir_add_test(test_ui_focus_return SOURCES test_ui_focus_return.cpp GUI)

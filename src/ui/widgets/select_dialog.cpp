@@ -24,10 +24,13 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
     rows->setContentsMargins(0, 0, 0, 0);
     QColor focusFill = theme_applier::activeTheme().colorScheme.primary;
     focusFill.setAlpha(40);
-    const QString outline = QStringLiteral("#selectRow[selected=\"true\"] { border: 1px solid %1; border-radius: 5px; }"
-                                           " #selectRow:focus { background-color: %2; border-radius: 5px; }")
-                                .arg(theme_applier::activeTheme().colorScheme.primary.name(),
-                                     focusFill.name(QColor::HexArgb));
+    // The chosen row has a thin frame, the focused one a ring twice as wide; every row keeps room
+    // for the ring, so that nothing moves as the focus goes down the list.
+    const QString outline
+        = QStringLiteral("#selectRow { border: 2px solid transparent; border-radius: 5px; }"
+                         " #selectRow[selected=\"true\"] { border: 1px solid %1; padding: 1px; }"
+                         " #selectRow:focus { background-color: %2; border: 2px solid %1; padding: 0px; }")
+              .arg(theme_applier::activeTheme().colorScheme.primary.name(), focusFill.name(QColor::HexArgb));
     for (const SelectItem& item : items) {
         auto* row = new SelectRow(item, !selectedKey.isNull() && item.key == selectedKey);
         row->setStyleSheet(outline);

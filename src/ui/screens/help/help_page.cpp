@@ -20,6 +20,7 @@ HelpPage::HelpPage(QWidget* parent)
                     .arg(address->toString(QUrl::FullyEncoded).toHtmlEscaped(),
                         translate(QStringLiteral("helpOpenDocumentation")).toHtmlEscaped());
     m_view->setMarkup(body);
+    m_view->setAccessibleName(translate(QStringLiteral("help")));
     connect(m_view, &HtmlView::externalLinkActivated, this,
         [](const QUrl& url) { helpNavigation(url.toString()); });
 

@@ -125,7 +125,9 @@ IntroPage::IntroPage(QWidget* parent)
     QFont buttonFont = m_loginButton->font();
     buttonFont.setPixelSize(Scale::fontPx(20));
     m_loginButton->setFont(buttonFont);
-    m_loginButton->setFocusPolicy(Qt::NoFocus); // the page takes the keys
+    // The keyboard rests on the button; Enter there reaches the page, which logs in on it too.
+    m_loginButton->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(m_loginButton);
     m_loginButton->setStyleSheet(QStringLiteral("#introLoginButton { border-radius: %1px; color: white; }")
                                      .arg(Scale::px(10)));
     m_spinner->setColors(QColor(255, 255, 255, 60), Qt::white);
@@ -170,6 +172,9 @@ void IntroPage::refresh()
         m_loginButton->setText(translate(QStringLiteral("repeat")));
     else
         m_loginButton->setText(QString());
+    // While the spinner stands in for its text, the button is still the way in.
+    m_loginButton->setAccessibleName(
+        m_loginButton->text().isEmpty() ? translate(QStringLiteral("login")) : QString());
 
     const bool refused = data.isAuthorized.has_value() && !*data.isAuthorized;
     m_errorCard->setVisible(refused);

@@ -23,6 +23,7 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     : QFrame(parent)
     , m_title(new QLabel(this))
     , m_text(new QLabel(this))
+    , m_link(new QPushButton(this))
     , m_accept(new QPushButton(this))
 {
     setObjectName(QStringLiteral("termsOfUseDialog"));
@@ -38,10 +39,16 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     m_text->setObjectName(QStringLiteral("termsOfUseText"));
     m_text->setWordWrap(true);
     m_text->setFixedWidth(Scale::px(400));
-    m_text->setTextFormat(Qt::RichText);
-    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    // The link is a control of its own: inside the text it took one Tab more one way than the other.
+    m_link->setObjectName(QStringLiteral("termsOfUseLink"));
+    m_link->setFlat(true);
+    m_link->setCursor(Qt::PointingHandCursor);
+    QFont linkFont = m_link->font();
+    linkFont.setUnderline(true);
+    m_link->setFont(linkFont);
+    m_link->setStyleSheet(QStringLiteral("color: #2196F3; padding-left: 0; padding-right: 0;"));
     // Only a web address is handed to the browser; without a documentation address nothing opens.
-    connect(m_text, &QLabel::linkActivated, this,
+    connect(m_link, &QPushButton::clicked, this,
             [] { startDetached(helpNavigation(termsAddress()), QStringLiteral("terms of use link")); });
 
     m_accept->setObjectName(QStringLiteral("termsOfUseButton"));
@@ -58,6 +65,7 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     layout->setSpacing(Scale::px(16));
     layout->addWidget(m_title);
     layout->addWidget(m_text);
+    layout->addWidget(m_link, 0, Qt::AlignLeft);
     layout->addWidget(m_accept);
     retranslate();
 }
@@ -65,9 +73,8 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
 void TermsOfUseDialog::retranslate()
 {
     m_title->setText(translate(QStringLiteral("termsOfUseTitle")));
-    m_text->setText(translate(QStringLiteral("termsOfUseInfo")).toHtmlEscaped() + QStringLiteral(" ")
-                    + QStringLiteral("<a href=\"terms\" style=\"color:#2196F3; text-decoration:underline;\">")
-                    + translate(QStringLiteral("termsOfUseLink")).toHtmlEscaped() + QStringLiteral("</a>"));
+    m_text->setText(translate(QStringLiteral("termsOfUseInfo")));
+    m_link->setText(translate(QStringLiteral("termsOfUseLink")));
     m_accept->setText(translate(QStringLiteral("termsOfUseButton")));
 }
 

@@ -15,6 +15,7 @@ public:
 
     QPushButton* acceptButton() const { return m_accept; }
     QLabel* textLabel() const { return m_text; }
+    QPushButton* linkButton() const { return m_link; }
     void setBusy(bool busy);
 
     // The page of the terms under the documentation address; empty without one.
@@ -31,5 +32,6 @@ private:
 
     QLabel* m_title;
     QLabel* m_text;
+    QPushButton* m_link;
     QPushButton* m_accept;
 };

@@ -69,9 +69,12 @@ protected:
     {
         if (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut)
             return false;
-        // The lists and tables, and the PDF pages (a document view that scrolls by the keys).
+        // The lists and tables, and the PDF pages and read-only documents (views that scroll by
+        // the keys).
         auto* view = qobject_cast<QAbstractScrollArea*>(watched);
-        if (!view || !(qobject_cast<QAbstractItemView*>(view) || view->inherits("QPdfView")))
+        if (!view
+            || !(qobject_cast<QAbstractItemView*>(view) || view->inherits("QPdfView")
+                || view->inherits("QTextBrowser")))
             return false;
         auto* ring = dynamic_cast<RingOverlay*>(
             view->findChild<QWidget*>(QStringLiteral("viewFocusRing"), Qt::FindDirectChildrenOnly));
