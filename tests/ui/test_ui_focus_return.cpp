@@ -138,17 +138,17 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
     row("payment", { 450, 1280 }, "bill Return@shortcutOthers");
     row("clear bill", { 450, 1280 }, "bill Return@clearInvoice");
     row("line", { 450, 1280 }, "bill Return@invoiceTableView");
-    row("invoice details", { 450, 1280 }, "bill Space@detailsMenu menu@detailsMenuPopup:invoiceDetails");
-    row("discount", { 450, 1280 }, "bill Space@detailsMenu menu@detailsMenuPopup:discount");
+    row("invoice details", { 450, 1280 }, "bill Return@detailsMenu menu@detailsMenuPopup:invoiceDetails");
+    row("discount", { 450, 1280 }, "bill Return@detailsMenu menu@detailsMenuPopup:discount");
     // Without a printer the print button sends the bill by e-mail.
     row("e-mail", { 450, 1280 }, "bill Return@printButton");
     row("client picker", { 450, 1280 },
-        "bill Space@detailsMenu menu@detailsMenuPopup:invoiceDetails Return@buyerSearch");
+        "bill Return@detailsMenu menu@detailsMenuPopup:invoiceDetails Return@buyerSearch");
     // The receipt search, by its button and by F3 from the list.
     row("receipt search button", { 450, 1280 }, "menu:1 Return@transactionsSearch");
     row("receipt search F3", { 450, 1280 }, "menu:1 F3@transactionRows");
     // The settings forms, in the pane on the wide layout.
-    row("cashier form", { 450 }, "menu:4 tap:settingsEntry_salesman tap:settingsRow_change Space@cashierAdd");
+    row("cashier form", { 450 }, "menu:4 tap:settingsEntry_salesman tap:settingsRow_change Return@cashierAdd");
     row("article form", { 450, 1280, 1400 }, "menu:4 tap:settingsEntry_articles tap:settingsRow_edit Return@articlesAdd");
     row("article form saved", { 450, 1280 },
         "menu:4 tap:settingsEntry_articles tap:settingsRow_edit Return@articlesAdd ok");
@@ -156,7 +156,7 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
         "menu:4 tap:settingsEntry_articles tap:settingsRow_categories Return@categoriesAdd");
     row("client form", { 1280, 1400 }, "menu:4 tap:settingsEntry_others tap:settingsRow_clients Return@clientsAdd");
     row("client form", { 450 }, "menu:4 tap:settingsEntry_clients tap:settingsRow_edit Return@clientsAdd");
-    row("cashier form", { 1280 }, "menu:4 tap:settingsEntry_others tap:settingsRow_salesman Space@cashierAdd");
+    row("cashier form", { 1280 }, "menu:4 tap:settingsEntry_others tap:settingsRow_salesman Return@cashierAdd");
 }
 
 void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
