@@ -1,16 +1,11 @@
 #include "widgets/primitives/checkable_row_accessible.h"
 
+#include "widgets/primitives/accessible_class_registry.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QWidget>
 
 namespace {
-
-QHash<QString, checkable_row_accessible::Hooks>& checkableClasses()
-{
-    static QHash<QString, checkable_row_accessible::Hooks> classes;
-    return classes;
-}
 
 class CheckableRowAccessible : public QAccessibleWidget {
 public:
@@ -69,26 +64,11 @@ private:
     checkable_row_accessible::Hooks m_hooks;
 };
 
-QAccessibleInterface* checkableRowFactory(const QString& key, QObject* object)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    const auto found = checkableClasses().constFind(key);
-    if (!widget || found == checkableClasses().constEnd())
-        return nullptr;
-    return new CheckableRowAccessible(widget, *found);
-}
-
 } // namespace
 
 void checkable_row_accessible::expose(const char* className, Hooks hooks)
 {
-    QHash<QString, Hooks>& classes = checkableClasses();
-    const QString key = QString::fromLatin1(className);
-    if (classes.contains(key))
-        return;
-    if (classes.isEmpty())
-        QAccessible::installFactory(checkableRowFactory);
-    classes.insert(key, std::move(hooks));
+    AccessibleClassRegistry<CheckableRowAccessible, Hooks>::expose(className, std::move(hooks));
 }
 
 void checkable_row_accessible::notifyChecked(QWidget* widget)

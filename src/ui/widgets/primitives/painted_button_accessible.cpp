@@ -1,18 +1,13 @@
 #include "widgets/primitives/painted_button_accessible.h"
 
+#include "widgets/primitives/accessible_class_registry.h"
+
 #include <QAccessibleWidget>
-#include <QHash>
 #include <QWidget>
 
 namespace {
 
 using painted_button_accessible::Hooks;
-
-QHash<QString, Hooks>& registeredClasses()
-{
-    static QHash<QString, Hooks> classes;
-    return classes;
-}
 
 class PaintedButtonAccessible : public QAccessibleWidget {
 public:
@@ -62,26 +57,11 @@ private:
     Hooks m_hooks;
 };
 
-QAccessibleInterface* paintedButtonFactory(const QString& key, QObject* object)
-{
-    auto* widget = qobject_cast<QWidget*>(object);
-    const auto found = registeredClasses().constFind(key);
-    if (!widget || found == registeredClasses().constEnd())
-        return nullptr;
-    return new PaintedButtonAccessible(widget, *found);
-}
-
 } // namespace
 
 void painted_button_accessible::expose(const char* className, Hooks hooks)
 {
-    QHash<QString, Hooks>& classes = registeredClasses();
-    const QString key = QString::fromLatin1(className);
-    if (classes.contains(key))
-        return;
-    if (classes.isEmpty())
-        QAccessible::installFactory(paintedButtonFactory);
-    classes.insert(key, std::move(hooks));
+    AccessibleClassRegistry<PaintedButtonAccessible, Hooks>::expose(className, std::move(hooks));
 }
 
 void painted_button_accessible::notifyAvailability(QWidget* widget)
