@@ -1,5 +1,6 @@
 #include "screens/intro/terms_of_use_dialog.h"
 
+#include "localization/theme_applier.h"
 #include "screens/help/help_navigation.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
@@ -7,6 +8,7 @@
 #include "utils/scale.h"
 #include "widgets/primitives/dialog_keys.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -23,7 +25,6 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     : QFrame(parent)
     , m_title(new QLabel(this))
     , m_text(new QLabel(this))
-    , m_link(new QPushButton(this))
     , m_accept(new QPushButton(this))
 {
     setObjectName(QStringLiteral("termsOfUseDialog"));
@@ -39,17 +40,17 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     m_text->setObjectName(QStringLiteral("termsOfUseText"));
     m_text->setWordWrap(true);
     m_text->setFixedWidth(Scale::px(400));
-    // The link is a control of its own: inside the text it took one Tab more one way than the other.
-    m_link->setObjectName(QStringLiteral("termsOfUseLink"));
-    m_link->setFlat(true);
-    m_link->setCursor(Qt::PointingHandCursor);
-    QFont linkFont = m_link->font();
-    linkFont.setUnderline(true);
-    m_link->setFont(linkFont);
-    m_link->setStyleSheet(QStringLiteral("color: #2196F3; padding-left: 0; padding-right: 0;"));
+    m_text->setTextFormat(Qt::RichText);
+    // The keyboard meets the text as one stop that stands for its link, and Enter or Space opens it:
+    // left to the label, Tab would step through the link one way and not the other.
+    m_text->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    m_text->setFocusPolicy(Qt::StrongFocus);
+    m_text->installEventFilter(this);
+    m_text->setStyleSheet(QStringLiteral("QLabel { border: %1px solid transparent; } QLabel:focus { border-color: %2; }")
+                              .arg(Scale::px(2))
+                              .arg(theme_applier::focusRingColour(theme_applier::activeTheme()).name()));
     // Only a web address is handed to the browser; without a documentation address nothing opens.
-    connect(m_link, &QPushButton::clicked, this,
-            [] { startDetached(helpNavigation(termsAddress()), QStringLiteral("terms of use link")); });
+    connect(m_text, &QLabel::linkActivated, this, &TermsOfUseDialog::openTerms);
 
     m_accept->setObjectName(QStringLiteral("termsOfUseButton"));
     m_accept->setMinimumHeight(Scale::px(50));
@@ -65,17 +66,37 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     layout->setSpacing(Scale::px(16));
     layout->addWidget(m_title);
     layout->addWidget(m_text);
-    layout->addWidget(m_link, 0, Qt::AlignLeft);
     layout->addWidget(m_accept);
     retranslate();
+}
+
+void TermsOfUseDialog::openTerms()
+{
+    startDetached(helpNavigation(termsAddress()), QStringLiteral("terms of use link"));
+}
+
+bool TermsOfUseDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_text && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space) {
+            if (!key->isAutoRepeat())
+                openTerms();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void TermsOfUseDialog::retranslate()
 {
     m_title->setText(translate(QStringLiteral("termsOfUseTitle")));
-    m_text->setText(translate(QStringLiteral("termsOfUseInfo")));
-    m_link->setText(translate(QStringLiteral("termsOfUseLink")));
+    m_text->setText(translate(QStringLiteral("termsOfUseInfo")).toHtmlEscaped() + QStringLiteral(" ")
+                    + QStringLiteral("<a href=\"terms\" style=\"color:#2196F3; text-decoration:underline;\">")
+                    + translate(QStringLiteral("termsOfUseLink")).toHtmlEscaped() + QStringLiteral("</a>"));
     m_accept->setText(translate(QStringLiteral("termsOfUseButton")));
+    m_text->setAccessibleName(translate(QStringLiteral("termsOfUseLink")));
+    m_text->setAccessibleDescription(translate(QStringLiteral("termsOfUseInfo")));
 }
 
 void TermsOfUseDialog::changeEvent(QEvent* event)

@@ -15,7 +15,6 @@ public:
 
     QPushButton* acceptButton() const { return m_accept; }
     QLabel* textLabel() const { return m_text; }
-    QPushButton* linkButton() const { return m_link; }
     void setBusy(bool busy);
 
     // The page of the terms under the documentation address; empty without one.
@@ -26,12 +25,13 @@ Q_SIGNALS:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void retranslate();
+    void openTerms();
 
     QLabel* m_title;
     QLabel* m_text;
-    QPushButton* m_link;
     QPushButton* m_accept;
 };
