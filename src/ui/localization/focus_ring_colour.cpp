@@ -1,6 +1,7 @@
 #include "localization/focus_ring_colour.h"
 
 #include "localization/color_scheme.h"
+#include "localization/theme_applier.h"
 
 #include <algorithm>
 
@@ -31,6 +32,17 @@ QColor pick(const QList<QColor>& candidates, const QList<QColor>& grounds)
         }
     }
     return best;
+}
+
+QColor onGround(const QColor& ground)
+{
+    const AppTheme& theme = theme_applier::activeTheme();
+    return pick({ theme.colorScheme.primary, theme.colorScheme.secondary, over(theme.iconColor, ground) }, { ground });
+}
+
+QString toolButtonSheet(const QColor& ground)
+{
+    return QStringLiteral("QToolButton:focus { border-color: %1; }").arg(onGround(ground).name());
 }
 
 } // namespace focus_ring

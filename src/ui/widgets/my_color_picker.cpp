@@ -1,9 +1,9 @@
 #include "widgets/my_color_picker.h"
 
+#include "localization/focus_ring_colour.h"
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "widgets/color_swatches_accessible.h"
-#include "widgets/primitives/focus_ring_color.h"
 
 #include <QAccessible>
 #include <QKeyEvent>
@@ -46,7 +46,7 @@ protected:
                                 .adjusted(-kRingWidth, -kRingWidth, kRingWidth, kRingWidth);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(focusRingColor(m_picker->palette().color(QPalette::Window)), kRingWidth));
+        painter.setPen(QPen(focus_ring::onGround(m_picker->palette().color(QPalette::Window)), kRingWidth));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(ring);
     }

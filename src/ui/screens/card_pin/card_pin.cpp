@@ -1,5 +1,6 @@
 #include "screens/card_pin/card_pin.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "screens/card_pin/card_pin_info.h"
 #include "screens/screen_background.h"
@@ -17,7 +18,6 @@
 #include "widgets/home/pin_dots.h"
 #include "widgets/numeric_keyboard.h"
 #include "widgets/pak_field.h"
-#include "widgets/primitives/focus_ring_color.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QHBoxLayout>
@@ -68,7 +68,7 @@ CardPin::CardPin(QWidget* parent)
     m_showCode = data.prefs && data.prefs->get(pref::cardPinIsVisible);
     const QColor secondary = theme_applier::activeTheme().colorScheme.secondary;
     // The usual primary focus ring would vanish on the primary ground (help, close, header, eye).
-    setStyleSheet(toolButtonFocusRingSheet(theme_applier::activeTheme().colorScheme.primary));
+    setStyleSheet(focus_ring::toolButtonSheet(theme_applier::activeTheme().colorScheme.primary));
 
     m_header->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_header->setIcon(Icons::icon(m_isVpfr ? QStringLiteral("shield") : QStringLiteral("credit_card"), secondary, 64));

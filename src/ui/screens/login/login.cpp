@@ -1,5 +1,6 @@
 #include "screens/login/login.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "screens/login/login_pin_check.h"
 #include "screens/screen_background.h"
@@ -16,7 +17,6 @@
 #include "utils/toast_presenter.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/numeric_keyboard.h"
-#include "widgets/primitives/focus_ring_color.h"
 #include "widgets/toast_bar.h"
 
 #include <QAbstractItemView>
@@ -90,7 +90,7 @@ Login::Login(QWidget* parent)
 {
     setObjectName(QStringLiteral("loginPage"));
     // The usual primary focus ring would vanish on the primary ground (the help button's).
-    setStyleSheet(toolButtonFocusRingSheet(theme_applier::activeTheme().colorScheme.primary));
+    setStyleSheet(focus_ring::toolButtonSheet(theme_applier::activeTheme().colorScheme.primary));
     const DataService& data = DataService::instance();
     m_pinOnly = data.prefs && data.prefs->isOn(pref::pinOnlyLogin);
 
