@@ -32,7 +32,6 @@ PrintPanel::PrintPanel(QWidget* panel, bool printEnabled, double width, QWidget*
     m_menuButton->setIconSize(Scale::size(24, 24));
     m_menuButton->setAccessibleName(translate(QStringLiteral("sendOptions")));
     m_menu->setAccessibleName(m_menuButton->accessibleName());
-    m_menu->setObjectName(QStringLiteral("sendOptions"));
 
     QAction* email = m_menu->addAction(Icons::icon(QStringLiteral("email"), palette().color(QPalette::Text), 20),
                                        translate(QStringLiteral("invoiceToEmail")));
