@@ -3,8 +3,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QPushButton>
 #include <QStyleHints>
 #include <QToolButton>
+
+#include <typeinfo>
 
 namespace {
 
@@ -14,10 +17,17 @@ bool isEnter(const QKeyEvent* key)
     return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
 }
 
-// A tool button that has the keyboard and can be pressed.
-QToolButton* servedButton(QObject* watched)
+// A button that has the keyboard, can be pressed and does not answer Enter itself: a tool button,
+// or a plain push button that is not a default one (those click on Enter already; a subclass such
+// as the print button holds Enter for its long press).
+QAbstractButton* servedButton(QObject* watched)
 {
-    auto* button = qobject_cast<QToolButton*>(watched);
+    QAbstractButton* button = qobject_cast<QToolButton*>(watched);
+    if (!button) {
+        auto* push = qobject_cast<QPushButton*>(watched);
+        if (push && typeid(*push) == typeid(QPushButton) && !push->autoDefault() && !push->isDefault())
+            button = push;
+    }
     if (!button || !button->hasFocus() || !button->isEnabled() || !button->isVisible())
         return nullptr;
     return button;
@@ -49,7 +59,7 @@ bool ToolButtonKeys::eventFilter(QObject* watched, QEvent* event)
     auto* key = static_cast<QKeyEvent*>(event);
     if (!isEnter(key))
         return false;
-    QToolButton* button = servedButton(watched);
+    QAbstractButton* button = servedButton(watched);
     if (!button)
         return false;
     key->accept();
@@ -62,7 +72,8 @@ bool ToolButtonKeys::eventFilter(QObject* watched, QEvent* event)
     if (m_pressed != button)
         return true;
     m_pressed = nullptr;
-    if (QMenu* menu = button->menu(); menu && button->popupMode() != QToolButton::DelayedPopup) {
+    auto* tool = qobject_cast<QToolButton*>(button);
+    if (QMenu* menu = tool ? tool->menu() : nullptr; menu && tool->popupMode() != QToolButton::DelayedPopup) {
         // Opened without waiting for it: the menu reports its choice through its actions.
         menu->popup(button->mapToGlobal(QPoint(0, button->height())));
         return true;

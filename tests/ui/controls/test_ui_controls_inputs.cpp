@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -356,6 +357,25 @@ void TestUiControlsInputs::enterPressesAFocusedIconButton()
     QCOMPARE(helpClicks, 1);
     QTest::keyClick(help, Qt::Key_Enter, Qt::KeypadModifier);
     QCOMPARE(helpClicks, 2);
+
+    // A plain push button answers Enter too; a default one already did, and clicks once.
+    auto* push = new QPushButton(QStringLiteral("Одјава"));
+    auto* autoDefault = new QPushButton(QStringLiteral("OK"));
+    autoDefault->setAutoDefault(true);
+    column->addWidget(push);
+    column->addWidget(autoDefault);
+    push->show();
+    autoDefault->show();
+    int pushClicks = 0;
+    int defaultClicks = 0;
+    connect(push, &QPushButton::clicked, &page, [&] { ++pushClicks; });
+    connect(autoDefault, &QPushButton::clicked, &page, [&] { ++defaultClicks; });
+    push->setFocus();
+    QTest::keyClick(push, Qt::Key_Return);
+    QCOMPARE(pushClicks, 1);
+    autoDefault->setFocus();
+    QTest::keyClick(autoDefault, Qt::Key_Return);
+    QCOMPARE(defaultClicks, 1);
 }
 
 #include "test_ui_controls_inputs.moc"

@@ -41,8 +41,6 @@ CashiersList::CashiersList(QWidget* parent)
     m_title->setWordWrap(true);
     header->addWidget(m_title, 1);
     m_add->setObjectName(QStringLiteral("cashierAdd"));
-    // Enter presses it, as Space does.
-    m_add->setAutoDefault(true);
     m_add->setIcon(Icons::icon(QStringLiteral("add"), theme_applier::activeTheme().colorScheme.primary));
     header->addWidget(m_add);
     column->addLayout(header);
