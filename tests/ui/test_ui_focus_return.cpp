@@ -14,6 +14,8 @@
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/tool_button_keys.h"
+#include "screens/catalogue/clients/client_form.h"
+#include "screens/settings/cashier_form.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
@@ -127,7 +129,8 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
     //   menu@NAME:A   the shown pop-up menu NAME's action A chosen
     //   KEY@NAME      the shown control NAME given the keyboard, then KEY pressed (Return, Space, F3):
     //                 the last one is the opener of what is closed with Escape.
-    //   Ending in "ok": a new article filled in and saved with Enter on OK instead of Escape.
+    //   Ending in "ok": a new article, client or cashier filled in and saved with Enter on OK
+    //   instead of Escape.
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("steps");
     const auto row = [](const char* name, std::initializer_list<int> widths, const char* steps) {
@@ -156,7 +159,12 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
         "menu:4 tap:settingsEntry_articles tap:settingsRow_categories Return@categoriesAdd");
     row("client form", { 1280, 1400 }, "menu:4 tap:settingsEntry_others tap:settingsRow_clients Return@clientsAdd");
     row("client form", { 450 }, "menu:4 tap:settingsEntry_clients tap:settingsRow_edit Return@clientsAdd");
+    row("client form saved", { 1280 }, "menu:4 tap:settingsEntry_others tap:settingsRow_clients Return@clientsAdd ok");
+    row("client form saved", { 450 }, "menu:4 tap:settingsEntry_clients tap:settingsRow_edit Return@clientsAdd ok");
     row("cashier form", { 1280 }, "menu:4 tap:settingsEntry_others tap:settingsRow_salesman Return@cashierAdd");
+    row("cashier form saved", { 450 }, "menu:4 tap:settingsEntry_salesman tap:settingsRow_change Return@cashierAdd ok");
+    row("cashier form saved", { 1280 },
+        "menu:4 tap:settingsEntry_others tap:settingsRow_salesman Return@cashierAdd ok");
 }
 
 void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
@@ -223,16 +231,30 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
     if (save) {
-        auto* form = road.waitForShown<ArticleForm>();
-        QVERIFY(form);
-        form->lineEdit(ArticleForm::Field::name)->setText(QStringLiteral("Проба"));
-        form->lineEdit(ArticleForm::Field::price)->setText(QStringLiteral("10,00"));
-        form->lineEdit(ArticleForm::Field::articleId)->setText(QStringLiteral("9001"));
-        form->chooseTaxLabel(QStringLiteral("Ђ"));
-        QPointer<ArticleForm> guard(form);
-        form->okButton()->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->okButton(), Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(!guard || !guard->isVisible(), 10000);
+        QPointer<QWidget> form;
+        QPushButton* ok = nullptr;
+        if (auto* article = road.waitForShown<ArticleForm>(0)) {
+            article->lineEdit(ArticleForm::Field::name)->setText(QStringLiteral("Проба"));
+            article->lineEdit(ArticleForm::Field::price)->setText(QStringLiteral("10,00"));
+            article->lineEdit(ArticleForm::Field::articleId)->setText(QStringLiteral("9001"));
+            article->chooseTaxLabel(QStringLiteral("Ђ"));
+            form = article;
+            ok = article->okButton();
+        } else if (auto* client = road.waitForShown<ClientForm>(0)) {
+            client->lineEdit(ClientForm::Field::name)->setText(QStringLiteral("Купац"));
+            form = client;
+            ok = client->okButton();
+        } else if (auto* cashier = road.waitForShown<CashiersForm>()) {
+            cashier->nameEdit()->setText(QStringLiteral("Нова"));
+            cashier->pinEdit()->setText(QStringLiteral("4321"));
+            cashier->confirmEdit()->setText(QStringLiteral("4321"));
+            form = cashier;
+            ok = cashier->confirmButton();
+        }
+        QVERIFY(form && ok);
+        ok->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(ok, Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isVisible(), 10000);
     } else {
         QTest::keyClick(inside, Qt::Key_Escape);
     }

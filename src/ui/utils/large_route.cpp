@@ -192,19 +192,23 @@ void AdaptiveLayoutRoute::closeFrom(qsizetype index)
     }
     const LargeRouteData first = m_history.at(index);
     // Hiding a page that holds the keyboard would pass it on along the window's chain, to
-    // whatever comes next there (a rail entry): it is given back below instead.
-    QWidget* focused = QApplication::focusWidget();
-    QWidget* window = focused ? focused->window() : nullptr;
-    for (qsizetype i = index; focused && i < m_history.size(); ++i) {
-        if (m_history.at(i).page && m_history.at(i).page->isAncestorOf(focused)) {
-            focused->clearFocus();
-            break;
-        }
+    // whatever comes next there (a rail entry): it is given back below instead. A page whose busy
+    // button already lost the keyboard that way (a form saving) counts as holding it. The window's
+    // own focus is asked, which stays while another window is active.
+    QWidget* window = first.page ? first.page->window() : nullptr;
+    QWidget* focused = window ? window->focusWidget() : nullptr;
+    QWidget* holder = focus_return::opener();
+    bool heldInside = false;
+    for (qsizetype i = index; i < m_history.size(); ++i) {
+        const QWidget* page = m_history.at(i).page;
+        heldInside = heldInside || (page && (page->isAncestorOf(focused) || page->isAncestorOf(holder)));
     }
+    if (heldInside && focused)
+        focused->clearFocus();
     while (m_history.size() > index)
         retire(m_history.takeLast());
     updateClients();
-    if (!window || QApplication::focusWidget())
+    if (!window || !heldInside || window->focusWidget())
         return;
     // What lies beneath: the pane's page below, or the screen beside the pane.
     QWidget* beneath = m_history.isEmpty() ? nullptr : m_history.last().page.data();
