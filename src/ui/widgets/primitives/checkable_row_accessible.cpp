@@ -1,34 +1,26 @@
 #include "widgets/primitives/checkable_row_accessible.h"
 
 #include "widgets/primitives/accessible_class_registry.h"
+#include "widgets/primitives/hooked_widget_accessible.h"
 
-#include <QAccessibleWidget>
 #include <QWidget>
 
 namespace {
 
-class CheckableRowAccessible : public QAccessibleWidget {
-public:
-    CheckableRowAccessible(QWidget* widget, const checkable_row_accessible::Hooks& hooks)
-        : QAccessibleWidget(widget, hooks.role)
-        , m_hooks(hooks)
-    {
-    }
+using checkable_row_accessible::Hooks;
 
-    QString text(QAccessible::Text t) const override
+class CheckableRowAccessible : public HookedWidgetAccessible<Hooks> {
+public:
+    CheckableRowAccessible(QWidget* widget, const Hooks& hooks)
+        : HookedWidgetAccessible(widget, hooks.role, hooks, { toggleAction(), pressAction() })
     {
-        if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && m_hooks.name)
-            return m_hooks.name(widget());
-        return QAccessibleWidget::text(t);
     }
 
     QAccessible::State state() const override
     {
-        QAccessible::State result = QAccessibleWidget::state();
+        QAccessible::State result = HookedWidgetAccessible::state();
         result.checkable = true;
-        result.checked = m_hooks.checked && m_hooks.checked(widget());
-        if (!isAvailable())
-            result.disabled = true;
+        result.checked = hooks().checked && hooks().checked(widget());
         return result;
     }
 
@@ -37,31 +29,6 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-
-    QStringList actionNames() const override
-    {
-        const QStringList own
-            = isAvailable() ? QStringList { toggleAction(), pressAction() } : QStringList {};
-        return own + QAccessibleWidget::actionNames();
-    }
-
-    void doAction(const QString& action) override
-    {
-        if (action == toggleAction() || action == pressAction()) {
-            if (isAvailable() && m_hooks.press)
-                m_hooks.press(widget());
-            return;
-        }
-        QAccessibleWidget::doAction(action);
-    }
-
-private:
-    bool isAvailable() const
-    {
-        return widget()->isEnabled() && (!m_hooks.available || m_hooks.available(widget()));
-    }
-
-    checkable_row_accessible::Hooks m_hooks;
 };
 
 } // namespace
