@@ -7,11 +7,9 @@
 
 namespace {
 
-using checkable_row_accessible::Hooks;
-
-class CheckableRowAccessible : public HookedWidgetAccessible<Hooks> {
+class CheckableRowAccessible : public HookedWidgetAccessible<checkable_row_accessible::Hooks> {
 public:
-    CheckableRowAccessible(QWidget* widget, const Hooks& hooks)
+    CheckableRowAccessible(QWidget* widget, const checkable_row_accessible::Hooks& hooks)
         : HookedWidgetAccessible(widget, hooks.role, hooks, { toggleAction(), pressAction() })
     {
     }
