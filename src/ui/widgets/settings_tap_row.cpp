@@ -2,8 +2,8 @@
 
 #include "localization/theme_applier.h"
 #include "utils/focus_return.h"
-#include "utils/large_route.h"
 #include "utils/icons.h"
+#include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "widgets/primitives/painted_button_accessible.h"
