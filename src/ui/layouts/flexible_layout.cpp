@@ -226,9 +226,11 @@ void FlexibleLayout::rebuild()
 
     const auto bottom = [self, menu](QWidget* reuse) -> QWidget* {
         AdaptiveLayoutRoute::instance().setIsLarge(false);
-        auto* shown = qobject_cast<MyNavigation*>(reuse);
-        if (shown && shown->selectedIndex() == menu)
+        // The bar that shows stays, so that the entry just tapped keeps the keyboard.
+        if (auto* shown = qobject_cast<MyNavigation*>(reuse)) {
+            shown->setSelectedIndex(menu);
             return shown;
+        }
         return new MyNavigation(menu, [self](int index) {
             if (!self)
                 return;

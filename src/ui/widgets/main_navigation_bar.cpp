@@ -224,6 +224,14 @@ void MyNavigation::refresh()
     }
 }
 
+void MyNavigation::setSelectedIndex(int index)
+{
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    refresh();
+}
+
 void MyNavigation::select(int index)
 {
     if (m_onSelect)

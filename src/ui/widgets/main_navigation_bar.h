@@ -53,6 +53,8 @@ public:
     static QString countText(int count, const QString& overflow);
 
     int selectedIndex() const { return m_selectedIndex; }
+    // Highlights another item in place: the buttons stay, and with them the keyboard on the one tapped.
+    void setSelectedIndex(int index);
     QToolButton* itemButton(int index) const;
     // Route mode: opens the route of `index` when the cashier may.
     void onIconSelect(int index);

@@ -1,12 +1,15 @@
 #include "widgets/settings_tap_row.h"
 
 #include "localization/theme_applier.h"
+#include "utils/focus_return.h"
 #include "utils/icons.h"
+#include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "widgets/primitives/painted_button_accessible.h"
 #include "widgets/primitives/row_painting.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -14,6 +17,22 @@
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 #include <QVBoxLayout>
+
+namespace {
+
+// A row whose pane page gave way to the page it opened leaves the keyboard on that page's first
+// stop: hidden with its page, the row would pass it along the window's chain to the rail.
+void keyboardToOpenedPage(const QPointer<SettingsTapRow>& row)
+{
+    if (!row || row->isVisible())
+        return;
+    const auto current = AdaptiveLayoutRoute::instance().current();
+    QWidget* page = current ? current->page.data() : nullptr;
+    if (page && page->isVisible() && !page->isAncestorOf(QApplication::focusWidget()))
+        focus_return::focusFirstStop(page);
+}
+
+} // namespace
 
 SettingsTapRow::SettingsTapRow(QWidget* parent)
     : QFrame(parent)
@@ -107,8 +126,8 @@ void SettingsTapRow::addTrailing(QWidget* widget)
 void SettingsTapRow::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
-        Q_EMIT tapped();
         event->accept();
+        tap();
         return;
     }
     QFrame::mouseReleaseEvent(event);
@@ -123,16 +142,23 @@ void SettingsTapRow::keyPressEvent(QKeyEvent* event)
             event->ignore();
             return;
         }
-        Q_EMIT tapped();
         event->accept();
+        tap();
         return;
     case Qt::Key_Space:
-        Q_EMIT tapped();
         event->accept();
+        tap();
         return;
     default:
         QFrame::keyPressEvent(event);
     }
+}
+
+void SettingsTapRow::tap()
+{
+    const QPointer<SettingsTapRow> self(this);
+    Q_EMIT tapped();
+    keyboardToOpenedPage(self);
 }
 
 void SettingsTapRow::paintEvent(QPaintEvent* event)

@@ -39,6 +39,9 @@ protected:
     void paintEvent(class QPaintEvent* event) override;
 
 private:
+    // Reports the tap; the keyboard stays on the row, or goes to the page the tap opened over it.
+    void tap();
+
     QHBoxLayout* m_row;
     QLabel* m_title;
     QLabel* m_subtitle;

@@ -6,14 +6,19 @@
 #include "app/preferences_locale_store.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
+#include "layouts/home_layout.h"
+#include "screens/card_pin/card_pin.h"
 #include "screens/intro/intro_page.h"
+#include "screens/intro/terms_of_use_dialog.h"
 #include "screens/login/login.h"
+#include "utils/large_route.h"
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
 #include "services/html_utils.h"
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QPushButton>
 #include <QSslCertificate>
 #include <QSslConfiguration>
 
@@ -34,6 +39,25 @@ QStringList storedKeys(Preferences& prefs)
     return keys;
 }
 
+// A key as a person types it: to the window, which hands it to whatever holds the keyboard there.
+void typeKey(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window->windowHandle(), key);
+}
+
+void typeText(QWidget* window, const QString& text)
+{
+    for (const QChar c : text)
+        QTest::keyClick(window->windowHandle(), c.toLatin1());
+}
+
+// The control that holds the keyboard, shown and able to take it; the test fails on nothing.
+QWidget* keyboardHolder(QWidget* window)
+{
+    QWidget* focused = window->focusWidget();
+    return focused && focused->isVisible() && focused->isEnabled() ? focused : nullptr;
+}
+
 } // namespace
 
 class TestAppRoot : public QObject {
@@ -50,6 +74,8 @@ private Q_SLOTS:
     void deviceLanguage();
     void frameStartsAtTheIntroAndGrowsOnP8();
     void roadFromTheIntroToHome();
+    void firstStartByKeyboard_data();
+    void firstStartByKeyboard();
     void certificateAuthority();
     void environmentIsRequired_data();
     void environmentIsRequired();
@@ -228,6 +254,72 @@ void TestAppRoot::roadFromTheIntroToHome()
     QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<PlaceholderPage*>(navigator->currentPage()), 15000);
     QCOMPARE(qobject_cast<PlaceholderPage*>(navigator->currentPage())->screenName(), QStringLiteral("HomeLayout"));
     QCOMPARE(navigator->pageCount(), 1);
+}
+
+void TestAppRoot::firstStartByKeyboard_data()
+{
+    QTest::addColumn<QString>("accept"); // how the terms are accepted: a key's name or "click"
+    QTest::addColumn<Qt::Key>("loginKey");
+    QTest::addColumn<bool>("cardPin"); // the fiscal processor waits for its PIN
+    QTest::newRow("Return, Return") << "Return" << Qt::Key_Return << false;
+    QTest::newRow("Space, Space, card PIN") << "Space" << Qt::Key_Space << true;
+    QTest::newRow("click, Return") << "click" << Qt::Key_Return << false;
+}
+
+// A new installation from the keyboard alone: the terms, the intro, the cashier's PIN, the card PIN
+// where the processor waits for it, and home. Every key goes to the window, so that a keyboard left
+// on nothing stops the road.
+void TestAppRoot::firstStartByKeyboard()
+{
+    QFETCH(QString, accept);
+    QFETCH(Qt::Key, loginKey);
+    QFETCH(bool, cardPin);
+    StartupFixture f(m_sim);
+    HomeLayout::registerRoute();
+    if (cardPin)
+        QVERIFY(m_sim.setModes(Json { { "pinRequired", true }, { "pin", "1234" } }));
+    Localization localization;
+    MyApp root(localization);
+    QSignalSpy done(&root, &MyApp::authDataDone);
+    root.start();
+    QWidget* window = root.window();
+    Navigator* navigator = root.window()->navigator();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_COMPARE(done.count(), 1);
+    TermsOfUseDialog* terms = nullptr;
+    QTRY_VERIFY((terms = navigator->overlays().isEmpty()
+                         ? nullptr
+                         : qobject_cast<TermsOfUseDialog*>(navigator->overlays().last()))
+                != nullptr);
+    QTRY_COMPARE(keyboardHolder(window), static_cast<QWidget*>(terms->acceptButton()));
+    if (accept == QLatin1String("click"))
+        QTest::mouseClick(terms->acceptButton(), Qt::LeftButton);
+    else
+        typeKey(window, accept == QLatin1String("Space") ? Qt::Key_Space : Qt::Key_Return);
+    QTRY_COMPARE(navigator->overlayCount(), 0);
+    auto* intro = qobject_cast<IntroPage*>(navigator->currentPage());
+    QVERIFY(intro);
+    QVERIFY(intro->termsAccepted());
+    QTRY_COMPARE(keyboardHolder(window), static_cast<QWidget*>(intro->loginButton()));
+
+    typeKey(window, loginKey);
+    Login* login = nullptr;
+    QTRY_VERIFY((login = qobject_cast<Login*>(navigator->currentPage())) != nullptr);
+    QTRY_VERIFY(login->cashiersLoaded());
+    QTRY_VERIFY(keyboardHolder(window) && login->isAncestorOf(keyboardHolder(window)));
+    typeText(window, QStringLiteral("1234"));
+    QCOMPARE(f.data().cashier->name, QStringLiteral("Администратор"));
+    if (cardPin) {
+        CardPin* card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = qobject_cast<CardPin*>(navigator->currentPage())) != nullptr, 15000);
+        QTRY_VERIFY(keyboardHolder(window) && card->isAncestorOf(keyboardHolder(window)));
+        typeText(window, QStringLiteral("1234"));
+    }
+    HomeLayout* home = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((home = qobject_cast<HomeLayout*>(navigator->currentPage())) != nullptr, 15000);
+    QTRY_VERIFY(keyboardHolder(window) && home->isAncestorOf(keyboardHolder(window)));
+    QCOMPARE(navigator->pageCount(), 1);
+    AdaptiveLayoutRoute::instance().reset();
 }
 
 void TestAppRoot::certificateAuthority()

@@ -3,6 +3,9 @@
 // whose texts can be selected.
 #include "shell_fixture.h"
 
+#include "adaptive_scaffold/adaptive_layout.h"
+#include "adaptive_scaffold/adaptive_scaffold.h"
+#include "adaptive_scaffold/slot_layout.h"
 #include "layouts/home_layout.h"
 #include "screens/screen_routes.h"
 #include "services/data_service.h"
@@ -13,6 +16,8 @@
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/navigation_rail.h"
 #include "widgets/settings_tap_row.h"
 
 #include <QAbstractItemView>
@@ -21,6 +26,8 @@
 #include <QPointingDevice>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -68,6 +75,8 @@ private Q_SLOTS:
     void titleTapOpensTheRow_data();
     void titleTapOpensTheRow();
     void rowIsAnnouncedAsAButton();
+    void tapLeavesTheKeyboardThere_data();
+    void tapLeavesTheKeyboardThere();
 
 private:
     Navigator* navigator() const { return m_window->navigator(); }
@@ -75,6 +84,10 @@ private:
     QAbstractItemView* visibleView(const QString& objectName) const;
     void tapRow(const QString& titleKey, bool touch);
     void tapFirstItem(const QString& viewName);
+    // The control that a step names, as the screen shows it now.
+    QWidget* tapTarget(HomeLayout* shell, const QString& step) const;
+    // Where the keyboard may rest after a tap that hid the tapped control: inside the page it opened.
+    QWidget* openedPage(int panePagesBefore, int windowPagesBefore) const;
 
     std::unique_ptr<ShellFixture> m_fixture;
     std::unique_ptr<MainWindow> m_window;
@@ -243,6 +256,103 @@ void TestUiTapRows::rowIsAnnouncedAsAButton()
     QCOMPARE(tapped.size(), 1);
     row.setSubtitle(QString());
     QCOMPARE(face->text(QAccessible::Description), QString());
+}
+
+QWidget* TestUiTapRows::tapTarget(HomeLayout* shell, const QString& step) const
+{
+    const QString kind = step.section(QLatin1Char(':'), 0, 0);
+    const QString what = step.section(QLatin1Char(':'), 1);
+    AdaptiveLayout* layout = shell->flexibleLayout()->adaptiveLayout();
+    if (kind == QLatin1String("rail")) {
+        auto* box = qobject_cast<NavigationRailBox*>(layout->slotLayout(SlotId::primaryNavigation)->content());
+        return box ? box->rail()->destinationButton(what.toInt()) : nullptr;
+    }
+    if (kind == QLatin1String("bar")) {
+        auto* bar = qobject_cast<MyNavigation*>(layout->slotLayout(SlotId::bottomNavigation)->content());
+        return bar ? bar->itemButton(what.toInt()) : nullptr;
+    }
+    if (kind == QLatin1String("tab")) {
+        auto* tabs = m_window->findChild<QTabWidget*>(QStringLiteral("transactionsTabs"));
+        return tabs && tabs->isVisible() ? tabs->tabBar() : nullptr;
+    }
+    return visibleRow(what);
+}
+
+QWidget* TestUiTapRows::openedPage(int panePagesBefore, int windowPagesBefore) const
+{
+    if (navigator()->pageCount() > windowPagesBefore)
+        return navigator()->currentPage();
+    const auto& history = AdaptiveLayoutRoute::instance().history();
+    if (history.size() > panePagesBefore)
+        return history.last().page;
+    return nullptr;
+}
+
+void TestUiTapRows::tapLeavesTheKeyboardThere_data()
+{
+    // Steps, tapped in order: "rail:" or "bar:" and a menu index, "tab:" and a tab index of the
+    // transactions screen, or "row:" and a settings row's title key.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<QStringList>("steps");
+    const QStringList rail { "rail:1", "rail:2", "rail:3", "rail:4", "rail:0" };
+    const QStringList bar { "bar:1", "bar:2", "bar:3", "bar:4", "bar:0" };
+    QTest::newRow("rail entries at 1280") << 1280 << 0 << rail;
+    QTest::newRow("rail entries at 1400") << 1400 << 0 << rail;
+    QTest::newRow("bottom bar entries at 450") << 450 << 0 << bar;
+    QTest::newRow("settings rows at 1280") << 1280 << 4 << QStringList { "row:articles", "row:edit" };
+    QTest::newRow("settings rows at 450") << 450 << 4 << QStringList { "row:articles", "row:edit" };
+    QTest::newRow("settings group rows at 1280") << 1280 << 4 << QStringList { "row:others", "row:salesman" };
+    QTest::newRow("transactions tabs at 1280") << 1280 << 1 << QStringList { "tab:1", "tab:0" };
+}
+
+// A tap leaves the keyboard on the control tapped, or on a control of the page the tap opened (which
+// takes it on its first stop, and must where the tap hid the tapped control): never on another menu
+// entry, nor on nothing.
+void TestUiTapRows::tapLeavesTheKeyboardThere()
+{
+    QFETCH(int, width);
+    QFETCH(int, menu);
+    QFETCH(QStringList, steps);
+    m_window->resize(width, 800);
+    auto* shell = new HomeLayout(menu);
+    navigator()->push(shell);
+    QTRY_VERIFY(shell->flexibleLayout());
+    QTRY_COMPARE(shell->width(), width);
+    for (const QString& step : steps) {
+        QWidget* target = nullptr;
+        QTRY_VERIFY2((target = tapTarget(shell, step)) != nullptr && target->isVisible(), qPrintable(step));
+        QTest::qWait(50);
+        const int panePages = int(AdaptiveLayoutRoute::instance().history().size());
+        const int windowPages = navigator()->pageCount();
+        const QPointer<QWidget> tapped = target;
+        QPoint at = target->rect().center();
+        if (auto* tabBar = qobject_cast<QTabBar*>(target))
+            at = tabBar->tabRect(step.section(QLatin1Char(':'), 1).toInt()).center();
+        else if (auto* row = qobject_cast<SettingsTapRow*>(target))
+            at = row->titleLabel()->mapTo(row, titleCentre(row->titleLabel()));
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, at);
+        // Pages open and settle a turn of the event loop later.
+        QTest::qWait(100);
+        // What the tap opened: a page of the window or the pane, or, for the home entry, the sale
+        // screen, whose article field takes the keyboard for the scanner.
+        QWidget* opened = openedPage(panePages, windowPages);
+        if (!opened && step.endsWith(QLatin1String(":0")) && !step.startsWith(QLatin1String("tab:")))
+            opened = shell->flexibleLayout()->adaptiveLayout()->slotLayout(SlotId::body)->content();
+        const auto landedWell = [this, tapped, opened] {
+            QWidget* holder = m_window->focusWidget();
+            if (!holder || !holder->isVisible())
+                return false;
+            return (tapped && holder == tapped) || (opened && opened->isAncestorOf(holder));
+        };
+        QWidget* holder = m_window->focusWidget();
+        const QByteArray where = step.toUtf8() + " left the keyboard on "
+            + (holder ? holder->metaObject()->className() + QByteArray(" ") + holder->objectName().toUtf8()
+                      : QByteArray("nothing"));
+        QTRY_VERIFY2(landedWell(), where.constData());
+        if (!tapped || !tapped->isVisible())
+            QVERIFY2(opened, qPrintable(step + QStringLiteral(": the tapped control went, and nothing opened")));
+    }
 }
 
 QTEST_MAIN(TestUiTapRows)

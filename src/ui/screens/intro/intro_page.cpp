@@ -125,9 +125,9 @@ IntroPage::IntroPage(QWidget* parent)
     QFont buttonFont = m_loginButton->font();
     buttonFont.setPixelSize(Scale::fontPx(20));
     m_loginButton->setFont(buttonFont);
-    // The keyboard rests on the button; Enter there reaches the page, which logs in on it too.
+    // The keyboard rests on the button once it shows (see refresh); Enter there reaches the page,
+    // which logs in on it too.
     m_loginButton->setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(m_loginButton);
     m_loginButton->setStyleSheet(QStringLiteral("#introLoginButton { border-radius: %1px; color: white; }")
                                      .arg(Scale::px(10)));
     m_spinner->setColors(QColor(255, 255, 255, 60), Qt::white);
@@ -163,6 +163,13 @@ void IntroPage::refresh()
     m_version->setText(QString::number(data.versionCode()));
 
     m_loginButton->setVisible(m_termsAccepted);
+    // Until the button shows, the page itself holds the keyboard: a focus given to a hidden button
+    // would rest on nothing. Once it shows, the keyboard moves on to it.
+    if (m_termsAccepted && focusProxy() != m_loginButton) {
+        setFocusProxy(m_loginButton);
+        if (window()->focusWidget() == this)
+            m_loginButton->setFocus(Qt::OtherFocusReason);
+    }
     const bool waiting = !data.authData && data.isAuthorized.value_or(true);
     m_spinner->setVisible(waiting);
     m_spinner->setSpinning(waiting);
@@ -343,12 +350,13 @@ QCoro::Task<void> IntroPage::acceptTerms()
     DataService& data = DataService::instance();
     if (data.prefs)
         data.prefs->set(pref::termsOfUseAccepted, true);
+    // The login button shows before the terms close, so that the keyboard they give back finds it.
+    if (self) {
+        self->m_termsAccepted = true;
+        self->refresh();
+    }
     if (dialog) {
         if (Navigator* navigator = Navigator::of(dialog))
             navigator->removeOverlay(dialog);
     }
-    if (!self)
-        co_return;
-    self->m_termsAccepted = true;
-    self->refresh();
 }
