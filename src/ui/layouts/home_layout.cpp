@@ -1,6 +1,8 @@
 #include "layouts/home_layout.h"
 
+#include "layouts/bill_sheet.h"
 #include "layouts/flexible_layout.h"
+#include "layouts/home_page.h"
 #include "layouts/print_key_watcher.h"
 #include "services/data_service.h"
 #include "utils/large_route.h"
@@ -15,7 +17,22 @@ HomeLayout::HomeLayout(std::optional<int> selectedIndex, QWidget* parent)
     setObjectName(QStringLiteral("homeLayout"));
     // Receives the keys while no control inside has focus; Tab passes it by, as it shows no focus.
     setFocusPolicy(Qt::ClickFocus);
-    new PrintKeyWatcher(this);
+    new PrintKeyWatcher(this, [this] { showBillToPrint(); });
+}
+
+void HomeLayout::showBillToPrint()
+{
+    // Only the small layout keeps the bill out of sight, behind its total button; the wider ones
+    // show it beside the entry. Nothing opens over a dialog or a page above the shell.
+    Navigator* navigator = Navigator::of(this);
+    if (!m_flexible || !navigator || navigator->currentPage() != this || navigator->overlayCount() > 0)
+        return;
+    for (HomePage* page : m_flexible->findChildren<HomePage*>()) {
+        if (page->isVisible()) {
+            bill_sheet::show(page);
+            return;
+        }
+    }
 }
 
 void HomeLayout::registerRoute()

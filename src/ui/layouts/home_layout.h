@@ -11,7 +11,7 @@
 
 // The screen of the home route "": the shell in which the cashier works after login. It opens on
 // the menu the route asks for ("selectedIndex"), or on home, except for a cashier without the
-// "invoice" right, who lands on the settings. F10 and F12 inside it print the current invoice.
+// "invoice" right, who lands on the settings. F10 and F12 inside it print the current invoice at once.
 //
 // There is only ever one shell: going home from a screen pushed over it returns to it, closing the
 // screens above, instead of stacking a second shell that would still hear F10.
@@ -38,6 +38,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // F10 found no bill on screen: the small layout shows it in its sheet, which then prints.
+    void showBillToPrint();
     // Another shell lower on the same page stack, if any.
     HomeLayout* olderShell() const;
     // Closes every page above this shell and opens `menu`.

@@ -1,15 +1,29 @@
 #include "layouts/print_key_watcher.h"
 
+#include "layouts/bill_sheet.h"
 #include "services/data_service.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 
-PrintKeyWatcher::PrintKeyWatcher(QWidget* area)
+#include <utility>
+
+PrintKeyWatcher::PrintKeyWatcher(QWidget* area, std::function<void()> showBill)
     : QObject(area)
     , m_area(area)
+    , m_showBill(std::move(showBill))
 {
     qApp->installEventFilter(this);
+}
+
+bool PrintKeyWatcher::covers(const QWidget* widget) const
+{
+    if (!widget || !m_area)
+        return false;
+    if (widget == m_area || m_area->isAncestorOf(widget))
+        return true;
+    const QWidget* sheet = bill_sheet::shown();
+    return sheet && (widget == sheet || sheet->isAncestorOf(widget));
 }
 
 bool PrintKeyWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -19,9 +33,12 @@ bool PrintKeyWatcher::eventFilter(QObject* watched, QEvent* event)
     const auto* key = static_cast<QKeyEvent*>(event);
     if ((key->key() != Qt::Key_F10 && key->key() != Qt::Key_F12) || key->isAutoRepeat())
         return false;
-    auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget || !m_area || !(widget == m_area || m_area->isAncestorOf(widget)))
+    if (!covers(qobject_cast<QWidget*>(watched)))
         return false;
-    DataService::instance().f10IsPressed();
+    DataService& data = DataService::instance();
+    data.f10IsPressed();
+    if (data.isF10Pressed && m_showBill)
+        m_showBill();
+    data.isF10Pressed = false;
     return true;
 }

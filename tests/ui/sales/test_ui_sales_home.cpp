@@ -6,10 +6,16 @@
 #include "support/demo_shop_window.h"
 #include "support/fake_translator.h"
 #include "support/sim_harness.h"
+#include "utils/first_start_preferences.h"
+#include "utils/large_route.h"
 #include "utils/main_window.h"
+#include "utils/navigator.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
+#include "utils/tool_button_keys.h"
 #include "widgets/home/main_input.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/navigation_rail.h"
 #include "layouts/home_page.h"
 #include "layouts/tabs_container.h"
 #include "screens/sales/tiles/most_common.h"
@@ -20,6 +26,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QMenu>
+#include <QWindow>
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -30,6 +38,101 @@
 #include <QTest>
 
 #include <memory>
+
+namespace {
+
+// A key as the keyboard sends it: to the window, which hands it to whatever holds the keyboard.
+void keyToWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+// A barcode reader: the digits, then Enter, each to the window.
+void scan(QWidget* window, const QString& code)
+{
+    for (const QChar digit : code)
+        QTest::keyClick(window->windowHandle(), digit.toLatin1());
+    keyToWindow(window, Qt::Key_Return);
+}
+
+QWidget* shownNamed(QWidget* window, const QString& name)
+{
+    QWidget* found = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            for (QWidget* candidate : window->findChildren<QWidget*>(name))
+                found = candidate->isVisible() && candidate->isEnabled() ? candidate : found;
+            return found != nullptr;
+        },
+        10000);
+    return found;
+}
+
+int invoicePosts(SimHarness& sim)
+{
+    int posts = 0;
+    for (const auto& entry : sim.journal(QStringLiteral("invoices")))
+        posts += entry.method == QLatin1String("POST") ? 1 : 0;
+    return posts;
+}
+
+// The demo shop as it starts for the administrator, with a printer: the code field has the keyboard.
+InputBill* openTill(DemoShopWindow& road)
+{
+    if (!road.loginByKeyboard(QStringLiteral("1234")))
+        return nullptr;
+    // The home screen may be laid out anew as the window settles: the entry that has the keyboard.
+    InputBill* bill = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            bill = road.waitForShown<InputBill>(0);
+            return bill && road.window->focusWidget() == bill->codeInput()->lineEdit();
+        },
+        5000);
+
+    return bill && road.window->focusWidget() == bill->codeInput()->lineEdit() ? bill : nullptr;
+}
+
+void setUpTill()
+{
+    writeFirstStartPreferences(*DataService::instance().prefs, false);
+    DataService::instance().prefs->set(pref::prefPrintEnabled, true);
+}
+
+// Бурек by its number, added at once by the number pad's Enter (a second one joins its line).
+bool addBurek(QWidget* window)
+{
+    const double before = DataService::instance().currentSum();
+    QTest::keyClick(window->windowHandle(), '4');
+    keyToWindow(window, Qt::Key_Enter, Qt::KeypadModifier);
+    return QTest::qWaitFor([before] { return DataService::instance().currentSum() == before + 180; }, 15000);
+}
+
+// The small layout's total button opens the bill's sheet.
+bool openBillSheet(DemoShopWindow& road)
+{
+    QWidget* total = shownNamed(road.window.get(), QStringLiteral("mainButton"));
+    if (!total)
+        return false;
+    total->setFocus(Qt::TabFocusReason);
+    keyToWindow(road.window.get(), Qt::Key_Return);
+    return QTest::qWaitFor([&] { return road.window->navigator()->overlayCount() == 1; }, 5000);
+}
+
+bool chooseMenu(DemoShopWindow& road, int menu)
+{
+    QToolButton* entry = nullptr;
+    if (auto* bar = road.waitForShown<MyNavigation>(0))
+        entry = bar->itemButton(menu);
+    else if (auto* rail = road.waitForShown<NavigationRail>())
+        entry = rail->destinationButton(menu);
+    if (!entry)
+        return false;
+    QTest::mouseClick(entry, Qt::LeftButton);
+    return QTest::qWaitFor([menu] { return AdaptiveLayoutRoute::instance().selectedMenu() == menu; }, 5000);
+}
+
+} // namespace
 
 // A sale typed at home after login, through the real home layout and without a mouse.
 class TestUiSalesHome : public QObject {
@@ -43,6 +146,10 @@ private Q_SLOTS:
     void typedNumberEnterAndF10Fiscalise();
     void articleListAndKeypadShareTheKeyboard();
     void demoTilesShowTheirArticlesNames();
+    void scanAfterADialogCloses_data();
+    void scanAfterADialogCloses();
+    void printKeysPrintAtOnce_data();
+    void printKeysPrintAtOnce();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -52,6 +159,8 @@ void TestUiSalesHome::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+    // As the application does: Enter presses a focused tool button (the bill's details, clearing).
+    ToolButtonKeys::install();
 }
 
 void TestUiSalesHome::typedNumberAndEnterAddTheArticle_data()
@@ -271,6 +380,157 @@ void TestUiSalesHome::demoTilesShowTheirArticlesNames()
         }
     }
     QVERIFY2(white > 30, qPrintable(QStringLiteral("%1 white pixels").arg(white)));
+}
+
+void TestUiSalesHome::scanAfterADialogCloses_data()
+{
+    // opener: the control the dialog opens from, by Enter; typed: what the dialog is given before
+    // its Enter, or "Escape" to close it without confirming; "menu:ACTION" picks from a pop-up menu.
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("opener");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("emptied");
+    for (const int width : { 450, 1280 }) {
+        const auto row = [width](const char* name, const char* opener, const char* typed, bool emptied) {
+            QTest::addRow("%s %d", name, width) << width << QString::fromLatin1(opener) << QString::fromLatin1(typed)
+                                                << emptied;
+        };
+        row("payment confirmed", "shortcutOthers", "20000", false);
+        row("payment escaped", "shortcutOthers", "Escape", false);
+        row("line confirmed", "invoiceTableView", "", false);
+        row("line escaped", "invoiceTableView", "Escape", false);
+        row("bill discount confirmed", "detailsMenu", "menu:discount 10", false);
+        row("bill discount escaped", "detailsMenu", "menu:discount Escape", false);
+        row("printed", "printButton", "none", true);
+        row("bill cleared", "clearInvoice", "", true);
+        row("clearing refused", "clearInvoice", "Escape", false);
+    }
+}
+
+// A barcode scanned after a dialog of the bill closed, confirmed or not, goes on the bill: the
+// digits are never lost on a button or a list, and the Enter after them opens nothing. After a
+// confirmation the keyboard is back in the code field, unless the bill's sheet still covers it.
+void TestUiSalesHome::scanAfterADialogCloses()
+{
+    QFETCH(int, width);
+    QFETCH(QString, opener);
+    QFETCH(QString, typed);
+    QFETCH(bool, emptied);
+    DemoShopWindow road(*m_sim, width, 800, setUpTill);
+    InputBill* bill = openTill(road);
+    QVERIFY(bill);
+    QWidget* window = road.window.get();
+    Navigator* navigator = road.window->navigator();
+    DataService& data = DataService::instance();
+    QVERIFY(addBurek(window));
+    const bool sheet = width < 900;
+    if (sheet)
+        QVERIFY(openBillSheet(road));
+
+    QWidget* control = shownNamed(window, opener);
+    QVERIFY2(control, qPrintable(opener));
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    keyToWindow(window, Qt::Key_Return);
+    QStringList steps = typed.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (!steps.isEmpty() && steps.first().startsWith(QLatin1String("menu:"))) {
+        QMenu* menu = nullptr;
+        QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+        menu->setActiveAction(menu->findChild<QAction*>(steps.takeFirst().mid(5)));
+        keyToWindow(window, Qt::Key_Return);
+    }
+    const int covers = sheet ? 1 : 0;
+    if (typed != QLatin1String("none")) {
+        // The dialog has the keyboard in one of its own controls.
+        QTRY_COMPARE(navigator->overlayCount(), covers + 1);
+        QTRY_VERIFY(navigator->overlays().constLast()->isAncestorOf(window->focusWidget()));
+        if (steps.value(0) == QLatin1String("Escape")) {
+            keyToWindow(window, Qt::Key_Escape);
+        } else {
+            for (const QString& step : std::as_const(steps)) {
+                for (const QChar c : step)
+                    QTest::keyClick(window->windowHandle(), c.toLatin1());
+            }
+            keyToWindow(window, Qt::Key_Return);
+        }
+    }
+    if (emptied)
+        QTRY_VERIFY_WITH_TIMEOUT(data.invoice.items.isEmpty(), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(navigator->overlayCount(), emptied ? 0 : covers, 15000);
+    QTest::qWait(50);
+    const bool confirmed = typed != QLatin1String("Escape") && !typed.endsWith(QLatin1String("Escape"));
+    if (confirmed && navigator->overlayCount() == 0)
+        QTRY_COMPARE(window->focusWidget(), bill->codeInput()->lineEdit());
+
+    const qsizetype lines = data.invoice.items.size();
+    scan(window, QStringLiteral("8600000079192"));
+    QTRY_COMPARE_WITH_TIMEOUT(data.invoice.items.size(), lines + 1, 15000);
+    QCOMPARE(data.invoice.items.constLast().gtin.value_or(QString()), QStringLiteral("8600000079192"));
+    QTest::qWait(100);
+    QCOMPARE(navigator->overlayCount(), 0);
+    QCOMPARE(window->focusWidget(), bill->codeInput()->lineEdit());
+    QVERIFY(bill->codeInput()->lineEdit()->text().isEmpty());
+}
+
+void TestUiSalesHome::printKeysPrintAtOnce_data()
+{
+    // before: what the cashier has on screen when the key comes ("sheet": the small layout's bill
+    // sheet; "menu": the transactions).
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<int>("prints");
+    QTest::newRow("450 F10") << 450 << int(Qt::Key_F10) << QString() << 1;
+    QTest::newRow("450 F12") << 450 << int(Qt::Key_F12) << QString() << 1;
+    QTest::newRow("450 F10 in the sheet") << 450 << int(Qt::Key_F10) << QStringLiteral("sheet") << 1;
+    QTest::newRow("450 F10 in the transactions") << 450 << int(Qt::Key_F10) << QStringLiteral("menu") << 0;
+    QTest::newRow("1280 F10") << 1280 << int(Qt::Key_F10) << QString() << 1;
+    QTest::newRow("1280 F12") << 1280 << int(Qt::Key_F12) << QString() << 1;
+    QTest::newRow("1280 F10 in the transactions") << 1280 << int(Qt::Key_F10) << QStringLiteral("menu") << 0;
+}
+
+// F10 and F12 print the bill at once wherever the home screen shows it, sheet or not, and print
+// nothing where it does not show; nothing prints later on an unrelated step.
+void TestUiSalesHome::printKeysPrintAtOnce()
+{
+    QFETCH(int, width);
+    QFETCH(int, key);
+    QFETCH(QString, before);
+    QFETCH(int, prints);
+    DemoShopWindow road(*m_sim, width, 800, setUpTill);
+    QVERIFY(openTill(road));
+    QWidget* window = road.window.get();
+    Navigator* navigator = road.window->navigator();
+    DataService& data = DataService::instance();
+    QVERIFY(addBurek(window));
+    if (before == QLatin1String("sheet"))
+        QVERIFY(openBillSheet(road));
+    else if (before == QLatin1String("menu"))
+        QVERIFY(chooseMenu(road, MyNavigation::kTransactions));
+    m_sim->clearJournal();
+
+    keyToWindow(window, Qt::Key(key));
+    QVERIFY(!data.isF10Pressed);
+    if (prints > 0) {
+        QTRY_VERIFY_WITH_TIMEOUT(data.invoice.items.isEmpty(), 15000);
+        QTRY_COMPARE(navigator->overlayCount(), 0);
+    } else {
+        QTest::qWait(300);
+    }
+    QCOMPARE(invoicePosts(*m_sim), prints);
+
+    // Later steps of the cashier's print nothing more: home again, a line, a look at the bill.
+    if (before == QLatin1String("menu"))
+        QVERIFY(chooseMenu(road, MyNavigation::kHome));
+    InputBill* bill = road.waitForShown<InputBill>();
+    QVERIFY(bill);
+    bill->setFocus(Qt::OtherFocusReason);
+    QVERIFY(addBurek(window));
+    if (width < 900)
+        QVERIFY(openBillSheet(road));
+    QTest::qWait(300);
+    QCOMPARE(invoicePosts(*m_sim), prints);
+    QVERIFY(!data.invoice.items.isEmpty());
 }
 
 QTEST_MAIN(TestUiSalesHome)

@@ -365,7 +365,8 @@ void TestUiShell::printKeys()
     QVERIFY(!DataService::instance().isF10Pressed);
     sendKey(target, QEvent::KeyRelease, key, false);
     QCOMPARE(notified.count(), prints);
-    QCOMPARE(DataService::instance().isF10Pressed, prints > 0);
+    // The mark lasts only while the key is handled: no bill shows here, so nothing prints later.
+    QVERIFY(!DataService::instance().isF10Pressed);
 }
 
 void TestUiShell::openingMenu_data()

@@ -134,10 +134,7 @@ void CurrentInvoice::refresh()
     startDetached(data.updatePositionInvoice(), QStringLiteral("saving the bill to its table"));
     if (!data.reverseReceiptItems)
         m_table->scrollToEnd();
-    if (data.isF10Pressed) {
-        data.isF10Pressed = false;
-        QTimer::singleShot(0, this, &CurrentInvoice::printPressed);
-    }
+    takePrintKey();
 
     const bool eInvoice = data.isEInvoice;
     const bool shortcutsOn = invoice_choices::prefOn(pref::paymentTypeShortcuts);
@@ -158,6 +155,23 @@ void CurrentInvoice::refresh()
     m_eInvoiceButton->setVisible(eInvoice);
     m_billTypeButton->setVisible(!eInvoice && !shortcutsOn);
     sizeFootRow();
+}
+
+void CurrentInvoice::takePrintKey()
+{
+    // Only a view on screen prints: a hidden one would print a bill the cashier does not see.
+    DataService& data = DataService::instance();
+    if (!data.isF10Pressed || !isVisible())
+        return;
+    data.isF10Pressed = false;
+    QTimer::singleShot(0, this, &CurrentInvoice::printPressed);
+}
+
+void CurrentInvoice::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // F10 with no bill on screen brings this view up to print.
+    takePrintKey();
 }
 
 bool CurrentInvoice::isNarrow() const

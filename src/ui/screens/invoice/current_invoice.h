@@ -55,10 +55,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void getPrefs();
     void refresh();
+    // The F10 mark of the state service, taken up and printed while this view is shown.
+    void takePrintKey();
     // The foot row: print, the e-invoice button and the "billType" button.
     QWidget* buildFootRow();
     void sizeFootRow();

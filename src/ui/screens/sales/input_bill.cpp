@@ -5,6 +5,7 @@
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/sales_actions.h"
 #include "screens/sales/sales_geometry.h"
+#include "screens/sales/scan_redirect.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -13,6 +14,7 @@
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/input_formatter.h"
+#include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
@@ -101,6 +103,7 @@ InputBill::InputBill(QWidget* parent)
         edit->selectAll();
     });
     connect(&DataService::instance(), &DataService::changed, this, &InputBill::onStateChanged);
+    new ScanRedirect(this);
     startDetached(readCamera(), QStringLiteral("reading the camera flag"));
     redraw();
 }
@@ -530,9 +533,39 @@ bool InputBill::showHorecaButton() const
 
 void InputBill::onStateChanged()
 {
-    // A line added, from here or elsewhere: typing goes on in the code field.
-    if (m_isStandardInput && isOnTop())
+    // A line added, from here or elsewhere: typing goes on in the code field. A change made under a
+    // dialog or sheet (a payment, a line edited, the bill printed or cleared) takes the keyboard
+    // there once nothing covers the panel any more.
+    if (isOnTop()) {
+        if (m_isStandardInput)
+            focusField(BillField::code);
+    } else if (isVisible()) {
+        m_changedUnderCover = true;
+    }
+}
+
+void InputBill::onStackChanged()
+{
+    if (!m_changedUnderCover || !isOnTop())
+        return;
+    m_changedUnderCover = false;
+    if (m_isStandardInput)
         focusField(BillField::code);
+    else if (DataService::instance().legacyInputFocus)
+        m_legacy->setFocus(Qt::OtherFocusReason);
+}
+
+void InputBill::watchStack()
+{
+    Navigator* navigator = Navigator::of(this);
+    if (!navigator || navigator == m_navigator)
+        return;
+    if (m_navigator)
+        disconnect(m_navigator.data(), nullptr, this, nullptr);
+    m_navigator = navigator;
+    // The page stack has given the keyboard back to the opener by the time it says so.
+    connect(navigator, &Navigator::overlaysChanged, this, &InputBill::onStackChanged);
+    connect(navigator, &Navigator::pagesChanged, this, &InputBill::onStackChanged);
 }
 
 void InputBill::redraw()
@@ -554,6 +587,7 @@ void InputBill::redraw()
 void InputBill::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    watchStack();
     if (m_shownOnce || !m_isStandardInput)
         return;
     m_shownOnce = true;

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class LegacyInputBill;
+class Navigator;
 class MainInput;
 class NumericKeyboard;
 class QLineEdit;
@@ -18,6 +19,7 @@ class TextController;
 // The home screen's bill-entry panel. Its face is chosen once, from the preference
 // "billInputType": the typed form (code, price and quantity with an on-screen keypad) or, for any
 // value other than "standard", the cash-register keypad, which hands its entries to this panel.
+// Digits typed on the sale screen's buttons and lists come here too (ScanRedirect).
 class InputBill : public QWidget {
     Q_OBJECT
 public:
@@ -63,6 +65,9 @@ private:
     void redraw();
     void applySizes();
     void onStateChanged();
+    void onStackChanged();
+    // Follows the page stack the panel shows in: what closes there may hand the keyboard back.
+    void watchStack();
     void onFocusChange(QWidget* now);
     void onKeypadChanged(const QString& text);
     void syncKeypadText();
@@ -82,6 +87,8 @@ private:
     bool m_openDrawer = false;
     bool m_isHoreca = false;
     bool m_shownOnce = false;
+    bool m_changedUnderCover = false;
+    QPointer<Navigator> m_navigator;
     BillField m_activeField = BillField::code;
 
     MainInput* m_codeInput = nullptr;

@@ -1,11 +1,10 @@
 #include "screens/sales/main_button.h"
 
+#include "layouts/bill_sheet.h"
 #include "layouts/home_geometry.h"
-#include "layouts/home_panels.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
 #include "services/translator.h"
-#include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
@@ -24,20 +23,12 @@
 
 namespace {
 
-const QString kInvoiceHelpAnchor = QStringLiteral("pregled-i-detalji-računa");
-
 QColor mix(const QColor& from, const QColor& to, double t)
 {
     return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
         float(from.greenF() + (to.greenF() - from.greenF()) * t),
         float(from.blueF() + (to.blueF() - from.blueF()) * t),
         float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
-}
-
-QWidget* sheetContext(QWidget* from)
-{
-    Navigator* root = Navigator::root();
-    return root ? static_cast<QWidget*>(root) : from;
 }
 
 // Escape goes back; Enter presses the focused answer, which is confirm until Tab moves on.
@@ -145,15 +136,7 @@ void MainButton::onAddToInvoice()
 
 void MainButton::tap()
 {
-    DataService& data = DataService::instance();
-    if (!(data.currentSum() > 0))
-        return;
-    QWidget* panel = HomePanels::currentInvoice(false);
-    const double windowHeight = window()->height() / Scale::factor();
-    panel->setMaximumHeight(Scale::px(std::max(100.0, windowHeight - 58)));
-    ModalOptions options;
-    options.anchor = kInvoiceHelpAnchor;
-    startDetached(myModal(sheetContext(this), panel, options), QStringLiteral("the current invoice sheet"));
+    bill_sheet::show(this);
 }
 
 void MainButton::longPress()

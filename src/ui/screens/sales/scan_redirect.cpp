@@ -1,0 +1,75 @@
+#include "screens/sales/scan_redirect.h"
+
+#include "layouts/bill_sheet.h"
+#include "utils/navigator.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace {
+
+bool isDigitKey(const QKeyEvent* key)
+{
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = key->text();
+    return text.size() == 1 && text.at(0) >= QLatin1Char('0') && text.at(0) <= QLatin1Char('9');
+}
+
+bool inside(const QWidget* area, const QWidget* control)
+{
+    return area && (area == control || area->isAncestorOf(control));
+}
+
+} // namespace
+
+ScanRedirect::ScanRedirect(QWidget* entry)
+    : QObject(entry)
+    , m_entry(entry)
+{
+    qApp->installEventFilter(this);
+}
+
+QWidget* ScanRedirect::billSheetOf(const QWidget* control, const Navigator& navigator) const
+{
+    QWidget* sheet = bill_sheet::shown();
+    const QList<QWidget*> overlays = navigator.overlays();
+    return sheet && !overlays.isEmpty() && overlays.constLast() == sheet && inside(sheet, control) ? sheet : nullptr;
+}
+
+bool ScanRedirect::onSaleScreen(const QWidget* control, const Navigator& navigator) const
+{
+    const QWidget* page = navigator.currentPage();
+    if (!page || !page->isAncestorOf(m_entry))
+        return false;
+    return navigator.overlayCount() == 0 ? inside(page, control) : billSheetOf(control, navigator) != nullptr;
+}
+
+bool ScanRedirect::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !m_entry || !m_entry->isVisible())
+        return false;
+    const auto* key = static_cast<QKeyEvent*>(event);
+    auto* control = qobject_cast<QWidget*>(watched);
+    if (!isDigitKey(key) || !control)
+        return false;
+    // Only where the key first lands: the control that holds the keyboard, or a window holding none.
+    const QWidget* holder = control->window()->focusWidget();
+    if (control != (holder ? holder : control->window()))
+        return false;
+    // Text fields take digits as they come, and the entry's own face reads them itself.
+    if (control->testAttribute(Qt::WA_InputMethodEnabled) || control == m_entry || control == m_entry->focusProxy())
+        return false;
+    Navigator* navigator = Navigator::of(m_entry);
+    if (!navigator || !navigator->isAncestorOf(m_entry) || !onSaleScreen(control, *navigator))
+        return false;
+    if (QWidget* sheet = billSheetOf(control, *navigator))
+        navigator->removeOverlay(sheet);
+    m_entry->setFocus(Qt::OtherFocusReason);
+    QWidget* target = m_entry->window()->focusWidget();
+    if (!target || target == control)
+        return false;
+    QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+    QCoreApplication::sendEvent(target, &typed);
+    return true;
+}
