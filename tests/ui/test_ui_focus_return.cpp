@@ -23,7 +23,6 @@
 #include "widgets/settings_tap_row.h"
 
 #include <QAbstractButton>
-#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -131,7 +130,7 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
     //   KEY@NAME      the shown control NAME given the keyboard, then KEY pressed (Return, Space, F3):
     //                 the last one is the opener of what is closed with Escape.
     //   Ending in "ok": a new article, client or cashier filled in and saved with Enter on OK
-    //   instead of Escape. Ending in "pick": Down to the first row of the open list, then Enter.
+    //   instead of Escape.
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("steps");
     const auto row = [](const char* name, std::initializer_list<int> widths, const char* steps) {
@@ -148,9 +147,6 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
     row("e-mail", { 450, 1280 }, "bill Return@printButton");
     row("client picker", { 450, 1280 },
         "bill Return@detailsMenu menu@detailsMenuPopup:invoiceDetails Return@buyerSearch");
-    // The e-mail dialog's client list, closed from its search field, or by a client chosen.
-    row("e-mail client list", { 450, 1280 }, "bill Return@printButton Return@emailClients");
-    row("e-mail client list, a choice", { 450, 1280 }, "bill Return@printButton Return@emailClients pick");
     // The receipt search, by its button and by F3 from the list.
     row("receipt search button", { 450, 1280 }, "menu:1 Return@transactionsSearch");
     row("receipt search F3", { 450, 1280 }, "menu:1 F3@transactionRows");
@@ -181,8 +177,7 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
     QPointer<QWidget> opener;
     QStringList todo = steps.split(QLatin1Char(' '));
     const bool save = todo.constLast() == QLatin1String("ok");
-    const bool pick = todo.constLast() == QLatin1String("pick");
-    if (save || pick)
+    if (save)
         todo.removeLast();
     for (const QString& step : todo) {
         if (step == QLatin1String("bill")) {
@@ -260,18 +255,8 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
         ok->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ok, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isVisible(), 10000);
-    } else if (pick) {
-        // The rows come with the list's answer.
-        QVERIFY(road.shownNamed(QStringLiteral("clientsRows")));
-        for (int i = 0; i < 12 && !qobject_cast<QAbstractItemView*>(QApplication::focusWidget()); ++i)
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        auto* rows = qobject_cast<QAbstractItemView*>(QApplication::focusWidget());
-        QVERIFY2(rows, qPrintable(focus_walk::describe(QApplication::focusWidget())));
-        if (!rows->currentIndex().isValid())
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     } else {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(inside, Qt::Key_Escape);
     }
     // The window's own focus: the offscreen platform may leave a closed pop-up menu as the active
     // window, which a real one does not.

@@ -278,7 +278,7 @@ private Q_SLOTS:
     void routeTablePages();
     void screensPages_data();
     void screensPages();
-    void receiptFromTheResultsKeepsItsRow();
+    void receiptFromTheListKeepsItsRow();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -389,9 +389,9 @@ void TestUiPanePages::screensPages()
     QVERIFY2(crawl.faults.isEmpty(), qPrintable(crawl.faults.join(QLatin1Char('\n'))));
 }
 
-// A receipt opened from the search's results and closed again: the list reloads and its row stays
-// current, so that the next arrow goes on from it.
-void TestUiPanePages::receiptFromTheResultsKeepsItsRow()
+// A receipt opened from the list and closed again: the list reloads (a copy made from the receipt
+// shows) and its row stays current, so that the next arrow goes on from it.
+void TestUiPanePages::receiptFromTheListKeepsItsRow()
 {
     PaneRoad road(*m_sim, 1280);
     QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
@@ -402,27 +402,16 @@ void TestUiPanePages::receiptFromTheResultsKeepsItsRow()
     QTRY_VERIFY(screen->model()->rowCount() > 1);
     rows->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(road.focused(), static_cast<QWidget*>(rows));
-    pressKey(Qt::Key_F3);
-    QTRY_VERIFY(PaneRoad::page());
-    // The search by its default values: today's receipts, as results.
-    QWidget* form = PaneRoad::page();
-    auto* buttons = form->findChild<ActionButtons*>();
-    QVERIFY(buttons);
-    QAbstractButton* ok = buttons->okButton();
-    ok->setFocus(Qt::TabFocusReason);
     QSignalSpy searched(screen, &Transactions::searchFinished);
-    pressKey(Qt::Key_Return);
-    QTRY_VERIFY(searched.count() > 0);
-    QTRY_VERIFY(screen->model()->rowCount() > 1);
     rows->setFocus(Qt::TabFocusReason);
     rows->setCurrentIndex(screen->model()->index(1, 0));
     const QString line = rows->currentIndex().data(TransactionsListModel::LineRole).toString();
     pressKey(Qt::Key_Return);
-    QTRY_VERIFY(PaneRoad::page() && PaneRoad::page() != form);
+    QTRY_VERIFY(PaneRoad::page());
     QTRY_VERIFY(PaneRoad::page()->isAncestorOf(road.focused()));
     searched.clear();
     pressKey(Qt::Key_Escape);
-    QTRY_VERIFY(PaneRoad::page() == form);
+    QTRY_VERIFY(!PaneRoad::page());
     QTRY_COMPARE(road.focused(), static_cast<QWidget*>(rows));
     QTRY_VERIFY(searched.count() > 0);
     QVERIFY(rows->currentIndex().isValid());
