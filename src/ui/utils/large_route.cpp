@@ -78,7 +78,7 @@ void AdaptiveLayoutRoute::largePush(QWidget* from, QWidget* page, bool fullPage,
     QWidget* window = from ? from->window() : QApplication::activeWindow();
     // The page shown now hides: a keyboard resting in it would pass along the window's chain to
     // the rail. The new page takes it below.
-    if (QWidget* focused = window ? window->focusWidget() : nullptr; holdsKeyboard(0, focused))
+    if (QWidget* focused = window ? window->focusWidget() : nullptr; focused && holdsKeyboard(0, focused))
         focused->clearFocus();
     if (!isSecond && !m_history.isEmpty()) {
         const SlotLayout* slot = SlotLayout::enclosing(from);
@@ -244,15 +244,13 @@ void AdaptiveLayoutRoute::closeFrom(qsizetype index)
 
 bool AdaptiveLayoutRoute::holdsKeyboard(qsizetype index, const QWidget* focused) const
 {
-    if (!focused)
-        return false;
-    if (focused->property(kPaneButtonProperty).toBool())
+    if (focused && focused->property(kPaneButtonProperty).toBool())
         return true;
     // A busy button that lost the keyboard while it worked (a form saving) counts as holding it.
     const QWidget* holder = focus_return::opener();
     for (qsizetype i = qMax<qsizetype>(index, 0); i < m_history.size(); ++i) {
         const QWidget* page = m_history.at(i).page;
-        if (page && (page == focused || page->isAncestorOf(focused) || page->isAncestorOf(holder)))
+        if (page && ((focused && (page == focused || page->isAncestorOf(focused))) || page->isAncestorOf(holder)))
             return true;
     }
     return false;
