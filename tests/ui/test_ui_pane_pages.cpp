@@ -190,6 +190,10 @@ private:
                     || QApplication::activePopupWidget();
             },
             800);
+        // A spinner goes by itself, and may leave a page behind it.
+        (void)QTest::qWaitFor(
+            [&] { return PaneRoad::page() != before || m_road.window->navigator()->overlayCount() <= overlays; }, 3000);
+        (void)QTest::qWaitFor([&] { return PaneRoad::page() != before; }, 300);
         // A dialog or a menu is no page of the pane: it goes with Escape.
         for (int i = 0; i < 3 && (QApplication::activePopupWidget() || m_road.window->navigator()->overlayCount() > overlays); ++i) {
             pressKey(Qt::Key_Escape);
