@@ -6,6 +6,7 @@
 #include "utils/toast_presenter.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -81,6 +82,17 @@ void SecondaryPane::refresh()
         const bool settings = route.selectedMenu() == HomeLayout::kSettingsMenu;
         m_leading->setVisible(!m_page.isNull() || !settings);
     }
+}
+
+void SecondaryPane::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && m_page) {
+        event->accept();
+        if (!event->isAutoRepeat())
+            AdaptiveLayoutRoute::instance().pop(m_page);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SecondaryPane::showFullPage(QWidget* page)

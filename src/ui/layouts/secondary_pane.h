@@ -32,6 +32,10 @@ public:
     // The framed page's title in the app bar; nullptr for a full page.
     QLabel* titleLabel() const { return m_title; }
 
+protected:
+    // Escape that no control of the page took closes the page, as its back or close button does.
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void release();
     void showFullPage(QWidget* page);

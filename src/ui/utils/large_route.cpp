@@ -15,6 +15,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcRoute, "esir.route")
 // Set on a page once it leaves the pane: it may live on until the event loop deletes it.
 const char* const kRetiredProperty = "paneRetired";
+// Set on the pane's back and close buttons: the keyboard on one of them is the pane's.
+const char* const kPaneButtonProperty = "paneButton";
 }
 
 AdaptiveLayoutRoute& AdaptiveLayoutRoute::instance()
@@ -72,14 +74,41 @@ void AdaptiveLayoutRoute::largePush(QWidget* from, QWidget* page, bool fullPage,
 {
     if (!page)
         return;
+    QWidget* opener = focus_return::opener();
+    QWidget* window = from ? from->window() : QApplication::activeWindow();
+    // The page shown now hides: a keyboard resting in it would pass along the window's chain to
+    // the rail. The new page takes it below.
+    if (QWidget* focused = window ? window->focusWidget() : nullptr; focused && holdsKeyboard(0, focused))
+        focused->clearFocus();
     if (!isSecond && !m_history.isEmpty()) {
         const SlotLayout* slot = SlotLayout::enclosing(from);
-        if (!slot || slot->key().isEmpty())
+        if (!slot || slot->key().isEmpty()) {
+            // A control of a page that goes now cannot take the keyboard back: whoever opened that
+            // page can (a report's row, for the document its form asked for).
+            for (qsizetype i = m_history.size() - 1; i >= 0; --i) {
+                const QWidget* gone = m_history.at(i).page;
+                if (gone && gone->isAncestorOf(opener))
+                    opener = m_history.at(i).opener;
+            }
             clearHistory();
+        }
     }
     page->hide();
-    m_history.append({ page, fullPage, focus_return::opener(), from });
+    m_history.append({ page, fullPage, opener, from });
     updateClients();
+    // The new page takes the keyboard on its first control, unless a dialog over the window
+    // holds it (the page is then reached by Tab once the dialog closes).
+    if (!page->isVisible())
+        return;
+    const Navigator* navigator = Navigator::of(page);
+    if (navigator && navigator->overlayCount() > 0)
+        return;
+    // A page without a control of its own leaves it to the pane's close button.
+    const QWidget* slot = SlotLayout::enclosing(page);
+    for (QWidget* w = page; w && w != slot; w = w->parentWidget()) {
+        if (focus_return::focusFirstStop(w, Qt::TabFocusReason))
+            return;
+    }
 }
 
 bool AdaptiveLayoutRoute::pushNamed(QWidget* from, const QString& name, const RouteArguments& arguments)
@@ -172,6 +201,7 @@ QToolButton* AdaptiveLayoutRoute::backButton(QWidget* from, QWidget* parent)
     button->setIcon(Icons::icon(back ? QStringLiteral("arrow_back") : QStringLiteral("close"), color));
     button->setToolTip(translate(back ? QStringLiteral("back") : QStringLiteral("close")));
     button->setAccessibleName(button->toolTip());
+    button->setProperty(kPaneButtonProperty, true);
     // The button sits in the pane's own bar (or a viewer's), not always inside a page: back closes
     // the page on top when it is pressed.
     Q_UNUSED(from)
@@ -192,17 +222,11 @@ void AdaptiveLayoutRoute::closeFrom(qsizetype index)
     }
     const LargeRouteData first = m_history.at(index);
     // Hiding a page that holds the keyboard would pass it on along the window's chain, to
-    // whatever comes next there (a rail entry): it is given back below instead. A page whose busy
-    // button already lost the keyboard that way (a form saving) counts as holding it. The window's
-    // own focus is asked, which stays while another window is active.
+    // whatever comes next there (a rail entry): it is given back below instead. The window's own
+    // focus is asked, which stays while another window is active.
     QWidget* window = first.page ? first.page->window() : nullptr;
     QWidget* focused = window ? window->focusWidget() : nullptr;
-    QWidget* holder = focus_return::opener();
-    bool heldInside = false;
-    for (qsizetype i = index; i < m_history.size(); ++i) {
-        const QWidget* page = m_history.at(i).page;
-        heldInside = heldInside || (page && (page->isAncestorOf(focused) || page->isAncestorOf(holder)));
-    }
+    const bool heldInside = holdsKeyboard(index, focused);
     if (heldInside && focused)
         focused->clearFocus();
     while (m_history.size() > index)
@@ -210,10 +234,26 @@ void AdaptiveLayoutRoute::closeFrom(qsizetype index)
     updateClients();
     if (!window || !heldInside || window->focusWidget())
         return;
-    // What lies beneath: the pane's page below, or the screen beside the pane.
+    // Back to the opener wherever it still shows: the page below, or the screen beside the pane,
+    // which nothing covers. Else the first stop of the page below, else of the screen that asked.
     QWidget* beneath = m_history.isEmpty() ? nullptr : m_history.last().page.data();
-    if (!focus_return::restore(first.opener, beneath) && !focus_return::focusFirstStop(first.origin))
+    if (!focus_return::restore(first.opener, nullptr) && !focus_return::focusFirstStop(beneath)
+        && !focus_return::focusFirstStop(first.origin))
         focusNeighbourInChain(window, true);
+}
+
+bool AdaptiveLayoutRoute::holdsKeyboard(qsizetype index, const QWidget* focused) const
+{
+    if (focused && focused->property(kPaneButtonProperty).toBool())
+        return true;
+    // A busy button that lost the keyboard while it worked (a form saving) counts as holding it.
+    const QWidget* holder = focus_return::opener();
+    for (qsizetype i = qMax<qsizetype>(index, 0); i < m_history.size(); ++i) {
+        const QWidget* page = m_history.at(i).page;
+        if (page && ((focused && (page == focused || page->isAncestorOf(focused))) || page->isAncestorOf(holder)))
+            return true;
+    }
+    return false;
 }
 
 void AdaptiveLayoutRoute::updateClients()

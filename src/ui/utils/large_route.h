@@ -84,6 +84,8 @@ private:
     static bool isInRetiredPage(const QWidget* widget);
     // Closes the pages from `index` up and gives the keyboard back to whoever opened the first.
     void closeFrom(qsizetype index);
+    // True when `focused` lies in a page from `index` up, or is the pane's back or close button.
+    bool holdsKeyboard(qsizetype index, const QWidget* focused) const;
 
     bool m_isLarge = false;
     int m_selectedMenu = 0;

@@ -7,6 +7,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/email_address.h"
+#include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
@@ -212,6 +213,7 @@ QCoro::Task<void> EmailDialog::chooseClient()
     options.asModalOnLarge = true;
     QPointer<QWidget> context(this);
     co_await myModal(context, list, std::move(options));
-    if (self)
-        self->m_field->setFocus();
+    // Back on the button that opened the list, chosen or not: the address is in the field.
+    if (self && focus_return::canTake(self->m_clients))
+        self->m_clients->setFocus(Qt::OtherFocusReason);
 }

@@ -212,6 +212,8 @@ void TestUiTransactionsKeyboard::tabFollowsReadingOrder_data()
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("tab");
     QTest::newRow("receipts, 1280") << 1280 << 0;
+    QTest::newRow("incoming e-invoices, 1280") << 1280 << 1;
+    QTest::newRow("outgoing e-invoices, 1280") << 1280 << 2;
 }
 
 // From the page tab down through the list's header to the list, and the same stops back.
@@ -223,8 +225,9 @@ void TestUiTransactionsKeyboard::tabFollowsReadingOrder()
     Transactions* screen = openTransactions(road);
     QVERIFY(screen);
     QVERIFY(pickTab(screen, tab));
-    // The rows are a stop once the day's receipts are in.
-    auto* rows = screen->findChild<QListView*>(QStringLiteral("transactionRows"));
+    // The rows are a stop once the day's receipts (or e-invoices) are in.
+    auto* rows = screen->tabs()->currentWidget()->findChild<QListView*>(
+        tab == 0 ? QStringLiteral("transactionRows") : QStringLiteral("eInvoiceRows"));
     QVERIFY(rows);
     QTRY_VERIFY(rows->isVisible());
     const QStringList faults = reading_order::check(screen, screen->tabs()->tabBar());

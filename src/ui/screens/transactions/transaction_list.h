@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -38,6 +39,8 @@ public:
 
 private:
     void updateEmpty();
+    // After a reload: the row of the receipt that was current, else the same place.
+    void restoreCurrentRow();
 
     Options m_options;
     DateDropdownItem* m_date;
@@ -46,4 +49,6 @@ private:
     QStackedWidget* m_stack;
     QListView* m_view;
     QLabel* m_empty;
+    int m_currentRow = -1;
+    QString m_currentLine;
 };

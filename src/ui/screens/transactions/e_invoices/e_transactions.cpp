@@ -14,6 +14,7 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/signal_latch.h"
+#include "utils/tab_chain.h"
 #include "utils/text_controller.h"
 #include "utils/ws_utils.h"
 #include "widgets/date_dropdown_item.h"
@@ -23,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QPointer>
 #include <QStackedWidget>
@@ -127,13 +129,13 @@ ETransactions::ETransactions(QString type, OnFilterChanged onFilterChanged, QWid
     column->setContentsMargins(margin, margin, margin, margin);
     column->addLayout(header);
     column->addWidget(m_stack, 1);
-    setTabOrder(m_dateField, m_orderButton);
-    if (m_markAllRead) {
-        setTabOrder(m_orderButton, m_markAllRead);
-        setTabOrder(m_markAllRead, m_view);
-    } else {
-        setTabOrder(m_orderButton, m_view);
-    }
+    // The header, then the rows; kept when the list moves into the tab widget.
+    QList<QWidget*> order;
+    order << m_dateField->field() << m_dateField->menuButton() << m_orderButton;
+    if (m_markAllRead)
+        order << m_markAllRead;
+    order << m_view;
+    keepTabOrder(this, order);
     setFocusProxy(m_view);
     updateHeader();
 }
