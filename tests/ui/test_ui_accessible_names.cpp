@@ -30,6 +30,7 @@
 #include "screens/settings/printing/multi_line_field.h"
 #include "screens/settings/printing/print_setup.h"
 #include "screens/settings/settings_rows.h"
+#include "screens/transactions/number_search.h"
 #include "screens/transactions/transaction_list.h"
 #include "screens/transactions/transaction_preview.h"
 #include "services/data_service.h"
@@ -267,6 +268,14 @@ void TestUiAccessibleNames::buttonsAreNamed_data()
     row("discount text clear", "receiptTexts", 900, "standard", "receiptText_discount/receiptTextClear", "delete",
         "invoiceDiscountText");
     row("category shortcut fill", "shortcutBar", 900, "standard", "shortcutsCategories", "populateCategories");
+    // Each image's clear button says which image it clears; the sort button says what it does.
+    row("memorandum clear", "receiptTexts", 900, "standard", "receiptImage_memo/receiptImageClear",
+        "delete+memorandumImage");
+    row("header image clear", "receiptTexts", 900, "standard", "receiptImage_header/receiptImageClear",
+        "delete+invoiceHeaderImage");
+    row("footer image clear", "receiptTexts", 900, "standard", "receiptImage_footer/receiptImageClear",
+        "delete+invoiceFooterImage");
+    row("client list sort", "clients", 450, "standard", "clientsSort", "sortBy+clientName");
 }
 
 void TestUiAccessibleNames::buttonsAreNamed()
@@ -288,7 +297,7 @@ void TestUiAccessibleNames::buttonsAreNamed()
         QVERIFY(named && named->isVisible());
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(named);
         QVERIFY(face);
-        QCOMPARE(face->text(QAccessible::Name), translate(key));
+        QCOMPARE(face->text(QAccessible::Name), composedName(key));
         if (!descriptionKey.isEmpty())
             QCOMPARE(face->text(QAccessible::Description), translate(descriptionKey));
         return;
@@ -445,6 +454,7 @@ void TestUiAccessibleNames::dialogStopsAreNamedApart_data()
                                             "buyerSearch=clients",
                                             "buyerCostCenterIdCode=sifra+buyerCostCenterId",
                                             "noteClear=delete+note2" };
+    QTest::newRow("receipt search") << "receiptSearch" << 1280 << QStringList { "buyerCode=sifra+buyerId" };
     QTest::newRow("advance details") << "advanceDetails" << 1280
                                      << QStringList { "issueClock=selectDate+dateAndTimeOfIssue" };
 }
@@ -646,6 +656,10 @@ QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QStrin
         invoice_sheets::open(
             navigator->currentPage(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
         return road.waitForShown<DetailsDialog>();
+    }
+    if (dialog == QLatin1String("receiptSearch")) {
+        navigator->push(new NumberSearch(std::nullopt, [](const receipt_search::SearchForm&) {}));
+        return road.waitForShown<NumberSearch>();
     }
     if (dialog == QLatin1String("articleForm")) {
         if (!navigator->pushNamed(QStringLiteral("articleForm"), article_route::formArguments(std::nullopt)))

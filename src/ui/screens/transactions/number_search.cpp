@@ -83,6 +83,8 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
 
     auto* buyer = new QHBoxLayout;
     m_buyerCode->setObjectName(QStringLiteral("buyerCode"));
+    // Named after what it chooses: its current entry alone is only "-".
+    m_buyerCode->setAccessibleName(translate(QStringLiteral("sifra")) + QStringLiteral(": ") + translate(QStringLiteral("buyerId")));
     // Narrow when closed; the open list shows the whole texts.
     m_buyerCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_buyerCode->setMinimumContentsLength(4);
