@@ -208,6 +208,7 @@ private Q_SLOTS:
     void dialogStopsAreNamedApart_data();
     void dialogStopsAreNamedApart();
     void pickListOptionsSayWhichIsChosen();
+    void buyerCodeBoxIsNamedAfterWhatItChooses();
     void switchRowIsAnnouncedAsASwitch_data();
     void switchRowIsAnnouncedAsASwitch();
 
@@ -454,7 +455,6 @@ void TestUiAccessibleNames::dialogStopsAreNamedApart_data()
                                             "buyerSearch=clients",
                                             "buyerCostCenterIdCode=sifra+buyerCostCenterId",
                                             "noteClear=delete+note2" };
-    QTest::newRow("receipt search") << "receiptSearch" << 1280 << QStringList { "buyerCode=sifra+buyerId" };
     QTest::newRow("advance details") << "advanceDetails" << 1280
                                      << QStringList { "issueClock=selectDate+dateAndTimeOfIssue" };
 }
@@ -480,6 +480,21 @@ void TestUiAccessibleNames::dialogStopsAreNamedApart()
     }
     const QStringList alike = stopsNotNamedApart(root);
     QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("\n") + alike.join(QStringLiteral("\n"))));
+}
+
+// A pick list is heard by its current entry: with no code chosen the receipt search's box must
+// still say what it chooses, not "-".
+void TestUiAccessibleNames::buyerCodeBoxIsNamedAfterWhatItChooses()
+{
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QWidget* search = openDialog(road, QStringLiteral("receiptSearch"));
+    QVERIFY(search);
+    QWidget* box = widgetAt(search, QStringLiteral("buyerCode"));
+    QVERIFY(box);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), composedName(QStringLiteral("sifra+buyerId")));
 }
 
 void TestUiAccessibleNames::pickListOptionsSayWhichIsChosen()
