@@ -200,26 +200,43 @@ inline QImage faceOf(QWidget* stop)
     return window->grab(QRect(stop->mapTo(window, QPoint(0, 0)), stop->size())).toImage();
 }
 
-// The stop draws its focus so that it can be seen: the pixels that change when it takes the
-// keyboard contrast 3:1 with what stood there before or with the ground, and there are at least as
-// many as a ring 2 pixels wide along three quarters of its edge (or of its current item's), or the
-// fill that replaces it. A caret alone does not do.
+// The pixels of `focused` that stand out as a ring: changed from `plain` and standing 3:1 apart
+// both from what they showed before (the outline or fill they cover) and from `ground`, and lying
+// in a band at least 2 pixels thick (each in a 2 by 2 block of such pixels). A line of one pixel,
+// or pixels that stand out from one of the two only, do not count.
+inline qint64 ringPixels(const QImage& plain, const QImage& focused, QRgb ground)
+{
+    const int w = plain.width();
+    const int h = plain.height();
+    QList<bool> strong(qsizetype(w) * h, false);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const QRgb before = plain.pixel(x, y) | 0xFF000000;
+            const QRgb after = focused.pixel(x, y) | 0xFF000000;
+            strong[qsizetype(y) * w + x] = contrast(after, before) >= 3.0 && contrast(after, ground) >= 3.0;
+        }
+    }
+    QList<bool> inBand(strong.size(), false);
+    for (int y = 0; y + 1 < h; ++y) {
+        for (int x = 0; x + 1 < w; ++x) {
+            const qsizetype at = qsizetype(y) * w + x;
+            if (strong[at] && strong[at + 1] && strong[at + w] && strong[at + w + 1])
+                inBand[at] = inBand[at + 1] = inBand[at + w] = inBand[at + w + 1] = true;
+        }
+    }
+    return std::count(inBand.cbegin(), inBand.cend(), true);
+}
+
+// The stop draws its focus so that it can be seen: a band of ring pixels (ringPixels, against the
+// colour that most of the face shows) as many as a ring 2 pixels wide along three quarters of its
+// edge (or of its current item's), or the fill that replaces it. A caret alone does not do.
 inline bool showsFocus(QWidget* stop, const QImage& focusedFace)
 {
     const QImage plain = faceOf(stop).convertToFormat(QImage::Format_RGB32);
     const QImage focused = focusedFace.convertToFormat(QImage::Format_RGB32);
     if (plain.size() != focused.size())
         return plain != focused;
-    const QRgb ground = groundOf(plain);
-    qint64 strong = 0;
-    for (int y = 0; y < plain.height(); ++y) {
-        for (int x = 0; x < plain.width(); ++x) {
-            const QRgb before = plain.pixel(x, y);
-            const QRgb after = focused.pixel(x, y);
-            if (before != after && (contrast(after, before) >= 3.0 || contrast(after, ground) >= 3.0))
-                ++strong;
-        }
-    }
+    const qint64 strong = ringPixels(plain, focused, groundOf(plain));
     // A control that rings only its current item (a swatch, a row) needs as many as a ring around
     // an item of a finger's size, 48 by 48.
     const double ratio = focused.devicePixelRatio();

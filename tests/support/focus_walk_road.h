@@ -70,12 +70,15 @@
 
 namespace focus_walk {
 
-// The demo shop in Serbian Cyrillic, started as the application starts (first-start preferences).
+// The demo shop in Serbian Cyrillic, started as the application starts (first-start preferences),
+// in the theme of the colour table's key `theme` (the default one when empty).
 class WalkRoad : public DemoShopWindow {
 public:
-    WalkRoad(SimHarness& simulator, int width)
+    WalkRoad(SimHarness& simulator, int width, const QString& theme = {})
         : DemoShopWindow(simulator, width, 800,
-            [] {
+            [&theme] {
+                if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()); app && !theme.isEmpty())
+                    theme_applier::apply(*app, getTheme(themeColorsFor(theme)));
                 writeFirstStartPreferences(*DataService::instance().prefs, false);
                 Translator::install(JsonTranslator::load(
                     QStringLiteral(":/translations"), { QStringLiteral("sr"), {}, QStringLiteral("RS") }));
@@ -458,10 +461,11 @@ inline bool open(WalkRoad& road, const QString& screen)
     return false;
 }
 
-// Opens `screen` at `width` and walks it: what is wrong, or nothing.
-inline QStringList walkScreen(SimHarness& sim, const QString& screen, int width)
+// Opens `screen` at `width` in `theme` (a key of the colour table; the default when empty) and
+// walks it: what is wrong, or nothing.
+inline QStringList walkScreen(SimHarness& sim, const QString& screen, int width, const QString& theme = {})
 {
-    WalkRoad road(sim, width);
+    WalkRoad road(sim, width, theme);
     if (screen == QLatin1String("login")) {
         road.window->navigator()->pushNamed(QStringLiteral("login"));
     } else {

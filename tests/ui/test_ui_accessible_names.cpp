@@ -30,6 +30,7 @@
 #include "screens/settings/printing/multi_line_field.h"
 #include "screens/settings/printing/print_setup.h"
 #include "screens/settings/settings_rows.h"
+#include "screens/transactions/number_search.h"
 #include "screens/transactions/transaction_list.h"
 #include "screens/transactions/transaction_preview.h"
 #include "services/data_service.h"
@@ -207,6 +208,7 @@ private Q_SLOTS:
     void dialogStopsAreNamedApart_data();
     void dialogStopsAreNamedApart();
     void pickListOptionsSayWhichIsChosen();
+    void buyerCodeBoxIsNamedAfterWhatItChooses();
     void switchRowIsAnnouncedAsASwitch_data();
     void switchRowIsAnnouncedAsASwitch();
 
@@ -267,6 +269,14 @@ void TestUiAccessibleNames::buttonsAreNamed_data()
     row("discount text clear", "receiptTexts", 900, "standard", "receiptText_discount/receiptTextClear", "delete",
         "invoiceDiscountText");
     row("category shortcut fill", "shortcutBar", 900, "standard", "shortcutsCategories", "populateCategories");
+    // Each image's clear button says which image it clears; the sort button says what it does.
+    row("memorandum clear", "receiptTexts", 900, "standard", "receiptImage_memo/receiptImageClear",
+        "delete+memorandumImage");
+    row("header image clear", "receiptTexts", 900, "standard", "receiptImage_header/receiptImageClear",
+        "delete+invoiceHeaderImage");
+    row("footer image clear", "receiptTexts", 900, "standard", "receiptImage_footer/receiptImageClear",
+        "delete+invoiceFooterImage");
+    row("client list sort", "clients", 450, "standard", "clientsSort", "sortBy+clientName");
 }
 
 void TestUiAccessibleNames::buttonsAreNamed()
@@ -288,7 +298,7 @@ void TestUiAccessibleNames::buttonsAreNamed()
         QVERIFY(named && named->isVisible());
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(named);
         QVERIFY(face);
-        QCOMPARE(face->text(QAccessible::Name), translate(key));
+        QCOMPARE(face->text(QAccessible::Name), composedName(key));
         if (!descriptionKey.isEmpty())
             QCOMPARE(face->text(QAccessible::Description), translate(descriptionKey));
         return;
@@ -472,6 +482,21 @@ void TestUiAccessibleNames::dialogStopsAreNamedApart()
     QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("\n") + alike.join(QStringLiteral("\n"))));
 }
 
+// A pick list is heard by its current entry: with no code chosen the receipt search's box must
+// still say what it chooses, not "-".
+void TestUiAccessibleNames::buyerCodeBoxIsNamedAfterWhatItChooses()
+{
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QWidget* search = openDialog(road, QStringLiteral("receiptSearch"));
+    QVERIFY(search);
+    QWidget* box = widgetAt(search, QStringLiteral("buyerCode"));
+    QVERIFY(box);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Name), composedName(QStringLiteral("sifra+buyerId")));
+}
+
 void TestUiAccessibleNames::pickListOptionsSayWhichIsChosen()
 {
     SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
@@ -646,6 +671,10 @@ QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QStrin
         invoice_sheets::open(
             navigator->currentPage(), QStringLiteral("DetailsDialog"), QStringLiteral("detalji-računa"));
         return road.waitForShown<DetailsDialog>();
+    }
+    if (dialog == QLatin1String("receiptSearch")) {
+        navigator->push(new NumberSearch(std::nullopt, [](const receipt_search::SearchForm&) {}));
+        return road.waitForShown<NumberSearch>();
     }
     if (dialog == QLatin1String("articleForm")) {
         if (!navigator->pushNamed(QStringLiteral("articleForm"), article_route::formArguments(std::nullopt)))

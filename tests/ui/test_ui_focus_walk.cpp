@@ -30,14 +30,17 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("theme"); // a key of the colour table; empty: the default theme
     // Each screen once per width: a later entry adds only the widths not walked yet.
     QSet<QString> rows;
-    const auto add = [&rows](const QString& screen, const QList<int>& widths) {
+    const auto add = [&rows](const QString& screen, const QList<int>& widths, const QString& theme = {}) {
         for (const int width : widths) {
-            const QString row = QStringLiteral("%1 %2").arg(screen).arg(width);
+            QString row = QStringLiteral("%1 %2").arg(screen).arg(width);
+            if (!theme.isEmpty())
+                row += QLatin1Char(' ') + theme;
             if (!rows.contains(row)) {
                 rows.insert(row);
-                QTest::newRow(qPrintable(row)) << screen << width;
+                QTest::newRow(qPrintable(row)) << screen << width << theme;
             }
         }
     };
@@ -60,6 +63,14 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()
     add(QStringLiteral("reports>cashRegisterEntry"), { 1400 });
     add(QStringLiteral("reports>report_*"), { 450, 1400 });
 
+    // The rings in the themes the environment can choose besides the default: a light primary
+    // colour (blue) and the lightest one (vey), on the screens with the most kinds of stops.
+    for (const char* theme : { "blue", "vey" }) {
+        for (const char* screen : { "settings", "transactions", "settings>settingsEntry_invoiceInput" })
+            add(QString::fromLatin1(screen), { 1400 }, QString::fromLatin1(theme));
+        add(QStringLiteral("settings>settingsEntry_print"), { 450 }, QString::fromLatin1(theme));
+    }
+
     // Every route of the table, opened as the application opens it. "loading" replaces itself with
     // the screen its answers choose: nothing of its own stays to walk.
     for (const QString& route : RouteRegistry::routeNames()) {
@@ -73,7 +84,8 @@ void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops()
 {
     QFETCH(QString, screen);
     QFETCH(int, width);
-    const QStringList faults = focus_walk::walkScreen(*m_sim, screen, width);
+    QFETCH(QString, theme);
+    const QStringList faults = focus_walk::walkScreen(*m_sim, screen, width, theme);
     // Each on its own line: a failure message is cut short, and the walks are long.
     for (const QString& fault : faults)
         qInfo().noquote() << fault;

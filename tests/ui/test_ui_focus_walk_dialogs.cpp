@@ -27,9 +27,15 @@ void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()
 {
     QTest::addColumn<QString>("screen");
     QTest::addColumn<int>("width");
-    const auto add = [](const char* screen, std::initializer_list<int> widths) {
-        for (const int width : widths)
-            QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width;
+    QTest::addColumn<QString>("theme"); // a key of the colour table; empty: the default theme
+    const auto add = [](const char* screen, std::initializer_list<int> widths, const char* theme = "") {
+        for (const int width : widths) {
+            if (*theme)
+                QTest::addRow("%s %d %s", screen, width, theme)
+                    << QString::fromLatin1(screen) << width << QString::fromLatin1(theme);
+            else
+                QTest::addRow("%s %d", screen, width) << QString::fromLatin1(screen) << width << QString();
+        }
     };
     // The bill's: the payment opens in the bill's sheet on the narrow layout, beside the entry
     // from 900 pixels on.
@@ -69,13 +75,21 @@ void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()
         { 450 });
     add("settings>settingsEntry_others>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice",
         { 1280 });
+    // The pick lists and dialogs in the other light themes.
+    for (const char* theme : { "blue", "vey" }) {
+        add("settings>settingsEntry_others>settingsRow_scale>settingsRow_useScale>settingsRow_selectScaleDevice",
+            { 1280 }, theme);
+        add("receiptSearch", { 1280 }, theme);
+        add("payment", { 1280 }, theme);
+    }
 }
 
 void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops()
 {
     QFETCH(QString, screen);
     QFETCH(int, width);
-    const QStringList faults = focus_walk::walkScreen(*m_sim, screen, width);
+    QFETCH(QString, theme);
+    const QStringList faults = focus_walk::walkScreen(*m_sim, screen, width, theme);
     // Each on its own line: a failure message is cut short, and the walks are long.
     for (const QString& fault : faults)
         qInfo().noquote() << fault;

@@ -1,12 +1,21 @@
 #include "localization/app_theme.h"
 #include "localization/theme_applier.h"
+#include "screens/transactions/transaction_item_delegate.h"
+#include "screens/transactions/transactions_list_model.h"
+#include "widgets/alert_dialog.h"
+#include "widgets/settings_tap_row.h"
+#include "widgets/switch_row.h"
+#include "widgets/toggle_switch.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QLineEdit>
+#include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -49,6 +58,8 @@ private Q_SLOTS:
     void applyKeepsFusionWithThemedIndicators();
     void focusRingStandsOut_data();
     void focusRingStandsOut();
+    void alertOkHasOneRing_data();
+    void alertOkHasOneRing();
 };
 
 void TestUiTheme::swatch_data()
@@ -195,6 +206,8 @@ void TestUiTheme::focusRingStandsOut_data()
         "QPlainTextEdit", // the receipt texts, the bill note
         "QTextEdit",
         "QLineEdit",
+        "QComboBox", // the device forms' pick lists, the receipt search's buyer code
+        "QCheckBox",
         "QToolButton#paymentRestButton", // the payment rows' "take the rest"
         "QToolButton",
         "QPushButton",
@@ -204,22 +217,97 @@ void TestUiTheme::focusRingStandsOut_data()
         "QPushButton#denominationButton",
         "QPushButton#denominationRest",
         "QPushButton#printButton",
+        "SettingsTapRow", // the settings lists
+        "SwitchRow",
+        "ToggleSwitch", // a switch of its own (the payment types, the IPS code)
+        "QListView[chosenRow]", // the open receipt's or e-invoice's row, filled while it shows
+        "QListView[row]",
     };
-    for (const char* theme : { "orange", "blue", "darkBlue" }) {
-        for (const char* control : controls) {
-            // The blue theme's tertiary colour is a blue of a lightness where no colour stands 3:1
-            // apart from both it and the white beside it: the ring on such a fill is the best there is.
-            const bool tertiaryFill = QByteArray(control) == "QPushButton[tone]"
-                || QByteArray(control) == "QPushButton#denominationRest";
-            if (QByteArray(theme) == "blue" && tertiaryFill)
-                continue;
-            QTest::addRow("%s, %s", theme, control) << QString::fromLatin1(theme) << QString::fromLatin1(control);
-        }
+    // Every theme the environment file can choose.
+    for (const auto& [theme, colours] : themeColorTable()) {
+        for (const char* control : controls)
+            QTest::addRow("%s, %s", qPrintable(theme), control) << theme << QString::fromLatin1(control);
     }
 }
 
-// The control focused and not, on a dialog card: on each side, at least two pixels of its edge
-// (or just outside it) change by 3:1 or more.
+namespace {
+
+QWidget* makeControl(const QString& control)
+{
+    const QString kind = control.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('['), 0, 0);
+    QWidget* widget = nullptr;
+    if (kind == QLatin1String("QPlainTextEdit")) {
+        widget = new QPlainTextEdit;
+    } else if (kind == QLatin1String("QTextEdit")) {
+        widget = new QTextEdit;
+    } else if (kind == QLatin1String("QLineEdit")) {
+        widget = new QLineEdit;
+    } else if (kind == QLatin1String("QComboBox")) {
+        auto* box = new QComboBox;
+        box->addItems({ QStringLiteral("-"), QStringLiteral("10: JMBG") });
+        widget = box;
+    } else if (kind == QLatin1String("QCheckBox")) {
+        widget = new QCheckBox(QStringLiteral("OK"));
+    } else if (kind == QLatin1String("QToolButton")) {
+        auto* button = new QToolButton;
+        button->setText(QStringLiteral("X"));
+        button->setFocusPolicy(Qt::StrongFocus);
+        widget = button;
+    } else if (kind == QLatin1String("SettingsTapRow")) {
+        auto* row = new SettingsTapRow;
+        row->setTitle(QStringLiteral("Артикли"));
+        widget = row;
+    } else if (kind == QLatin1String("SwitchRow")) {
+        auto* row = new SwitchRow;
+        row->setTitle(QStringLiteral("Штампач"));
+        widget = row;
+    } else if (kind == QLatin1String("ToggleSwitch")) {
+        widget = new ToggleSwitch;
+    } else if (kind == QLatin1String("QListView")) {
+        // Three receipts; the middle one is current, and chosen (filled) in the first kind.
+        auto* list = new QListView;
+        list->setFrameShape(QFrame::NoFrame);
+        auto* model = new QStandardItemModel(list);
+        for (const char* number : { "AB12-CD34-1", "AB12-CD34-2", "AB12-CD34-3" }) {
+            auto* item = new QStandardItem;
+            item->setData(QString::fromLatin1(number), TransactionsListModel::NumberRole);
+            item->setData(QStringLiteral("180,00"), TransactionsListModel::AmountTextRole);
+            model->appendRow(item);
+        }
+        list->setModel(model);
+        list->setItemDelegate(new TransactionItemDelegate(list));
+        list->setCurrentIndex(model->index(1, 0));
+        if (control.endsWith(QLatin1String("[chosenRow]")))
+            list->selectionModel()->select(model->index(1, 0), QItemSelectionModel::ClearAndSelect);
+        else
+            list->selectionModel()->clearSelection();
+        widget = list;
+    } else {
+        widget = new QPushButton(QStringLiteral("OK"));
+    }
+    widget->setObjectName(control.section(QLatin1Char('#'), 1));
+    if (control.endsWith(QLatin1String("[flat]")))
+        widget->setProperty("flat", true);
+    if (control.endsWith(QLatin1String("[tone]")))
+        widget->setProperty("tone", QStringLiteral("tertiary"));
+    if (control.endsWith(QLatin1String("[settingsTab]")))
+        widget->setProperty("settingsTab", true);
+    return widget;
+}
+
+// The part of `widget` that its ring goes round, in its own coordinates: a list's current row.
+QRect ringedPart(QWidget* widget)
+{
+    if (auto* list = qobject_cast<QListView*>(widget))
+        return list->visualRect(list->currentIndex()).translated(list->viewport()->pos());
+    return widget->rect();
+}
+
+} // namespace
+
+// The control focused and not, on a dialog card: on each side, from just outside its edge (or its
+// current row's) inwards, a band 2 pixels thick stands 3:1 apart from what those pixels showed
+// before (an outline, a fill) and from the ground outside.
 void TestUiTheme::focusRingStandsOut()
 {
     QFETCH(QString, theme);
@@ -233,30 +321,13 @@ void TestUiTheme::focusRingStandsOut()
     (new QVBoxLayout(&window))->addWidget(card);
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(20, 20, 20, 20);
-    const QString kind = control.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('['), 0, 0);
-    QWidget* widget = nullptr;
-    if (kind == QLatin1String("QPlainTextEdit"))
-        widget = new QPlainTextEdit;
-    else if (kind == QLatin1String("QTextEdit"))
-        widget = new QTextEdit;
-    else if (kind == QLatin1String("QLineEdit"))
-        widget = new QLineEdit;
-    else if (kind == QLatin1String("QToolButton")) {
-        auto* button = new QToolButton;
-        button->setText(QStringLiteral("X"));
-        button->setFocusPolicy(Qt::StrongFocus);
-        widget = button;
-    } else {
-        widget = new QPushButton(QStringLiteral("OK"));
-    }
-    widget->setObjectName(control.section(QLatin1Char('#'), 1));
-    if (control.endsWith(QLatin1String("[flat]")))
-        widget->setProperty("flat", true);
-    if (control.endsWith(QLatin1String("[tone]")))
-        widget->setProperty("tone", QStringLiteral("tertiary"));
-    if (control.endsWith(QLatin1String("[settingsTab]")))
-        widget->setProperty("settingsTab", true);
-    widget->setFixedSize(120, 60);
+    QWidget* widget = makeControl(control);
+    if (auto* list = qobject_cast<QListView*>(widget))
+        list->setFixedSize(400, 3 * list->sizeHintForRow(0));
+    else if (qobject_cast<ToggleSwitch*>(widget))
+        widget->setFixedSize(ToggleSwitch::defaultSize());
+    else
+        widget->setFixedSize(160, 60);
     column->addWidget(widget);
     auto* other = new QPushButton(QStringLiteral("other"));
     column->addWidget(other);
@@ -267,13 +338,16 @@ void TestUiTheme::focusRingStandsOut()
     QTRY_VERIFY(other->hasFocus());
 
     const int margin = 4;
-    const QRect area = widget->geometry().adjusted(-margin, -margin, margin, margin);
+    const QRect ringed = ringedPart(widget);
+    const QRect area = QRect(widget->mapTo(card, ringed.topLeft()), ringed.size()).adjusted(-margin, -margin, margin, margin);
     const QImage unfocused = card->grab(area).toImage();
     widget->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(widget->hasFocus());
+    QTest::qWait(20);
     const QImage focused = card->grab(area).toImage();
 
-    // From the middle of each side inwards, over the margin and the control's own edge.
+    // From the middle of each side (a third of the way along the top and bottom, clear of a
+    // switch's thumb or a row's texts) inwards, over the margin and the control's own edge.
     const int w = unfocused.width();
     const int h = unfocused.height();
     const struct {
@@ -281,17 +355,76 @@ void TestUiTheme::focusRingStandsOut()
         QPoint from, step;
     } sides[] = { { "left", { 0, h / 2 }, { 1, 0 } },
                   { "right", { w - 1, h / 2 }, { -1, 0 } },
-                  { "top", { w / 2, 0 }, { 0, 1 } },
-                  { "bottom", { w / 2, h - 1 }, { 0, -1 } } };
+                  { "top", { w / 3, 0 }, { 0, 1 } },
+                  { "bottom", { w / 3, h - 1 }, { 0, -1 } } };
     for (const auto& side : sides) {
-        int changed = 0;
+        const QColor ground = unfocused.pixelColor(side.from);
+        int band = 0;
+        int widest = 0;
         QPoint at = side.from;
-        for (int i = 0; i < margin + 6; ++i, at += side.step) {
-            if (contrast(unfocused.pixelColor(at), focused.pixelColor(at)) >= 3.0)
-                ++changed;
+        for (int i = 0; i < margin + 8; ++i, at += side.step) {
+            const QColor after = focused.pixelColor(at);
+            const bool stands = contrast(after, unfocused.pixelColor(at)) >= 3.0 && contrast(after, ground) >= 3.0;
+            band = stands ? band + 1 : 0;
+            widest = std::max(widest, band);
         }
-        QVERIFY2(changed >= 2, qPrintable(QStringLiteral("%1 side: %2 px").arg(QLatin1String(side.side)).arg(changed)));
+        QVERIFY2(widest >= 2, qPrintable(QStringLiteral("%1 side: a band of %2 px").arg(QLatin1String(side.side)).arg(widest)));
     }
+    app->setStyleSheet(QString());
+}
+
+void TestUiTheme::alertOkHasOneRing_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("450") << 450;
+    QTest::newRow("1280") << 1280;
+}
+
+// The alert's "OK" with the keyboard: its ring along its edge, and nothing more drawn round its
+// label (a second frame there would cut into the letters).
+void TestUiTheme::alertOkHasOneRing()
+{
+    QFETCH(int, width);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme_applier::apply(*app, getTheme(std::nullopt));
+    QWidget window;
+    window.resize(width, 600);
+    auto* alert = new AlertDialog(QStringLiteral("Грешка"), QStringLiteral("Назив је обавезан."), {}, &window);
+    alert->setGeometry(QRect(QPoint(0, 0), alert->sizeHint()));
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    other->move(0, alert->height() + 10);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+    QPushButton* ok = alert->okButton();
+    const QImage unfocused = ok->grab().toImage();
+    // By the keyboard, as the alert takes it when it opens.
+    alert->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(ok->hasFocus());
+    const QImage focused = ok->grab().toImage();
+
+    // The ring: 2 pixels along the edge, and as much again where its corners round off.
+    const int ring = 2;
+    const int band = 2 * ring;
+    int onEdge = 0;
+    QStringList inside;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (contrast(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) < 3.0)
+                continue;
+            const bool edge = x < ring || y < ring || x >= focused.width() - ring || y >= focused.height() - ring;
+            const bool nearEdge = x < band || y < band || x >= focused.width() - band || y >= focused.height() - band;
+            if (edge)
+                ++onEdge;
+            else if (!nearEdge && inside.size() < 5)
+                inside << QStringLiteral("(%1, %2)").arg(x).arg(y);
+        }
+    }
+    // Three quarters of a full ring at least.
+    QVERIFY2(onEdge >= 3 * (focused.width() + focused.height()), qPrintable(QString::number(onEdge)));
+    QVERIFY2(inside.isEmpty(), qPrintable(QStringLiteral("changed inside the ring at ") + inside.join(QStringLiteral(", "))));
     app->setStyleSheet(QString());
 }
 

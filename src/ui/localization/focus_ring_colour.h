@@ -4,12 +4,19 @@
 #include <QList>
 #include <QString>
 
+class QPainter;
+class QRectF;
+struct AppTheme;
+
 // The colour of a keyboard focus ring. A ring must stand at least 3:1 (WCAG contrast) apart from
 // every colour it is drawn over or beside: the ground around the control and, on a filled
 // control, the fill its inner edge meets.
 namespace focus_ring {
 
 inline constexpr double kMinContrast = 3.0;
+
+// Whether `colour` stands 3:1 apart from every one of `grounds`, with a little to spare.
+bool standsOut(const QColor& colour, const QList<QColor>& grounds);
 
 // The opaque colour that `colour` shows when painted over `under`.
 QColor over(const QColor& colour, const QColor& under);
@@ -18,11 +25,35 @@ QColor over(const QColor& colour, const QColor& under);
 // the one whose weakest contrast is the strongest.
 QColor pick(const QList<QColor>& candidates, const QList<QColor>& grounds);
 
+// The ring on the light grounds of `theme` (its cards and its window) over a control whose own
+// pixels under the ring show `covered` as well (an outline, a fill): the primary colour, else its
+// darker shades, else the text colour, else black, whichever first stands 3:1 apart from them all.
+QColor onLight(const AppTheme& theme, const QList<QColor>& covered = {});
+
 // The ring on a screen painted in a colour of its own (`ground`), in the active theme: its primary
 // colour, else its secondary, else the icon colour as it shows on that ground.
 QColor onGround(const QColor& ground);
 
 // A style sheet for such a screen: its tool buttons ring in onGround(`ground`).
 QString toolButtonSheet(const QColor& ground);
+
+// A ring that a widget or a list row paints itself. Where no one colour stands 3:1 apart from
+// everything the ring covers and the ground (a fill of middle lightness on a white card), it is
+// two lines side by side: a dark one and a light one, so that one of them always stands out.
+struct Ring {
+    QColor outer;
+    QColor inner; // the same as `outer` for a ring of one colour
+
+    bool twoTone() const { return outer != inner; }
+    // How far the ring reaches in from the rectangle it is painted in.
+    int width() const;
+};
+
+// The ring of the active theme over pixels that show `covered` (a row's fill, its divider) on the
+// theme's light grounds.
+Ring ringOver(const QList<QColor>& covered = {});
+
+// Paints `ring` just inside `rect`: lines 2 pixels wide (scaled), the outer one along the edge.
+void paint(QPainter& painter, const QRectF& rect, const Ring& ring);
 
 } // namespace focus_ring

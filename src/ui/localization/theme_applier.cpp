@@ -54,11 +54,18 @@ QPalette paletteFor(const AppTheme& theme)
 
 QColor focusRingColour(const AppTheme& theme)
 {
-    const ColorScheme& s = theme.colorScheme;
-    const MaterialSwatch& shades = theme.primarySwatch;
-    const QColor ink = focus_ring::over(theme.textColor, theme.cardColor);
-    return focus_ring::pick({ s.primary, shades.shade(700), shades.shade(800), shades.shade(900), ink },
-                            { theme.cardColor, s.background });
+    return focus_ring::onLight(theme);
+}
+
+QColor outlinedFocusRingColour(const AppTheme& theme)
+{
+    return focus_ring::onLight(theme, { outlineColour(theme) });
+}
+
+QColor outlineColour(const AppTheme& theme)
+{
+    // Fusion outlines its frames in the window colour darkened by as much.
+    return theme.colorScheme.background.darker(140);
 }
 
 QString styleSheetFor(const AppTheme& theme)
@@ -76,16 +83,27 @@ QString styleSheetFor(const AppTheme& theme)
     const QColor ink = focus_ring::over(theme.textColor, ground);
     const MaterialSwatch& shades = theme.primarySwatch;
     const QColor focus = focusRingColour(theme);
-    const auto ringOn = [&](const QColor& fill) {
-        return focus_ring::pick({ shades.shade(900), ink, shades.shade(400), shades.shade(300), shades.shade(200) },
-                                { fill, ground, s.background });
+    // Where no colour stands apart from both a fill and the ground (a fill of middle darkness),
+    // the fill stays inside the ring (the transparent border shows the ground, not the fill) and
+    // the ring is set off from the ground alone.
+    struct FilledRing {
+        QColor colour;
+        QString clip; // the background-clip of the filled control
     };
-    const QColor raisedFocus = ringOn(theme.raisedButtonBackground);
+    const auto ringOn = [&](const QColor& fill) -> FilledRing {
+        const QList<QColor> grounds { fill, ground, s.background };
+        const QColor best = focus_ring::pick(
+            { shades.shade(900), ink, shades.shade(400), shades.shade(300), shades.shade(200) }, grounds);
+        if (focus_ring::standsOut(best, grounds))
+            return { best, QStringLiteral("border") };
+        return { focus, QStringLiteral("padding") };
+    };
+    const FilledRing raised = ringOn(theme.raisedButtonBackground);
     // Raised buttons; flat buttons opt out with the property flat="true".
     sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
-                            " border-radius: %3; padding: %4 %5; min-height: %6; }\n")
+                            " border-radius: %3; padding: %4 %5; min-height: %6; background-clip: %8; }\n")
                  .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(4), px(14),
-                      px(24), px(2));
+                      px(24), px(2), raised.clip);
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; }\n")
                  .arg(css(theme.raisedButtonBackground.lighter(108)));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }\n")
@@ -95,11 +113,12 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
     // Buttons in the theme's tertiary colour (the bill discount presets).
-    sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; }\n")
-                 .arg(css(s.tertiary), css(s.onTertiary));
-    sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raisedFocus));
+    const FilledRing tertiary = ringOn(s.tertiary);
+    sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; background-clip: %3; }\n")
+                 .arg(css(s.tertiary), css(s.onTertiary), tertiary.clip);
+    sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raised.colour));
     sheet += QStringLiteral("QPushButton[tone=\"tertiary\"]:focus { border-color: %1; }\n")
-                 .arg(css(ringOn(s.tertiary)));
+                 .arg(css(tertiary.colour));
     sheet += QStringLiteral("QPushButton[flat=\"true\"]:focus { border-color: %1; }\n").arg(css(focus));
     // The question buttons are 30 high, ring included: no padding above and below.
     sheet += QStringLiteral("QPushButton#yesNoButton { padding: 0 %1; min-height: %2; }\n").arg(px(8), px(26));
@@ -109,9 +128,10 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); }\n");
     sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
     // The invoice panel's print button and its menu arrow: one primary-coloured block, white content.
+    const FilledRing primary = ringOn(s.primary);
     sheet += QStringLiteral("QPushButton#printButton, QToolButton#printMenuButton { background-color: %1; color: white;"
-                            " border-radius: %2; }\n")
-                 .arg(css(s.primary), px(4));
+                            " border-radius: %2; background-clip: %3; }\n")
+                 .arg(css(s.primary), px(4), primary.clip);
     sheet += QStringLiteral("QPushButton#printButton[withMenu=\"true\"] { border-top-right-radius: 0;"
                             " border-bottom-right-radius: 0; }\n"
                             "QToolButton#printMenuButton { border-top-left-radius: 0; border-bottom-left-radius: 0;"
@@ -119,19 +139,18 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QPushButton#printButton:pressed, QToolButton#printMenuButton:pressed { background-color: %1; }\n")
                  .arg(css(theme.primarySwatch.shade(700)));
     // The payment dialog's rest button stands out in the tertiary colour.
-    sheet += QStringLiteral("QPushButton#denominationRest { background-color: %1; color: %2; }\n")
-                 .arg(css(s.tertiary), css(s.onTertiary));
+    sheet += QStringLiteral("QPushButton#denominationRest { background-color: %1; color: %2; background-clip: %3; }\n")
+                 .arg(css(s.tertiary), css(s.onTertiary), tertiary.clip);
     // The filled sales buttons: a ring set off from their own fill.
     sheet += QStringLiteral("QPushButton#printButton:focus, QToolButton#printMenuButton:focus,"
                             " QPushButton#denominationButton:focus { border: %1 solid %2; }\n")
-                 .arg(px(2), css(ringOn(s.primary)));
+                 .arg(px(2), css(primary.colour));
     sheet += QStringLiteral("QPushButton#denominationRest:focus { border: %1 solid %2; }\n")
-                 .arg(px(2), css(ringOn(s.tertiary)));
+                 .arg(px(2), css(tertiary.colour));
     // Text fields: a thin outline, and the focus ring of the same outer size in its place. The ring
     // covers the outline too, so it must stand apart from it as well as from the white.
-    const QColor fieldOutline = s.background.darker(140);
-    const QList<QColor> onLight { s.primary, shades.shade(700), shades.shade(800), shades.shade(900), ink };
-    const QColor fieldFocus = focus_ring::pick(onLight, { ground, s.background, fieldOutline });
+    const QColor fieldOutline = outlineColour(theme);
+    const QColor fieldFocus = outlinedFocusRingColour(theme);
     const int ring = Scale::px(2);
     const int outline = Scale::px(1);
     const QString fields = QStringLiteral("QLineEdit[frame=\"true\"], QPlainTextEdit[readOnly=\"false\"],"
@@ -182,7 +201,8 @@ QString styleSheetFor(const AppTheme& theme)
 void apply(QApplication& app, const AppTheme& theme)
 {
     active() = theme;
-    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected, focusRingColour(theme)));
+    // The style's rings cover the outlines of the frames they go round (pick lists, spin boxes).
+    QApplication::setStyle(new ThemeProxyStyle(theme.toggleSelected, outlinedFocusRingColour(theme)));
     QApplication::setPalette(paletteFor(theme));
     app.setStyleSheet(styleSheetFor(theme));
 }

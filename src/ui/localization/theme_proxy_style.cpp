@@ -2,6 +2,7 @@
 
 #include "utils/scale.h"
 
+#include <QAbstractButton>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -34,6 +35,10 @@ void ThemeProxyStyle::drawPrimitive(PrimitiveElement element, const QStyleOption
         }
         break;
     case PE_FrameFocusRect:
+        // A button rings along its own edge (the style sheet's border): a second frame round its
+        // label would only cut into the letters.
+        if (qobject_cast<const QAbstractButton*>(widget))
+            return;
         // Fusion's dotted or tinted frame does not stand out from a light ground.
         drawFocusRing(option->rect, painter);
         return;

@@ -17,9 +17,8 @@ namespace {
 
 constexpr int kGap = 10;
 constexpr int kHeight = 100;
-// The focus ring: 2 wide, 1 clear of the swatch, so it reaches 3 beyond it (into the gap, or into
-// the picker's margin for the swatches at the grid's edge).
-constexpr int kRingWidth = 2;
+// The focus ring: 3 wide just outside the swatch (into the gap, or into the picker's margin for
+// the swatches at the grid's edge), so that 2 of it stand out whole where the edge is smoothed.
 constexpr int kRingReach = 3;
 
 // Drawn over the picker so that the ring of an edge swatch is not cut by the scrolled viewport.
@@ -43,10 +42,10 @@ protected:
         const QWidget* grid = m_picker->scrollArea()->widget();
         const QRect swatch = m_picker->swatchRect(index);
         const QRectF ring = QRectF(QRect(grid->mapTo(m_picker, swatch.topLeft()), swatch.size()))
-                                .adjusted(-kRingWidth, -kRingWidth, kRingWidth, kRingWidth);
+                                .adjusted(-kRingReach / 2.0, -kRingReach / 2.0, kRingReach / 2.0, kRingReach / 2.0);
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(QPen(focus_ring::onGround(m_picker->palette().color(QPalette::Window)), kRingWidth));
+        painter.setPen(QPen(focus_ring::onGround(m_picker->palette().color(QPalette::Window)), kRingReach));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(ring);
     }

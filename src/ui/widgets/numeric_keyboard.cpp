@@ -1,5 +1,7 @@
 #include "widgets/numeric_keyboard.h"
 
+#include "localization/focus_ring_colour.h"
+#include "localization/theme_applier.h"
 #include "services/translator.h"
 #include "utils/text_controller.h"
 #include "widgets/keyboard_button.h"
@@ -194,16 +196,19 @@ void NumericKeyboard::showEvent(QShowEvent* event)
 
 void NumericKeyboard::paintEvent(QPaintEvent*)
 {
-    // The keypad that takes the typed digits shows that it has them: a ring around the keys, light
-    // over the sign-in screens' coloured background, in the primary colour elsewhere.
+    // The keypad that takes the typed digits shows that it has them: a ring around the keys, set
+    // off from the sign-in screens' primary-coloured ground, or from the light ground elsewhere.
+    // 3 wide, so that 2 of it stand out whole where the rounded corners are smoothed.
     if (!hasFocus())
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor ring = m_options.round ? QColor(255, 255, 255, 200) : palette().color(QPalette::Highlight);
-    painter.setPen(QPen(ring, 2));
+    const AppTheme& theme = theme_applier::activeTheme();
+    const QColor ring
+        = m_options.round ? focus_ring::onGround(theme.colorScheme.primary) : focus_ring::onLight(theme);
+    painter.setPen(QPen(ring, 3));
     painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1.5, 1.5, -1.5, -1.5), 12, 12);
 }
 
 void NumericKeyboard::keyPressEvent(QKeyEvent* event)

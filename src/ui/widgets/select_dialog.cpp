@@ -1,5 +1,6 @@
 #include "widgets/select_dialog.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "widgets/select_row.h"
 
@@ -22,15 +23,18 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
-    QColor focusFill = theme_applier::activeTheme().colorScheme.primary;
+    const AppTheme& theme = theme_applier::activeTheme();
+    QColor focusFill = theme.colorScheme.primary;
     focusFill.setAlpha(40);
-    // The chosen row has a thin frame, the focused one a ring twice as wide; every row keeps room
-    // for the ring, so that nothing moves as the focus goes down the list.
+    // The chosen row has a thin frame, the focused one a ring twice as wide, set off from that
+    // frame; every row keeps room for the ring, so that nothing moves as the focus goes down the list.
     const QString outline
         = QStringLiteral("#selectRow { border: 2px solid transparent; border-radius: 5px; }"
                          " #selectRow[selected=\"true\"] { border: 1px solid %1; padding: 1px; }"
-                         " #selectRow:focus { background-color: %2; border: 2px solid %1; padding: 0px; }")
-              .arg(theme_applier::activeTheme().colorScheme.primary.name(), focusFill.name(QColor::HexArgb));
+                         " #selectRow:focus { background-color: %2; border: 2px solid %3; padding: 0px; }"
+                         " #selectRow[selected=\"true\"]:focus { border-color: %4; }")
+              .arg(theme.colorScheme.primary.name(), focusFill.name(QColor::HexArgb),
+                  focus_ring::onLight(theme).name(), focus_ring::onLight(theme, { theme.colorScheme.primary }).name());
     for (const SelectItem& item : items) {
         auto* row = new SelectRow(item, !selectedKey.isNull() && item.key == selectedKey);
         row->setStyleSheet(outline);

@@ -1,5 +1,6 @@
 #include "widgets/settings_tap_row.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "utils/focus_return.h"
 #include "utils/icons.h"
@@ -7,7 +8,6 @@
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "widgets/primitives/painted_button_accessible.h"
-#include "widgets/primitives/row_painting.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -167,10 +167,11 @@ void SettingsTapRow::paintEvent(QPaintEvent* event)
     if (!hasFocus())
         return;
     QPainter painter(this);
-    const QColor primary = theme_applier::activeTheme().colorScheme.primary;
-    QColor tint = primary;
+    QColor tint = theme_applier::activeTheme().colorScheme.primary;
     tint.setAlpha(40);
     painter.fillRect(rect(), tint);
-    // The tint alone is too faint on a light ground: the frame is what shows the keyboard.
-    paintFocusFrame(&painter, rect(), primary);
+    // The tint alone is too faint on a light ground: the ring is what shows the keyboard. It is
+    // set off from the tint inside it as well as from the row's own ground.
+    const QColor ground = palette().color(backgroundRole());
+    focus_ring::paint(painter, QRectF(rect()), focus_ring::ringOver({ ground, focus_ring::over(tint, ground) }));
 }

@@ -1,10 +1,17 @@
 #include "widgets/toggle_switch.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "utils/scale.h"
 
 #include <QPainter>
 #include <QSignalBlocker>
+
+namespace {
+
+const QColor kThumbEdge(0, 0, 0, 50);
+
+} // namespace
 
 ToggleSwitch::ToggleSwitch(QWidget* parent)
     : QAbstractButton(parent)
@@ -65,14 +72,12 @@ void ToggleSwitch::paint(QPainter& painter, const QRectF& bounds, bool on, bool 
     const double diameter = area.height() * 0.8;
     const double x = on ? area.right() - diameter : area.left();
     const QRectF thumb(x, area.center().y() - diameter / 2, diameter, diameter);
-    if (focused) {
-        QColor ring = theme.toggleSelected;
-        ring.setAlpha(70);
-        painter.setBrush(ring);
-        painter.drawEllipse(thumb.adjusted(-3, -3, 3, 3));
-    }
     painter.setBrush(thumbColor);
-    painter.setPen(QPen(QColor(0, 0, 0, 50), 1));
+    painter.setPen(QPen(kThumbEdge, 1));
     painter.drawEllipse(thumb);
     painter.restore();
+    // The ring goes round the whole switch, in the margin left for it, on the light ground; its
+    // inner edge can meet the thumb's grey edge.
+    if (focused)
+        focus_ring::paint(painter, bounds, focus_ring::ringOver({ kThumbEdge }));
 }

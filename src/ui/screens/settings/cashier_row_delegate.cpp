@@ -1,5 +1,6 @@
 #include "screens/settings/cashier_row_delegate.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "screens/settings/cashiers_model.h"
 #include "utils/icons.h"
@@ -32,7 +33,9 @@ void CashierRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect card = option.rect.adjusted(Scale::px(4), Scale::px(3), -Scale::px(4), -Scale::px(3));
-    painter->setPen(focused ? QPen(theme.colorScheme.primary, Scale::px(2)) : QPen(theme.dividerColor));
+    // The ring takes the place of the card's divider-coloured edge.
+    painter->setPen(focused ? QPen(focus_ring::onLight(theme, { theme.dividerColor }), Scale::px(2))
+                            : QPen(theme.dividerColor));
     painter->setBrush(theme.cardColor);
     painter->drawRoundedRect(card, Scale::px(8), Scale::px(8));
     const bool admin = index.data(CashiersModel::AdminRole).toBool();

@@ -1,5 +1,6 @@
 #include "screens/settings/cloud_files_list.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "screens/settings/cloud_files_model.h"
 #include "services/translator.h"
@@ -50,7 +51,9 @@ void CloudFileDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     painter->setRenderHint(QPainter::Antialiasing);
     const QRect card = option.rect.adjusted(Scale::px(4), Scale::px(3), -Scale::px(4), -Scale::px(3));
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
-    painter->setPen(focused ? QPen(theme.colorScheme.primary, Scale::px(2)) : QPen(theme.dividerColor));
+    // The ring takes the place of the card's divider-coloured edge.
+    painter->setPen(focused ? QPen(focus_ring::onLight(theme, { theme.dividerColor }), Scale::px(2))
+                            : QPen(theme.dividerColor));
     painter->setBrush(theme.cardColor);
     painter->drawRoundedRect(card, Scale::px(8), Scale::px(8));
     const QRect inner = card.adjusted(Scale::px(12), Scale::px(6), -Scale::px(12), -Scale::px(6));

@@ -1,5 +1,6 @@
 #include "screens/settings/tax_rate_delegate.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "utils/scale.h"
 #include "widgets/toggle_switch.h"
@@ -14,11 +15,10 @@ void TaxRateDelegate::paint(
     const AppTheme& theme = theme_applier::activeTheme();
     const bool focused = option.state.testFlag(QStyle::State_HasFocus);
     painter->save();
-    if (focused || option.state.testFlag(QStyle::State_MouseOver)) {
-        QColor tint = theme.colorScheme.primary;
-        tint.setAlpha(focused ? 40 : 20);
+    QColor tint = theme.colorScheme.primary;
+    tint.setAlpha(focused ? 40 : 20);
+    if (focused || option.state.testFlag(QStyle::State_MouseOver))
         painter->fillRect(option.rect, tint);
-    }
     const QSize switchSize = ToggleSwitch::defaultSize();
     const QRect switchArea(option.rect.right() - Scale::px(12) - switchSize.width(),
         option.rect.center().y() - switchSize.height() / 2, switchSize.width(), switchSize.height());
@@ -28,6 +28,11 @@ void TaxRateDelegate::paint(
     painter->drawText(textArea, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap, index.data().toString());
     ToggleSwitch::paint(*painter, QRectF(switchArea), index.data(Qt::CheckStateRole).toInt() == Qt::Checked,
         option.state.testFlag(QStyle::State_Enabled), false);
+    // The tint alone is too faint on the light ground: the ring shows the keyboard's row.
+    if (focused) {
+        const QColor base = option.palette.color(QPalette::Base);
+        focus_ring::paint(*painter, QRectF(option.rect), focus_ring::ringOver({ base, focus_ring::over(tint, base) }));
+    }
     painter->restore();
 }
 

@@ -83,19 +83,23 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
 
     auto* buyer = new QHBoxLayout;
     m_buyerCode->setObjectName(QStringLiteral("buyerCode"));
+    // Named after what it chooses. With no code chosen it shows "-" as a placeholder, not as an
+    // entry, so that a screen reader hears that name rather than the entry "-".
+    m_buyerCode->setAccessibleName(translate(QStringLiteral("sifra")) + QStringLiteral(": ") + translate(QStringLiteral("buyerId")));
     // Narrow when closed; the open list shows the whole texts.
     m_buyerCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_buyerCode->setMinimumContentsLength(4);
     m_buyerCode->view()->setMinimumWidth(Scale::px(320));
-    m_buyerCode->addItem(QStringLiteral("-"), 0);
+    m_buyerCode->setPlaceholderText(QStringLiteral("-"));
     for (int code : receipt_search::buyerIdCodes())
         m_buyerCode->addItem(QStringLiteral("%1: %2").arg(code).arg(translate(QStringLiteral("buyerId") + QString::number(code))), code);
+    m_buyerCode->setCurrentIndex(-1);
     auto* buyerField = textField(m_buyerNumber, translate(QStringLiteral("buyerId")), translate(QStringLiteral("buyerId")),
                                  QStringLiteral("person"), this);
     // The clear button forgets the code as well as the number.
-    connect(buyerField->clearAction(), &QAction::triggered, this, [this] { m_buyerCode->setCurrentIndex(0); });
+    connect(buyerField->clearAction(), &QAction::triggered, this, [this] { m_buyerCode->setCurrentIndex(-1); });
     connect(m_buyerCode, &QComboBox::activated, this, [buyerField](int index) {
-        if (index > 0)
+        if (index >= 0)
             buyerField->lineEdit()->setFocus();
     });
     const bool readOnly = DataService::instance().isReadOnlyInvoice;

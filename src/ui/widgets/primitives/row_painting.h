@@ -4,8 +4,11 @@
 
 class QColor;
 class QPainter;
-class QRect;
+class QPalette;
 class QStyleOptionViewItem;
+
+// The light highlight of a chosen row.
+QColor chosenRowFill(const QPalette& palette);
 
 // The background of a painted list row: a light highlight when selected, the alternate base
 // colour under the mouse, nothing otherwise.
@@ -15,8 +18,6 @@ void paintRowBackground(QPainter* painter, const QStyleOptionViewItem& option);
 // keyboard focus.
 void paintRowEdge(QPainter* painter, const QStyleOptionViewItem& option);
 
-// The frame of the row that has the keyboard focus (the view's current row while it has the focus).
+// The focus ring of the row that has the keyboard focus (the view's current row while it has the
+// focus), set off from the row's fill and divider.
 void paintRowFocus(QPainter* painter, const QStyleOptionViewItem& option);
-
-// The same frame, 2 pixels wide in `color`, just inside `rect`: for a row that is a widget.
-void paintFocusFrame(QPainter* painter, const QRect& rect, const QColor& color);

@@ -1,7 +1,7 @@
 #include "widgets/primitives/view_focus_ring.h"
 
-#include "localization/theme_applier.h"
-#include "utils/scale.h"
+#include "localization/focus_ring_colour.h"
+#include "widgets/primitives/row_painting.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -43,17 +43,15 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        const int width = Scale::px(2);
-        // The PDF pages lie on a grey ground, on which the primary colour hardly shows.
-        const AppTheme& theme = theme_applier::activeTheme();
-        QColor color = m_view->inherits("QPdfView") ? theme.textColor : theme.colorScheme.primary;
-        color.setAlpha(255);
-        QPen pen(color, width);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        painter.setBrush(Qt::NoBrush);
-        const qreal inset = width / 2.0;
-        painter.drawRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset));
+        // The ring covers the view's ground (the list's base, or the grey the PDF pages lie on),
+        // and the fill of a chosen row that reaches the edge.
+        const QWidget* viewport = m_view->viewport();
+        QList<QColor> covered { viewport->palette().color(viewport->backgroundRole()) };
+        if (qobject_cast<QAbstractItemView*>(m_view))
+            covered << chosenRowFill(m_view->palette());
+        if (m_view->inherits("QPdfView"))
+            covered << m_view->palette().color(QPalette::Dark);
+        focus_ring::paint(painter, QRectF(rect()), focus_ring::ringOver(covered));
     }
 
 private:

@@ -66,8 +66,9 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     m_search->addAction(Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition)
         ->setText(translate(QStringLiteral("search"))); // a screen reader's name for the icon
     m_search->setMinimumHeight(Scale::px(40));
+    // Says that it sorts, and by what.
     m_sort = headerButton(QStringLiteral("clientsSort"), QStringLiteral("sort_by_alpha"), theme.iconColor, 24,
-        translate(QStringLiteral("clientName")));
+        translate(QStringLiteral("sortBy")) + QStringLiteral(": ") + translate(QStringLiteral("clientName")));
     m_add = headerButton(QStringLiteral("clientsAdd"), QStringLiteral("add"), theme.colorScheme.primary, 28,
         translate(QStringLiteral("clientsNew")));
     m_sync = headerButton(QStringLiteral("clientsSync"), QStringLiteral("sync"), theme.colorScheme.primary, 28,

@@ -55,10 +55,9 @@ ReceiptImageBox::ReceiptImageBox(const QString& name, const QString& caption, QW
     m_upload->setIcon(Icons::icon(QStringLiteral("file_upload"), iconColor, 24));
     m_clear->setObjectName(QStringLiteral("receiptImageClear"));
     m_upload->setObjectName(QStringLiteral("receiptImageUpload"));
-    m_clear->setToolTip(translate(QStringLiteral("delete")));
+    // Heard without the box beside it: each button says what it does, and to which image.
+    m_clear->setToolTip(translate(QStringLiteral("delete")) + QStringLiteral(": ") + caption);
     m_clear->setAccessibleName(m_clear->toolTip());
-    m_clear->setAccessibleDescription(caption);
-    // Heard without the box beside it: the button says what it does, and to which image.
     const QString upload = translate(QStringLiteral("uploadImageOf"), { { QStringLiteral("p"), caption } });
     m_upload->setToolTip(upload);
     m_upload->setAccessibleName(upload);

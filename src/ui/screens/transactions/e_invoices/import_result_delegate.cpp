@@ -1,5 +1,7 @@
 #include "screens/transactions/e_invoices/import_result_delegate.h"
 
+#include "localization/focus_ring_colour.h"
+#include "localization/theme_applier.h"
 #include "screens/transactions/e_invoices/import_results_model.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
@@ -50,8 +52,11 @@ void ImportResultDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     QPainterPath path;
     path.addRoundedRect(card, Scale::px(8), Scale::px(8));
     painter->fillPath(path, palette.color(QPalette::Base));
-    painter->setPen(QPen(option.state & QStyle::State_HasFocus ? palette.color(QPalette::Highlight) : palette.color(QPalette::Mid),
-                         option.state & QStyle::State_HasFocus ? 2 : 1));
+    // The ring takes the place of the card's edge.
+    const QColor edge = palette.color(QPalette::Mid);
+    painter->setPen(option.state & QStyle::State_HasFocus
+            ? QPen(focus_ring::onLight(theme_applier::activeTheme(), { edge, palette.color(QPalette::Base) }), Scale::px(2))
+            : QPen(edge, 1));
     painter->drawPath(path);
 
     const QRect inner = card.adjusted(Scale::px(kCardPadding), Scale::px(kCardPadding), -Scale::px(kCardPadding),
