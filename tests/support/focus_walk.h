@@ -173,20 +173,29 @@ inline double contrast(QRgb a, QRgb b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The colour that most of `face` shows: the ground the control stands on or is filled with.
+// The colour that most of `face` shows: the ground the control stands on or is filled with. Close
+// shades count as one, so that a gradient ground outweighs a plain icon drawn on it.
 inline QRgb groundOf(const QImage& face)
 {
-    QHash<QRgb, int> counts;
+    struct Shade {
+        int count = 0;
+        QRgb colour = 0;
+    };
+    QHash<QRgb, Shade> shades;
     for (int y = 0; y < face.height(); y += 2) {
-        for (int x = 0; x < face.width(); x += 2)
-            ++counts[face.pixel(x, y) | 0xFF000000];
+        for (int x = 0; x < face.width(); x += 2) {
+            const QRgb colour = face.pixel(x, y) | 0xFF000000;
+            Shade& shade = shades[colour & 0xFFF0F0F0];
+            if (shade.count++ == 0)
+                shade.colour = colour;
+        }
     }
     QRgb ground = 0xFFFFFFFF;
     int most = 0;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            ground = it.key();
+    for (const Shade& shade : std::as_const(shades)) {
+        if (shade.count > most) {
+            most = shade.count;
+            ground = shade.colour;
         }
     }
     return ground;

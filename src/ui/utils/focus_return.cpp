@@ -3,12 +3,53 @@
 #include "utils/first_focus.h"
 
 #include <QApplication>
+#include <QInputEvent>
 
 namespace {
 
 // The last control disabled while it held the keyboard, and where Qt moved the keyboard then.
 QPointer<QWidget> displacedFrom;
 QPointer<QWidget> displacedTo;
+// The widget that the last press of a pointer (mouse, pen or finger) reached first; none once a
+// key is pressed after it.
+QPointer<QWidget> pointerPressed;
+
+// Notes where each press lands as it passes; it takes no event.
+class PressWatcher : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress: {
+            // A press that the widget under the pointer ignores passes on to its parents, as the
+            // same event: the first widget is the one pressed.
+            const auto* press = static_cast<const QInputEvent*>(event);
+            if (press == m_lastPress && press->timestamp() == m_lastTimestamp)
+                break;
+            m_lastPress = press;
+            m_lastTimestamp = press->timestamp();
+            pointerPressed = qobject_cast<QWidget*>(watched);
+            break;
+        }
+        case QEvent::KeyPress:
+            pointerPressed = nullptr;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Compared, never read: the event is gone once delivered.
+    const QInputEvent* m_lastPress = nullptr;
+    quint64 m_lastTimestamp = 0;
+};
 
 } // namespace
 
@@ -18,6 +59,7 @@ void focus_return::install()
     if (installed || !qApp)
         return;
     installed = true;
+    qApp->installEventFilter(new PressWatcher(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
             displacedFrom = old;
@@ -35,6 +77,11 @@ QWidget* focus_return::opener()
     if (displacedFrom && focused == displacedTo)
         return displacedFrom;
     return focused;
+}
+
+bool focus_return::tappedLast(const QWidget* control)
+{
+    return control && pointerPressed && (control == pointerPressed || control->isAncestorOf(pointerPressed));
 }
 
 bool focus_return::canTake(const QWidget* control)

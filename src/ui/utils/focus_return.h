@@ -16,6 +16,10 @@ void install();
 // request) still counts as the opener while the keyboard rests where Qt moved it.
 QWidget* opener();
 
+// True when the last press came from a pointer on `control` (or inside it), with no key pressed
+// since: a tap leaves the keyboard on what was tapped, while a key moves it on into what it opened.
+bool tappedLast(const QWidget* control);
+
 // True when `control` can take the keyboard back: alive, shown, enabled and a Tab stop.
 bool canTake(const QWidget* control);
 

@@ -103,6 +103,12 @@ void AdaptiveLayoutRoute::largePush(QWidget* from, QWidget* page, bool fullPage,
     const Navigator* navigator = Navigator::of(page);
     if (navigator && navigator->overlayCount() > 0)
         return;
+    // A tap leaves the keyboard on the control tapped while it still shows (a rail entry, a row
+    // beside the pane).
+    if (focus_return::tappedLast(opener) && focus_return::canTake(opener)) {
+        opener->setFocus(Qt::MouseFocusReason);
+        return;
+    }
     // A page without a control of its own leaves it to the pane's close button.
     const QWidget* slot = SlotLayout::enclosing(page);
     for (QWidget* w = page; w && w != slot; w = w->parentWidget()) {
