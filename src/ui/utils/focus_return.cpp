@@ -36,6 +36,8 @@ protected:
             pointerPressed = qobject_cast<QWidget*>(watched);
             break;
         }
+        // A key that a shortcut takes is seen only as its override.
+        case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
             pointerPressed = nullptr;
             break;
