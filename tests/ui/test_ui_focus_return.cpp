@@ -147,6 +147,8 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
     row("e-mail", { 450, 1280 }, "bill Return@printButton");
     row("client picker", { 450, 1280 },
         "bill Return@detailsMenu menu@detailsMenuPopup:invoiceDetails Return@buyerSearch");
+    // The e-mail dialog's client list, closed from its search field.
+    row("e-mail client list", { 450, 1280 }, "bill Return@printButton Return@emailClients");
     // The receipt search, by its button and by F3 from the list.
     row("receipt search button", { 450, 1280 }, "menu:1 Return@transactionsSearch");
     row("receipt search F3", { 450, 1280 }, "menu:1 F3@transactionRows");
@@ -256,7 +258,7 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
         QTest::keyClick(ok, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isVisible(), 10000);
     } else {
-        QTest::keyClick(inside, Qt::Key_Escape);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }
     // The window's own focus: the offscreen platform may leave a closed pop-up menu as the active
     // window, which a real one does not.

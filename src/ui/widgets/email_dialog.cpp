@@ -209,6 +209,9 @@ QCoro::Task<void> EmailDialog::chooseClient()
     // Always a sheet, also on the wide layout: the address goes back into this dialog.
     QWidget* list = ClientPickers::factories().clientsList(picked, picked);
     *picker = list;
+    // Escape anywhere in the list, its search field included, closes it as a choice does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), list, list, [list] { closeEnclosingRoute(list); });
+    escape->setContext(Qt::WidgetWithChildrenShortcut);
     ModalOptions options;
     options.asModalOnLarge = true;
     QPointer<QWidget> context(this);
