@@ -23,6 +23,7 @@
 #include "widgets/settings_tap_row.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -130,7 +131,8 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
     //   KEY@NAME      the shown control NAME given the keyboard, then KEY pressed (Return, Space, F3):
     //                 the last one is the opener of what is closed with Escape.
     //   Ending in "ok": a new article, client or cashier filled in and saved with Enter on OK
-    //   instead of Escape.
+    //   instead of Escape. Ending in "pick": Down from the list's search field (Tab to it from a
+    //   page tab), then Enter on its first row.
     QTest::addColumn<int>("width");
     QTest::addColumn<QString>("steps");
     const auto row = [](const char* name, std::initializer_list<int> widths, const char* steps) {
@@ -149,6 +151,9 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()
         "bill Return@detailsMenu menu@detailsMenuPopup:invoiceDetails Return@buyerSearch");
     // The e-mail dialog's client list, closed from its search field.
     row("e-mail client list", { 450, 1280 }, "bill Return@printButton Return@emailClients");
+    row("e-mail client chosen", { 450, 1280 }, "bill Return@printButton Return@emailClients pick");
+    row("client picker chosen", { 450, 1280 },
+        "bill Return@detailsMenu menu@detailsMenuPopup:invoiceDetails Return@buyerSearch pick");
     // The receipt search, by its button and by F3 from the list.
     row("receipt search button", { 450, 1280 }, "menu:1 Return@transactionsSearch");
     row("receipt search F3", { 450, 1280 }, "menu:1 F3@transactionRows");
@@ -179,7 +184,8 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
     QPointer<QWidget> opener;
     QStringList todo = steps.split(QLatin1Char(' '));
     const bool save = todo.constLast() == QLatin1String("ok");
-    if (save)
+    const bool pick = todo.constLast() == QLatin1String("pick");
+    if (save || pick)
         todo.removeLast();
     for (const QString& step : todo) {
         if (step == QLatin1String("bill")) {
@@ -257,6 +263,22 @@ void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener()
         ok->setFocus(Qt::TabFocusReason);
         QTest::keyClick(ok, Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(!form || !form->isVisible(), 10000);
+    } else if (pick) {
+        // Keys go where the window has the keyboard, as a real one's do. The offscreen platform may
+        // leave a closed pop-up menu as the active window, where a real one gives it back.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                QApplication::setActiveWindow(road.window.get());
+                QWidget* focused = road.window->focusWidget();
+                if (!focused)
+                    return false;
+                // From a page tab, Tab on to the list's search field.
+                QTest::keyClick(focused, qobject_cast<QTabBar*>(focused) ? Qt::Key_Tab : Qt::Key_Down);
+                auto* rows = qobject_cast<QAbstractItemView*>(road.window->focusWidget());
+                return rows && rows->currentIndex().isValid();
+            }(),
+            10000);
+        QTest::keyClick(road.window->focusWidget(), Qt::Key_Return);
     } else {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     }

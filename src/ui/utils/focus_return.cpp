@@ -1,9 +1,11 @@
 #include "utils/focus_return.h"
 
 #include "utils/first_focus.h"
+#include "utils/navigator.h"
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QTimer>
 
 namespace {
 
@@ -118,4 +120,14 @@ bool focus_return::restore(QWidget* opener, QWidget* beneath)
         return true;
     }
     return focusFirstStop(beneath);
+}
+
+void focus_return::focusWhenShown(QWidget* control, Qt::FocusReason reason)
+{
+    QTimer::singleShot(0, control, [control, reason] {
+        const QList<QWidget*> overlays = Navigator::of(control)->overlays();
+        const QWidget* top = overlays.isEmpty() ? nullptr : overlays.constLast();
+        if (!top || top == control || top->isAncestorOf(control))
+            control->setFocus(reason);
+    });
 }

@@ -32,4 +32,9 @@ bool restore(QWidget* opener, QWidget* beneath);
 // False, and nothing changes, when it holds none.
 bool focusFirstStop(QWidget* container, Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// Queued: gives the keyboard to `control` once the dialog that holds it has shown, unless
+// something opened from it meanwhile (a pick list, a question) lies above it by then: keys typed
+// straight after opening must not be pulled back from what they opened.
+void focusWhenShown(QWidget* control, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 } // namespace focus_return

@@ -132,7 +132,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { Q_EMIT closeRequested(false); });
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    focus_return::focusWhenShown(m_field);
 }
 
 std::optional<QString> EmailDialog::selectedFormat() const

@@ -12,6 +12,7 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/ips_qr_rules.h"
 #include "utils/navigator.h"
@@ -131,7 +132,7 @@ DetailsDialog::DetailsDialog(QWidget* parent)
         confirm->setContext(Qt::WidgetWithChildrenShortcut);
     }
     QWidget* first = m_readOnly ? static_cast<QWidget*>(m_clientSearch) : m_refInput->lineEdit();
-    QTimer::singleShot(0, first, [first] { first->setFocus(Qt::OtherFocusReason); });
+    focus_return::focusWhenShown(first);
     startDetached(setRefDocNrInvoice(), QStringLiteral("details reference prefix"));
 }
 

@@ -7,6 +7,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/focus_return.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -130,7 +131,7 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
 
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &FinalInvoiceDialog::closeSheet);
     escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QTimer::singleShot(0, numberInput->lineEdit(), [edit = numberInput->lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
+    focus_return::focusWhenShown(numberInput->lineEdit());
     startDetached(setRefDocNrInvoice(), QStringLiteral("advance number prefix"));
 }
 

@@ -5,6 +5,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/focus_return.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "widgets/viewers/page_closer.h"
@@ -16,7 +17,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QTimer>
 #include <QVBoxLayout>
 
 FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
@@ -48,7 +48,7 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
     connect(m_confirm, &QPushButton::clicked, this, [this] { _setData(); });
     column->addStretch(1);
     setTabOrder(m_amount, m_confirm);
-    QTimer::singleShot(0, m_amount, [field = m_amount] { field->setFocus(); });
+    focus_return::focusWhenShown(m_amount);
 }
 
 void FinancialParams::reformat(const QString& text)

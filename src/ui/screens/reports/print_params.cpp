@@ -6,6 +6,7 @@
 #include "services/translator.h"
 #include "utils/clock.h"
 #include "utils/date_range.h"
+#include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
@@ -22,7 +23,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,7 +92,7 @@ PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
     column->addStretch(1);
     // The date field is filled from its menu; the keyboard starts where there is something to type.
     QWidget* first = m_email ? static_cast<QWidget*>(m_email) : static_cast<QWidget*>(m_dateItem->menuButton());
-    QTimer::singleShot(0, first, [first] { first->setFocus(); });
+    focus_return::focusWhenShown(first);
 }
 
 QLineEdit* PrintParams::rangeField() const
