@@ -6,6 +6,7 @@
 #include "layouts/home_preferences.h"
 #include "layouts/horizontal_swipe_detector.h"
 #include "localization/theme_applier.h"
+#include "screens/sales/scan_redirect.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/scale.h"
@@ -102,6 +103,14 @@ HomePage::HomePage(QWidget* parent)
 
     rebuildPanel();
     rebuildFooter();
+    // A scan while the tiles or the article list show brings the bill entry back to take it; the
+    // entry's own redirect serves while it shows.
+    new ScanRedirect(this, [this]() -> QWidget* {
+        if (m_topIndex == 0)
+            return nullptr;
+        setTopIndex(0);
+        return m_panel;
+    });
 }
 
 void HomePage::showEvent(QShowEvent* event)

@@ -148,6 +148,8 @@ private Q_SLOTS:
     void demoTilesShowTheirArticlesNames();
     void scanAfterADialogCloses_data();
     void scanAfterADialogCloses();
+    void scanOnTheOtherPanels_data();
+    void scanOnTheOtherPanels();
     void printKeysPrintAtOnce_data();
     void printKeysPrintAtOnce();
 
@@ -468,6 +470,63 @@ void TestUiSalesHome::scanAfterADialogCloses()
     QCOMPARE(data.invoice.items.constLast().gtin.value_or(QString()), QStringLiteral("8600000079192"));
     QTest::qWait(100);
     QCOMPARE(navigator->overlayCount(), 0);
+    QCOMPARE(window->focusWidget(), bill->codeInput()->lineEdit());
+    QVERIFY(bill->codeInput()->lineEdit()->text().isEmpty());
+}
+
+void TestUiSalesHome::scanOnTheOtherPanels_data()
+{
+    // segment: the panel tapped in the small layout's segmented control; holder: what is given the
+    // keyboard there ("segment" leaves it on the tapped segment).
+    QTest::addColumn<int>("segment");
+    QTest::addColumn<QString>("holder");
+    QTest::addRow("tiles, on the segment") << 1 << QStringLiteral("segment");
+    QTest::addRow("tiles, on a tile") << 1 << QStringLiteral("tiles");
+    QTest::addRow("article list, on a row") << 2 << QStringLiteral("list");
+}
+
+// On the small layout the tiles and the article list take the place of the bill entry: a scan
+// there brings the entry back and goes on the bill, and its Enter presses no tile.
+void TestUiSalesHome::scanOnTheOtherPanels()
+{
+    QFETCH(int, segment);
+    QFETCH(QString, holder);
+    DemoShopWindow road(*m_sim, 450, 800, setUpTill);
+    QVERIFY(openTill(road));
+    QWidget* window = road.window.get();
+    auto* home = road.waitForShown<HomePage>();
+    QVERIFY(home);
+    QTest::mouseClick(home->segments()->button(segment), Qt::LeftButton);
+    QTRY_COMPARE(home->topIndex(), segment);
+    QWidget* rows = nullptr;
+    if (holder == QLatin1String("tiles")) {
+        auto* grid = road.waitForShown<MostCommon>();
+        QVERIFY(grid);
+        QTRY_VERIFY(grid->model()->tileAt(1));
+        rows = grid->view();
+    } else if (holder == QLatin1String("list")) {
+        auto* list = road.waitForShown<ArticlesListView>();
+        QVERIFY(list);
+        QTRY_VERIFY(list->listView()->model()->rowCount() > 0);
+        rows = list->listView();
+    }
+    if (rows) {
+        rows->setFocus(Qt::TabFocusReason);
+        // Not the scanned article's own tile (the first one), so that a pressed tile shows.
+        auto* view = qobject_cast<QAbstractItemView*>(rows);
+        view->setCurrentIndex(view->model()->index(holder == QLatin1String("tiles") ? 1 : 0, 0));
+    }
+    QTRY_VERIFY(window->focusWidget() && !window->focusWidget()->testAttribute(Qt::WA_InputMethodEnabled));
+
+    DataService& data = DataService::instance();
+    scan(window, QStringLiteral("8600000079192"));
+    QTRY_COMPARE_WITH_TIMEOUT(data.invoice.items.size(), 1, 15000);
+    QCOMPARE(data.invoice.items.constLast().gtin.value_or(QString()), QStringLiteral("8600000079192"));
+    QTest::qWait(100);
+    QCOMPARE(data.invoice.items.size(), 1);
+    QCOMPARE(home->topIndex(), 0);
+    auto* bill = road.waitForShown<InputBill>();
+    QVERIFY(bill);
     QCOMPARE(window->focusWidget(), bill->codeInput()->lineEdit());
     QVERIFY(bill->codeInput()->lineEdit()->text().isEmpty());
 }

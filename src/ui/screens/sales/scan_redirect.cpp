@@ -24,8 +24,14 @@ bool inside(const QWidget* area, const QWidget* control)
 } // namespace
 
 ScanRedirect::ScanRedirect(QWidget* entry)
-    : QObject(entry)
-    , m_entry(entry)
+    : ScanRedirect(entry, [entry] { return entry; })
+{
+}
+
+ScanRedirect::ScanRedirect(QWidget* screen, EntryOf entry)
+    : QObject(screen)
+    , m_screen(screen)
+    , m_entry(std::move(entry))
 {
     qApp->installEventFilter(this);
 }
@@ -40,14 +46,14 @@ QWidget* ScanRedirect::billSheetOf(const QWidget* control, const Navigator& navi
 bool ScanRedirect::onSaleScreen(const QWidget* control, const Navigator& navigator) const
 {
     const QWidget* page = navigator.currentPage();
-    if (!page || !page->isAncestorOf(m_entry))
+    if (!inside(page, m_screen))
         return false;
     return navigator.overlayCount() == 0 ? inside(page, control) : billSheetOf(control, navigator) != nullptr;
 }
 
 bool ScanRedirect::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyPress || !m_entry || !m_entry->isVisible())
+    if (event->type() != QEvent::KeyPress || !m_screen || !m_screen->isVisible())
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
     auto* control = qobject_cast<QWidget*>(watched);
@@ -58,15 +64,19 @@ bool ScanRedirect::eventFilter(QObject* watched, QEvent* event)
     if (control != (holder ? holder : control->window()))
         return false;
     // Text fields take digits as they come, and the entry's own face reads them itself.
-    if (control->testAttribute(Qt::WA_InputMethodEnabled) || control == m_entry || control == m_entry->focusProxy())
+    if (control->testAttribute(Qt::WA_InputMethodEnabled) || control == m_screen || control == m_screen->focusProxy())
         return false;
-    Navigator* navigator = Navigator::of(m_entry);
-    if (!navigator || !navigator->isAncestorOf(m_entry) || !onSaleScreen(control, *navigator))
+    Navigator* navigator = Navigator::of(m_screen);
+    if (!navigator || !navigator->isAncestorOf(m_screen) || !onSaleScreen(control, *navigator))
         return false;
-    if (QWidget* sheet = billSheetOf(control, *navigator))
+    QWidget* sheet = billSheetOf(control, *navigator);
+    QWidget* entry = m_entry();
+    if (!entry)
+        return false;
+    if (sheet)
         navigator->removeOverlay(sheet);
-    m_entry->setFocus(Qt::OtherFocusReason);
-    QWidget* target = m_entry->window()->focusWidget();
+    entry->setFocus(Qt::OtherFocusReason);
+    QWidget* target = entry->window()->focusWidget();
     if (!target || target == control)
         return false;
     QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());

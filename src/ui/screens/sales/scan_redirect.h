@@ -4,6 +4,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class Navigator;
 
 // A barcode reader types digits and Enter into whatever holds the keyboard. While a control of the
@@ -14,8 +16,15 @@ class Navigator;
 class ScanRedirect : public QObject {
     Q_OBJECT
 public:
+    // Gives the widget that takes the digits through its focus proxy, bringing it into view first
+    // where the screen hides it; null where this redirect has nothing to give.
+    using EntryOf = std::function<QWidget*()>;
+
     // `entry` takes the digits through its focus proxy while it is shown; it owns the redirect.
     explicit ScanRedirect(QWidget* entry);
+    // The controls of `screen` (which owns the redirect) hand their digits to what `entry` gives:
+    // the small layout's tiles and article list, whose panel takes the place of the bill entry.
+    ScanRedirect(QWidget* screen, EntryOf entry);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -25,5 +34,7 @@ private:
     QWidget* billSheetOf(const QWidget* control, const Navigator& navigator) const;
     bool onSaleScreen(const QWidget* control, const Navigator& navigator) const;
 
-    QPointer<QWidget> m_entry;
+    // The widget whose page counts as the sale screen, and which the keys are left to.
+    QPointer<QWidget> m_screen;
+    EntryOf m_entry;
 };
