@@ -1,5 +1,7 @@
 #include "localization/app_theme.h"
 #include "localization/theme_applier.h"
+#include "screens/invoice/payment_shortcuts.h"
+#include "screens/sales/main_button.h"
 #include "screens/transactions/transaction_item_delegate.h"
 #include "screens/transactions/transactions_list_model.h"
 #include "widgets/alert_dialog.h"
@@ -222,6 +224,9 @@ void TestUiTheme::focusRingStandsOut_data()
         "ToggleSwitch", // a switch of its own (the payment types, the IPS code)
         "QListView[chosenRow]", // the open receipt's or e-invoice's row, filled while it shows
         "QListView[row]",
+        "PaymentShortcutButton",
+        "PaymentShortcutButton[highlighted]", // the tertiary fill of the payment type the bill has
+        "MainButton", // the small layout's total button
     };
     // Every theme the environment file can choose.
     for (const auto& [theme, colours] : themeColorTable()) {
@@ -263,6 +268,12 @@ QWidget* makeControl(const QString& control)
         widget = row;
     } else if (kind == QLatin1String("ToggleSwitch")) {
         widget = new ToggleSwitch;
+    } else if (kind == QLatin1String("PaymentShortcutButton")) {
+        auto* button = new PaymentShortcutButton(QStringLiteral("payments"), QPixmap());
+        button->setHighlighted(control.endsWith(QLatin1String("[highlighted]")));
+        widget = button;
+    } else if (kind == QLatin1String("MainButton")) {
+        widget = new MainButton(160);
     } else if (kind == QLatin1String("QListView")) {
         // Three receipts; the middle one is current, and chosen (filled) in the first kind.
         auto* list = new QListView;

@@ -99,18 +99,33 @@ Ring ringOver(const QList<QColor>& covered)
     return { dark, theme.cardColor };
 }
 
-void paint(QPainter& painter, const QRectF& rect, const Ring& ring)
+FilledRing ringOnFill(const QColor& fill, const QColor& outline)
+{
+    const QColor ground = theme_applier::activeTheme().cardColor;
+    const QColor outlineOnGround = over(outline, ground);
+    const Ring onEdge = ringOver({ fill, over(outline, fill), outlineOnGround });
+    if (!onEdge.twoTone())
+        return { onEdge, false };
+    return { ringOver({ outlineOnGround }), true };
+}
+
+void paint(QPainter& painter, const QRectF& rect, const Ring& ring, double radius)
 {
     const int line = Scale::px(2);
     painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
+    // Straight edges stay on whole pixels; rounded corners are smoothed.
+    painter.setRenderHint(QPainter::Antialiasing, radius > 0);
     painter.setBrush(Qt::NoBrush);
     const auto drawLine = [&](const QColor& colour, double from) {
         QPen pen(colour, line);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
         const double inset = from + line / 2.0;
-        painter.drawRect(rect.adjusted(inset, inset, -inset, -inset));
+        const QRectF path = rect.adjusted(inset, inset, -inset, -inset);
+        if (radius > 0)
+            painter.drawRoundedRect(path, std::max(0.0, radius - inset), std::max(0.0, radius - inset));
+        else
+            painter.drawRect(path);
     };
     drawLine(ring.outer, 0);
     if (ring.twoTone())

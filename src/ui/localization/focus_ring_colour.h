@@ -53,7 +53,19 @@ struct Ring {
 // theme's light grounds.
 Ring ringOver(const QList<QColor>& covered = {});
 
-// Paints `ring` just inside `rect`: lines 2 pixels wide (scaled), the outer one along the edge.
-void paint(QPainter& painter, const QRectF& rect, const Ring& ring);
+// The ring of a control that paints itself filled with `fill`, its edge drawn in `outline` (none
+// when transparent), on the theme's light ground. Where one colour stands out from the fill, the
+// outline and the ground, the ring lies over the fill's edge. Where none does (a dark fill), the
+// fill keeps clear of the ring's band at all times, so that the ring lies on the ground and the
+// outline's outer half alone: `clearFill` says so.
+struct FilledRing {
+    Ring ring;
+    bool clearFill = false;
+};
+FilledRing ringOnFill(const QColor& fill, const QColor& outline = Qt::transparent);
+
+// Paints `ring` just inside `rect`: lines 2 pixels wide (scaled), the outer one along the edge;
+// with corners of `radius` when that is above 0 (a rounded button).
+void paint(QPainter& painter, const QRectF& rect, const Ring& ring, double radius = 0);
 
 } // namespace focus_ring

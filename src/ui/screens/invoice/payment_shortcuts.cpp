@@ -1,5 +1,6 @@
 #include "screens/invoice/payment_shortcuts.h"
 
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "screens/invoice/invoice_choices.h"
 #include "services/data_service.h"
@@ -40,14 +41,14 @@ void PaymentShortcutButton::paintEvent(QPaintEvent*)
     const AppTheme& theme = theme_applier::activeTheme();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    const QColor fill = m_highlighted ? theme.colorScheme.tertiary : QColor(Qt::white);
+    const focus_ring::FilledRing ring = focus_ring::ringOnFill(fill, theme.dividerColor);
+    const double inset = ring.clearFill ? ring.ring.width() : 1;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QPainterPath path;
     path.addRoundedRect(box, Scale::exact(6), Scale::exact(6));
-    painter.fillPath(path, m_highlighted ? theme.colorScheme.tertiary : QColor(Qt::white));
-    // On the tertiary fill of a highlighted shortcut the primary ring would not show: the text colour.
-    QColor ring = m_highlighted ? theme.textColor : theme.colorScheme.primary;
-    ring.setAlpha(255);
-    painter.setPen(QPen(hasFocus() ? ring : theme.dividerColor, hasFocus() ? 2 : 1));
+    painter.fillPath(path, fill);
+    painter.setPen(QPen(theme.dividerColor, 1));
     painter.drawPath(path);
     if (isDown())
         painter.fillPath(path, QColor(0, 0, 0, 25));
@@ -58,6 +59,8 @@ void PaymentShortcutButton::paintEvent(QPaintEvent*)
                                                              Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QSizeF size = QSizeF(pixmap.size()) / pixmap.devicePixelRatio();
     painter.drawPixmap(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), pixmap);
+    if (hasFocus())
+        focus_ring::paint(painter, QRectF(rect()), ring.ring, Scale::exact(6) + inset);
 }
 
 void PaymentShortcutButton::keyPressEvent(QKeyEvent* event)

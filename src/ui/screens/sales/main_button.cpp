@@ -2,6 +2,7 @@
 
 #include "layouts/bill_sheet.h"
 #include "layouts/home_geometry.h"
+#include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
 #include "services/translator.h"
@@ -252,16 +253,17 @@ void MainButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF area = QRectF(rect()).adjusted(1, 1, -1, -1);
     const std::optional<QColor> flash = background();
     const QColor fill = flash ? *flash : palette().color(QPalette::Button);
+    // The ring suits the fill at rest (the primary colour); a flash passes.
+    const focus_ring::FilledRing ring = focus_ring::ringOnFill(theme_applier::activeTheme().colorScheme.primary);
+    const double inset = ring.clearFill ? ring.ring.width() : 1;
+    const QRectF area = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QPainterPath shape;
     shape.addRoundedRect(area, Scale::exact(20), Scale::exact(20));
     painter.fillPath(shape, fill);
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::WindowText), Scale::exact(2), Qt::DashLine));
-        painter.drawPath(shape);
-    }
+    if (hasFocus())
+        focus_ring::paint(painter, QRectF(rect()), ring.ring, Scale::exact(20) + inset);
 
     QFont font = this->font();
     font.setPixelSize(Scale::fontPx(20));
