@@ -10,6 +10,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/scale.h"
+#include "utils/tab_chain.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -195,6 +196,27 @@ void HomePage::rebuildPanel()
         m_segments->setExclusive(true);
         m_segmentBar->setStyleSheet(segmentStyle());
     }
+    chainFooterAfterPanel();
+}
+
+void HomePage::chainFooterAfterPanel()
+{
+    // A panel made anew joins the focus chain last, after the foot's buttons: Tab would reach the
+    // total before the bill entry above it. The foot goes back after the panel's last stop.
+    if (!m_panelHolder || !m_mainButton)
+        return;
+    const QList<QWidget*> stops = tabStopsIn(m_panelHolder);
+    if (stops.isEmpty())
+        return;
+    QWidget* last = stops.constLast();
+    for (QWidget* next = m_panelHolder->nextInFocusChain(); next != m_panelHolder; next = next->nextInFocusChain()) {
+        if (stops.contains(next))
+            last = next;
+    }
+    QList<QWidget*> foot { m_mainButton };
+    if (m_horecaButton)
+        foot << m_horecaButton;
+    chainAfter(last, foot);
 }
 
 void HomePage::rebuildFooter()
@@ -219,6 +241,7 @@ void HomePage::rebuildFooter()
             m_footer->addWidget(m_horecaButton);
             m_horecaButton->show();
         }
+        chainFooterAfterPanel();
     } else {
         m_mainButton->setFixedWidth(Scale::px(buttonWidth));
         if (m_horecaButton)

@@ -32,6 +32,7 @@ private:
     void initTabIndex();
     void rebuildPanel();
     void rebuildFooter();
+    void chainFooterAfterPanel();
     void sizeBar();
 
     int m_topIndex = 0;

@@ -125,7 +125,8 @@ bool focus_return::restore(QWidget* opener, QWidget* beneath)
 void focus_return::focusWhenShown(QWidget* control, Qt::FocusReason reason)
 {
     QTimer::singleShot(0, control, [control, reason] {
-        const QList<QWidget*> overlays = Navigator::of(control)->overlays();
+        const Navigator* navigator = Navigator::of(control);
+        const QList<QWidget*> overlays = navigator ? navigator->overlays() : QList<QWidget*>();
         const QWidget* top = overlays.isEmpty() ? nullptr : overlays.constLast();
         if (!top || top == control || top->isAncestorOf(control))
             control->setFocus(reason);
