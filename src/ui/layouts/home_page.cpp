@@ -208,6 +208,7 @@ void HomePage::chainFooterAfterPanel()
     const QList<QWidget*> stops = tabStopsIn(m_panelHolder);
     if (stops.isEmpty())
         return;
+    // The panel's last stop in chain order, which its own ordering may have changed.
     QWidget* last = stops.constLast();
     for (QWidget* next = m_panelHolder->nextInFocusChain(); next != m_panelHolder; next = next->nextInFocusChain()) {
         if (stops.contains(next))

@@ -122,13 +122,13 @@ bool focus_return::restore(QWidget* opener, QWidget* beneath)
     return focusFirstStop(beneath);
 }
 
-void focus_return::focusWhenShown(QWidget* control, Qt::FocusReason reason)
+void focus_return::focusWhenShown(QWidget* control)
 {
-    QTimer::singleShot(0, control, [control, reason] {
+    QTimer::singleShot(0, control, [control] {
         const Navigator* navigator = Navigator::of(control);
         const QList<QWidget*> overlays = navigator ? navigator->overlays() : QList<QWidget*>();
         const QWidget* top = overlays.isEmpty() ? nullptr : overlays.constLast();
         if (!top || top == control || top->isAncestorOf(control))
-            control->setFocus(reason);
+            control->setFocus(Qt::OtherFocusReason);
     });
 }

@@ -35,6 +35,6 @@ bool focusFirstStop(QWidget* container, Qt::FocusReason reason = Qt::OtherFocusR
 // Queued: gives the keyboard to `control` once the dialog that holds it has shown, unless
 // something opened from it meanwhile (a pick list, a question) lies above it by then: keys typed
 // straight after opening must not be pulled back from what they opened.
-void focusWhenShown(QWidget* control, Qt::FocusReason reason = Qt::OtherFocusReason);
+void focusWhenShown(QWidget* control);
 
 } // namespace focus_return
