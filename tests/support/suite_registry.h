@@ -11,6 +11,16 @@
 
 #include <QTest>
 
+// Widget suites are watched for a keyboard resting on nothing (keyboard_rest_watch.h).
+#ifdef QT_WIDGETS_LIB
+#include "support/keyboard_rest_watch.h"
+#define ESIR_SUITE_WATCH_START() esir_test::keyboard_rest::start()
+#define ESIR_SUITE_VERDICT(result) esir_test::keyboard_rest::verdict(result)
+#else
+#define ESIR_SUITE_WATCH_START()
+#define ESIR_SUITE_VERDICT(result) (result)
+#endif
+
 namespace esir_test {
 
 using SuiteMain = int (*)(int argc, char* argv[]);
@@ -34,7 +44,8 @@ QStringList suiteNames();
         __VA_ARGS__                                                                                 \
         TestObject tc;                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                  \
-        return QTest::qExec(&tc, argc, argv);                                                       \
+        ESIR_SUITE_WATCH_START();                                                                   \
+        return ESIR_SUITE_VERDICT(QTest::qExec(&tc, argc, argv));                                   \
     }                                                                                               \
     [[maybe_unused]] static const bool esirSuiteRegistered_##TestObject                             \
         = esir_test::registerSuite(__FILE__, #TestObject, &esirSuiteMain_##TestObject);

@@ -5,6 +5,7 @@
 #include "layouts/home_page.h"
 #include "layouts/print_key_watcher.h"
 #include "services/data_service.h"
+#include "utils/escape_route.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 
@@ -15,6 +16,8 @@ HomeLayout::HomeLayout(std::optional<int> selectedIndex, QWidget* parent)
     , m_menu(resolveMenu(selectedIndex))
 {
     setObjectName(QStringLiteral("homeLayout"));
+    // The shell is where every way out ends: Escape that reaches it has nothing left to close.
+    escape_route::refuse(this);
     // Receives the keys while no control inside has focus; Tab passes it by, as it shows no focus.
     setFocusPolicy(Qt::ClickFocus);
     new PrintKeyWatcher(this, [this] { showBillToPrint(); });

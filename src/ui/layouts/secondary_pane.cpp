@@ -1,6 +1,7 @@
 #include "layouts/secondary_pane.h"
 
 #include "layouts/home_layout.h"
+#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "utils/toast_presenter.h"
@@ -22,6 +23,13 @@ SecondaryPane::SecondaryPane(QWidget* parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
 {
+    // Escape on the pane's own bar closes its page, as it does inside the page.
+    escape_route::onEscape(this, [this] {
+        if (!m_page)
+            return false;
+        AdaptiveLayoutRoute::instance().pop(m_page);
+        return true;
+    });
     setObjectName(QStringLiteral("secondaryPane"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
@@ -84,16 +92,6 @@ void SecondaryPane::refresh()
     }
 }
 
-void SecondaryPane::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && m_page) {
-        event->accept();
-        if (!event->isAutoRepeat())
-            AdaptiveLayoutRoute::instance().pop(m_page);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void SecondaryPane::showFullPage(QWidget* page)
 {

@@ -34,7 +34,6 @@ public:
 
 protected:
     // Escape that no control of the page took closes the page, as its back or close button does.
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void release();

@@ -1,5 +1,7 @@
 #include "utils/navigator.h"
 
+#include "utils/escape_route.h"
+#include "utils/focus_guard.h"
 #include "utils/focus_return.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@ Navigator::Navigator(QWidget* parent)
 {
     setObjectName(QStringLiteral("navigator"));
     focus_return::install();
+    escape_route::install();
+    focus_guard::install();
 }
 
 Navigator::~Navigator()

@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QStyle>
 
-#include <utility>
 
 OverlayRoute::OverlayRoute(QWidget* content, OverlayOptions options, QWidget* parent)
     : QWidget(parent)
@@ -65,30 +64,6 @@ void OverlayRoute::mouseReleaseEvent(QMouseEvent* event)
     m_pressedOnBarrier = false;
     if (click && m_options.barrierDismissible)
         Q_EMIT barrierClicked();
-}
-
-void OverlayRoute::keyPressEvent(QKeyEvent* event)
-{
-    // Escape dismisses what a click on the barrier would (the content left the key alone); it
-    // acts on the release of a press seen here.
-    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
-        if (!event->isAutoRepeat())
-            m_escapePressed = true;
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void OverlayRoute::keyReleaseEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape && m_options.barrierDismissible) {
-        event->accept();
-        if (!event->isAutoRepeat() && std::exchange(m_escapePressed, false))
-            Q_EMIT barrierClicked();
-        return;
-    }
-    QWidget::keyReleaseEvent(event);
 }
 
 void OverlayRoute::resizeEvent(QResizeEvent*)

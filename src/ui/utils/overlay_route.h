@@ -12,7 +12,8 @@ enum class OverlayPlacement {
 
 struct OverlayOptions {
     OverlayPlacement placement = OverlayPlacement::Center;
-    // A click on the dimmed barrier outside the content removes the overlay.
+    // A click on the dimmed barrier outside the content removes the overlay. Escape removes every
+    // overlay whose content does not refuse it (escape_route).
     bool barrierDismissible = false;
     QColor barrierColor = QColor(0, 0, 0, 0x8A);
 };
@@ -42,8 +43,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     bool focusNextPrevChild(bool next) override;
 
 private:
@@ -53,6 +52,5 @@ private:
     QPointer<QWidget> m_opener;
     OverlayOptions m_options;
     bool m_pressedOnBarrier = false;
-    bool m_escapePressed = false;
     bool m_dying = false;
 };

@@ -1,13 +1,13 @@
 #include "utils/window_notifier.h"
 
 #include "utils/builders.h"
+#include "utils/escape_route.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
 
 #include <algorithm>
 #include <memory>
@@ -60,9 +60,10 @@ QCoro::Task<bool> WindowNotifier::askQuestion(QString message, QString confirmTe
         button->setFixedHeight(std::max(button->height(), button->sizeHint().height()));
     }
     QPushButton* back = dialog->backButton();
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    QObject::connect(escape, &QShortcut::activated, back, &QPushButton::click);
+    escape_route::onEscape(dialog, [back] {
+        back->click();
+        return true;
+    });
     SignalLatch closed;
     QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });

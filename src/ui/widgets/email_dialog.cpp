@@ -7,6 +7,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/email_address.h"
+#include "utils/escape_route.h"
 #include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -130,8 +130,10 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     setTabOrder(last, m_buttons->okButton());
     setTabOrder(m_buttons->okButton(), m_buttons->cancelButton());
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, [this] { Q_EMIT closeRequested(false); });
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        Q_EMIT closeRequested(false);
+        return true;
+    });
     focus_return::focusWhenShown(m_field);
 }
 
@@ -210,8 +212,10 @@ QCoro::Task<void> EmailDialog::chooseClient()
     QWidget* list = ClientPickers::factories().clientsList(picked, picked);
     *picker = list;
     // Escape anywhere in the list, its search field included, closes it as a choice does.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), list, list, [list] { closeEnclosingRoute(list); });
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(list, [list] {
+        closeEnclosingRoute(list);
+        return true;
+    });
     ModalOptions options;
     options.asModalOnLarge = true;
     QPointer<QWidget> context(this);

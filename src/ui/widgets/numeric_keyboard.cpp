@@ -3,6 +3,7 @@
 #include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/text_controller.h"
 #include "widgets/keyboard_button.h"
 
@@ -68,6 +69,15 @@ NumericKeyboard::NumericKeyboard(NumericKeyboardOptions options, QWidget* parent
     Q_UNUSED(factoryInstalled)
     setObjectName(QStringLiteral("numericKeyboard"));
     setFocusPolicy(m_options.autofocus ? Qt::StrongFocus : Qt::NoFocus);
+    // Escape empties what was typed; with nothing typed it leaves as anywhere.
+    escape_route::onEscape(this, [this] {
+        TextController* controller = m_options.controller;
+        if (!m_options.autofocus || !controller || controller->text().isEmpty())
+            return false;
+        controller->clear();
+        changed();
+        return true;
+    });
     if (m_options.autofocus)
         setAccessibleName(translate(QStringLiteral("pin")));
 
@@ -226,7 +236,7 @@ void NumericKeyboard::keyPressEvent(QKeyEvent* event)
             controller->setText(text.chopped(1));
             changed();
         }
-    } else if (key == Qt::Key_Delete || key == Qt::Key_Escape) {
+    } else if (key == Qt::Key_Delete) {
         controller->clear();
         changed();
     } else if (key >= Qt::Key_0 && key <= Qt::Key_9) {

@@ -12,6 +12,8 @@ PlaceholderPage::PlaceholderPage(const QString& screenName, const QString& route
     , m_routeName(routeName)
 {
     setObjectName(QStringLiteral("placeholderPage"));
+    // It holds no control: the keyboard rests on the page, which says which screen it stands for.
+    setAccessibleName(screenName);
     setAutoFillBackground(true);
     auto* title = new QLabel(screenName, this);
     title->setObjectName(QStringLiteral("placeholderTitle"));

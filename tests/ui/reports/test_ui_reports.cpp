@@ -24,6 +24,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
+#include "utils/escape_route.h"
 #include "utils/http_utils.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -56,6 +57,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollArea>
+#include <QVBoxLayout>
 #include <QScrollBar>
 #include <QPushButton>
 #include <QStandardPaths>
@@ -310,10 +312,14 @@ void TestUiReports::backActionLeadsHome()
     ReportsFixture f(m_sim);
     RouteRegistry::instance().registerRoute(
         QString(), [](const RouteArguments&) -> QWidget* { return new PlaceholderPage(QStringLiteral("Main"), QString()); });
-    // In the shell's body the key is not the screen's to take.
-    Reports* body = f.openReports(false);
+    // In the shell's body the key is not the screen's to take, and the shell keeps it.
+    auto* shell = new QWidget;
+    escape_route::refuse(shell);
+    auto* body = new Reports(false);
+    (new QVBoxLayout(shell))->addWidget(body);
+    f.navigator()->push(shell);
     QTest::keyClick(body, Qt::Key_Escape);
-    QCOMPARE(f.navigator()->currentPage(), body);
+    QCOMPARE(f.navigator()->currentPage(), shell);
     Reports* route = f.openReports(true);
     const int pages = f.navigator()->pageCount();
     QTest::keyClick(route, Qt::Key_Back);

@@ -8,6 +8,7 @@
 #include "screens/help/help_icon.h"
 #include "services/data_service.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/lpfr_utils.h"
 #include "utils/navigator.h"
@@ -63,6 +64,8 @@ CardPin::CardPin(QWidget* parent)
     , m_eye(iconButton(QStringLiteral("cardPinEye"), this))
     , m_close(iconButton(QStringLiteral("cardPinClose"), this))
 {
+    // The system back action does not leave this screen.
+    escape_route::refuse(this);
     setObjectName(QStringLiteral("cardPinPage"));
     const DataService& data = DataService::instance();
     m_showCode = data.prefs && data.prefs->get(pref::cardPinIsVisible);
@@ -319,12 +322,3 @@ void CardPin::paintEvent(QPaintEvent*)
     paintScreenBackground(this);
 }
 
-void CardPin::keyPressEvent(QKeyEvent* event)
-{
-    // The system back action does not leave this screen.
-    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
+#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "widgets/primitives/dialog_keys.h"
 
@@ -60,6 +61,7 @@ TermsOfUseDialog::TermsOfUseDialog(QWidget* parent)
     setFocusProxy(m_accept);
     // Enter accepts; the terms cannot be dismissed, so Escape does nothing.
     new DialogKeys(this, [this] { m_accept->click(); });
+    escape_route::refuse(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(Scale::margins(24, 24, 24, 16));

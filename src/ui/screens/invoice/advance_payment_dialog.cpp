@@ -5,6 +5,7 @@
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/rounding.h"
@@ -18,7 +19,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -112,8 +112,10 @@ AdvancePaymentDialog::AdvancePaymentDialog(std::function<void()> onConfirm, QWid
     column->addWidget(m_actions);
     column->addStretch(1);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &AdvancePaymentDialog::closeSheet);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeSheet();
+        return true;
+    });
     if (!m_inputs.isEmpty()) {
         QTimer::singleShot(0, m_inputs.first()->lineEdit(), [edit = m_inputs.first()->lineEdit()] {
             edit->setFocus(Qt::OtherFocusReason);

@@ -2,10 +2,10 @@
 
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
+#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "widgets/viewers/page_closer.h"
 
-#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -40,8 +40,10 @@ BuyerPicker::BuyerPicker(ClientPickers::ClientCallback onClient, ClientPickers::
     column->addWidget(m_tabs);
     setMinimumHeight(Scale::px(420));
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &BuyerPicker::close);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        close();
+        return true;
+    });
 }
 
 void BuyerPicker::close()

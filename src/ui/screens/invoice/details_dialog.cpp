@@ -12,6 +12,7 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/ips_qr_rules.h"
@@ -125,8 +126,10 @@ DetailsDialog::DetailsDialog(QWidget* parent)
 
     // A line moved to the zero rate elsewhere hides the tax-removal button.
     connect(&DataService::instance(), &DataService::changed, this, &DetailsDialog::updateRemoveTax);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &DetailsDialog::closeSheet);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeSheet();
+        return true;
+    });
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) }) {
         auto* confirm = new QShortcut(keys, this, this, &DetailsDialog::setData);
         confirm->setContext(Qt::WidgetWithChildrenShortcut);

@@ -6,6 +6,7 @@
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
@@ -21,7 +22,6 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -106,8 +106,10 @@ DiscountDialog::DiscountDialog(QWidget* parent)
     column->addWidget(m_actions);
     column->addStretch(1);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &DiscountDialog::closeSheet);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeSheet();
+        return true;
+    });
     QTimer::singleShot(0, m_input->lineEdit(), [edit = m_input->lineEdit()] {
         edit->setFocus(Qt::OtherFocusReason);
         edit->selectAll();

@@ -2,6 +2,7 @@
 
 #include "localization/theme_applier.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
@@ -13,7 +14,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
-#include <QShortcut>
 #include <QToolButton>
 
 namespace {
@@ -77,8 +77,10 @@ void EInvoiceDateField::openCalendar()
         close();
     });
     connect(calendar, &QCalendarWidget::clicked, calendar, [calendar](const QDate& date) { Q_EMIT calendar->activated(date); });
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), calendar, calendar, close);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(calendar, [close] {
+        close();
+        return true;
+    });
     navigator->showOverlay(calendar, { OverlayPlacement::Center, true });
     calendar->setFocus(Qt::OtherFocusReason);
 }

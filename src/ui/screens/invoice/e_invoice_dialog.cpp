@@ -11,6 +11,7 @@
 #include "utils/detached_task.h"
 #include "utils/e_invoice_draft.h"
 #include "utils/email_address.h"
+#include "utils/escape_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -30,7 +31,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -266,8 +266,10 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
     chain(m_actions->okButton());
     chain(m_actions->cancelButton());
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &EInvoiceDialog::closeSheet);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeSheet();
+        return true;
+    });
     setFocusProxy(m_fields[Number]->lineEdit());
     QTimer::singleShot(0, m_fields[Number]->lineEdit(), [edit = m_fields[Number]->lineEdit()] {
         edit->setFocus(Qt::OtherFocusReason);

@@ -7,6 +7,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/focus_return.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
@@ -23,7 +24,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -129,8 +129,10 @@ FinalInvoiceDialog::FinalInvoiceDialog(QWidget* parent)
     for (qsizetype i = 1; i < chain.size(); ++i)
         setTabOrder(chain[i - 1], chain[i]);
 
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &FinalInvoiceDialog::closeSheet);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeSheet();
+        return true;
+    });
     focus_return::focusWhenShown(numberInput->lineEdit());
     startDetached(setRefDocNrInvoice(), QStringLiteral("advance number prefix"));
 }

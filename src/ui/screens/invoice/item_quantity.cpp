@@ -9,6 +9,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
@@ -27,7 +28,6 @@
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -69,8 +69,10 @@ ItemQuantity::ItemQuantity(Item item, bool update, bool eInvoice, QWidget* paren
     setProperty("dialog", QStringLiteral("ItemQuantity"));
     getPrefs();
     build();
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &ItemQuantity::closeForm);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeForm();
+        return true;
+    });
 }
 
 ItemQuantity* ItemQuantity::open(QWidget* context, const Item& item, bool update, bool eInvoice)

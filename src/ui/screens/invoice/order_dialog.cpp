@@ -6,6 +6,7 @@
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/json.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -21,7 +22,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -107,8 +107,10 @@ OrderDialog::OrderDialog(QWidget* parent)
     setTabOrder(m_view, m_actions->okButton());
     setTabOrder(m_actions->okButton(), m_actions->cancelButton());
     setFocusProxy(m_view);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &OrderDialog::closeSheet);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
+    escape_route::onEscape(this, [this] {
+        closeSheet();
+        return true;
+    });
     QTimer::singleShot(0, this, [this] {
         fitViewHeight();
         m_view->setFocus(Qt::OtherFocusReason);

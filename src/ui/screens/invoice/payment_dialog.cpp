@@ -7,6 +7,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/input_formatter.h"
@@ -104,6 +105,11 @@ PaymentDialog::PaymentDialog(double total, QWidget* parent)
     : QWidget(parent)
     , m_total(total)
 {
+    // Closing without confirming writes nothing.
+    escape_route::onEscape(this, [this] {
+        closeSelf();
+        return true;
+    });
     setObjectName(QStringLiteral("paymentDialog"));
     const QList<int> allowed = allowedTypeCodes();
     for (const PaymentType type : typeOrder()) {
@@ -446,16 +452,6 @@ void PaymentDialog::showEvent(QShowEvent* event)
     });
 }
 
-void PaymentDialog::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        // Closing without confirming writes nothing.
-        closeSelf();
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 QLineEdit* PaymentDialog::field(PaymentType type) const
 {

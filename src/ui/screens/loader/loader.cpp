@@ -5,6 +5,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/escape_route.h"
 #include "utils/lpfr_utils.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -24,9 +25,13 @@ Loader::Loader(QWidget* parent)
     , m_ring(new ProgressRing(150, 15, this))
     , m_animation(new QVariantAnimation(this))
 {
+    // The system back action does not leave this screen.
+    escape_route::refuse(this);
     setObjectName(QStringLiteral("loaderPage"));
     setAutoFillBackground(true);
     m_ring->setAccessibleName(QStringLiteral("Linear progress indicator"));
+    // The page holds no control: while it loads the keyboard rests on the page, named as its ring.
+    setAccessibleName(m_ring->accessibleName());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ring, 0, Qt::AlignCenter);
 
@@ -147,12 +152,3 @@ void Loader::replaceWith(const QString& route, const RouteArguments& arguments)
         navigator->pushReplacementNamed(route, arguments);
 }
 
-void Loader::keyPressEvent(QKeyEvent* event)
-{
-    // The system back action does not leave this screen.
-    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

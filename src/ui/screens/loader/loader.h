@@ -28,7 +28,6 @@ public:
     static RouteArguments mainScreenArguments();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 

@@ -9,6 +9,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -88,6 +89,8 @@ Login::Login(QWidget* parent)
     , m_chooser(new CashierChooser(this))
     , m_pinDots(new PinDots(4, this))
 {
+    // The system back action does not leave this screen.
+    escape_route::refuse(this);
     setObjectName(QStringLiteral("loginPage"));
     // The usual primary focus ring would vanish on the primary ground (the help button's).
     setStyleSheet(focus_ring::toolButtonSheet(theme_applier::activeTheme().colorScheme.primary));
@@ -262,12 +265,3 @@ void Login::paintEvent(QPaintEvent*)
     paintScreenBackground(this);
 }
 
-void Login::keyPressEvent(QKeyEvent* event)
-{
-    // The system back action does not leave this screen.
-    if (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

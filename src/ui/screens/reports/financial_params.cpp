@@ -5,6 +5,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/escape_route.h"
 #include "utils/focus_return.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
@@ -25,6 +26,10 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
     , m_amount(new QLineEdit(this))
     , m_confirm(new QPushButton(translate(QStringLiteral("confirm")), this))
 {
+    escape_route::onEscape(this, [this] {
+        closeEnclosingRoute(this);
+        return true;
+    });
     setObjectName(QStringLiteral("financialParams"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::px(16), Scale::px(16), Scale::px(16), Scale::px(16));
@@ -67,14 +72,6 @@ std::optional<double> FinancialParams::amount() const
     return readFiniteNumber(backToDouble(m_amount->text()));
 }
 
-void FinancialParams::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        closeEnclosingRoute(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 QCoro::Task<void> FinancialParams::_setData()
 {

@@ -27,9 +27,6 @@ public:
 Q_SIGNALS:
     void done(bool accepted);
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void reformat(const QString& text);
 

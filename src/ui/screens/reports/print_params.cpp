@@ -6,6 +6,7 @@
 #include "services/translator.h"
 #include "utils/clock.h"
 #include "utils/date_range.h"
+#include "utils/escape_route.h"
 #include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/preference_keys.h"
@@ -31,6 +32,10 @@ PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
     , m_date(new TextController(Clock::today().toString(QStringLiteral("dd.MM.yyyy")), this))
     , m_dateItem(new DateDropdownItem(m_date, new TextController({}, this), {}, this))
 {
+    escape_route::onEscape(this, [this] {
+        closeEnclosingRoute(this);
+        return true;
+    });
     setObjectName(QStringLiteral("printParams"));
     const QColor iconColor = theme_applier::activeTheme().iconColor;
     // Icons on the raised buttons take the buttons' text colour.
@@ -102,10 +107,6 @@ QLineEdit* PrintParams::rangeField() const
 
 void PrintParams::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape) {
-        closeEnclosingRoute(this);
-        return;
-    }
     // Enter confirms: on the transactions form by sending, unless the save button has the focus.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         confirm(m_send && focusWidget() != m_confirm);

@@ -12,6 +12,7 @@
 #include "utils/builders_files.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -63,6 +64,11 @@ Reports::Reports(bool showNavigation, QWidget* parent)
     , m_showNavigation(showNavigation)
     , m_content(new QWidget)
 {
+    // The system back action leads home instead of closing the screen (as a route of its own).
+    escape_route::onEscape(this, [this] {
+        Navigator* navigator = m_showNavigation ? Navigator::of(this) : nullptr;
+        return navigator && navigator->pushReplacementNamed(QString());
+    });
     setObjectName(QStringLiteral("reportsScreen"));
     setAutoFillBackground(true);
     auto* bar = new ViewerAppBar(this, translate(QStringLiteral("reports")),
@@ -190,17 +196,6 @@ void Reports::setGroupOpen(const QString& key, bool open)
     group.header->setMark(open ? SettingsTapRow::Mark::collapse : SettingsTapRow::Mark::expand);
 }
 
-void Reports::keyPressEvent(QKeyEvent* event)
-{
-    // The system back action leads home instead of closing the screen (as a route of its own).
-    if (m_showNavigation && (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape)) {
-        event->accept();
-        if (Navigator* navigator = Navigator::of(this))
-            navigator->pushReplacementNamed(QString());
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void Reports::_getReportParams(int id)
 {

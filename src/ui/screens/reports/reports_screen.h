@@ -48,9 +48,6 @@ public:
     using FileSaver = std::function<QCoro::Task<SaveOutcome>(QByteArray bytes, QString name)>;
     static FileSaver& fileSaver();
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     struct Group {
         SettingsTapRow* header = nullptr;

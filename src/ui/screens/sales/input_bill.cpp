@@ -11,6 +11,7 @@
 #include "utils/builders.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/input_formatter.h"
@@ -161,6 +162,13 @@ void InputBill::buildForm()
     for (QLineEdit* edit :
         { m_codeInput->lineEdit(), m_priceInput->lineEdit(), m_quantityItem->input()->lineEdit() })
         edit->installEventFilter(this);
+    // Inside the entry Escape empties the form or steps back a field before it leaves anything.
+    escape_route::onEscape(m_codeInput->lineEdit(),
+                           [this] { return m_isStandardInput && handleCodeKey(Qt::Key_Escape, false); });
+    escape_route::onEscape(m_priceInput->lineEdit(),
+                           [this] { return m_isStandardInput && handlePriceKey(Qt::Key_Escape, false); });
+    escape_route::onEscape(m_quantityItem->input()->lineEdit(),
+                           [this] { return m_isStandardInput && handleQuantityKey(Qt::Key_Escape, false); });
 
     m_confirm = new QPushButton;
     m_confirm->setObjectName(QStringLiteral("confirmButton"));

@@ -7,6 +7,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
@@ -18,7 +19,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QShortcut>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -38,9 +38,10 @@ void bindDialogKeys(YesNoDialog* dialog)
     for (QPushButton* button : dialog->buttons())
         button->setAutoDefault(true);
     if (QPushButton* back = dialog->backButton()) {
-        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), dialog);
-        escape->setContext(Qt::WidgetWithChildrenShortcut);
-        QObject::connect(escape, &QShortcut::activated, back, &QPushButton::click);
+        escape_route::onEscape(dialog, [back] {
+            back->click();
+            return true;
+        });
     }
 }
 

@@ -92,7 +92,6 @@ void askFirst(QWidget* context, const QString& messageKey, std::function<void()>
     auto* dialog = new YesNoDialog(std::move(options));
     dialog->setProperty("settingsDialog", messageKey);
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-    SettingsPage::closeOnEscape(dialog);
 }
 
 QCoro::Task<void> runExportToFile(QPointer<QWidget> context)

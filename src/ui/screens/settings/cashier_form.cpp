@@ -157,7 +157,6 @@ void CashiersForm::askDelete()
     auto* dialog = new YesNoDialog(std::move(options));
     dialog->setProperty("settingsDialog", QStringLiteral("cashierDelete"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-    SettingsPage::closeOnEscape(dialog);
 }
 
 QCoro::Task<void> CashiersForm::save()

@@ -122,7 +122,6 @@ void askPinLength(QPointer<SettingsRows> context, int length)
     // Named by a property: the object name "dialogCard" gives the card its look.
     dialog->setProperty("settingsDialog", QStringLiteral("pinLengthConfirm"));
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-    SettingsPage::closeOnEscape(dialog);
 }
 
 // Choosing a receipt layout also chooses its image format: a PDF for the A4 invoice, else PNG.

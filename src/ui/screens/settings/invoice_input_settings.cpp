@@ -98,7 +98,6 @@ void askMaxAmount(QPointer<SettingsRows> context)
     if (auto* question = dialog->findChild<QLabel*>(QStringLiteral("yesNoText")))
         question->hide();
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-    SettingsPage::closeOnEscape(dialog);
     // Enter in the field confirms.
     QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, dialog, [dialog] {
         if (dialog->confirmButton() && dialog->confirmButton()->isEnabled())

@@ -20,6 +20,8 @@ SettingsPage::SettingsPage(const QString& titleKey, QWidget* body, QWidget* pare
     , m_body(body)
 {
     setObjectName(QStringLiteral("settingsPage_") + titleKey);
+    // Named as its heading: the keyboard may rest on the page while its form loads.
+    setAccessibleName(m_heading->text());
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::px(8), Scale::px(8), Scale::px(8), Scale::px(8));
     column->setSpacing(Scale::px(8));
@@ -74,49 +76,11 @@ void SettingsPage::closeContaining(QWidget* widget)
     }
 }
 
-namespace {
-
-// Closes the overlay it watches on Escape, which reaches the dialog from whichever of its
-// children has the focus.
-class EscapeCloses : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Escape || key == Qt::Key_Back) {
-                SettingsPage::closeContaining(qobject_cast<QWidget*>(watched));
-                return true;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-} // namespace
-
-void SettingsPage::closeOnEscape(QWidget* dialog)
-{
-    if (dialog)
-        dialog->installEventFilter(new EscapeCloses(dialog));
-}
-
-void SettingsPage::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Back) {
-        event->accept();
-        closeContaining(this);
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
 void SettingsPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         m_heading->setText(translate(m_titleKey));
+        setAccessibleName(m_heading->text());
+    }
 }

@@ -21,11 +21,8 @@ public:
     // Closes the modal sheet (or the overlay) that holds `widget`, else its page of the secondary
     // pane. Nothing when it is in neither.
     static void closeContaining(QWidget* widget);
-    // Makes Escape close `dialog` (an overlay), for dialogs that have no back button of their own.
-    static void closeOnEscape(QWidget* dialog);
 
 protected:
-    void keyPressEvent(class QKeyEvent* event) override;
     void changeEvent(class QEvent* event) override;
 
 private:

@@ -12,6 +12,7 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -60,6 +61,13 @@ Settings::Settings(bool showNavigation, QWidget* parent)
     , m_content(new QWidget)
     , m_column(new QVBoxLayout(m_content))
 {
+    // The system back action leads home instead of closing the screen (as a route of its own).
+    escape_route::onEscape(this, [this] {
+        if (!m_showNavigation)
+            return false;
+        goHome();
+        return true;
+    });
     setObjectName(QStringLiteral("settingsScreen"));
     setAutoFillBackground(true);
     m_bar->addTrailing(new HelpIcon(QStringLiteral("podešavanja")));
@@ -298,15 +306,6 @@ void Settings::goHome()
         navigator->pushReplacementNamed(QString());
 }
 
-void Settings::keyPressEvent(QKeyEvent* event)
-{
-    if (m_showNavigation && (event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape)) {
-        event->accept();
-        goHome();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void Settings::resizeEvent(QResizeEvent* event)
 {

@@ -46,7 +46,6 @@ Q_SIGNALS:
     void settingsRead();
 
 protected:
-    void keyPressEvent(class QKeyEvent* event) override;
     void changeEvent(class QEvent* event) override;
     void resizeEvent(class QResizeEvent* event) override;
 

@@ -53,7 +53,6 @@ void TransactionAgreement::addTo(SettingsRows& rows)
         // Named by a property: the object name "dialogCard" gives the card its look.
         dialog->setProperty("settingsDialog", QStringLiteral("syncReceiptsConfirm"));
         navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-        SettingsPage::closeOnEscape(dialog);
     };
     spec.visible = [] { return !settings_access::isCloud(); };
     rows.addSwitch(std::move(spec));

@@ -3,6 +3,7 @@
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/settings_page.h"
+#include "utils/escape_route.h"
 #include "utils/scale.h"
 
 #include <QKeyEvent>
@@ -58,6 +59,10 @@ const char* const kCyrillic
 WarrantyCard::WarrantyCard(QWidget* parent)
     : QTextBrowser(parent)
 {
+    escape_route::onEscape(this, [this] {
+        SettingsPage::closeContaining(this);
+        return true;
+    });
     setObjectName(QStringLiteral("warrantyCard"));
     setOpenLinks(false);
     setFrameShape(QFrame::NoFrame);
@@ -73,12 +78,3 @@ QString WarrantyCard::markdown(bool cyrillic)
     return QString::fromUtf8(cyrillic ? kCyrillic : kLatin);
 }
 
-void WarrantyCard::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        SettingsPage::closeContaining(this);
-        return;
-    }
-    QTextBrowser::keyPressEvent(event);
-}

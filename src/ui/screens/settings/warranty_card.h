@@ -10,7 +10,4 @@ public:
     explicit WarrantyCard(QWidget* parent = nullptr);
 
     static QString markdown(bool cyrillic);
-
-protected:
-    void keyPressEvent(class QKeyEvent* event) override;
 };

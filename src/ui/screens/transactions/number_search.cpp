@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
+#include "utils/escape_route.h"
 #include "utils/first_focus.h"
 #include "utils/formats.h"
 #include "utils/large_route.h"
@@ -20,7 +21,6 @@
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolButton>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -120,8 +120,10 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     });
     column->addWidget(m_buttons);
     column->addStretch(1);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { Q_EMIT closeRequested(); });
+    escape_route::onEscape(this, [this] {
+        Q_EMIT closeRequested();
+        return true;
+    });
     // The code box was made first: it goes where it stands, before the buyer's number.
     m_fieldStops = tabStopsIn(this);
     m_fieldStops.removeIf([this](QWidget* control) {

@@ -1,13 +1,13 @@
 #include "screens/transactions/transaction_preview.h"
 
 #include "screens/transactions/preview_utils.h"
+#include "utils/escape_route.h"
 #include "widgets/viewers/viewer_menus.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,6 +39,8 @@ TransactionPreview::TransactionPreview(TransactionResponse transaction, QWidget*
     column->addLayout(row);
     column->addWidget(m_image, 1);
     setFocusProxy(m_menu);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, this, [this] { PreviewUtils::closePreview(this, true); });
+    escape_route::onEscape(this, [this] {
+        PreviewUtils::closePreview(this, true);
+        return true;
+    });
 }

@@ -13,6 +13,7 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/clock.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/detached_task.h"
 #include "utils/large_route.h"
@@ -69,6 +70,11 @@ Transactions::Transactions(bool showBottomNavigation, QWidget* parent)
     , m_model(new TransactionsListModel(this))
     , m_showBottomNavigation(showBottomNavigation)
 {
+    // The system back action leads home instead of closing the screen (as a route of its own).
+    escape_route::onEscape(this, [this] {
+        Navigator* navigator = m_showBottomNavigation ? Navigator::of(this) : nullptr;
+        return navigator && navigator->pushReplacementNamed(QString());
+    });
     setObjectName(QStringLiteral("transactions"));
     auto* bar = new ViewerAppBar(this, translate(QStringLiteral("transactions")), ViewerAppBar::Leading::none);
     m_search = new QToolButton(this);
@@ -443,12 +449,6 @@ void Transactions::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F5) {
         refresh();
-        return;
-    }
-    // The system back action leads home instead of closing the screen (as a route of its own).
-    if ((event->key() == Qt::Key_Back || event->key() == Qt::Key_Escape) && m_showBottomNavigation) {
-        if (Navigator* navigator = Navigator::of(this))
-            navigator->pushReplacementNamed(QString());
         return;
     }
     QWidget::keyPressEvent(event);

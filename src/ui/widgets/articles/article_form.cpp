@@ -6,6 +6,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/first_focus.h"
 #include "utils/formats.h"
@@ -90,6 +91,10 @@ ArticleForm::ArticleForm(std::optional<Article> article, OnSaved onSaved, QWidge
     , m_onSaved(std::move(onSaved))
     , m_offeredRates(offeredRates())
 {
+    escape_route::onEscape(this, [this] {
+        closeForm();
+        return true;
+    });
     setObjectName(QStringLiteral("articleForm"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(16, 16, 16, 16));
@@ -348,10 +353,6 @@ void ArticleForm::keyPressEvent(QKeyEvent* event)
             button->click();
             return;
         }
-    }
-    if (event->key() == Qt::Key_Escape) {
-        closeForm();
-        return;
     }
     QWidget::keyPressEvent(event);
 }

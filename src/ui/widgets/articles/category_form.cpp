@@ -4,6 +4,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/first_focus.h"
 #include "utils/navigator.h"
@@ -48,6 +49,10 @@ CategoryForm::CategoryForm(OnSave onSave, std::optional<Category> category, QWid
     , m_position(new TextController(QString(), this))
     , m_externalId(new TextController(QString(), this))
 {
+    escape_route::onEscape(this, [this] {
+        closeForm();
+        return true;
+    });
     setObjectName(QStringLiteral("categoryForm"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(16, 16, 16, 16));
@@ -292,10 +297,6 @@ void CategoryForm::keyPressEvent(QKeyEvent* event)
             return;
         }
         setData();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        closeForm();
         return;
     }
     QWidget::keyPressEvent(event);

@@ -7,6 +7,7 @@
 #include "utils/builders.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/first_focus.h"
 #include "utils/formats.h"
@@ -74,6 +75,13 @@ EditInventory::EditInventory(Mode mode, QWidget* parent)
     , m_quantity(new TextController(QString(), this))
     , m_keypadText(new TextController(QString(), this))
 {
+    // Escape empties a form that holds an article or a code; an empty one it leaves.
+    escape_route::onEscape(this, [this] {
+        if (!m_found && m_code->text().isEmpty())
+            return false;
+        clearForm();
+        return true;
+    });
     setObjectName(QStringLiteral("editInventory"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(16, 8, 16, 16));
@@ -566,12 +574,3 @@ bool EditInventory::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void EditInventory::keyPressEvent(QKeyEvent* event)
-{
-    // Escape empties the form; closing the sheet is the sheet's.
-    if (event->key() == Qt::Key_Escape && (m_found || !m_code->text().isEmpty())) {
-        clearForm();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}

@@ -2,6 +2,7 @@
 
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
@@ -49,6 +50,13 @@ QuantityItem::QuantityItem(QuantityItemOptions options, QWidget* parent)
     };
     m_input = new MainInput(field);
     m_input->lineEdit()->installEventFilter(this);
+    // Escape steps back to the field before, where there is one; else it leaves as anywhere.
+    escape_route::onEscape(m_input->lineEdit(), [this] {
+        if (!m_options.previousFocus)
+            return false;
+        m_options.previousFocus->setFocus(Qt::BacktabFocusReason);
+        return true;
+    });
 
     m_plus = iconButton(QStringLiteral("add"), QStringLiteral("quantityPlus"));
     m_minus = iconButton(QStringLiteral("remove"), QStringLiteral("quantityMinus"));
@@ -187,7 +195,6 @@ bool QuantityItem::eventFilter(QObject* watched, QEvent* event)
         clear();
         return true;
     case Qt::Key_Up:
-    case Qt::Key_Escape:
         if (m_options.previousFocus)
             m_options.previousFocus->setFocus(Qt::BacktabFocusReason);
         return true;

@@ -2,6 +2,7 @@
 
 #include "localization/theme_applier.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 
@@ -20,6 +21,10 @@ CornerCloseCard::CornerCloseCard(QWidget* body, double above, double right, QWid
     , m_body(body)
     , m_close(new QToolButton(this))
 {
+    escape_route::onEscape(this, [this] {
+        Q_EMIT closeRequested();
+        return true;
+    });
     setObjectName(QStringLiteral("cornerCloseCard"));
     setAttribute(Qt::WA_TranslucentBackground);
     m_card->setObjectName(QStringLiteral("dialogCard"));
@@ -46,14 +51,6 @@ CornerCloseCard::CornerCloseCard(QWidget* body, double above, double right, QWid
     m_close->raise();
 }
 
-void CornerCloseCard::keyPressEvent(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_Escape) {
-        Q_EMIT closeRequested();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
 
 void CornerCloseCard::resizeEvent(QResizeEvent* event)
 {

@@ -22,7 +22,6 @@ Q_SIGNALS:
     void closeRequested();
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -1,5 +1,7 @@
 #include "widgets/primitives/dialog_keys.h"
 
+#include "utils/escape_route.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPointer>
@@ -18,9 +20,19 @@ DialogKeys::DialogKeys(QWidget* card, std::function<void()> onEnter, std::functi
     : QObject(card)
     , m_card(card)
     , m_onEnter(std::move(onEnter))
-    , m_onEscape(std::move(onEscape))
 {
     card->installEventFilter(this);
+    setOnEscape(std::move(onEscape));
+}
+
+void DialogKeys::setOnEscape(std::function<void()> onEscape)
+{
+    if (!onEscape)
+        return;
+    escape_route::onEscape(m_card, [onEscape = std::move(onEscape)] {
+        onEscape();
+        return true;
+    });
 }
 
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
@@ -28,9 +40,7 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
     if (watched != m_card || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = isEnter(key->key()) && m_onEnter;
-    const bool escape = key->key() == Qt::Key_Escape && m_onEscape;
-    if (!enter && !escape)
+    if (!isEnter(key->key()) || !m_onEnter)
         return false;
     key->accept();
     if (key->isAutoRepeat())
@@ -42,10 +52,6 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
     if (m_pressedKey != key->key())
         return true;
     m_pressedKey = 0;
-    if (escape) {
-        m_onEscape();
-        return true;
-    }
     // A button that holds the focus is the one the cashier chose with Tab.
     QWidget* focus = m_card->focusWidget();
     auto* button = qobject_cast<QAbstractButton*>(focus);

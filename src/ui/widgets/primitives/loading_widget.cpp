@@ -1,5 +1,6 @@
 #include "widgets/primitives/loading_widget.h"
 
+#include "utils/escape_route.h"
 #include "utils/navigator.h"
 
 #include <QPaintEvent>
@@ -12,6 +13,10 @@ FullScreenLoader::FullScreenLoader(QWidget* parent)
 {
     setObjectName(QStringLiteral("fullScreenLoader"));
     setAttribute(Qt::WA_TranslucentBackground);
+    // What waits behind it cannot be cancelled: Escape waits too. The keyboard rests on it while
+    // it shows, named as the start screen's ring.
+    escape_route::refuse(this);
+    setAccessibleName(QStringLiteral("Linear progress indicator"));
     m_timer->setInterval(kFrameMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + kStepDegrees) % 360;

@@ -1,6 +1,7 @@
 #include "widgets/primitives/yesno_dialog.h"
 
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
@@ -81,6 +82,9 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     else if (m_options.dismissible && onlyCloses)
         escape = [this] { m_confirm->click(); };
     new DialogKeys(this, [this] { m_confirm->click(); }, escape);
+    // A question that must be answered, or that offers only its action: Escape is no answer.
+    if (!escape)
+        escape_route::refuse(this);
 }
 
 QString YesNoDialog::text() const

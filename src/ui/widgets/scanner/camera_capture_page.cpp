@@ -1,6 +1,7 @@
 #include "widgets/scanner/camera_capture_page.h"
 
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/scanner/camera_frame_source.h"
@@ -43,6 +44,10 @@ CameraCapturePage::CameraCapturePage(OnTaken onTaken, FrameSource* source, QWidg
     , m_close(roundButton(QStringLiteral("cameraClose"), QStringLiteral("close"), translate(QStringLiteral("close")),
                           kCloseSize, this))
 {
+    escape_route::onEscape(this, [this] {
+        closeWithoutPhoto();
+        return true;
+    });
     setObjectName(QStringLiteral("cameraCapturePage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
@@ -89,9 +94,6 @@ void CameraCapturePage::showEvent(QShowEvent* event)
 void CameraCapturePage::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
-    case Qt::Key_Escape:
-        closeWithoutPhoto();
-        return;
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Space:

@@ -2,6 +2,7 @@
 
 #include "localization/theme_applier.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
@@ -9,7 +10,6 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -63,8 +63,15 @@ ViewerAppBar::ViewerAppBar(
         row->addSpacing(Scale::px(12));
     }
     if (page && m_leading) {
-        m_page = page;
-        page->installEventFilter(this);
+        // Escape anywhere on the page does what its back or close button does, while it can.
+        QPointer<QWidget> leading(m_leading);
+        escape_route::onEscape(page, [leading] {
+            auto* back = qobject_cast<QAbstractButton*>(leading.data());
+            if (!back || !back->isEnabled() || !back->isVisible())
+                return false;
+            back->click();
+            return true;
+        });
     }
 
     m_title->setObjectName(QStringLiteral("viewerTitle"));
@@ -75,22 +82,6 @@ ViewerAppBar::ViewerAppBar(
     m_trailing->setContentsMargins(0, 0, 0, 0);
     m_trailing->setSpacing(0);
     row->addLayout(m_trailing);
-}
-
-bool ViewerAppBar::eventFilter(QObject* watched, QEvent* event)
-{
-    // Key presses reach the page only when the focused control inside left them alone.
-    if (watched == m_page && event->type() == QEvent::KeyPress) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        auto* back = qobject_cast<QAbstractButton*>(m_leading);
-        if (key->key() == Qt::Key_Escape && back && back->isEnabled() && back->isVisible()) {
-            key->accept();
-            if (!key->isAutoRepeat())
-                back->click();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void ViewerAppBar::addTrailing(QWidget* widget)

@@ -30,11 +30,7 @@ public:
     void addTrailing(QWidget* widget);
     void addTrailingSpacing(double logical);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    QPointer<QWidget> m_page;
     QLabel* m_title;
     QWidget* m_leading = nullptr;
     QHBoxLayout* m_trailing;

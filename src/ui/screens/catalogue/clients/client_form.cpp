@@ -7,6 +7,7 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/first_focus.h"
 #include "utils/tab_chain.h"
 #include "utils/large_route.h"
@@ -41,6 +42,10 @@ ClientForm::ClientForm(std::optional<Client> client, bool isNewClient, OnSaved o
     , m_isNewClient(isNewClient)
     , m_onSaved(std::move(onSaved))
 {
+    escape_route::onEscape(this, [this] {
+        closeForm();
+        return true;
+    });
     setObjectName(QStringLiteral("clientForm"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::margins(16, 16, 16, 16));
@@ -249,10 +254,6 @@ void ClientForm::keyPressEvent(QKeyEvent* event)
             button->click();
             return;
         }
-    }
-    if (event->key() == Qt::Key_Escape) {
-        closeForm();
-        return;
     }
     QWidget::keyPressEvent(event);
 }

@@ -4,6 +4,7 @@
 #include "services/article_image_provider.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
+#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/input_formatter.h"
 #include "utils/scale.h"
@@ -37,6 +38,10 @@ AddItemForm::AddItemForm(Article article, std::optional<Shortcut> shortcut,
     , m_onSave(std::move(onSave))
     , m_quantity(new TextController(QStringLiteral("1,000"), this))
 {
+    escape_route::onEscape(this, [this] {
+        shortcut_tiles::closeSheetOf(this);
+        return true;
+    });
     setObjectName(QStringLiteral("addItemForm"));
     m_color = m_article.colorValue();
     if (shortcut) {
@@ -129,10 +134,6 @@ bool AddItemForm::eventFilter(QObject* watched, QEvent* event)
         const QSignalBlocker block(m_variableBox);
         m_variableBox->setChecked(m_variable);
     }
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        shortcut_tiles::closeSheetOf(this);
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -149,11 +150,7 @@ void AddItemForm::save()
 
 void AddItemForm::keyPressEvent(QKeyEvent* event)
 {
-    // Keys the fields leave unhandled: Escape cancels, Enter confirms.
-    if (event->key() == Qt::Key_Escape) {
-        shortcut_tiles::closeSheetOf(this);
-        return;
-    }
+    // Keys the fields leave unhandled: Enter confirms.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter on a focused button presses that button (cancel stays cancel).
         if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))

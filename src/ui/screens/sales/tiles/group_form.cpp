@@ -3,6 +3,7 @@
 #include "screens/sales/tiles/common_group_card.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
@@ -31,6 +32,10 @@ GroupForm::GroupForm(Options options, QWidget* parent)
     , m_options(std::move(options))
     , m_name(new TextController(QString(), this))
 {
+    escape_route::onEscape(this, [this] {
+        shortcut_tiles::closeSheetOf(this);
+        return true;
+    });
     setObjectName(QStringLiteral("groupForm"));
     if (m_options.icon.isEmpty())
         m_options.icon = QStringLiteral("folder");
@@ -100,10 +105,6 @@ void GroupForm::updatePreview()
 
 bool GroupForm::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        shortcut_tiles::closeSheetOf(this);
-        return true;
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -121,11 +122,7 @@ void GroupForm::save()
 
 void GroupForm::keyPressEvent(QKeyEvent* event)
 {
-    // Keys the fields leave unhandled: Escape cancels, Enter confirms.
-    if (event->key() == Qt::Key_Escape) {
-        shortcut_tiles::closeSheetOf(this);
-        return;
-    }
+    // Keys the fields leave unhandled: Enter confirms.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         // Enter on a focused button presses that button (cancel stays cancel).
         if (auto* button = qobject_cast<QAbstractButton*>(focusWidget()))

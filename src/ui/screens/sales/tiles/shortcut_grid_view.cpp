@@ -8,6 +8,7 @@
 #include "screens/sales/tiles/shortcut_tile_delegate.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/scale.h"
 
 #include <QKeyEvent>
@@ -20,6 +21,13 @@ ShortcutGridView::ShortcutGridView(QWidget* parent)
     , m_delegate(new ShortcutTileDelegate(this))
     , m_hold(new CellPressAndHold(this))
 {
+    // Escape puts a tile being moved back where it was.
+    escape_route::onEscape(this, [this] {
+        if (!m_drag)
+            return false;
+        endDrag(false);
+        return true;
+    });
     setObjectName(QStringLiteral("shortcutGrid"));
     setAccessibleName(translate(QStringLiteral("mostCommon")));
     setViewMode(QListView::IconMode);
@@ -237,9 +245,7 @@ void ShortcutGridView::keyPressEvent(QKeyEvent* event)
     const bool confirm = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (m_drag) {
         // Moving a tile from the keyboard: the arrows choose the cell, Enter or Space drops it there.
-        if (key == Qt::Key_Escape) {
-            endDrag(false);
-        } else if (confirm || key == Qt::Key_Space) {
+        if (confirm || key == Qt::Key_Space) {
             endDrag(true);
         } else {
             QListView::keyPressEvent(event);

@@ -1,6 +1,7 @@
 #include "screens/transactions/e_invoices/e_invoice_comment.h"
 
 #include "services/translator.h"
+#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
@@ -33,6 +34,10 @@ EInvoiceComment::EInvoiceComment(QString commentLabel, QString action, std::func
     m_field->setTabChangesFocus(true);
     m_field->setMinimumHeight(Scale::px(110));
     m_field->installEventFilter(this);
+    escape_route::onEscape(this, [this] {
+        Q_EMIT closeRequested();
+        return true;
+    });
     m_clear->setObjectName(QStringLiteral("clearComment"));
     m_clear->setAutoRaise(true);
     m_clear->setToolTip(translate(QStringLiteral("delete")));
@@ -87,10 +92,6 @@ bool EInvoiceComment::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !(key->modifiers() & Qt::ShiftModifier)) {
             submit();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape) {
-            Q_EMIT closeRequested();
             return true;
         }
     }

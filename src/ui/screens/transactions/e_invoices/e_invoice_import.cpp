@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
@@ -20,7 +21,6 @@
 #include <QListView>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -95,9 +95,10 @@ EInvoiceImport::EInvoiceImport(qint64 invoiceId, std::function<void()> onImporte
     column->setContentsMargins(gap, gap, gap, gap);
     column->addWidget(m_pages, 1);
     setMinimumHeight(Scale::px(320));
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, &EInvoiceImport::closeView);
+    escape_route::onEscape(this, [this] {
+        closeView();
+        return true;
+    });
     showState();
 }
 

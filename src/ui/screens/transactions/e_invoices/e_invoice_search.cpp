@@ -3,6 +3,7 @@
 #include "screens/transactions/search_field.h"
 #include "services/translator.h"
 #include "utils/builders.h"
+#include "utils/escape_route.h"
 #include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
@@ -14,7 +15,6 @@
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -89,9 +89,10 @@ EInvoiceSearch::EInvoiceSearch(std::optional<Json> filter, QString type, OnSearc
     });
     column->addWidget(m_buttons);
     column->addStretch(1);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { Q_EMIT closeRequested(); });
+    escape_route::onEscape(this, [this] {
+        Q_EMIT closeRequested();
+        return true;
+    });
     // The keyboard starts in the first field, also in the wide layout's pane.
     focusWhenShown(this, dateField->field());
 }

@@ -1,0 +1,207 @@
+#include "utils/escape_route.h"
+
+#include "utils/large_route.h"
+#include "utils/navigator.h"
+#include "utils/overlay_route.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLoggingCategory>
+#include <QPointer>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcEscape, "esir.escape")
+
+// What a widget does with Escape: a child object, so that it dies with the widget.
+class EscapeHandler : public QObject {
+public:
+    EscapeHandler(QWidget* widget, std::function<bool()> handler)
+        : QObject(widget)
+        , run(std::move(handler))
+    {
+    }
+
+    std::function<bool()> run;
+};
+
+EscapeHandler* handlerOf(const QWidget* widget)
+{
+    // Not findChild: without a meta-object of its own, every child would pass for a handler.
+    for (QObject* child : widget->children()) {
+        if (auto* handler = dynamic_cast<EscapeHandler*>(child))
+            return handler;
+    }
+    return nullptr;
+}
+
+bool isEscape(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    return (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back) && modifiers == Qt::NoModifier;
+}
+
+// The navigator whose pages or overlays hold `widget`; none outside the application's windows.
+Navigator* navigatorHolding(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* navigator = qobject_cast<Navigator*>(const_cast<QWidget*>(w)))
+            return navigator;
+    }
+    return nullptr;
+}
+
+// Closes `widget` when it is a layer of one of the mechanisms that show things: an overlay's
+// content, a page of the wide layout's pane, or a pushed page above another.
+bool closeLayer(QWidget* widget)
+{
+    if (auto* route = qobject_cast<OverlayRoute*>(widget->parentWidget()); route && route->content() == widget) {
+        if (Navigator* navigator = navigatorHolding(route))
+            return navigator->removeOverlay(widget);
+        return false;
+    }
+    AdaptiveLayoutRoute& pane = AdaptiveLayoutRoute::instance();
+    if (pane.isLarge()) {
+        for (const LargeRouteData& entry : pane.history()) {
+            if (entry.page == widget) {
+                pane.pop(widget);
+                return true;
+            }
+        }
+    }
+    Navigator* navigator = navigatorHolding(widget);
+    if (navigator && navigator->pageCount() > 1 && navigator->currentPage() == widget) {
+        navigator->pop();
+        return true;
+    }
+    return false;
+}
+
+// From `from` outwards: the first widget whose handler uses the key, or the first layer, takes it.
+bool escapeOutwards(QWidget* from)
+{
+    // Never past its window: a pop-up or a dialog window of its own is no part of the page below.
+    for (QPointer<QWidget> w = from; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        if (EscapeHandler* handler = handlerOf(w); handler && handler->run && handler->run()) {
+            qCDebug(lcEscape) << "taken by the handler of" << w;
+            return true;
+        }
+        if (!w || closeLayer(w)) {
+            qCDebug(lcEscape) << "closed" << w;
+            return true;
+        }
+    }
+    return false;
+}
+
+class EscapeFilter : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride && event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        auto* widget = qobject_cast<QWidget*>(watched);
+        // A pop-up (a menu, a pick list's list) closes itself on the keys it receives.
+        if (!widget || !isEscape(key))
+            return false;
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup == widget->window())
+            return false;
+        // The key travels from where it was sent (the focused control) out to its window: it is
+        // taken on its first stop only.
+        if (!isFirstStop(key, widget))
+            return false;
+        // In the windows that show pages, accepting the override keeps any shortcut from taking
+        // the key before the press. Elsewhere (a file dialog) only the handlers on the way act.
+        if (event->type() == QEvent::ShortcutOverride) {
+            if (!navigatorIn(widget->window()))
+                return false;
+            key->accept();
+            return true;
+        }
+        key->accept();
+        // Held down, it closes one thing, not one per repeat.
+        if (key->isAutoRepeat())
+            return true;
+        if (escape_route::escapeFrom(widget))
+            return true;
+        key->ignore();
+        return false;
+    }
+
+private:
+    // The same event passes the filter once per widget on its way out, each time at a parent of
+    // the widget before; a new one has another address, time or type, or starts anew.
+    bool isFirstStop(const QKeyEvent* key, QWidget* receiver)
+    {
+        const bool seen = key == m_last && key->timestamp() == m_lastTimestamp && key->type() == m_lastType
+            && m_lastReceiver && receiver->isAncestorOf(m_lastReceiver);
+        m_last = key;
+        m_lastTimestamp = key->timestamp();
+        m_lastType = key->type();
+        m_lastReceiver = receiver;
+        return !seen;
+    }
+
+    static Navigator* navigatorIn(QWidget* window)
+    {
+        if (!window)
+            return nullptr;
+        if (auto* navigator = qobject_cast<Navigator*>(window))
+            return navigator;
+        return window->findChild<Navigator*>();
+    }
+
+    // Compared, never read: the event is gone once delivered.
+    const QKeyEvent* m_last = nullptr;
+    quint64 m_lastTimestamp = 0;
+    QEvent::Type m_lastType = QEvent::None;
+    QPointer<QWidget> m_lastReceiver;
+};
+
+} // namespace
+
+void escape_route::install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    qApp->installEventFilter(new EscapeFilter(qApp));
+}
+
+void escape_route::onEscape(QWidget* widget, std::function<bool()> handler)
+{
+    if (!widget)
+        return;
+    install();
+    delete handlerOf(widget);
+    new EscapeHandler(widget, std::move(handler));
+}
+
+void escape_route::refuse(QWidget* layer)
+{
+    onEscape(layer, [] { return true; });
+}
+
+bool escape_route::escapeFrom(QWidget* focus)
+{
+    qCDebug(lcEscape) << "from" << focus;
+    if (!focus)
+        return false;
+    // Whatever lies on top closes first, also while the keyboard is still beneath it.
+    if (Navigator* navigator = navigatorHolding(focus); navigator && navigator->overlayCount() > 0) {
+        QWidget* top = navigator->overlays().constLast();
+        if (top != focus && !top->isAncestorOf(focus))
+            return escapeOutwards(top);
+    } else if (!navigator) {
+        // The window itself has the keys: its root navigator's top overlay, if any.
+        Navigator* root = focus->findChild<Navigator*>();
+        if (root && root->overlayCount() > 0)
+            return escapeOutwards(root->overlays().constLast());
+    }
+    return escapeOutwards(focus);
+}

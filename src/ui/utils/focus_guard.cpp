@@ -1,0 +1,197 @@
+#include "utils/focus_guard.h"
+
+#include "utils/focus_return.h"
+#include "utils/navigator.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+namespace {
+
+bool isPlainContainer(const QWidget* widget)
+{
+    const QByteArray name = widget->metaObject()->className();
+    return name == "QWidget" || name == "QFrame" || name == "QScrollArea" || name == "QStackedWidget"
+        || name == "QMainWindow";
+}
+
+bool hasName(const QWidget* widget)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+    return face && !face->text(QAccessible::Name).trimmed().isEmpty();
+}
+
+Navigator* navigatorOf(QWidget* window)
+{
+    if (!window)
+        return nullptr;
+    if (auto* navigator = qobject_cast<Navigator*>(window))
+        return navigator;
+    return window->findChild<Navigator*>();
+}
+
+// The layer the keyboard belongs to now: the overlay on top, else the page on top.
+QWidget* topLayer(Navigator* navigator)
+{
+    const QList<QWidget*> overlays = navigator->overlays();
+    return overlays.isEmpty() ? navigator->currentPage() : overlays.constLast();
+}
+
+bool isActivation(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+}
+
+class FocusGuard : public QObject {
+public:
+    explicit FocusGuard(QObject* parent)
+        : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, &FocusGuard::focusChanged);
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::EnabledChange:
+            if (watched == m_busy && m_busy->isEnabled())
+                QTimer::singleShot(0, this, &FocusGuard::giveBackToBusy);
+            break;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            // Enter on what stands in for a working button would act on the wrong control.
+            if (m_busy && !m_busy->isEnabled() && watched == m_busyTo.data()
+                && isActivation(static_cast<QKeyEvent*>(event)))
+                return true;
+            break;
+        case QEvent::WindowActivate:
+            if (qobject_cast<QWidget*>(watched) && static_cast<QWidget*>(watched)->isWindow())
+                queueCheck();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    void focusChanged(QWidget* old, QWidget* now)
+    {
+        if (m_moving) {
+            // The guard's own move: whatever works goes on working.
+        } else if (old && !old->isEnabled() && old->isVisible()) {
+            m_busy = old;
+            m_busyTo = now;
+        } else if (now && now != m_busyTo && m_busy && now != m_busy) {
+            // The keyboard moved on by a key or the form's own choice: the form decided.
+            forgetBusy();
+        }
+        if (now && focus_guard::isRest(now))
+            m_lastRest = now;
+        queueCheck();
+    }
+
+    void forgetBusy()
+    {
+        m_busy = nullptr;
+        m_busyTo = nullptr;
+    }
+
+    void giveBackToBusy()
+    {
+        if (!m_busy || !m_busy->isEnabled())
+            return;
+        QWidget* focused = QApplication::focusWidget();
+        const bool untouched = !focused || focused == m_busyTo || !focus_guard::isRest(focused);
+        QWidget* busy = m_busy;
+        forgetBusy();
+        if (untouched && focus_return::canTake(busy) && busy->window()->isActiveWindow())
+            busy->setFocus(Qt::OtherFocusReason);
+    }
+
+    void queueCheck()
+    {
+        if (m_checkQueued)
+            return;
+        m_checkQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_checkQueued = false;
+            check();
+        });
+    }
+
+    void check()
+    {
+        const QScopedValueRollback<bool> moving(m_moving, true);
+        QWidget* window = QApplication::activeWindow();
+        Navigator* navigator = navigatorOf(window);
+        if (!navigator)
+            return;
+        QWidget* focused = QApplication::focusWidget();
+        if (focused && focused->window() == window && focus_guard::isRest(focused))
+            return;
+        QWidget* layer = topLayer(navigator);
+        if (!layer)
+            return;
+        const auto inLayer = [layer](const QWidget* widget) { return layer == widget || layer->isAncestorOf(widget); };
+        // A page or panel focused as a whole hands the keyboard to its first control.
+        if (focused && focused->isVisible() && inLayer(focused) && focus_return::focusFirstStop(focused))
+            return;
+        // A working button left nothing behind: the keyboard waits on the first control of its
+        // form (where Enter does nothing meanwhile), and goes back to it once it is done.
+        if (m_busy && m_busy->isVisible() && !m_busy->isEnabled() && inLayer(m_busy)) {
+            for (QWidget* w = m_busy->parentWidget(); w && inLayer(w); w = w->parentWidget()) {
+                if (focus_return::focusFirstStop(w)) {
+                    m_busyTo = QApplication::focusWidget();
+                    return;
+                }
+            }
+        }
+        if (m_lastRest && m_lastRest != focused && inLayer(m_lastRest) && focus_return::canTake(m_lastRest)) {
+            m_lastRest->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        if (focus_return::focusFirstStop(layer))
+            return;
+        // Nothing in it takes the keyboard yet (a form still loading): it rests on the layer
+        // itself, which says what it is.
+        QWidget* named = layer;
+        while (named && !hasName(named))
+            named = named->focusProxy();
+        if (named && focused != named)
+            named->setFocus(Qt::OtherFocusReason);
+    }
+
+    QPointer<QWidget> m_lastRest;
+    QPointer<QWidget> m_busy;
+    QPointer<QWidget> m_busyTo;
+    bool m_checkQueued = false;
+    bool m_moving = false;
+};
+
+} // namespace
+
+void focus_guard::install()
+{
+    static bool installed = false;
+    if (installed || !qApp)
+        return;
+    installed = true;
+    new FocusGuard(qApp);
+}
+
+bool focus_guard::isRest(const QWidget* widget)
+{
+    if (!widget || !widget->isVisible() || !widget->isEnabled())
+        return false;
+    if (hasName(widget))
+        return true;
+    // A container, or a page focused as a whole, tells a screen reader nothing.
+    return !isPlainContainer(widget) && widget->focusPolicy() != Qt::NoFocus;
+}
