@@ -14,6 +14,7 @@
 #include "screens/invoice/print_panel.h"
 #include "screens/reports/cash_data.h"
 #include "screens/reports/financial_params.h"
+#include "screens/reports/print_params.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/positions/horeca_positions.h"
@@ -25,7 +26,10 @@
 #include "screens/settings/devices/scale_setup.h"
 #include "screens/settings/e_invoice/e_invoice_tax_list.h"
 #include "screens/settings/fiscal/vpfr_form.h"
+#include "screens/settings/general_settings.h"
 #include "screens/settings/invoice_input_settings.h"
+#include "screens/settings/invoice_types_form.h"
+#include "screens/settings/payment_types_form.h"
 #include "screens/settings/printing/invoice_print_data.h"
 #include "screens/settings/printing/multi_line_field.h"
 #include "screens/settings/printing/print_setup.h"
@@ -46,6 +50,7 @@
 #include "widgets/articles/article_route_arguments.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
+#include "widgets/articles/categories_list.h"
 #include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
@@ -57,6 +62,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -192,6 +198,30 @@ QString composedName(const QString& keys)
     return parts.join(QStringLiteral(": "));
 }
 
+// What a screen reader would meet wrongly among the shown Tab stops under `root`: a stop without a
+// name (a field's hint is no name: Qt hands it over as a description), and a pick list with an
+// entry that says nothing.
+QStringList namingFaults(QWidget* root)
+{
+    QStringList found;
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || !(widget->focusPolicy() & Qt::TabFocus) || widget->focusProxy())
+            continue;
+        const QString what = QStringLiteral("%1 \"%2\"")
+                                 .arg(QString::fromLatin1(widget->metaObject()->className()), widget->objectName());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+            found << what + QStringLiteral(": no name");
+        if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i) {
+                if (combo->itemText(i).trimmed().isEmpty())
+                    found << what + QStringLiteral(": entry %1 says nothing").arg(i);
+            }
+        }
+    }
+    return found;
+}
+
 } // namespace
 
 class TestUiAccessibleNames : public QObject {
@@ -211,6 +241,9 @@ private Q_SLOTS:
     void buyerCodeBoxIsNamedAfterWhatItChooses();
     void switchRowIsAnnouncedAsASwitch_data();
     void switchRowIsAnnouncedAsASwitch();
+    void formStopsAreNamedByTheirLabels_data();
+    void formStopsAreNamedByTheirLabels();
+    void labelNamesFollowTheLanguage();
 
 private:
     // Opens `screen` on a logged-in road and gives the widget to look through.
@@ -630,6 +663,97 @@ void TestUiAccessibleNames::switchRowIsAnnouncedAsASwitch()
     QCOMPARE(bool(face->state().checked), before);
 }
 
+void TestUiAccessibleNames::formStopsAreNamedByTheirLabels_data()
+{
+    QTest::addColumn<QString>("form");
+    // "path=keys": the widget at path is named by the translations of keys, joined by ": ";
+    // "path~keys": it is labelled by a label of that text.
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("transactions report") << "transactionsReport"
+                                         << QStringList { "reportEmail=emailPlaceholder",
+                                                "reportDateRange=dateRangeSelect" };
+    QTest::newRow("payment types") << "paymentTypes"
+                                   << QStringList { "paymentActive_cash=cash+paymentTypesActive",
+                                          "paymentDefault_cash=cash+paymentTypesDefault",
+                                          "paymentActive_wiretransfer=wiretransfer+paymentTypesActive",
+                                          "paymentDefault_other=other+paymentTypesDefault",
+                                          "denominationsSwitch=denominationsPaymentInput" };
+    QTest::newRow("invoice types") << "invoiceTypes"
+                                   << QStringList { "typeBox_Normal=Normal+invoiceTypesActive",
+                                          "typeBox_Refund=Refund+invoiceTypesActive" };
+    QTest::newRow("categories") << "categories" << QStringList { "categoriesSearch=search+categories" };
+    // Nothing stored: the device list shows its none entry, which says so; the protocol list shows
+    // nothing and is named by its caption.
+    QTest::newRow("scale") << "scale"
+                           << QStringList { "settingsChoiceBox_selectScaleDevice=noneChosen",
+                                  "settingsChoiceBox_selectScaleDevice~selectScaleDevice",
+                                  "settingsChoiceBox_scaleProtocol=scaleProtocol" };
+    QTest::newRow("payment terminal") << "pt"
+                                      << QStringList { "settingsChoiceBox_selectEftPosDevice=noneChosen",
+                                             "settingsChoiceBox_selectEftPosDevice~selectEftPosDevice",
+                                             "settingsChoiceBox_eftPosProtocol=eftPosProtocol" };
+    QTest::newRow("bill entry settings") << "invoiceInput"
+                                         << QStringList { "settingsChoice_selectBillInputType~selectBillInputType" };
+    QTest::newRow("general settings") << "generalSettings"
+                                      << QStringList { "settingsChoice_receiptGtinPosition~receiptGtinPosition" };
+}
+
+void TestUiAccessibleNames::formStopsAreNamedByTheirLabels()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, names);
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QWidget* root = openDialog(road, form);
+    QVERIFY2(root, qPrintable(form + QStringLiteral(" did not open")));
+    QTest::qWait(100);
+
+    for (const QString& entry : std::as_const(names)) {
+        const bool byRelation = entry.contains(QLatin1Char('~'));
+        const QChar separator = byRelation ? QLatin1Char('~') : QLatin1Char('=');
+        const QString path = entry.section(separator, 0, 0);
+        QWidget* widget = widgetAt(root, path);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(path));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY(face);
+        const QString expected = composedName(entry.section(separator, 1));
+        if (!byRelation) {
+            QCOMPARE(face->text(QAccessible::Name), expected);
+            continue;
+        }
+        // A pick list with a chosen entry is heard by that entry, with the label it is labelled by.
+        const auto labels = face->relations(QAccessible::Label);
+        QVERIFY2(!labels.isEmpty(), qPrintable(path + QStringLiteral(" has no label")));
+        QCOMPARE(labels.first().first->text(QAccessible::Name), expected);
+    }
+    const QStringList faults = namingFaults(root);
+    QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("\n") + faults.join(QStringLiteral("\n"))));
+}
+
+// A name taken from a label changes with it: after a change of language a screen reader hears the
+// new texts, not the ones the form was built with.
+void TestUiAccessibleNames::labelNamesFollowTheLanguage()
+{
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    QWidget* types = openDialog(road, QStringLiteral("paymentTypes"));
+    QVERIFY(types);
+    const auto nameOf = [types](const QString& path) {
+        QWidget* widget = widgetAt(types, path);
+        QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+        return face ? face->text(QAccessible::Name) : QStringLiteral("nothing at ") + path;
+    };
+    QCOMPARE(nameOf(QStringLiteral("paymentActive_card")), QStringLiteral("Картица: Активни"));
+
+    Translator::install(JsonTranslator::load(
+        QStringLiteral(":/translations"), { QStringLiteral("en"), {}, QStringLiteral("US") }));
+    for (QWidget* widget : QApplication::allWidgets())
+        QCoreApplication::postEvent(widget, new QEvent(QEvent::LanguageChange));
+    QTRY_COMPARE(nameOf(QStringLiteral("paymentActive_card")), composedName(QStringLiteral("card+paymentTypesActive")));
+    QVERIFY(!nameOf(QStringLiteral("paymentActive_card")).contains(QStringLiteral("Картица")));
+    QCOMPARE(nameOf(QStringLiteral("denominationsSwitch")), translate(QStringLiteral("denominationsPaymentInput")));
+}
+
 QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QString& dialog)
 {
     MainWindow* window = road.window.get();
@@ -686,7 +810,15 @@ QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QStrin
         return done.wait(15000) ? edit->form() : nullptr;
     }
     QWidget* page = nullptr;
-    if (dialog == QLatin1String("printSetup"))
+    if (dialog == QLatin1String("transactionsReport"))
+        page = new PrintParams(translate(QStringLiteral("transactions")), true);
+    else if (dialog == QLatin1String("paymentTypes"))
+        page = new PaymentTypesForm;
+    else if (dialog == QLatin1String("invoiceTypes"))
+        page = new InvoiceTypesForm;
+    else if (dialog == QLatin1String("categories"))
+        page = new CategoriesList;
+    else if (dialog == QLatin1String("printSetup"))
         page = new PrintSetup;
     else if (dialog == QLatin1String("customerDisplay"))
         page = new CustomerDisplaySetup;
@@ -698,7 +830,11 @@ QWidget* TestUiAccessibleNames::openDialog(SpokenScreensRoad& road, const QStrin
         page = new EInvoiceTaxList;
     else if (dialog == QLatin1String("vpfr"))
         page = new VpfrForm;
-    else if (dialog == QLatin1String("invoiceInput")) {
+    else if (dialog == QLatin1String("generalSettings")) {
+        auto* rows = new SettingsRows;
+        GeneralSettings::addRows(*rows);
+        page = rows;
+    } else if (dialog == QLatin1String("invoiceInput")) {
         auto* rows = new SettingsRows;
         InvoiceInputSetting::addRows(*rows);
         page = rows;

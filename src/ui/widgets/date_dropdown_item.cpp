@@ -6,6 +6,7 @@
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 #include "widgets/date_range_picker.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -29,7 +30,7 @@ DateDropdownItem::DateDropdownItem(TextController* controller, TextController* r
     m_field->setReadOnly(true);
     m_field->setPlaceholderText(translate(QStringLiteral("dateRangeSelect")));
     m_field->setToolTip(m_field->placeholderText());
-    m_field->setAccessibleName(m_field->placeholderText());
+    spoken_name::fromKey(m_field, QStringLiteral("dateRangeSelect")); // kept when a range fills it
     m_field->setInputMethodHints(Qt::ImhNoPredictiveText);
     const QColor iconColor = palette().color(QPalette::Text);
     m_calendar = m_field->addAction(Icons::icon(QStringLiteral("calendar_today"), iconColor, 20), QLineEdit::LeadingPosition);

@@ -14,6 +14,7 @@
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/clear_button_name.h"
+#include "widgets/primitives/spoken_name.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/viewers/page_closer.h"
 
@@ -68,7 +69,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_field->setPlaceholderText(translate(QStringLiteral("emailPlaceholder")));
     m_field->setToolTip(translate(QStringLiteral("emailPlaceholder")));
     // The placeholder goes once an address is typed: the field keeps its name.
-    m_field->setAccessibleName(m_field->placeholderText());
+    spoken_name::fromKey(m_field, QStringLiteral("emailPlaceholder"));
     m_field->setClearButtonEnabled(true);
     nameClearButton(m_field);
     m_field->setInputMethodHints(Qt::ImhEmailCharactersOnly);

@@ -121,6 +121,10 @@ void SettingsTapRow::setLargeTitle(bool large)
 void SettingsTapRow::addTrailing(QWidget* widget)
 {
     m_row->insertWidget(m_trailingAt++, widget);
+    // A control that takes the keyboard itself (a pick list) is named after the row's title, which
+    // a screen reader would otherwise never hear with it.
+    if (widget->focusPolicy() & Qt::TabFocus)
+        m_title->setBuddy(widget);
 }
 
 void SettingsTapRow::mouseReleaseEvent(QMouseEvent* event)

@@ -21,7 +21,8 @@ public:
     void setMark(Mark mark);
     void setLeading(QWidget* widget); // taken over; shown before the title
     void setLargeTitle(bool large);
-    // Adds a control before the mark (it keeps its own clicks).
+    // Adds a control before the mark (it keeps its own clicks); one that takes the keyboard is
+    // named after the title.
     void addTrailing(QWidget* widget);
     // Off: Enter passes on to the parent (a form that Enter confirms); Space still taps.
     void setEnterTaps(bool taps) { m_enterTaps = taps; }

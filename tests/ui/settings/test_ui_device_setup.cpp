@@ -20,6 +20,7 @@
 #include "screens/settings/printing/printers_assignment.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
+#include "services/translator.h"
 #include "support/reading_order.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
@@ -163,9 +164,11 @@ private Q_SLOTS:
         QTest::newRow("a stored extra is offered last and shown")
             << R"({"scaleDeviceName": "COM9", "availableScaleDevices": ["COM1", "COM2"]})"
             << QStringList { "COM1", "COM2", "COM9" } << "COM9" << true << QStringList() << "<hint>";
-        QTest::newRow("nothing stored: an empty entry, shown, without a label")
+        // "<none>": the entry that stores no name, which says so.
+        QTest::newRow("nothing stored: the none entry, shown, without a label")
             << R"({"availableScaleDevices": ["COM1", "COM2"], "availableScaleProtocols": ["Cas", "Dibal"]})"
-            << QStringList { "COM1", "COM2", "" } << "" << false << QStringList { "Cas", "Dibal", "" } << "<hint>";
+            << QStringList { "COM1", "COM2", "<none>" } << "<none>" << false
+            << QStringList { "Cas", "Dibal", "<none>" } << "<hint>";
         QTest::newRow("a name listed twice is offered once")
             << R"({"scaleDeviceName": "COM2", "scaleProtocol": "Cas", "availableScaleDevices": ["COM1", "COM2", "COM1"],
                   "availableScaleProtocols": ["Cas", "Cas"]})"
@@ -185,6 +188,10 @@ private Q_SLOTS:
         QFETCH(bool, deviceLabel);
         QFETCH(QStringList, protocols);
         QFETCH(QString, shownProtocol);
+        const QString none = translate(QStringLiteral("noneChosen"));
+        for (QStringList* list : { &devices, &protocols })
+            list->replaceInStrings(QStringLiteral("<none>"), none);
+        shownDevice.replace(QStringLiteral("<none>"), none);
         for (bool terminal : { false, true }) {
             SettingsFixture f;
             QString text = settings;

@@ -9,6 +9,7 @@
 #include "utils/focus_return.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
+#include "widgets/primitives/spoken_name.h"
 #include "widgets/viewers/page_closer.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -39,7 +40,7 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
 
     m_amount->setObjectName(QStringLiteral("financialAmount"));
     m_amount->setPlaceholderText(translate(QStringLiteral("amount")));
-    m_amount->setAccessibleName(m_amount->placeholderText());
+    spoken_name::fromKey(m_amount, QStringLiteral("amount")); // kept when the hint goes
     m_amount->setMaxLength(16);
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     m_amount->addAction(Icons::icon(QStringLiteral("payments"), theme_applier::activeTheme().iconColor), QLineEdit::LeadingPosition);

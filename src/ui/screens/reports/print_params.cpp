@@ -59,7 +59,15 @@ PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
             ->setText(translate(QStringLiteral("email"))); // a screen reader's name for the icon
         if (const auto& prefs = DataService::instance().prefs)
             m_email->setText(prefs->get(pref::lastSendEmailAdr));
-        column->addWidget(m_email);
+        // The hint is gone once an address is filled in: the caption stays, and names the field.
+        auto* emailCaption = new QLabel(translate(QStringLiteral("emailPlaceholder")), this);
+        emailCaption->setObjectName(QStringLiteral("reportEmailLabel"));
+        emailCaption->setBuddy(m_email);
+        auto* emailBlock = new QVBoxLayout;
+        emailBlock->setSpacing(Scale::px(2));
+        emailBlock->addWidget(emailCaption);
+        emailBlock->addWidget(m_email);
+        column->addLayout(emailBlock);
         m_emailError = new QLabel(translate(QStringLiteral("errorEmailFormat")), this);
         m_emailError->setObjectName(QStringLiteral("errorText"));
         m_emailError->setWordWrap(true);

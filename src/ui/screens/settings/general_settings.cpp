@@ -167,6 +167,7 @@ void addHomeRow(SettingsRows& rows)
     line->addLayout(texts, 1);
     auto* theme = new QComboBox(row);
     theme->setObjectName(QStringLiteral("settingsChoice_homeTheme"));
+    title->setBuddy(theme); // the pick list is named after the row's title
     for (const char* value : { "expandableOnLarge", "standard" })
         theme->addItem(QString(), QString::fromLatin1(value));
     line->addWidget(theme);

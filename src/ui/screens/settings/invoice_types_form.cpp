@@ -7,6 +7,7 @@
 #include "services/translator.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -51,6 +52,8 @@ InvoiceTypesForm::InvoiceTypesForm(QWidget* parent)
             column->addSpacing(Scale::px(12));
         auto* box = new QCheckBox(this);
         box->setObjectName(QStringLiteral("typeBox_") + QString::fromLatin1(kTypes[i].name));
+        // Named as the payment types' boxes are: its row and the heading over the column.
+        spoken_name::fromKeys(box, QString::fromLatin1(kTypes[i].name), QStringLiteral("invoiceTypesActive"));
         column->addWidget(box);
         m_boxes << box;
         const TypeBox type = kTypes[i];

@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
+#include "widgets/primitives/spoken_name.h"
 #include "widgets/toggle_switch.h"
 
 #include <QCheckBox>
@@ -87,6 +88,9 @@ PaymentTypesForm::PaymentTypesForm(QWidget* parent)
         const QString key = lowerName(type);
         row.active->setObjectName(QStringLiteral("paymentActive_") + key);
         row.isDefault->setObjectName(QStringLiteral("paymentDefault_") + key);
+        // The boxes show no text: each is named after its row and the heading of its column.
+        spoken_name::fromKeys(row.active, key, QStringLiteral("paymentTypesActive"));
+        spoken_name::fromKeys(row.isDefault, key, QStringLiteral("paymentTypesDefault"));
         row.label->setWordWrap(true);
         row.label->setMaximumHeight(row.label->fontMetrics().lineSpacing() * 2 + 2);
         grid->addWidget(row.active, line, 0, Qt::AlignHCenter);
@@ -117,6 +121,7 @@ PaymentTypesForm::PaymentTypesForm(QWidget* parent)
     m_denominationsLabel->setWordWrap(true);
     m_denominations->setParent(this);
     m_denominations->setObjectName(QStringLiteral("denominationsSwitch"));
+    m_denominationsLabel->setBuddy(m_denominations); // the switch is named after the text beside it
     switchRow->addWidget(m_denominationsLabel, 1);
     switchRow->addWidget(m_denominations);
     column->addLayout(switchRow);

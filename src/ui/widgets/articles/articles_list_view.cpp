@@ -22,6 +22,7 @@
 #include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/row_list.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
 #include <QMouseEvent>
@@ -78,7 +79,7 @@ ArticlesListView::ArticlesListView(Options options, QWidget* parent)
     const QColor iconColor = theme_applier::activeTheme().iconColor;
     m_search->setObjectName(QStringLiteral("articlesSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
-    m_search->setAccessibleName(m_search->placeholderText());
+    spoken_name::fromKey(m_search, QStringLiteral("search")); // kept when the hint goes
     m_search->setClearButtonEnabled(true);
     nameClearButton(m_search);
     m_search->addAction(Icons::icon(QStringLiteral("search"), iconColor, 20), QLineEdit::LeadingPosition)

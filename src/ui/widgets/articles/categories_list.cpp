@@ -16,6 +16,7 @@
 #include "widgets/articles/category_form.h"
 #include "widgets/articles/sync_dialog.h"
 #include "widgets/primitives/icon_button.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -50,12 +51,16 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
     const AppTheme& theme = theme_applier::activeTheme();
     m_search->setObjectName(QStringLiteral("categoriesSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
+    // The hint goes with the first letter typed: the field says what it searches.
+    spoken_name::fromKeys(m_search, QStringLiteral("search"), QStringLiteral("categories"));
     m_search->addAction(
-        Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition);
+        Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition)
+        ->setText(translate(QStringLiteral("search"))); // a screen reader's name for the icon
     // Its own clear control: clearing makes the search absent, which typing a letter and deleting
     // it does not.
     m_clearSearch = m_search->addAction(
         Icons::icon(QStringLiteral("clear"), theme.iconColor, 20), QLineEdit::TrailingPosition);
+    m_clearSearch->setText(translate(QStringLiteral("delete")));
     m_search->setMinimumHeight(Scale::px(40));
 
     auto* title = new QLabel(translate(QStringLiteral("categories")));
@@ -85,6 +90,7 @@ CategoriesList::CategoriesList(Options options, QWidget* parent)
 
     auto* delegate = new CategoriesListDelegate(m_options.selectMode, m_list);
     m_list->setObjectName(QStringLiteral("categoriesRows"));
+    spoken_name::fromKey(m_list, QStringLiteral("categories"));
     m_list->setModel(m_model);
     m_list->setItemDelegate(delegate);
     m_list->setUniformItemSizes(true);

@@ -20,6 +20,7 @@
 #include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/icon_button.h"
 #include "widgets/primitives/row_list.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ ClientsList::ClientsList(Options options, QWidget* parent)
     const AppTheme& theme = theme_applier::activeTheme();
     m_search->setObjectName(QStringLiteral("clientsSearch"));
     m_search->setPlaceholderText(translate(QStringLiteral("search")));
-    m_search->setAccessibleName(m_search->placeholderText());
+    spoken_name::fromKey(m_search, QStringLiteral("search")); // kept when the hint goes
     m_search->setClearButtonEnabled(true);
     nameClearButton(m_search);
     m_search->addAction(Icons::icon(QStringLiteral("search"), theme.iconColor, 20), QLineEdit::LeadingPosition)

@@ -120,17 +120,18 @@ SettingsChoice* DeviceForm::addStoredChoice(
 {
     SettingsChoice* choice = addDropdown(labelKey, [settingKey, availableKey, showEmpty, enabled](SettingsChoice* c) {
         const Json stored = settings_save::setting(settingKey);
-        const QStringList entries = device_entries::offered(settings_save::setting(availableKey), stored);
-        c->setEntries(entries);
-        c->setCurrent(stored.is_null() && !showEmpty ? -1 : int(entries.indexOf(device_entries::text(stored))));
+        const QStringList names = device_entries::offered(settings_save::setting(availableKey), stored);
+        // The entry that stores no name says so: a pick list holds no blank, nameless entry.
+        SettingsChoice::Items items;
+        for (const QString& name : names)
+            items.append({ name, name.isEmpty() ? translate(QStringLiteral("noneChosen")) : name });
+        c->setItems(items);
+        c->setCurrent(stored.is_null() && !showEmpty ? -1 : int(names.indexOf(device_entries::text(stored))));
         c->setCaptionShown(!stored.is_null());
         c->setEnabled(!enabled || enabled());
     });
-    connect(choice, &SettingsChoice::chosen, this, [choice, settingKey](int index) {
-        const QStringList entries = choice->entries();
-        if (index >= 0 && index < entries.size())
-            writeSetting(settingKey, Json(entries.at(index)));
-    });
+    connect(choice, &SettingsChoice::valueChosen, this,
+        [settingKey](const QString& name) { writeSetting(settingKey, Json(name)); });
     return choice;
 }
 

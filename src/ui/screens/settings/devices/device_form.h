@@ -49,9 +49,9 @@ protected:
     QCheckBox* addCheck(const QString& labelKey, std::function<bool()> read, std::function<void(bool)> write,
         Test enabled, Test visible = {});
     // A dropdown over a name the settings map holds at `settingKey`, offering the names listed at
-    // `availableKey` (see device_entries). Choosing writes the name into the map in memory. With
-    // `showEmpty` a missing name shows the "" entry, else the hint; the label line shows only while
-    // the map holds a name.
+    // `availableKey` (see device_entries). Choosing writes the name into the map in memory. The ""
+    // entry (no name) reads "noneChosen". With `showEmpty` a missing name shows that entry, else
+    // the hint; the label line shows only while the map holds a name.
     SettingsChoice* addStoredChoice(const QString& labelKey, std::string settingKey, std::string availableKey,
         bool showEmpty, Test enabled);
     // The serial-port block over the map's values at `prefix` + word, written at each choice.

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The accessible name of a control that shows no caption of its own (a field under a heading, a
+// check box in a table, a search field over its list). A placeholder is only a hint: it goes away
+// as soon as the field holds text, and Qt hands it to a screen reader as a description. Where a
+// caption stands beside the control in the same parent, a QLabel buddy names it and follows the
+// caption by itself; these calls serve the other cases. The name is set at once and again at every
+// change of language (the application sends each widget a LanguageChange), so it never lags
+// behind the texts on screen.
+namespace spoken_name {
+
+// "<first>: <second>": a control in a table, row then column (the box of the row "Готовина" in
+// the column "Активни": "Готовина: Активни"), or an action and what it acts on ("Претрага:
+// Категорије").
+QString joined(const QString& first, const QString& second);
+
+// Names `control` by `text()`.
+void follow(QWidget* control, std::function<QString()> text);
+// Names `control` by the translation of `key`.
+void fromKey(QWidget* control, const QString& key);
+// Names `control` by the translations of `firstKey` and `secondKey`, joined.
+void fromKeys(QWidget* control, const QString& firstKey, const QString& secondKey);
+
+} // namespace spoken_name
