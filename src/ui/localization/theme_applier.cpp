@@ -90,22 +90,24 @@ QString styleSheetFor(const AppTheme& theme)
         QColor colour;
         QString clip; // the background-clip of the filled control
     };
-    const auto ringOn = [&](const QColor& fill) -> FilledRing {
-        const QList<QColor> grounds { fill, ground, s.background };
+    const auto ringOn = [&](const QList<QColor>& fills) -> FilledRing {
+        const QList<QColor> grounds = fills + QList<QColor> { ground, s.background };
         const QColor best = focus_ring::pick(
             { shades.shade(900), ink, shades.shade(400), shades.shade(300), shades.shade(200) }, grounds);
         if (focus_ring::standsOut(best, grounds))
             return { best, QStringLiteral("border") };
         return { focus, QStringLiteral("padding") };
     };
-    const FilledRing raised = ringOn(theme.raisedButtonBackground);
+    // The ring holds under the pointer too, on the lighter fill of a hovered button.
+    const QColor raisedHover = theme.raisedButtonBackground.lighter(108);
+    const FilledRing raised = ringOn({ theme.raisedButtonBackground, raisedHover });
     // Raised buttons; flat buttons opt out with the property flat="true".
     sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
                             " border-radius: %3; padding: %4 %5; min-height: %6; background-clip: %8; }\n")
                  .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(4), px(14),
                       px(24), px(2), raised.clip);
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; }\n")
-                 .arg(css(theme.raisedButtonBackground.lighter(108)));
+                 .arg(css(raisedHover));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }\n")
                  .arg(css(theme.primarySwatch.shade(700)));
     sheet += QStringLiteral("QPushButton:disabled { background-color: rgba(0, 0, 0, 31); color: %1; }\n")
@@ -113,7 +115,7 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
     // Buttons in the theme's tertiary colour (the bill discount presets).
-    const FilledRing tertiary = ringOn(s.tertiary);
+    const FilledRing tertiary = ringOn({ s.tertiary });
     sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; background-clip: %3; }\n")
                  .arg(css(s.tertiary), css(s.onTertiary), tertiary.clip);
     sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raised.colour));
@@ -125,10 +127,15 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
                             " border-radius: %1; }\n")
                  .arg(px(2), px(2));
-    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); }\n");
+    // Under the pointer a tool button turns a little grey; its ring stands apart from that grey too,
+    // on a card and on the window's ground (the navigation rail).
+    const QColor toolHover(0, 0, 0, 20);
+    sheet += QStringLiteral("QToolButton:hover { background-color: %1; }\n").arg(css(toolHover));
     sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
+    sheet += QStringLiteral("QToolButton:hover:focus { border-color: %1; }\n")
+                 .arg(css(focus_ring::onLight(theme, { toolHover, focus_ring::over(toolHover, s.background) })));
     // The invoice panel's print button and its menu arrow: one primary-coloured block, white content.
-    const FilledRing primary = ringOn(s.primary);
+    const FilledRing primary = ringOn({ s.primary });
     sheet += QStringLiteral("QPushButton#printButton, QToolButton#printMenuButton { background-color: %1; color: white;"
                             " border-radius: %2; background-clip: %3; }\n")
                  .arg(css(s.primary), px(4), primary.clip);
