@@ -56,7 +56,9 @@ double contrast(const QColor& a, const QColor& b)
 // the top and bottom, clear of a switch's thumb or a row's texts) inwards, over what lies outside
 // and the part's own edge, a band 2 pixels thick must stand 3:1 apart from what those pixels showed
 // before (an outline, a fill) and from the ground where the scan starts.
-QString thinSides(const QImage& before, const QImage& after, const QMargins& outside)
+// `ground` stands for what lies around where that is not the pixel where the scan starts (the
+// rows around a list's row, rather than the list's frame).
+QString thinSides(const QImage& before, const QImage& after, const QMargins& outside, const QColor& ground = {})
 {
     const int w = before.width();
     const int h = before.height();
@@ -70,13 +72,13 @@ QString thinSides(const QImage& before, const QImage& after, const QMargins& out
                   { "bottom", { w / 3, h - 1 }, { 0, -1 }, outside.bottom() } };
     QStringList thin;
     for (const auto& side : sides) {
-        const QColor ground = before.pixelColor(side.from);
+        const QColor around = ground.isValid() ? ground : before.pixelColor(side.from);
         int band = 0;
         int widest = 0;
         QPoint at = side.from;
         for (int i = 0; i < side.depth + 8; ++i, at += side.step) {
             const QColor shown = after.pixelColor(at);
-            const bool stands = contrast(shown, before.pixelColor(at)) >= 3.0 && contrast(shown, ground) >= 3.0;
+            const bool stands = contrast(shown, before.pixelColor(at)) >= 3.0 && contrast(shown, around) >= 3.0;
             band = stands ? band + 1 : 0;
             widest = std::max(widest, band);
         }
@@ -583,6 +585,8 @@ void TestUiTheme::focusRingWithState()
     QApplication::setActiveWindow(&window);
     other->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(other->hasFocus());
+    // The pointer rests where the state asks, not where an earlier window left it.
+    hover(other);
     if (states.contains(QLatin1String("hover"))) {
         if (auto* list = qobject_cast<QListView*>(widget))
             hover(list->viewport(), list->visualRect(list->currentIndex()).center());
@@ -673,7 +677,7 @@ void TestUiTheme::openPickListRowStandsOut()
     } else {
         QList<SelectItem> items;
         for (const QString& text : texts)
-            items << SelectItem { text.left(2), text };
+            items << SelectItem { text.left(2), text, std::nullopt };
         const bool chosen = list.endsWith(QLatin1String("[selected]"));
         auto* dialog = new SelectDialog(items, chosen ? items.at(1).key : QString(), QStringLiteral("Плаћање"));
         layout->addWidget(dialog);
@@ -688,6 +692,8 @@ void TestUiTheme::openPickListRowStandsOut()
         };
         row = QRect(rows.at(1)->mapTo(dialog, QPoint(0, 0)), rows.at(1)->size());
     }
+    // The part of the row that shows.
+    row &= shown->rect();
     QVERIFY(!row.isEmpty());
     // As much of the rows around and of the list's edge as there is, up to 4 pixels.
     const QMargins outside(std::min(4, row.left()), std::min(4, row.top()),
@@ -699,7 +705,9 @@ void TestUiTheme::openPickListRowStandsOut()
     highlight(1);
     QTest::qWait(20);
     const QImage marked = shown->grab(area).toImage();
-    const QString fault = thinSides(plain, marked, outside);
+    // The rows around: the row's own colour while not highlighted, just inside its top edge.
+    const QColor rows = plain.pixelColor(plain.width() / 3, outside.top() + 1);
+    const QString fault = thinSides(plain, marked, outside, rows);
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
     // The text on the row: some of its pixels stand 4.5:1 apart from the colour that most of the

@@ -132,7 +132,8 @@ QString styleSheetFor(const AppTheme& theme)
     const QColor toolHover(0, 0, 0, 20);
     sheet += QStringLiteral("QToolButton:hover { background-color: %1; }\n").arg(css(toolHover));
     sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
-    sheet += QStringLiteral("QToolButton:hover:focus { border-color: %1; }\n")
+    // The bottom bar's items touch: a ring there stands beside a neighbour under the pointer too.
+    sheet += QStringLiteral("QToolButton:hover:focus, QToolButton#mainNavigationItem:focus { border-color: %1; }\n")
                  .arg(css(focus_ring::onLight(theme, { toolHover, focus_ring::over(toolHover, s.background) })));
     // The invoice panel's print button and its menu arrow: one primary-coloured block, white content.
     const FilledRing primary = ringOn({ s.primary });
@@ -175,8 +176,8 @@ QString styleSheetFor(const AppTheme& theme)
     focusedFields.replace(QLatin1String("\"]"), QLatin1String("\"]:focus"));
     sheet += focusedFields + QStringLiteral(" { border: %1px solid %2; padding: 0; }\n").arg(ring).arg(css(fieldFocus));
     sheet += QStringLiteral("QLineEdit[frame=\"true\"]:focus { padding-top: 1px; padding-bottom: 1px; }\n");
-    // The invoice's details menu: entries of a finger's height.
-    sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
+    // The invoice's details menu: entries of a finger's height, the ring's room included.
+    sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(12), px(22));
     // Toasts paint their own colour by kind; their texts are white.
     sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
     // Overlays: the dimmed barrier and the dialog card.
@@ -187,7 +188,18 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");
     sheet += QStringLiteral("QLabel#placeholderTitle { color: %1; }\n").arg(css(s.primary));
     // The language menu of the settings: rows of a finger's height.
-    sheet += QStringLiteral("QMenu#languageMenu::item { padding: %1 %2 %1 %3; }\n").arg(px(12), px(24), px(12));
+    sheet += QStringLiteral("QMenu#languageMenu::item { padding: %1 %2 %1 %3; }\n").arg(px(10), px(22), px(10));
+    // The rows of these menus are drawn by the style sheet: the row that Enter would take shows as
+    // in any other menu, on a light tint inside a ring.
+    QColor menuTint = s.primary;
+    menuTint.setAlpha(40);
+    const QColor menuFill = focus_ring::over(menuTint, Qt::white);
+    sheet += QStringLiteral("QMenu#detailsMenuPopup::item, QMenu#languageMenu::item { border: %1 solid transparent;"
+                            " margin: 0 %5; }\n"
+                            "QMenu#detailsMenuPopup::item:selected, QMenu#languageMenu::item:selected {"
+                            " background-color: %2; color: %3; border-color: %4; }\n")
+                 .arg(px(2), css(menuFill), css(focus_ring::over(theme.textColor, menuFill)),
+                     css(focus_ring::onLight(theme, { menuFill })), px(1));
     // Bordered tabs of the settings (the home start tab); the current one bold in the primary colour.
     sheet += QStringLiteral("QPushButton[settingsTab=\"true\"] { background-color: transparent; color: %1;"
                             " border: %2 solid %3; border-radius: %4; padding: %4 %5; }\n")

@@ -4,9 +4,12 @@
 #include "utils/scale.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
@@ -133,7 +136,13 @@ void ThemeProxyStyle::drawMarkedRow(ControlElement element, const Option& option
     marked.palette.setColor(QPalette::Highlight, fill);
     marked.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
     QProxyStyle::drawControl(element, &marked, painter, widget);
-    focus_ring::paint(*painter, QRectF(option.rect), focus_ring::ringOver({ fill }));
+    // A menu's rows reach under its frame (a line of at least a pixel): the ring stays inside it.
+    QRect ringed = option.rect;
+    if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+        const int frame = std::max(1, proxy()->pixelMetric(PM_MenuPanelWidth, &option, widget));
+        ringed &= menu->rect().adjusted(frame, frame, -frame, -frame);
+    }
+    focus_ring::paint(*painter, QRectF(ringed), focus_ring::ringOver({ fill }));
 }
 
 void ThemeProxyStyle::drawFocusRing(const QRect& rect, QPainter* painter) const
