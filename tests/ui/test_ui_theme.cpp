@@ -1,10 +1,15 @@
+#include "adaptive_scaffold/adaptive_scaffold.h"
 #include "localization/app_theme.h"
 #include "localization/theme_applier.h"
 #include "screens/invoice/payment_shortcuts.h"
 #include "screens/sales/main_button.h"
 #include "screens/transactions/transaction_item_delegate.h"
 #include "screens/transactions/transactions_list_model.h"
+#include "support/focus_walk.h"
 #include "widgets/alert_dialog.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/navigation_badge.h"
+#include "widgets/select_dialog.h"
 #include "widgets/settings_tap_row.h"
 #include "widgets/switch_row.h"
 #include "widgets/toggle_switch.h"
@@ -15,9 +20,11 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -25,6 +32,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -40,6 +49,43 @@ double contrast(const QColor& a, const QColor& b)
     const double la = relativeLuminance(a);
     const double lb = relativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The sides of a ringed part on which no ring shows. `before` and `after` hold the part with
+// `outside` pixels of what lies around it. From the middle of each side (a third of the way along
+// the top and bottom, clear of a switch's thumb or a row's texts) inwards, over what lies outside
+// and the part's own edge, a band 2 pixels thick must stand 3:1 apart from what those pixels showed
+// before (an outline, a fill) and from the ground where the scan starts.
+// `ground` stands for what lies around where that is not the pixel where the scan starts (the
+// rows around a list's row, rather than the list's frame).
+QString thinSides(const QImage& before, const QImage& after, const QMargins& outside, const QColor& ground = {})
+{
+    const int w = before.width();
+    const int h = before.height();
+    const struct {
+        const char* side;
+        QPoint from, step;
+        int depth;
+    } sides[] = { { "left", { 0, h / 2 }, { 1, 0 }, outside.left() },
+                  { "right", { w - 1, h / 2 }, { -1, 0 }, outside.right() },
+                  { "top", { w / 3, 0 }, { 0, 1 }, outside.top() },
+                  { "bottom", { w / 3, h - 1 }, { 0, -1 }, outside.bottom() } };
+    QStringList thin;
+    for (const auto& side : sides) {
+        const QColor around = ground.isValid() ? ground : before.pixelColor(side.from);
+        int band = 0;
+        int widest = 0;
+        QPoint at = side.from;
+        for (int i = 0; i < side.depth + 8; ++i, at += side.step) {
+            const QColor shown = after.pixelColor(at);
+            const bool stands = contrast(shown, before.pixelColor(at)) >= 3.0 && contrast(shown, around) >= 3.0;
+            band = stands ? band + 1 : 0;
+            widest = std::max(widest, band);
+        }
+        if (widest < 2)
+            thin << QStringLiteral("%1 side: a band of %2 px").arg(QLatin1String(side.side)).arg(widest);
+    }
+    return thin.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -62,6 +108,10 @@ private Q_SLOTS:
     void focusRingStandsOut();
     void alertOkHasOneRing_data();
     void alertOkHasOneRing();
+    void focusRingWithState_data();
+    void focusRingWithState();
+    void openPickListRowStandsOut_data();
+    void openPickListRowStandsOut();
 };
 
 void TestUiTheme::swatch_data()
@@ -357,30 +407,8 @@ void TestUiTheme::focusRingStandsOut()
     QTest::qWait(20);
     const QImage focused = card->grab(area).toImage();
 
-    // From the middle of each side (a third of the way along the top and bottom, clear of a
-    // switch's thumb or a row's texts) inwards, over the margin and the control's own edge.
-    const int w = unfocused.width();
-    const int h = unfocused.height();
-    const struct {
-        const char* side;
-        QPoint from, step;
-    } sides[] = { { "left", { 0, h / 2 }, { 1, 0 } },
-                  { "right", { w - 1, h / 2 }, { -1, 0 } },
-                  { "top", { w / 3, 0 }, { 0, 1 } },
-                  { "bottom", { w / 3, h - 1 }, { 0, -1 } } };
-    for (const auto& side : sides) {
-        const QColor ground = unfocused.pixelColor(side.from);
-        int band = 0;
-        int widest = 0;
-        QPoint at = side.from;
-        for (int i = 0; i < margin + 8; ++i, at += side.step) {
-            const QColor after = focused.pixelColor(at);
-            const bool stands = contrast(after, unfocused.pixelColor(at)) >= 3.0 && contrast(after, ground) >= 3.0;
-            band = stands ? band + 1 : 0;
-            widest = std::max(widest, band);
-        }
-        QVERIFY2(widest >= 2, qPrintable(QStringLiteral("%1 side: a band of %2 px").arg(QLatin1String(side.side)).arg(widest)));
-    }
+    const QString fault = thinSides(unfocused, focused, QMargins(margin, margin, margin, margin));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
     app->setStyleSheet(QString());
 }
 
@@ -436,6 +464,264 @@ void TestUiTheme::alertOkHasOneRing()
     // Three quarters of a full ring at least.
     QVERIFY2(onEdge >= 3 * (focused.width() + focused.height()), qPrintable(QString::number(onEdge)));
     QVERIFY2(inside.isEmpty(), qPrintable(QStringLiteral("changed inside the ring at ") + inside.join(QStringLiteral(", "))));
+    app->setStyleSheet(QString());
+}
+
+void TestUiTheme::focusRingWithState_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QStringList>("states"); // hover, checked, current
+    const struct {
+        const char* control;
+        const char* states;
+    } cases[] = {
+        { "QToolButton", "hover" },
+        { "QPushButton", "hover" },
+        { "QCheckBox", "checked" },
+        { "QCheckBox", "checked hover" },
+        { "ToggleSwitch", "checked" },
+        { "SwitchRow", "checked" },
+        { "QPushButton[settingsTab]", "current" },
+        { "QPushButton[settingsTab]", "current hover" },
+        { "QListView[row]", "hover" },
+        { "QListView[chosenRow]", "hover" },
+        { "railDestination", "hover" }, // the wide layout's rail
+        { "railDestination", "current" },
+        { "railDestination", "current hover" },
+        { "railDestination[extended]", "current" },
+        { "mainNavigationItem", "hover" }, // the small layout's bottom bar
+        { "mainNavigationItem", "current" },
+        { "mainNavigationItem", "current hover" },
+    };
+    for (const auto& [theme, colours] : themeColorTable()) {
+        for (const auto& c : cases) {
+            QTest::addRow("%s, %s, %s", qPrintable(theme), c.control, c.states)
+                << theme << QString::fromLatin1(c.control)
+                << QString::fromLatin1(c.states).split(QLatin1Char(' '));
+        }
+    }
+}
+
+namespace {
+
+// The rail as the wide layout builds it (three destinations, the first chosen) and the bottom bar
+// of the small one; `control` names the entry of either that the test focuses.
+QWidget* makeNavigation(const QString& control, bool current, QWidget** entry)
+{
+    const QColor primary = theme_applier::activeTheme().colorScheme.primary;
+    const QColor icon = theme_applier::activeTheme().iconColor;
+    if (control.startsWith(QLatin1String("railDestination"))) {
+        QList<NavigationRailDestination> destinations;
+        for (const char* name : { "home", "swap_horiz", "assessment" })
+            destinations << NavigationRailDestination { badgedIcon(QString::fromLatin1(name), icon, std::nullopt),
+                badgedIcon(QString::fromLatin1(name), primary, std::nullopt), QString::fromLatin1(name) };
+        const bool extended = control.endsWith(QLatin1String("[extended]"));
+        QWidget* box = AdaptiveScaffold::standardNavigationRail(destinations, {}, [](int) {}, 0, extended)(nullptr);
+        *entry = static_cast<NavigationRailBox*>(box)->rail()->destinationButton(current ? 0 : 1);
+        box->setFixedHeight(240);
+        return box;
+    }
+    auto* bar = new MyNavigation(MyNavigation::kInfo, [](int) {});
+    *entry = bar->itemButton(current ? MyNavigation::kInfo : MyNavigation::kSettings);
+    bar->setFixedWidth(450);
+    return bar;
+}
+
+// A person's pointer resting on `widget` (at `point`, its centre when none).
+void hover(QWidget* widget, QPoint point = {})
+{
+    QTest::mouseMove(widget, point.isNull() ? widget->rect().center() : point);
+    QTRY_VERIFY(widget->underMouse());
+}
+
+} // namespace
+
+// Focus together with hover, a checked state or the current destination: the ring still stands
+// out as a band 2 pixels thick, from what it covers in that state and from the ground around.
+void TestUiTheme::focusRingWithState()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, control);
+    QFETCH(QStringList, states);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme_applier::apply(*app, getTheme(themeColorsFor(theme)));
+    const bool current = states.contains(QLatin1String("current"));
+
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(20, 20, 20, 20);
+    QWidget* widget = nullptr;
+    QWidget* ground = &window;
+    if (control.startsWith(QLatin1String("railDestination")) || control == QLatin1String("mainNavigationItem")) {
+        layout->addWidget(makeNavigation(control, current, &widget), 0, Qt::AlignLeft);
+    } else {
+        // The other controls on a dialog card, as in focusRingStandsOut.
+        auto* card = new QFrame;
+        card->setObjectName(QStringLiteral("dialogCard"));
+        layout->addWidget(card);
+        auto* column = new QVBoxLayout(card);
+        column->setContentsMargins(20, 20, 20, 20);
+        widget = makeControl(control);
+        if (auto* list = qobject_cast<QListView*>(widget))
+            list->setFixedSize(400, 3 * list->sizeHintForRow(0));
+        else if (qobject_cast<ToggleSwitch*>(widget))
+            widget->setFixedSize(ToggleSwitch::defaultSize());
+        else
+            widget->setFixedSize(160, 60);
+        if (current)
+            widget->setProperty("current", true);
+        if (auto* button = qobject_cast<QAbstractButton*>(widget); button && states.contains(QLatin1String("checked")))
+            button->setChecked(true);
+        if (auto* row = qobject_cast<SwitchRow*>(widget); row && states.contains(QLatin1String("checked")))
+            row->toggleSwitch()->setChecked(true);
+        column->addWidget(widget);
+        ground = card;
+    }
+    auto* other = new QPushButton(QStringLiteral("other"));
+    layout->addWidget(other);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(other->hasFocus());
+    // The pointer rests where the state asks, not where an earlier window left it.
+    hover(other);
+    if (states.contains(QLatin1String("hover"))) {
+        if (auto* list = qobject_cast<QListView*>(widget))
+            hover(list->viewport(), list->visualRect(list->currentIndex()).center());
+        else
+            hover(widget);
+    }
+
+    const int margin = 4;
+    const QRect ringed = ringedPart(widget);
+    const QRect area
+        = QRect(widget->mapTo(ground, ringed.topLeft()), ringed.size()).adjusted(-margin, -margin, margin, margin);
+    const QImage unfocused = ground->grab(area).toImage();
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+    QTest::qWait(20);
+    const QImage focused = ground->grab(area).toImage();
+    const QString fault = thinSides(unfocused, focused, QMargins(margin, margin, margin, margin));
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    app->setStyleSheet(QString());
+}
+
+void TestUiTheme::openPickListRowStandsOut_data()
+{
+    QTest::addColumn<QString>("theme");
+    QTest::addColumn<QString>("list");
+    const char* const lists[] = {
+        "QComboBox", // the forms' drop-downs
+        "QComboBox[itemDelegate]", // the login's cashier chooser draws its rows as a plain list
+        "QMenu", // the drop-down menus (print options, buyer codes, dates)
+        "QMenu#detailsMenuPopup", // menus whose rows the style sheet sizes
+        "SelectDialog", // the project's own pick list
+        "SelectDialog[selected]", // its chosen row, outlined, with the keyboard on it
+    };
+    for (const auto& [theme, colours] : themeColorTable()) {
+        for (const char* list : lists)
+            QTest::addRow("%s, %s", qPrintable(theme), list) << theme << QString::fromLatin1(list);
+    }
+}
+
+// An open pick list shows the row that Enter would take (the keyboard's, or the one under the
+// pointer) as a band 2 pixels thick standing 3:1 apart from the rows around it, or as a fill that
+// does so itself, and its text stays readable on it.
+void TestUiTheme::openPickListRowStandsOut()
+{
+    QFETCH(QString, theme);
+    QFETCH(QString, list);
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    theme_applier::apply(*app, getTheme(themeColorsFor(theme)));
+    const QStringList texts { QStringLiteral("Готовина"), QStringLiteral("Картица"), QStringLiteral("Чек"),
+        QStringLiteral("Вирман") };
+
+    QWidget window;
+    window.resize(400, 400);
+    auto* layout = new QVBoxLayout(&window);
+    // The pixels of the list: with the second row highlighted, and with the last one instead.
+    QWidget* shown = nullptr;
+    QRect row;
+    std::function<void(int)> highlight;
+    std::unique_ptr<QMenu> menu;
+    if (list.startsWith(QLatin1String("QComboBox"))) {
+        auto* box = new QComboBox;
+        box->addItems(texts);
+        if (list.endsWith(QLatin1String("[itemDelegate]")))
+            box->setItemDelegate(new QStyledItemDelegate(box));
+        layout->addWidget(box);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        box->showPopup();
+        QAbstractItemView* view = box->view();
+        QTRY_VERIFY(view->isVisible());
+        shown = view->viewport();
+        highlight = [view](int index) { view->setCurrentIndex(view->model()->index(index, 0)); };
+        row = view->visualRect(view->model()->index(1, 0));
+    } else if (list.startsWith(QLatin1String("QMenu"))) {
+        menu = std::make_unique<QMenu>();
+        menu->setObjectName(list.section(QLatin1Char('#'), 1));
+        QList<QAction*> actions;
+        for (const QString& text : texts)
+            actions << menu->addAction(text);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        menu->popup(window.mapToGlobal(QPoint(10, 10)));
+        QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+        shown = menu.get();
+        QMenu* m = menu.get();
+        highlight = [m, actions](int index) { m->setActiveAction(actions.at(index)); };
+        row = m->actionGeometry(actions.at(1));
+    } else {
+        QList<SelectItem> items;
+        for (const QString& text : texts)
+            items << SelectItem { text.left(2), text, std::nullopt };
+        const bool chosen = list.endsWith(QLatin1String("[selected]"));
+        auto* dialog = new SelectDialog(items, chosen ? items.at(1).key : QString(), QStringLiteral("Плаћање"));
+        layout->addWidget(dialog);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        shown = dialog;
+        const QList<QWidget*> rows = dialog->rows();
+        highlight = [rows](int index) {
+            rows.at(index)->setFocus(Qt::TabFocusReason);
+            QTRY_VERIFY(rows.at(index)->hasFocus());
+        };
+        row = QRect(rows.at(1)->mapTo(dialog, QPoint(0, 0)), rows.at(1)->size());
+    }
+    // The part of the row that shows.
+    row &= shown->rect();
+    QVERIFY(!row.isEmpty());
+    // As much of the rows around and of the list's edge as there is, up to 4 pixels.
+    const QMargins outside(std::min(4, row.left()), std::min(4, row.top()),
+        std::clamp(shown->width() - 1 - row.right(), 0, 4), std::clamp(shown->height() - 1 - row.bottom(), 0, 4));
+    const QRect area = row.marginsAdded(outside);
+    highlight(texts.size() - 1);
+    QTest::qWait(20);
+    const QImage plain = shown->grab(area).toImage();
+    highlight(1);
+    QTest::qWait(20);
+    const QImage marked = shown->grab(area).toImage();
+    // The rows around: the row's own colour while not highlighted, just inside its top edge.
+    const QColor rows = plain.pixelColor(plain.width() / 3, outside.top() + 1);
+    const QString fault = thinSides(plain, marked, outside, rows);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+    // The text on the row: some of its pixels stand 4.5:1 apart from the colour that most of the
+    // row shows.
+    const QImage inner = marked.copy(QRect(QPoint(outside.left(), outside.top()), row.size()).adjusted(4, 2, -4, -2));
+    const QColor fill = QColor::fromRgb(focus_walk::groundOf(inner));
+    double strongest = 0;
+    for (int y = 0; y < inner.height(); ++y) {
+        for (int x = 0; x < inner.width(); ++x)
+            strongest = std::max(strongest, contrast(inner.pixelColor(x, y), fill));
+    }
+    QVERIFY2(strongest >= 4.5, qPrintable(QStringLiteral("text at %1:1 on %2").arg(strongest, 0, 'f', 2).arg(fill.name())));
+    if (menu)
+        menu->close();
     app->setStyleSheet(QString());
 }
 

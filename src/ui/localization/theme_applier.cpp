@@ -90,22 +90,24 @@ QString styleSheetFor(const AppTheme& theme)
         QColor colour;
         QString clip; // the background-clip of the filled control
     };
-    const auto ringOn = [&](const QColor& fill) -> FilledRing {
-        const QList<QColor> grounds { fill, ground, s.background };
+    const auto ringOn = [&](const QList<QColor>& fills) -> FilledRing {
+        const QList<QColor> grounds = fills + QList<QColor> { ground, s.background };
         const QColor best = focus_ring::pick(
             { shades.shade(900), ink, shades.shade(400), shades.shade(300), shades.shade(200) }, grounds);
         if (focus_ring::standsOut(best, grounds))
             return { best, QStringLiteral("border") };
         return { focus, QStringLiteral("padding") };
     };
-    const FilledRing raised = ringOn(theme.raisedButtonBackground);
+    // The ring holds under the pointer too, on the lighter fill of a hovered button.
+    const QColor raisedHover = theme.raisedButtonBackground.lighter(108);
+    const FilledRing raised = ringOn({ theme.raisedButtonBackground, raisedHover });
     // Raised buttons; flat buttons opt out with the property flat="true".
     sheet += QStringLiteral("QPushButton { background-color: %1; color: %2; border: %7 solid transparent;"
                             " border-radius: %3; padding: %4 %5; min-height: %6; background-clip: %8; }\n")
                  .arg(css(theme.raisedButtonBackground), css(theme.raisedButtonText), px(4), px(4), px(14),
                       px(24), px(2), raised.clip);
     sheet += QStringLiteral("QPushButton:hover { background-color: %1; }\n")
-                 .arg(css(theme.raisedButtonBackground.lighter(108)));
+                 .arg(css(raisedHover));
     sheet += QStringLiteral("QPushButton:pressed { background-color: %1; }\n")
                  .arg(css(theme.primarySwatch.shade(700)));
     sheet += QStringLiteral("QPushButton:disabled { background-color: rgba(0, 0, 0, 31); color: %1; }\n")
@@ -113,7 +115,7 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QPushButton[flat=\"true\"] { background-color: transparent; color: %1; }\n")
                  .arg(css(s.primary));
     // Buttons in the theme's tertiary colour (the bill discount presets).
-    const FilledRing tertiary = ringOn(s.tertiary);
+    const FilledRing tertiary = ringOn({ s.tertiary });
     sheet += QStringLiteral("QPushButton[tone=\"tertiary\"] { background-color: %1; color: %2; background-clip: %3; }\n")
                  .arg(css(s.tertiary), css(s.onTertiary), tertiary.clip);
     sheet += QStringLiteral("QPushButton:focus { border-color: %1; }\n").arg(css(raised.colour));
@@ -125,10 +127,16 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
                             " border-radius: %1; }\n")
                  .arg(px(2), px(2));
-    sheet += QStringLiteral("QToolButton:hover { background-color: rgba(0, 0, 0, 20); }\n");
+    // Under the pointer a tool button turns a little grey; its ring stands apart from that grey too,
+    // on a card and on the window's ground (the navigation rail).
+    const QColor toolHover(0, 0, 0, 20);
+    sheet += QStringLiteral("QToolButton:hover { background-color: %1; }\n").arg(css(toolHover));
     sheet += QStringLiteral("QToolButton:focus { border-color: %1; }\n").arg(css(focus));
+    // The bottom bar's items touch: a ring there stands beside a neighbour under the pointer too.
+    sheet += QStringLiteral("QToolButton:hover:focus, QToolButton#mainNavigationItem:focus { border-color: %1; }\n")
+                 .arg(css(focus_ring::onLight(theme, { toolHover, focus_ring::over(toolHover, s.background) })));
     // The invoice panel's print button and its menu arrow: one primary-coloured block, white content.
-    const FilledRing primary = ringOn(s.primary);
+    const FilledRing primary = ringOn({ s.primary });
     sheet += QStringLiteral("QPushButton#printButton, QToolButton#printMenuButton { background-color: %1; color: white;"
                             " border-radius: %2; background-clip: %3; }\n")
                  .arg(css(s.primary), px(4), primary.clip);
@@ -168,8 +176,8 @@ QString styleSheetFor(const AppTheme& theme)
     focusedFields.replace(QLatin1String("\"]"), QLatin1String("\"]:focus"));
     sheet += focusedFields + QStringLiteral(" { border: %1px solid %2; padding: 0; }\n").arg(ring).arg(css(fieldFocus));
     sheet += QStringLiteral("QLineEdit[frame=\"true\"]:focus { padding-top: 1px; padding-bottom: 1px; }\n");
-    // The invoice's details menu: entries of a finger's height.
-    sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(14), px(24));
+    // The invoice's details menu: entries of a finger's height, the ring's room included.
+    sheet += QStringLiteral("QMenu#detailsMenuPopup::item { padding: %1 %2; }\n").arg(px(12), px(22));
     // Toasts paint their own colour by kind; their texts are white.
     sheet += QStringLiteral("QFrame#toastBar QLabel { color: white; }\n");
     // Overlays: the dimmed barrier and the dialog card.
@@ -180,7 +188,18 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");
     sheet += QStringLiteral("QLabel#placeholderTitle { color: %1; }\n").arg(css(s.primary));
     // The language menu of the settings: rows of a finger's height.
-    sheet += QStringLiteral("QMenu#languageMenu::item { padding: %1 %2 %1 %3; }\n").arg(px(12), px(24), px(12));
+    sheet += QStringLiteral("QMenu#languageMenu::item { padding: %1 %2 %1 %3; }\n").arg(px(10), px(22), px(10));
+    // The rows of these menus are drawn by the style sheet: the row that Enter would take shows as
+    // in any other menu, on a light tint inside a ring.
+    QColor menuTint = s.primary;
+    menuTint.setAlpha(40);
+    const QColor menuFill = focus_ring::over(menuTint, Qt::white);
+    sheet += QStringLiteral("QMenu#detailsMenuPopup::item, QMenu#languageMenu::item { border: %1 solid transparent;"
+                            " margin: 0 %5; }\n"
+                            "QMenu#detailsMenuPopup::item:selected, QMenu#languageMenu::item:selected {"
+                            " background-color: %2; color: %3; border-color: %4; }\n")
+                 .arg(px(2), css(menuFill), css(focus_ring::over(theme.textColor, menuFill)),
+                     css(focus_ring::onLight(theme, { menuFill })), px(1));
     // Bordered tabs of the settings (the home start tab); the current one bold in the primary colour.
     sheet += QStringLiteral("QPushButton[settingsTab=\"true\"] { background-color: transparent; color: %1;"
                             " border: %2 solid %3; border-radius: %4; padding: %4 %5; }\n")

@@ -1,17 +1,33 @@
 #include "localization/theme_proxy_style.h"
 
+#include "localization/focus_ring_colour.h"
 #include "utils/scale.h"
 
 #include <QAbstractButton>
+#include <QMenu>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOption>
+
+#include <algorithm>
 
 namespace {
 
 bool hasKeyboard(const QStyleOption* option)
 {
     return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_Enabled);
+}
+
+bool isMarkedRow(const QStyleOption* option)
+{
+    return (option->state & QStyle::State_Selected) && (option->state & QStyle::State_Enabled);
+}
+
+// The list of an open drop-down, whose rows are drawn as item view rows where the drop-down has a
+// plain item delegate (otherwise they are drawn as menu rows).
+bool isDropDownList(const QWidget* widget)
+{
+    return widget && widget->parentWidget() && widget->parentWidget()->inherits("QComboBoxPrivateContainer");
 }
 
 } // namespace
@@ -53,6 +69,19 @@ void ThemeProxyStyle::drawControl(ControlElement element, const QStyleOption* op
 {
     // A check box or radio button rings its whole row rather than its label alone, which can be
     // short beside a wide row.
+    if (element == CE_MenuItem && isMarkedRow(option)) {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (item && item->menuItemType != QStyleOptionMenuItem::Separator) {
+            drawMarkedRow(element, *item, painter, widget);
+            return;
+        }
+    }
+    if (element == CE_ItemViewItem && isMarkedRow(option) && isDropDownList(widget)) {
+        if (const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option)) {
+            drawMarkedRow(element, *item, painter, widget);
+            return;
+        }
+    }
     if ((element == CE_CheckBox || element == CE_RadioButton) && hasKeyboard(option)) {
         if (const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option)) {
             QStyleOptionButton plain(*button);
@@ -93,6 +122,27 @@ void ThemeProxyStyle::drawSelectedIndicator(PrimitiveElement element, const QSty
         drawWith(QStyleOptionViewItem(*item));
     else
         drawWith(QStyleOption(*option));
+}
+
+template <typename Option>
+void ThemeProxyStyle::drawMarkedRow(ControlElement element, const Option& option, QPainter* painter,
+                                    const QWidget* widget) const
+{
+    // A light tint of the selection colour, its text as on any row, and the ring round it.
+    Option marked(option);
+    QColor tint = option.palette.color(QPalette::Highlight);
+    tint.setAlpha(40);
+    const QColor fill = focus_ring::over(tint, option.palette.color(QPalette::Base));
+    marked.palette.setColor(QPalette::Highlight, fill);
+    marked.palette.setColor(QPalette::HighlightedText, option.palette.color(QPalette::Text));
+    QProxyStyle::drawControl(element, &marked, painter, widget);
+    // A menu's rows reach under its frame (a line of at least a pixel): the ring stays inside it.
+    QRect ringed = option.rect;
+    if (const auto* menu = qobject_cast<const QMenu*>(widget)) {
+        const int frame = std::max(1, proxy()->pixelMetric(PM_MenuPanelWidth, &option, widget));
+        ringed &= menu->rect().adjusted(frame, frame, -frame, -frame);
+    }
+    focus_ring::paint(*painter, QRectF(ringed), focus_ring::ringOver({ fill }));
 }
 
 void ThemeProxyStyle::drawFocusRing(const QRect& rect, QPainter* painter) const

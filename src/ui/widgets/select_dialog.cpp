@@ -26,15 +26,16 @@ SelectDialog::SelectDialog(const QList<SelectItem>& items, const QString& select
     const AppTheme& theme = theme_applier::activeTheme();
     QColor focusFill = theme.colorScheme.primary;
     focusFill.setAlpha(40);
-    // The chosen row has a thin frame, the focused one a ring twice as wide, set off from that
-    // frame; every row keeps room for the ring, so that nothing moves as the focus goes down the list.
+    // The chosen row has a thin frame, the focused one a ring twice as wide. On the chosen row the
+    // ring reaches a pixel further in, past the frame: a frame of a dark theme colour leaves no
+    // colour that stands out from both it and the white, but the two pixels inside it are white.
+    // Every row keeps room for the widest ring, so that nothing moves as the focus goes down the list.
     const QString outline
-        = QStringLiteral("#selectRow { border: 2px solid transparent; border-radius: 5px; }"
-                         " #selectRow[selected=\"true\"] { border: 1px solid %1; padding: 1px; }"
-                         " #selectRow:focus { background-color: %2; border: 2px solid %3; padding: 0px; }"
-                         " #selectRow[selected=\"true\"]:focus { border-color: %4; }")
-              .arg(theme.colorScheme.primary.name(), focusFill.name(QColor::HexArgb),
-                  focus_ring::onLight(theme).name(), focus_ring::onLight(theme, { theme.colorScheme.primary }).name());
+        = QStringLiteral("#selectRow { border: 3px solid transparent; border-radius: 5px; }"
+                         " #selectRow[selected=\"true\"] { border: 1px solid %1; padding: 2px; }"
+                         " #selectRow:focus { background-color: %2; border: 2px solid %3; padding: 1px; }"
+                         " #selectRow[selected=\"true\"]:focus { border: 3px solid %3; padding: 0px; }")
+              .arg(theme.colorScheme.primary.name(), focusFill.name(QColor::HexArgb), focus_ring::onLight(theme).name());
     for (const SelectItem& item : items) {
         auto* row = new SelectRow(item, !selectedKey.isNull() && item.key == selectedKey);
         row->setStyleSheet(outline);
