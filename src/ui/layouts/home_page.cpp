@@ -12,6 +12,7 @@
 #include "utils/scale.h"
 #include "utils/tab_chain.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -83,7 +84,13 @@ HomePage::HomePage(QWidget* parent)
     }
     m_segments->setExclusive(true);
     m_segmentBar->setStyleSheet(segmentStyle());
-    connect(m_segments, &QButtonGroup::idClicked, this, &HomePage::setTopIndex);
+    // Whichever way a segment is checked (a tap, an arrow key, a swipe, a scan), its panel shows.
+    connect(m_segments, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
+        if (!checked)
+            return;
+        keepTabStopOnChecked();
+        showPanel(id);
+    });
     barLayout->addWidget(m_segmentBar);
     barLayout->addStretch();
     barLayout->addWidget(HomePanels::helpIcon(kHelpAnchor));
@@ -133,10 +140,32 @@ void HomePage::initTabIndex()
 
 void HomePage::setTopIndex(int index)
 {
+    // Through the segmented control, so that its checked segment is the panel shown.
+    if (QAbstractButton* segment = m_segments->button(index); segment && !segment->isChecked()) {
+        segment->setChecked(true);
+        return;
+    }
+    showPanel(index);
+}
+
+void HomePage::showPanel(int index)
+{
     if (index == m_topIndex && m_panel)
         return;
     m_topIndex = index;
     rebuildPanel();
+}
+
+void HomePage::keepTabStopOnChecked()
+{
+    // Tab enters an exclusive group at the segment that last held the keyboard, which a panel
+    // brought up some other way leaves on a segment no longer checked. The checked one is the
+    // bar's only Tab stop; a tap still focuses any, and the arrow keys still move along them.
+    QAbstractButton* stop = m_segments->checkedButton();
+    if (!stop)
+        stop = m_segments->button(0);
+    for (QAbstractButton* segment : m_segments->buttons())
+        segment->setFocusPolicy(segment == stop ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void HomePage::onHorizontalDragEnd(double velocity)
@@ -188,6 +217,7 @@ void HomePage::rebuildPanel()
     holder->show();
     m_panelHolder = holder;
     m_panel = content;
+    // A panel made anew (the stored one at start) checks its segment; its toggle finds it shown.
     if (QAbstractButton* segment = m_segments->button(m_topIndex))
         segment->setChecked(true);
     else if (QAbstractButton* checked = m_segments->checkedButton()) {
@@ -196,6 +226,7 @@ void HomePage::rebuildPanel()
         m_segments->setExclusive(true);
         m_segmentBar->setStyleSheet(segmentStyle());
     }
+    keepTabStopOnChecked();
     chainFooterAfterPanel();
 }
 

@@ -16,6 +16,7 @@ public:
     explicit HomePage(QWidget* parent = nullptr);
 
     int topIndex() const { return m_topIndex; }
+    // Checks the segment of panel `index`, which brings the panel up.
     void setTopIndex(int index);
     bool isHoreca() const { return m_isHoreca; }
     QWidget* panel() const { return m_panel; }
@@ -30,6 +31,8 @@ protected:
 
 private:
     void initTabIndex();
+    void showPanel(int index);
+    void keepTabStopOnChecked();
     void rebuildPanel();
     void rebuildFooter();
     void chainFooterAfterPanel();

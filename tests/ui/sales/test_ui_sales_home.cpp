@@ -5,6 +5,7 @@
 #include "services/data_service.h"
 #include "support/demo_shop_window.h"
 #include "support/fake_translator.h"
+#include "support/focus_walk.h"
 #include "support/sim_harness.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
@@ -529,6 +530,20 @@ void TestUiSalesHome::scanOnTheOtherPanels()
     QVERIFY(bill);
     QCOMPARE(window->focusWidget(), bill->codeInput()->lineEdit());
     QVERIFY(bill->codeInput()->lineEdit()->text().isEmpty());
+
+    // The segmented control follows the panel: the entry's segment is checked, and it is the one
+    // stop that a round of the keyboard meets on the bar, read as checked.
+    QAbstractButton* input = home->segments()->button(0);
+    QCOMPARE(home->segments()->checkedButton(), input);
+    const focus_walk::Round round = focus_walk::walk(bill->codeInput()->lineEdit(), false);
+    QVERIFY2(round.fault.isEmpty(), qPrintable(round.fault));
+    QList<QWidget*> onBar;
+    for (const QPointer<QWidget>& stop : round.stops) {
+        if (home->segments()->buttons().contains(qobject_cast<QAbstractButton*>(stop.data())))
+            onBar << stop.data();
+    }
+    QCOMPARE(onBar, QList<QWidget*> { input });
+    QVERIFY(QAccessible::queryAccessibleInterface(input)->state().checked);
 }
 
 void TestUiSalesHome::printKeysPrintAtOnce_data()

@@ -242,6 +242,8 @@ private Q_SLOTS:
     void searchFormChecksAndReopens();
     void onlyTheLatestAnswerIsShown();
     void rejectWithCommentAndRefusedChange();
+    void statusChangeKeepsTheRowAndItsFill_data();
+    void statusChangeKeepsTheRowAndItsFill();
     void stornoFromTheSalesList();
     void pageEmailAttachmentAndRefresh();
     void importCardsAndOneImport();
@@ -585,6 +587,94 @@ void TestUiEInvoices::rejectWithCommentAndRefusedChange()
     QCOMPARE(form->field()->toPlainText(), QStringLiteral("Поново"));
     QCOMPARE(awaitTask(PosMwUtils::getETransaction(id, QStringLiteral("purchase"), false)).comment,
              std::optional<QString>(QStringLiteral("Није наручено")));
+}
+
+void TestUiEInvoices::statusChangeKeepsTheRowAndItsFill_data()
+{
+    QTest::addColumn<int>("entry"); // in the page's actions menu
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("accept") << 0 << QString() << QStringLiteral("Approved");
+    QTest::newRow("reject") << 1 << QStringLiteral("Није наручено") << QStringLiteral("Rejected");
+}
+
+// A status changed from an e-invoice's page, then reloads of its list (each flips the order, so
+// that every row moves): the row the cashier was on stays current and the open e-invoice's row
+// keeps its fill, each found by its e-invoice; a list that held the keyboard keeps it.
+void TestUiEInvoices::statusChangeKeepsTheRowAndItsFill()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, comment);
+    QFETCH(QString, status);
+    EInvoicesFixture f;
+    const Json lines = Json::array({ EInvoicesFixture::eItem("Јогурт 1 кг", 10) });
+    // Issued later today than the others: the newest, first of the list, last once the order flips.
+    Json latest = EInvoicesFixture::eInvoice("МБ-9701", "Received", lines);
+    latest["issueDate"] = (QDate::currentDate().toString(Qt::ISODate) + QStringLiteral("T10:00:00")).toStdString();
+    const qint64 id = f.storeEInvoice(QStringLiteral("purchase"), latest);
+    Transactions* screen = f.openScreen();
+    ETransactions* list = f.openTab(screen, QStringLiteral("purchase"));
+    QListView* view = list->view();
+    QVERIFY(list->model()->rowCount() > 1);
+    // What a screen reader meets on a row: whether it is the current one and whether it is filled.
+    const auto spoken = [view](int row) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+        QAccessibleInterface* cell = face ? face->child(row) : nullptr;
+        return cell ? cell->state() : QAccessible::State();
+    };
+    const auto filledRows = [view] {
+        QList<int> rows;
+        for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+            rows << index.row();
+        return rows;
+    };
+
+    // From the keyboard: down to the e-invoice, Return opens its page.
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Home);
+    while (view->currentIndex().row() < f.rowOf(list, id))
+        QTest::keyClick(view, Qt::Key_Down);
+    QCOMPARE(filledRows(), QList<int> { f.rowOf(list, id) });
+    QTest::keyClick(view, Qt::Key_Return);
+    PdfViewPage* page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<PdfViewPage*>(f.navigator()->currentPage())) != nullptr);
+    QCOMPARE(page->objectName(), QString::number(id));
+
+    page->actionsMenuButton()->menu()->actions().at(entry)->trigger();
+    EInvoiceComment* form = nullptr;
+    QTRY_VERIFY((form = f.overlay<EInvoiceComment>()) != nullptr);
+    form->field()->insertPlainText(comment);
+    form->submit();
+    YesNoDialog* question = nullptr;
+    QTRY_VERIFY((question = f.question(QStringLiteral("statusChangeQuestion"))) != nullptr);
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.overlay<EInvoiceComment>() == nullptr);
+    QTRY_VERIFY(list->model()->index(f.rowOf(list, id)).data(EInvoicesModel::AmountStatusRole).toString().endsWith(status));
+
+    // The list reloads while the page is open.
+    const int before = f.rowOf(list, id);
+    QSignalSpy loaded(list, &ETransactions::loaded);
+    list->toggleOrder();
+    QVERIFY(loaded.wait(15000));
+    const int row = f.rowOf(list, id);
+    QVERIFY(row != before);
+    QVERIFY(list->model()->index(row).data(EInvoicesModel::AmountStatusRole).toString().endsWith(status));
+    QCOMPARE(view->currentIndex().row(), row);
+    QCOMPARE(filledRows(), QList<int> { row });
+    QVERIFY(spoken(row).selected);
+    QCOMPARE(f.navigator()->currentPage(), page);
+
+    // Back on the list with the keyboard: a reload leaves it there, on the same e-invoice.
+    f.navigator()->pop();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    list->toggleOrder();
+    QVERIFY(loaded.wait(15000));
+    QCOMPARE(view->currentIndex().row(), f.rowOf(list, id));
+    QVERIFY(view->hasFocus());
+    QVERIFY(spoken(f.rowOf(list, id)).focused);
 }
 
 void TestUiEInvoices::stornoFromTheSalesList()

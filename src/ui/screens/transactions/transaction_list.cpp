@@ -4,6 +4,7 @@
 #include "screens/transactions/transactions_list_model.h"
 #include "services/translator.h"
 #include "utils/icons.h"
+#include "utils/kept_rows.h"
 #include "utils/scale.h"
 #include "utils/tab_chain.h"
 #include "utils/text_controller.h"
@@ -78,17 +79,10 @@ TransactionList::TransactionList(Options options, QWidget* parent)
     m_empty->setWordWrap(true);
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_view);
+    connect(m_options.model, &QAbstractItemModel::modelReset, this, &TransactionList::updateEmpty);
     // A reload (after a receipt closes, a copy made) keeps the row the cashier was on current,
     // so that the keyboard and a screen reader stay on it.
-    connect(m_options.model, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
-        const QModelIndex current = m_view->currentIndex();
-        m_currentRow = current.isValid() ? current.row() : -1;
-        m_currentLine = current.data(TransactionsListModel::LineRole).toString();
-    });
-    connect(m_options.model, &QAbstractItemModel::modelReset, this, [this] {
-        updateEmpty();
-        restoreCurrentRow();
-    });
+    new KeptRows(m_view, TransactionsListModel::LineRole);
     updateEmpty();
 
     auto* column = new QVBoxLayout(this);
@@ -110,17 +104,6 @@ void TransactionList::setOrder(const QString& order)
     m_order->setIcon(Icons::icon(descending ? QStringLiteral("arrow_downward") : QStringLiteral("arrow_upward"),
                                  palette().color(QPalette::ButtonText)));
     m_order->setProperty("order", order);
-}
-
-void TransactionList::restoreCurrentRow()
-{
-    const int rows = m_options.model->rowCount();
-    if (m_currentRow < 0 || rows == 0)
-        return;
-    // Found by its line as the answer reads, so that no line of a long day is parsed for it.
-    const qsizetype same = m_currentLine.isEmpty() ? -1 : m_options.model->lines().indexOf(m_currentLine);
-    const int row = same >= 0 ? int(same) : qMin(m_currentRow, rows - 1);
-    m_view->setCurrentIndex(m_options.model->index(row, 0));
 }
 
 void TransactionList::updateEmpty()

@@ -39,8 +39,6 @@ public:
 
 private:
     void updateEmpty();
-    // After a reload: the row of the receipt that was current, else the same place.
-    void restoreCurrentRow();
 
     Options m_options;
     DateDropdownItem* m_date;
@@ -49,6 +47,4 @@ private:
     QStackedWidget* m_stack;
     QListView* m_view;
     QLabel* m_empty;
-    int m_currentRow = -1;
-    QString m_currentLine;
 };

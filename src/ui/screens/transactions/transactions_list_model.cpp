@@ -49,6 +49,9 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    // The line itself, which a reload looks its rows up by, needs no reading.
+    if (role == LineRole)
+        return m_lines.at(index.row());
     const Row& row = this->row(index.row());
     switch (role) {
     case Qt::DisplayRole:
@@ -56,7 +59,6 @@ QVariant TransactionsListModel::data(const QModelIndex& index, int role) const
     case AmountTextRole: return row.amount;
     case TypesTextRole: return row.types;
     case TimeTextRole: return row.time;
-    case LineRole: return m_lines.at(index.row());
     case Qt::AccessibleTextRole: return QStringList { row.number, row.amount, row.types, row.time }.join(QLatin1Char(' '));
     default: return {};
     }

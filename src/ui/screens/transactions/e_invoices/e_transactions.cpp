@@ -10,6 +10,7 @@
 #include "utils/detached_task.h"
 #include "utils/failure_text.h"
 #include "utils/icons.h"
+#include "utils/kept_rows.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -123,6 +124,9 @@ ETransactions::ETransactions(QString type, OnFilterChanged onFilterChanged, QWid
     m_stack->addWidget(m_empty);
     m_stack->addWidget(m_view);
     connect(m_model, &QAbstractItemModel::modelReset, this, &ETransactions::updateHeader);
+    // A reload (a status changed, the order flipped) keeps the row the cashier was on and the
+    // open e-invoice's fill, so that the keyboard and a screen reader stay on them.
+    new KeptRows(m_view, EInvoicesModel::InvoiceIdRole);
 
     auto* column = new QVBoxLayout(this);
     const int margin = Scale::px(15);
