@@ -149,7 +149,9 @@ SoakCashier::PressReport SoakCashier::press(const std::function<void()>& pressed
         QSignalSpy marked(&DataService::instance(), &DataService::changed);
         QTest::keyPress(button, Qt::Key_F10);
         QTest::keyRelease(button, Qt::Key_F10);
-        QTest::qWaitFor([&marked] { return !marked.isEmpty(); }, PrintKeyWatcher::kReleaseGraceMs + 1000);
+        // A print that never starts shows below as a press that did not end.
+        static_cast<void>(
+            QTest::qWaitFor([&marked] { return !marked.isEmpty(); }, PrintKeyWatcher::kReleaseGraceMs + 1000));
         pressed();
     } else {
         // Held until the road shows it has started, as a person holds until the spinner shows.
