@@ -1,6 +1,8 @@
-# esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI])
+# esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [XVFB])
 # Registers one QtTest suite with CTest under `name`, run under the offscreen platform. The first
-# source is the suite's own file (the one ending with QTEST_MAIN).
+# source is the suite's own file (the one ending with QTEST_MAIN). XVFB: the suite runs on the xcb
+# platform under an X server of its own (xvfb-run), for what only a real server shows; without
+# xvfb-run it stays on offscreen, where such a suite skips.
 #
 # The suites of one tests/ folder share one executable, esir_tests_<folder> (tests/core/state ->
 # esir_tests_core_state): one link per folder instead of one per suite. Each suite stays its own
@@ -115,7 +117,7 @@ function(esir_units_moc_pch units)
 endfunction()
 
 function(esir_add_test name)
-  cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
   # The folder's executable, named after the folder of the tests.cmake that calls.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_LIST_DIR}")
   string(MAKE_C_IDENTIFIER "esir_tests_${folder}" exe)
@@ -150,7 +152,16 @@ function(esir_add_test name)
 
   list(GET ARG_SOURCES 0 suite_file)
   get_filename_component(suite_stem "${suite_file}" NAME_WLE)
-  add_test(NAME ${name} COMMAND ${exe} ${suite_stem})
+  set(command ${exe} ${suite_stem})
+  set(platform offscreen)
+  if(ARG_XVFB)
+    find_program(ESIR_XVFB_RUN xvfb-run)
+    if(ESIR_XVFB_RUN)
+      set(command ${ESIR_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${exe}> ${suite_stem})
+      set(platform xcb)
+    endif()
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
   # A sanitizer build runs several times slower, more so beside other builds: the large catalogue
   # and the soaks need more than five minutes there.
   if(ESIR_SANITIZE)
@@ -159,6 +170,6 @@ function(esir_add_test name)
     set(timeout 300)
   endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_LOGGING_RULES=*.debug=false;${ESIR_SANITIZER_TEST_ENVIRONMENT}"
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=*.debug=false;${ESIR_SANITIZER_TEST_ENVIRONMENT}"
     TIMEOUT ${timeout})
 endfunction()

@@ -1,5 +1,6 @@
 #include "soak_cashier.h"
 
+#include "layouts/print_key_watcher.h"
 #include "screens/invoice/current_invoice.h"
 #include "screens/invoice/invoice_table.h"
 #include "screens/invoice/invoice_table_model.h"
@@ -142,10 +143,15 @@ SoakCashier::PressReport SoakCashier::press(const std::function<void()>& pressed
     const bool f10 = percent() < 70;
     report.how = f10 ? QStringLiteral("F10") : QStringLiteral("long press");
     if (f10) {
-        // F10, as the keyboard sends it to the focused control.
+        // F10, as the keyboard sends it to the focused control; the release counts once no press
+        // of the key followed it for a moment.
         button->setFocus();
+        QSignalSpy marked(&DataService::instance(), &DataService::changed);
         QTest::keyPress(button, Qt::Key_F10);
         QTest::keyRelease(button, Qt::Key_F10);
+        // A print that never starts shows below as a press that did not end.
+        static_cast<void>(
+            QTest::qWaitFor([&marked] { return !marked.isEmpty(); }, PrintKeyWatcher::kReleaseGraceMs + 1000));
         pressed();
     } else {
         // Held until the road shows it has started, as a person holds until the spinner shows.

@@ -13,6 +13,9 @@ PrintKeyWatcher::PrintKeyWatcher(QWidget* area, std::function<void()> showBill)
     , m_area(area)
     , m_showBill(std::move(showBill))
 {
+    m_release.setSingleShot(true);
+    m_release.setInterval(kReleaseGraceMs);
+    connect(&m_release, &QTimer::timeout, this, &PrintKeyWatcher::print);
     qApp->installEventFilter(this);
 }
 
@@ -28,17 +31,30 @@ bool PrintKeyWatcher::covers(const QWidget* widget) const
 
 bool PrintKeyWatcher::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() != QEvent::KeyRelease)
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
         return false;
     const auto* key = static_cast<QKeyEvent*>(event);
-    if ((key->key() != Qt::Key_F10 && key->key() != Qt::Key_F12) || key->isAutoRepeat())
+    if (key->key() != Qt::Key_F10 && key->key() != Qt::Key_F12)
         return false;
-    if (!covers(qobject_cast<QWidget*>(watched)))
+    if (event->type() == QEvent::KeyPress) {
+        // The key is still down: the release before was one of its repeats.
+        if (key->key() == m_releasedKey)
+            m_release.stop();
         return false;
+    }
+    if (key->isAutoRepeat() || !covers(qobject_cast<QWidget*>(watched)))
+        return false;
+    m_releasedKey = key->key();
+    m_release.start();
+    return true;
+}
+
+void PrintKeyWatcher::print()
+{
+    m_releasedKey = 0;
     DataService& data = DataService::instance();
     data.f10IsPressed();
     if (data.isF10Pressed && m_showBill)
         m_showBill();
     data.isF10Pressed = false;
-    return true;
 }

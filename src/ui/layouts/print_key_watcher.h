@@ -2,20 +2,29 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
 // Watches the keys that reach `area`, or the bill sheet over it, from a focused control: the
-// release of F10 or F12 prints the current invoice at once. It marks F10 as pressed in the state
-// service, where a current invoice view on screen takes the mark up and prints; when none did,
-// `showBill` may bring one on screen, which takes the mark up as it shows. Either way the mark is
-// gone when the key's handling ends, so that it never prints later on an unrelated change. Only
-// the real release counts: a key held down sends auto-repeated releases, which pass on untouched,
-// so that holding the key prints once. Every other key event passes on.
+// release of F10 or F12 prints the current invoice. It marks F10 as pressed in the state service,
+// where a current invoice view on screen takes the mark up and prints; when none did, `showBill`
+// may bring one on screen, which takes the mark up as it shows. Either way the mark is gone when
+// the print is handled, so that it never prints later on an unrelated change.
+//
+// Only the real release counts, so that holding the key prints once, after it is let go. A key held
+// down repeats as release and press pairs; the platform marks them as auto-repeated only when it
+// already sees the pair's press, so a repeat's release may come unmarked. A release therefore
+// prints only when no press of the same key follows it within kReleaseGraceMs; marked releases
+// pass on untouched. Every other key event passes on.
 class PrintKeyWatcher : public QObject {
     Q_OBJECT
 public:
+    // Long enough for the press of a repeat pair, sent together with its release, to come in;
+    // short enough to feel at once.
+    static constexpr int kReleaseGraceMs = 100;
+
     explicit PrintKeyWatcher(QWidget* area, std::function<void()> showBill = {});
 
 protected:
@@ -23,7 +32,10 @@ protected:
 
 private:
     bool covers(const QWidget* widget) const;
+    void print();
 
     QPointer<QWidget> m_area;
     std::function<void()> m_showBill;
+    QTimer m_release; // runs from a release until it counts
+    int m_releasedKey = 0;
 };

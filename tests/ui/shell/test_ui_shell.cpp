@@ -335,35 +335,51 @@ void TestUiShell::goingHomeFromInsideThePane()
 
 void TestUiShell::printKeys_data()
 {
+    // What reaches the focused control, one letter an event: p a press, r a release, P and R the
+    // same marked as auto-repeated, '.' a pause well past the grace a release waits for a press.
+    // A key held down repeats as release and press pairs; the platform may leave a pair unmarked.
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("repeats");
+    QTest::addColumn<QString>("events");
     QTest::addColumn<int>("prints");
 
     // Two seconds of auto-repeat at the usual 30 per second.
-    QTest::newRow("F10 held for two seconds") << int(Qt::Key_F10) << 60 << 1;
-    QTest::newRow("F10 tapped") << int(Qt::Key_F10) << 0 << 1;
-    QTest::newRow("F12 held") << int(Qt::Key_F12) << 20 << 1;
-    QTest::newRow("F11 passes on") << int(Qt::Key_F11) << 5 << 0;
+    QTest::newRow("F10 held for two seconds") << int(Qt::Key_F10) << "p" + QString("RP").repeated(60) + "r" << 1;
+    QTest::newRow("F10 held, some repeats unmarked")
+        << int(Qt::Key_F10) << "p" + QString("RPRPRPrp").repeated(8) + "r" << 1;
+    QTest::newRow("F12 held, no repeat marked") << int(Qt::Key_F12) << "p" + QString("rp").repeated(20) + "r" << 1;
+    QTest::newRow("F10 tapped") << int(Qt::Key_F10) << "pr" << 1;
+    QTest::newRow("F10 tapped twice") << int(Qt::Key_F10) << "pr.pr" << 2;
+    QTest::newRow("F12 held") << int(Qt::Key_F12) << "p" + QString("RP").repeated(20) + "r" << 1;
+    QTest::newRow("F11 passes on") << int(Qt::Key_F11) << "p" + QString("RPrp").repeated(5) + "r" << 0;
 }
 
+// F10 and F12 print once per real release, after it: nothing while the key is held.
 void TestUiShell::printKeys()
 {
     QFETCH(int, key);
-    QFETCH(int, repeats);
+    QFETCH(QString, events);
     QFETCH(int, prints);
+    constexpr int kPastGraceMs = 300;
 
     QVERIFY(openShell(1400, 900));
     QWidget* target = slot(SlotId::body)->content();
     QSignalSpy notified(&DataService::instance(), &DataService::changed);
+    const auto send = [&](QChar event) {
+        if (event == QLatin1Char('.'))
+            QTest::qWait(kPastGraceMs);
+        else
+            sendKey(target, event.toLower() == QLatin1Char('p') ? QEvent::KeyPress : QEvent::KeyRelease, key,
+                event.isUpper());
+    };
 
-    sendKey(target, QEvent::KeyPress, key, false);
-    for (int i = 0; i < repeats; ++i) {
-        sendKey(target, QEvent::KeyRelease, key, true);
-        sendKey(target, QEvent::KeyPress, key, true);
-    }
-    QCOMPARE(notified.count(), 0);
+    for (const QChar event : QStringView(events).chopped(1))
+        send(event);
+    QTest::qWait(kPastGraceMs);
+    QCOMPARE(notified.count(), std::max(prints - 1, 0));
     QVERIFY(!DataService::instance().isF10Pressed);
-    sendKey(target, QEvent::KeyRelease, key, false);
+    send(events.back());
+    QTRY_COMPARE(notified.count(), prints);
+    QTest::qWait(kPastGraceMs);
     QCOMPARE(notified.count(), prints);
     // The mark lasts only while the key is handled: no bill shows here, so nothing prints later.
     QVERIFY(!DataService::instance().isF10Pressed);
@@ -460,6 +476,8 @@ void TestUiShell::homeRouteReturnsToTheExistingShell()
     QSignalSpy notified(&DataService::instance(), &DataService::changed);
     sendKey(slot(SlotId::body)->content(), QEvent::KeyPress, Qt::Key_F10, false);
     sendKey(slot(SlotId::body)->content(), QEvent::KeyRelease, Qt::Key_F10, false);
+    QTRY_COMPARE(notified.count(), 1);
+    QTest::qWait(300);
     QCOMPARE(notified.count(), 1);
 }
 
