@@ -65,6 +65,7 @@ public:
             beforeWindow();
 
         window = std::make_unique<MainWindow>();
+        esir_test::keyboard_rest::watchWindow(window.get());
         window->resize(width, height);
         window->show();
         if (!QTest::qWaitForWindowExposed(window.get()))

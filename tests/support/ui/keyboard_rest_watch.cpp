@@ -15,6 +15,8 @@ namespace esir_test::keyboard_rest {
 
 namespace {
 
+constexpr char kWatchedProperty[] = "esirKeyboardRestWatched";
+
 class Watch : public QObject {
 public:
     explicit Watch(QObject* parent)
@@ -52,7 +54,7 @@ private:
     void check()
     {
         QWidget* window = QApplication::activeWindow();
-        if (!window || !window->findChild<Navigator*>())
+        if (!window || !window->property(kWatchedProperty).toBool())
             return;
         QWidget* focused = QApplication::focusWidget();
         if (focused && focus_guard::isRest(focused))
@@ -73,6 +75,11 @@ QPointer<Watch>& current()
 }
 
 } // namespace
+
+void watchWindow(QWidget* window)
+{
+    window->setProperty(kWatchedProperty, true);
+}
 
 void start()
 {

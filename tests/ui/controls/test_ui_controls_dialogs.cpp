@@ -135,8 +135,8 @@ void TestUiControlsDialogs::dialogKeys_data()
                                                    << "back" << true;
     QTest::newRow("information: Enter closes") << "information" << enter << "" << true;
     QTest::newRow("information: Escape closes") << "information" << escape << "" << true;
-    QTest::newRow("confirm only, with an action: Escape does nothing")
-        << "confirmOnly" << escape << "" << false;
+    QTest::newRow("confirm only, with an action: Escape closes without it")
+        << "confirmOnly" << escape << "" << true;
     QTest::newRow("confirm only, with an action: Enter confirms") << "confirmOnly" << enter << "confirm" << true;
     QTest::newRow("alert: Escape closes") << "alert" << escape << "" << true;
     QTest::newRow("pick list: Escape dismisses") << "pickList" << escape << "" << true;

@@ -8,6 +8,7 @@
 #include "screens/sales/input_bill.h"
 #include "services/translator.h"
 #include "support/demo_shop_window.h"
+#include "support/focus_walk.h"
 #include "support/sim_harness.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
@@ -141,11 +142,12 @@ void TestUiHomeKeyboard::tabReachesTheNavigation()
     }
     QVERIFY2(reached, qPrintable(walk.join(QStringLiteral(", "))));
 
-    // The entry shows that it has the keyboard: the ring in the theme's primary colour.
-    const QColor ring = theme_applier::activeTheme().colorScheme.primary;
+    // The entry shows that it has the keyboard: a ring on its edge that stands 3:1 from the ground
+    // (its colour is the theme's ring picker's, for the rail and the bottom bar alike).
+    const QRgb ground = theme_applier::activeTheme().colorScheme.background.rgb();
     const QImage face = reached->grab().toImage();
-    QCOMPARE(face.pixelColor(face.width() / 2, 0).rgb(), ring.rgb());
-    QCOMPARE(face.pixelColor(0, face.height() / 2).rgb(), ring.rgb());
+    QVERIFY(focus_walk::contrast(face.pixelColor(face.width() / 2, 0).rgb(), ground) >= 3.0);
+    QVERIFY(focus_walk::contrast(face.pixelColor(0, face.height() / 2).rgb(), ground) >= 3.0);
     QVERIFY(window->grab().save(homeKeyboardShotDir()
         + QStringLiteral("/navigation_focus_%1%2.png").arg(width).arg(backwards ? QStringLiteral("_back") : QString())));
 

@@ -82,8 +82,8 @@ YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)
     else if (m_options.dismissible && onlyCloses)
         escape = [this] { m_confirm->click(); };
     new DialogKeys(this, [this] { m_confirm->click(); }, escape);
-    // A question that must be answered, or that offers only its action: Escape is no answer.
-    if (!escape)
+    // A question that must be answered: Escape is no answer. Any other closes as an overlay does.
+    if (!m_options.dismissible)
         escape_route::refuse(this);
 }
 
