@@ -6,11 +6,14 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QScopedValueRollback>
 #include <QTimer>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcGuard, "esir.focusguard")
 
 bool isPlainContainer(const QWidget* widget)
 {
@@ -123,6 +126,8 @@ private:
         QTimer::singleShot(0, this, [this] {
             m_checkQueued = false;
             check();
+            // Once more when what closed has gone: a page deleted later takes the keyboard along.
+            QTimer::singleShot(30, this, &FocusGuard::check);
         });
     }
 
@@ -136,6 +141,7 @@ private:
         QWidget* focused = QApplication::focusWidget();
         if (focused && focused->window() == window && focus_guard::isRest(focused))
             return;
+        qCDebug(lcGuard) << "keyboard on" << focused << "top" << topLayer(navigator) << "last" << m_lastRest;
         QWidget* layer = topLayer(navigator);
         if (!layer)
             return;

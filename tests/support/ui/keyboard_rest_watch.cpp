@@ -22,6 +22,9 @@ public:
     explicit Watch(QObject* parent)
         : QObject(parent)
     {
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(100);
+        connect(&m_settle, &QTimer::timeout, this, &Watch::check);
         connect(qApp, &QApplication::focusChanged, this, &Watch::queueCheck);
         qApp->installEventFilter(this);
     }
@@ -37,18 +40,11 @@ protected:
     }
 
 private:
-    // Two turns later: the window's own guard has had its turn to put things right.
+    // Once events settle: a while after the last move, when the window's own guard and whatever
+    // closes or opens have had their turns.
     void queueCheck()
     {
-        if (m_queued)
-            return;
-        m_queued = true;
-        QTimer::singleShot(0, this, [this] {
-            QTimer::singleShot(0, this, [this] {
-                m_queued = false;
-                check();
-            });
-        });
+        m_settle.start();
     }
 
     void check()
@@ -59,13 +55,15 @@ private:
         QWidget* focused = QApplication::focusWidget();
         if (focused && focus_guard::isRest(focused))
             return;
-        const QString fault = QStringLiteral("%1: the keyboard rests on %2")
-                                  .arg(QString::fromLatin1(QTest::currentTestFunction()), focus_walk::describe(focused));
+        QString test = QString::fromLatin1(QTest::currentTestFunction());
+        if (const char* tag = QTest::currentDataTag())
+            test += QStringLiteral("(%1)").arg(QString::fromUtf8(tag));
+        const QString fault = QStringLiteral("%1: the keyboard rests on %2").arg(test, focus_walk::describe(focused));
         if (!faults.contains(fault))
             faults << fault;
     }
 
-    bool m_queued = false;
+    QTimer m_settle;
 };
 
 QPointer<Watch>& current()

@@ -13,6 +13,7 @@ HelpPage::HelpPage(QWidget* parent)
     , m_view(new HtmlView)
 {
     setObjectName(QStringLiteral("helpPage"));
+    setAccessibleName(translate(QStringLiteral("help")));
     setAutoFillBackground(true);
     QString body = QStringLiteral("<p>%1</p>").arg(translate(QStringLiteral("helpPageText")).toHtmlEscaped());
     if (const auto address = helpAddress(QString()))
