@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QPointer>
@@ -36,6 +37,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 namespace keyboard_crawl {
@@ -93,12 +95,14 @@ inline bool isToggle(QWidget* stop)
 
 // What a press opened, and where its stops lie.
 struct Opened {
-    enum Kind { none, screen, overlay, panePage, navPage, popup, subtree };
+    enum Kind { none, screen, overlay, panePage, navPage, popup, dialog, subtree };
     Kind kind = none;
     QPointer<QWidget> root;
     QPointer<QWidget> scope; // the pane's frame for a pane page (its back button with it), else root
     int menu = -1; // for a screen: the main menu it stands for
     QString name;
+    QPointer<QWidget> opener; // the stop pressed
+    QString openerName;
 };
 
 // What was open before a press: what opened is what is new after it.
@@ -263,6 +267,7 @@ private:
         case Opened::navPage:
             return navigator()->pages().contains(opened.root.data());
         case Opened::popup:
+        case Opened::dialog:
         case Opened::subtree:
             return opened.root->isVisible();
         }
@@ -280,6 +285,8 @@ private:
             return QStringLiteral("page");
         case Opened::popup:
             return QStringLiteral("pop-up");
+        case Opened::dialog:
+            return QStringLiteral("window");
         case Opened::subtree:
             return QStringLiteral("shown part");
         default:
@@ -308,6 +315,12 @@ private:
         if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != before.popup.data()) {
             opened.kind = Opened::popup;
             opened.root = popup;
+        }
+        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+            if (!opened.root && dialog->isWindow() && dialog->isVisible() && !holds(before.shown, dialog)) {
+                opened.kind = Opened::dialog;
+                opened.root = dialog;
+            }
         }
         if (!opened.root) {
             const QList<QWidget*> now = overlays();
@@ -371,7 +384,8 @@ private:
     // one may not.
     void reactivate() const
     {
-        if (!QApplication::activePopupWidget() && QApplication::activeWindow() != window())
+        QWidget* active = QApplication::activeWindow();
+        if (!QApplication::activePopupWidget() && active != window() && (!active || !active->isVisible()))
             QApplication::setActiveWindow(window());
     }
 
@@ -473,19 +487,20 @@ private:
             addFault(where + QStringLiteral(": its first control shows no focus ring: ") + focus_walk::describe(held));
     }
 
-    // A close or back button among the stops of what opened.
+    // A close or back button.
+    static bool isWayOut(QWidget* stop)
+    {
+        if (!qobject_cast<QAbstractButton*>(stop))
+            return false;
+        const QString name = nameOf(stop);
+        return name == QStringLiteral("\"Затвори\"") || name == QStringLiteral("\"Назад\"")
+            || name == QStringLiteral("\"Откажи\"") || stop->objectName() == QLatin1String("paneBack")
+            || stop->objectName() == QLatin1String("paneClose");
+    }
+
     static bool hasCloseButton(const QList<QPointer<QWidget>>& stops)
     {
-        for (const QPointer<QWidget>& stop : stops) {
-            if (!stop)
-                continue;
-            const QString name = nameOf(stop);
-            if (name.contains(QStringLiteral("Затвори")) || name.contains(QStringLiteral("Назад"))
-                || name.contains(QStringLiteral("Откажи")) || stop->objectName() == QLatin1String("paneBack")
-                || stop->objectName() == QLatin1String("paneClose"))
-                return true;
-        }
-        return false;
+        return std::any_of(stops.cbegin(), stops.cend(), [](const QPointer<QWidget>& stop) { return stop && isWayOut(stop); });
     }
 
     // --- closing --------------------------------------------------------------------------------
@@ -499,6 +514,10 @@ private:
         switch (opened.kind) {
         case Opened::popup:
             opened.root->close();
+            break;
+        case Opened::dialog:
+            if (auto* dialog = qobject_cast<QDialog*>(opened.root.data()))
+                dialog->reject();
             break;
         case Opened::overlay:
             navigator()->removeOverlay(opened.root);
@@ -527,10 +546,17 @@ private:
             QApplication::activePopupWidget()->close();
             QCoreApplication::processEvents();
         }
+        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+            if (dialog->isWindow() && dialog->isVisible())
+                dialog->reject();
+        }
         for (QWidget* content : navigator()->overlays())
             navigator()->removeOverlay(content);
         if (!AdaptiveLayoutRoute::instance().history().isEmpty())
             AdaptiveLayoutRoute::instance().cleanHistory();
+        // The menu screens of the narrow layout are pages over home.
+        while (navigator()->pageCount() > 1)
+            navigator()->removePage(navigator()->currentPage());
         settle(60, 2000);
     }
 
@@ -664,16 +690,37 @@ private:
         return nullptr;
     }
 
+    // The controls that could take Tab in what is open: when they change, its round is walked anew.
+    QList<QWidget*> reachable(const Opened& opened) const
+    {
+        QList<QWidget*> found;
+        QWidget* scope = opened.scope;
+        if (!scope)
+            return found;
+        for (QWidget* w : scope->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && inScope(w, opened))
+                found << w;
+        }
+        return found;
+    }
+
     void crawl(Frame& frame)
     {
         QSet<QString> done;
         QSet<QString> tabsDone;
+        QList<QPointer<QWidget>> stops;
+        QList<QWidget*> known;
         for (int guard = 0; guard < 120 && !overBudget(); ++guard) {
             if (!ensureOpen(frame)) {
                 addFault(frame.path + QStringLiteral(": could not be opened again"));
                 return;
             }
-            const QList<QPointer<QWidget>> stops = tabRound(frame.opened);
+            const QList<QWidget*> now = reachable(frame.opened);
+            const bool gone = std::any_of(stops.cbegin(), stops.cend(), [](const QPointer<QWidget>& p) { return !p; });
+            if (now != known || gone || stops.isEmpty()) {
+                stops = tabRound(frame.opened);
+                known = now;
+            }
             QWidget* next = nullptr;
             QString key;
             for (const QPointer<QWidget>& stop : stops) {
@@ -750,8 +797,12 @@ private:
     }
 
     // Presses and waits: what opened (kind none when nothing did).
-    Opened pressAndSee(QWidget* stop, const QString& entry, const Snapshot& before, bool& pressed)
+    Opened pressAndSee(QWidget* stop, const QString& entry, bool& pressed)
     {
+        stop->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([stop] { return stop->hasFocus(); }, 300);
+        QCoreApplication::processEvents();
+        const Snapshot before = snapshot();
         const qsizetype requests = m_road.sim.journal().size();
         pressed = press(stop, entry);
         (void)QTest::qWaitFor(
@@ -761,16 +812,18 @@ private:
             },
             250);
         settle();
-        return detect(before);
+        Opened opened = detect(before);
+        opened.opener = stop;
+        opened.openerName = nameOf(stop);
+        return opened;
     }
 
     void visit(Frame& frame, const QString& key, QWidget* stop, const QString& entry)
     {
         const QString opener = nameOf(stop) + (entry.isEmpty() ? QString() : QStringLiteral(" / \"") + entry + QLatin1Char('"'));
         QPointer<QWidget> openerStop(stop);
-        const Snapshot before = snapshot();
         bool pressed = false;
-        const Opened opened = pressAndSee(stop, entry, before, pressed);
+        const Opened opened = pressAndSee(stop, entry, pressed);
         const QString pressedPath = frame.path + QStringLiteral(" > ") + opener;
         if (!pressed) {
             addFault(pressedPath + QStringLiteral(": its menu entry could not be chosen"));
@@ -779,10 +832,18 @@ private:
         }
         if (opened.kind == Opened::none) {
             checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
+            QWidget* focus = QApplication::focusWidget();
             if (!isOpen(frame.opened) && frame.level > 0) {
                 // The press closed what it stood in (a cancel, a save, a back button): the keyboard
                 // goes back where that was opened from.
-                settle();
+                (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == frame.opened.opener.data(); }, 800);
+                focus = QApplication::focusWidget();
+                if (frame.opened.opener && focus != frame.opened.opener.data())
+                    addFault(pressedPath + QStringLiteral(": it closes what it stands in and the keyboard goes to ")
+                        + focus_walk::describe(focus) + QStringLiteral(", not to ") + frame.opened.openerName);
+            } else if (focus && focus != openerStop.data() && isWayOut(focus)) {
+                // Nothing opened or closed: the keyboard has no reason to leave for the way out.
+                addFault(pressedPath + QStringLiteral(": the keyboard leaves it for ") + focus_walk::describe(focus));
             }
             return;
         }
@@ -832,6 +893,10 @@ private:
         closeEverythingAbove(frame);
 
         // The entries of a menu belong to the level of the stop that dropped it.
+        if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
+            notes << pressedPath + QStringLiteral(": its entries switch the language of every name read, not chosen");
+            entries.clear();
+        }
         for (const QString& text : std::as_const(entries)) {
             if (overBudget())
                 return;
@@ -865,9 +930,8 @@ private:
             QWidget* again = findStop(frame, key);
             if (!again)
                 return {};
-            const Snapshot s = snapshot();
             bool ok = false;
-            return pressAndSee(again, entry, s, ok);
+            return pressAndSee(again, entry, ok);
         };
         inner.opened = inner.reopen();
         if (!isOpen(inner.opened)) {
@@ -889,28 +953,29 @@ private:
             QApplication::activePopupWidget()->close();
             QCoreApplication::processEvents();
         }
-        if (frame.opened.kind != Opened::overlay) {
-            if (frame.opened.kind == Opened::screen || frame.opened.kind == Opened::panePage
-                || frame.opened.kind == Opened::navPage) {
-                for (QWidget* content : navigator()->overlays())
-                    navigator()->removeOverlay(content);
-            }
-        } else {
-            const QList<QWidget*> shown = navigator()->overlays();
-            const qsizetype at = shown.indexOf(frame.opened.root.data());
-            for (qsizetype i = shown.size() - 1; at >= 0 && i > at; --i)
-                navigator()->removeOverlay(shown.at(i));
+        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+            if (dialog->isWindow() && dialog->isVisible() && dialog != frame.opened.root.data())
+                dialog->reject();
         }
+        // The overlays above the one the frame lies in, or all when it lies in none.
+        const QList<QWidget*> shown = navigator()->overlays();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (frame.opened.root && (shown.at(i) == frame.opened.root.data() || shown.at(i)->isAncestorOf(frame.opened.root)))
+                at = i;
+        }
+        for (qsizetype i = shown.size() - 1; i > at; --i)
+            navigator()->removeOverlay(shown.at(i));
         if (frame.opened.kind == Opened::panePage) {
             const QList<QWidget*> pages = panePages();
-            const qsizetype at = pages.indexOf(frame.opened.root.data());
-            if (at >= 0 && at + 1 < pages.size())
-                AdaptiveLayoutRoute::instance().pop(pages.at(at + 1));
+            const qsizetype index = pages.indexOf(frame.opened.root.data());
+            if (index >= 0 && index + 1 < pages.size())
+                AdaptiveLayoutRoute::instance().pop(pages.at(index + 1));
         }
         if (frame.opened.kind == Opened::navPage || frame.opened.kind == Opened::screen) {
             const QList<QWidget*> pages = navigator()->pages();
-            const qsizetype at = pages.indexOf(frame.opened.root.data());
-            for (qsizetype i = pages.size() - 1; at >= 0 && i > at; --i)
+            const qsizetype index = pages.indexOf(frame.opened.root.data());
+            for (qsizetype i = pages.size() - 1; index >= 0 && i > index; --i)
                 navigator()->removePage(pages.at(i));
         }
         settle(60, 2000);
