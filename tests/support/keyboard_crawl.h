@@ -24,6 +24,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -35,6 +36,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -47,6 +49,14 @@ namespace keyboard_crawl {
 inline const QStringList& refusesEscape()
 {
     static const QStringList names {};
+    return names;
+}
+
+// Controls that bring the whole application down when pressed, by object name: each is listed as a
+// fault where the crawl meets it, and left alone so that the crawl goes on.
+inline const QStringList& crashes()
+{
+    static const QStringList names { QStringLiteral("articlesCategory") };
     return names;
 }
 
@@ -87,8 +97,9 @@ inline bool isToggle(QWidget* stop)
 {
     if (qobject_cast<SwitchRow*>(stop))
         return true;
+    // One of a row of exclusive buttons shows its part as a tab does: pressed, not switched.
     if (auto* button = qobject_cast<QAbstractButton*>(stop); button && button->isCheckable())
-        return !qobject_cast<QTabBar*>(stop);
+        return !button->autoExclusive() && !button->group();
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
     return face && face->state().checkable;
 }
@@ -114,6 +125,39 @@ struct Snapshot {
     QList<QPointer<QWidget>> shown;
     QPointer<QWidget> focus;
 };
+
+// The windows that held the event loop in a loop of their own (Qt's own dialogs do), closed by
+// the watchdog of tap(): the crawl reports them.
+inline QStringList& heldLoops()
+{
+    static QStringList windows;
+    return windows;
+}
+
+// A key pressed and released as a person types, on a control that the press may delete. A window
+// that answers the key with a loop of its own is closed after a while, so that the crawl goes on.
+inline void tap(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QPointer<QWidget> held(target);
+    QTimer watchdog;
+    watchdog.setInterval(1500);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            heldLoops() << QString::fromLatin1(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else if (QWidget* popup = QApplication::activePopupWidget()) {
+            heldLoops() << QString::fromLatin1(popup->metaObject()->className());
+            popup->close();
+        }
+    });
+    watchdog.start();
+    QTest::keyPress(target, key, modifiers);
+    if (held)
+        QTest::keyRelease(held, key, modifiers);
+}
 
 class Crawler {
 public:
@@ -141,8 +185,13 @@ public:
         frame.reopen = [this, menu]() -> Opened {
             // A full page left over the window (a menu screen of the narrow layout keeps its own).
             closeEverything();
-            if (!focus_walk::openMenu(m_road, menu))
-                return {};
+            if (!focus_walk::openMenu(m_road, menu)) {
+                // From home, as a cashier starts over.
+                navigator()->pushReplacementNamed(QString());
+                settle();
+                if (!focus_walk::openMenu(m_road, menu))
+                    return {};
+            }
             settle();
             Opened screen;
             screen.kind = Opened::screen;
@@ -235,6 +284,21 @@ private:
         return false;
     }
 
+    // The dialogs that are windows of their own: the window's, and those without a parent.
+    QList<QDialog*> dialogs() const
+    {
+        QList<QDialog*> found;
+        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+            if (dialog->isWindow())
+                found << dialog;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && !found.contains(dialog))
+                found << dialog;
+        }
+        return found;
+    }
+
     Snapshot snapshot() const
     {
         Snapshot s;
@@ -243,6 +307,10 @@ private:
         s.navPages = pointers(navigator()->pages());
         s.popup = QApplication::activePopupWidget();
         for (QWidget* w : window()->findChildren<QWidget*>()) {
+            if (w->isVisible())
+                s.shown << w;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
             if (w->isVisible())
                 s.shown << w;
         }
@@ -316,8 +384,8 @@ private:
             opened.kind = Opened::popup;
             opened.root = popup;
         }
-        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
-            if (!opened.root && dialog->isWindow() && dialog->isVisible() && !holds(before.shown, dialog)) {
+        for (QDialog* dialog : dialogs()) {
+            if (!opened.root && dialog->isVisible() && !holds(before.shown, dialog)) {
                 opened.kind = Opened::dialog;
                 opened.root = dialog;
             }
@@ -427,7 +495,7 @@ private:
             target = QApplication::focusWidget();
         if (!target)
             target = window();
-        QTest::keyClick(target, key, modifiers);
+        tap(target, key, modifiers);
     }
 
     // --- checks ---------------------------------------------------------------------------------
@@ -546,8 +614,8 @@ private:
             QApplication::activePopupWidget()->close();
             QCoreApplication::processEvents();
         }
-        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
-            if (dialog->isWindow() && dialog->isVisible())
+        for (QDialog* dialog : dialogs()) {
+            if (dialog->isVisible())
                 dialog->reject();
         }
         for (QWidget* content : navigator()->overlays())
@@ -585,6 +653,8 @@ private:
         for (QWidget* w = stop; w && w != scope; w = w->parentWidget()) {
             if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
                 key += QLatin1Char('/') + QString::number(stack->indexOf(w));
+            else if (w != stop && !w->objectName().isEmpty())
+                key += QLatin1Char('/') + w->objectName();
         }
         return key;
     }
@@ -635,6 +705,25 @@ private:
     bool nextTab(Frame& frame, const QList<QPointer<QWidget>>& stops, QSet<QString>& tabsDone)
     {
         for (const QPointer<QWidget>& stop : stops) {
+            // A row of exclusive buttons (segments): the keyboard reaches the checked one; the
+            // arrows and Space choose another, as a person does.
+            auto* segment = qobject_cast<QAbstractButton*>(stop.data());
+            if (segment && segment->isCheckable() && segment->group() && segment->group()->exclusive()) {
+                const QString key = QStringLiteral("group ") + segment->objectName() + QLatin1Char(' ')
+                    + (segment->parentWidget() ? keyOf(segment->parentWidget(), frame.opened.scope) : QString());
+                tabsDone.insert(key + QStringLiteral("@") + segment->text());
+                for (QAbstractButton* other : segment->group()->buttons()) {
+                    const QString otherKey = key + QStringLiteral("@") + other->text();
+                    if (tabsDone.contains(otherKey) || !other->isVisible() || !other->isEnabled())
+                        continue;
+                    tabsDone.insert(otherKey);
+                    other->setFocus(Qt::TabFocusReason);
+                    tap(other, Qt::Key_Space);
+                    settle();
+                    return true;
+                }
+                continue;
+            }
             auto* bar = qobject_cast<QTabBar*>(stop.data());
             if (!bar)
                 continue;
@@ -659,7 +748,7 @@ private:
         bar->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         for (int i = 0; i < bar->count() + 1 && bar->currentIndex() != index; ++i)
-            QTest::keyClick(bar, bar->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
+            tap(bar, bar->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
         settle();
     }
 
@@ -743,6 +832,11 @@ private:
                 notes << frame.path + QStringLiteral(": toggle left alone: ") + nameOf(next);
                 continue;
             }
+            if (crashes().contains(next->objectName())) {
+                addFault(frame.path + QStringLiteral(" > ") + nameOf(next)
+                    + QStringLiteral(": pressing it brings the application down (left alone)"));
+                continue;
+            }
             if (leavesSession(next)) {
                 notes << frame.path + QStringLiteral(": leaves the session, not pressed: ") + nameOf(next);
                 continue;
@@ -753,19 +847,23 @@ private:
 
     // Presses the stop as a person does; `entry`: then chooses that entry of the menu it drops.
     // False when the entry was not there.
-    bool press(QWidget* stop, const QString& entry)
+    bool press(QWidget* target, const QString& entry)
     {
         ++m_presses;
-        stop->setFocus(Qt::TabFocusReason);
-        (void)QTest::qWaitFor([stop] { return stop->hasFocus(); }, 300);
+        const QPointer<QWidget> held(target);
+        target->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([held] { return !held || held->hasFocus(); }, 300);
+        if (!held)
+            return false;
+        QWidget* stop = held;
         if (auto* view = qobject_cast<QAbstractItemView*>(stop)) {
             if (!view->currentIndex().isValid() && view->model() && view->model()->rowCount() > 0)
                 view->setCurrentIndex(view->model()->index(0, 0));
-            QTest::keyClick(stop, Qt::Key_Return);
+            tap(stop, Qt::Key_Return);
         } else if (auto* combo = qobject_cast<QComboBox*>(stop); combo && !combo->isEditable()) {
-            QTest::keyClick(stop, Qt::Key_Space);
+            tap(stop, Qt::Key_Space);
         } else {
-            QTest::keyClick(stop, Qt::Key_Return);
+            tap(stop, Qt::Key_Return);
         }
         if (entry.isEmpty())
             return true;
@@ -789,20 +887,26 @@ private:
         }
         // Down until the entry is the active one, then Return, as a person does.
         for (int i = 0; i < menu->actions().size() + 1 && menu->activeAction() != wanted; ++i)
-            QTest::keyClick(menu, Qt::Key_Down);
+            tap(menu, Qt::Key_Down);
         if (menu->activeAction() != wanted)
             menu->setActiveAction(wanted);
-        QTest::keyClick(menu, Qt::Key_Return);
+        tap(menu, Qt::Key_Return);
         return true;
     }
 
     // Presses and waits: what opened (kind none when nothing did).
-    Opened pressAndSee(QWidget* stop, const QString& entry, bool& pressed)
+    Opened pressAndSee(QWidget* target, const QString& entry, bool& pressed)
     {
+        const QPointer<QWidget> stop(target);
+        const QString stopName = nameOf(target);
         stop->setFocus(Qt::TabFocusReason);
-        (void)QTest::qWaitFor([stop] { return stop->hasFocus(); }, 300);
+        (void)QTest::qWaitFor([stop] { return stop && stop->hasFocus(); }, 300);
         QCoreApplication::processEvents();
         const Snapshot before = snapshot();
+        if (!stop) {
+            pressed = false;
+            return {};
+        }
         const qsizetype requests = m_road.sim.journal().size();
         pressed = press(stop, entry);
         (void)QTest::qWaitFor(
@@ -811,23 +915,40 @@ private:
                     || detect(before).kind != Opened::none;
             },
             250);
+        if (!heldLoops().isEmpty()) {
+            addFault(m_currentPath + QStringLiteral(" > ") + stopName + QStringLiteral(": it holds the event loop in ")
+                + heldLoops().join(QStringLiteral(", ")) + QStringLiteral(" (closed by the crawl)"));
+            heldLoops().clear();
+        }
         settle();
         Opened opened = detect(before);
         opened.opener = stop;
-        opened.openerName = nameOf(stop);
+        opened.openerName = stopName;
         return opened;
     }
 
     void visit(Frame& frame, const QString& key, QWidget* stop, const QString& entry)
     {
+        m_currentPath = frame.path;
         const QString opener = nameOf(stop) + (entry.isEmpty() ? QString() : QStringLiteral(" / \"") + entry + QLatin1Char('"'));
         QPointer<QWidget> openerStop(stop);
         bool pressed = false;
-        const Opened opened = pressAndSee(stop, entry, pressed);
+        Opened opened = pressAndSee(stop, entry, pressed);
         const QString pressedPath = frame.path + QStringLiteral(" > ") + opener;
         if (!pressed) {
             addFault(pressedPath + QStringLiteral(": its menu entry could not be chosen"));
             closeEverythingAbove(frame);
+            return;
+        }
+        if (opened.kind == Opened::subtree && !isOpen(frame.opened)) {
+            // What shows is what lay under the frame the press closed: nothing opened.
+            opened = Opened {};
+        }
+        if (opened.kind == Opened::navPage && (frame.opened.kind == Opened::screen || frame.opened.kind == Opened::navPage)
+            && !navigator()->pages().contains(frame.opened.root.data())) {
+            // A page put in place of the one pressed on: the way to another screen, not an opening.
+            notes << pressedPath + QStringLiteral(": goes to ") + opened.name;
+            checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
             return;
         }
         if (opened.kind == Opened::none) {
@@ -838,7 +959,9 @@ private:
                 // goes back where that was opened from.
                 (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == frame.opened.opener.data(); }, 800);
                 focus = QApplication::focusWidget();
-                if (frame.opened.opener && focus != frame.opened.opener.data())
+                // Where the opener has gone (a bill cleared hides its button) any named control will do.
+                const bool openerShows = frame.opened.opener && frame.opened.opener->isVisible();
+                if ((openerShows && focus != frame.opened.opener.data()) || (focus && inNavigation(focus)))
                     addFault(pressedPath + QStringLiteral(": it closes what it stands in and the keyboard goes to ")
                         + focus_walk::describe(focus) + QStringLiteral(", not to ") + frame.opened.openerName);
             } else if (focus && focus != openerStop.data() && isWayOut(focus)) {
@@ -906,7 +1029,8 @@ private:
             }
             if (!ensureOpen(frame))
                 return;
-            QWidget* again = findStop(frame, key);
+            // The button may have taken the name of the entry chosen before.
+            QWidget* again = openerStop && inScope(openerStop, frame.opened) ? openerStop.data() : findStop(frame, key);
             if (!again) {
                 addFault(pressedPath + QStringLiteral(": not found again to choose \"") + text + QLatin1Char('"'));
                 return;
@@ -918,7 +1042,10 @@ private:
 
         // One level deeper: what opened, crawled the same way, once per kind of thing.
         const QString kind = opened.name;
-        if (frame.level + 1 > m_maxLevel || opened.kind == Opened::popup || m_crawled.contains(kind))
+        // Qt's own windows (file, print dialogs) are checked for the way in and out, not crawled.
+        const bool qtOwn = opened.kind == Opened::dialog && opened.root
+            && QString::fromLatin1(opened.root->metaObject()->className()).startsWith(QLatin1Char('Q'));
+        if (frame.level + 1 > m_maxLevel || opened.kind == Opened::popup || qtOwn || m_crawled.contains(kind))
             return;
         m_crawled.insert(kind);
         Frame inner;
@@ -953,8 +1080,8 @@ private:
             QApplication::activePopupWidget()->close();
             QCoreApplication::processEvents();
         }
-        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
-            if (dialog->isWindow() && dialog->isVisible() && dialog != frame.opened.root.data())
+        for (QDialog* dialog : dialogs()) {
+            if (dialog->isVisible() && dialog != frame.opened.root.data())
                 dialog->reject();
         }
         // The overlays above the one the frame lies in, or all when it lies in none.
@@ -982,7 +1109,7 @@ private:
     }
 
     static constexpr int kRoundPresses = 150;
-    static constexpr qint64 kScreenMs = 240000;
+    static constexpr qint64 kScreenMs = 150000;
 
     focus_walk::WalkRoad& m_road;
     int m_maxLevel;
@@ -991,6 +1118,7 @@ private:
     bool m_capNoted = false;
     QElapsedTimer m_clock;
     QString m_screen;
+    QString m_currentPath;
     QSet<QString> m_crawled;
 };
 

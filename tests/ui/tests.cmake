@@ -24,3 +24,8 @@ esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
 # lands inside on a named control, Escape closes it and gives the keyboard back. One test per width.
 esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI
   CASES crawl:450 crawl:1280 crawl:1400 railToggleLeavesANamedControl)
+# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function.
+foreach(width IN ITEMS 450 1280 1400)
+  set_property(TEST test_ui_keyboard_crawl_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
+  set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900)
+endforeach()
