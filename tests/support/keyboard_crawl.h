@@ -375,6 +375,25 @@ private:
         return text.simplified().left(40);
     }
 
+    static QString innerClass(QWidget* root)
+    {
+        static const QStringList frames { QStringLiteral("ModalSheet"), QStringLiteral("OverlayRoute") };
+        if (!frames.contains(QString::fromLatin1(root->metaObject()->className())))
+            return {};
+        QList<QWidget*> level = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (int depth = 0; depth < 6 && !level.isEmpty(); ++depth) {
+            QList<QWidget*> next;
+            for (QWidget* w : level) {
+                const QString cls = QString::fromLatin1(w->metaObject()->className());
+                if (!cls.startsWith(QLatin1Char('Q')) && !frames.contains(cls))
+                    return cls;
+                next << w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            }
+            level = next;
+        }
+        return {};
+    }
+
     // What `before` did not have: the newest pop-up, overlay, pane page, page, else the largest
     // part newly shown around the keyboard.
     Opened detect(const Snapshot& before) const
@@ -440,6 +459,10 @@ private:
         opened.name = QString::fromLatin1(opened.root->metaObject()->className());
         if (!opened.root->objectName().isEmpty())
             opened.name += QLatin1Char('#') + opened.root->objectName();
+        // A frame of its own (a sheet, a dialog card) is known by the first of the application's
+        // widgets it holds.
+        if (const QString inner = innerClass(opened.root); !inner.isEmpty())
+            opened.name += QLatin1Char('[') + inner + QLatin1Char(']');
         if (!text.isEmpty())
             opened.name = QLatin1Char('"') + text + QStringLiteral("\" ") + opened.name;
         opened.name += QStringLiteral(" (") + kindName(opened.kind) + QLatin1Char(')');
@@ -793,8 +816,16 @@ private:
         return found;
     }
 
+    static bool isQtOwn(const Opened& opened)
+    {
+        return opened.kind == Opened::dialog && opened.root
+            && QString::fromLatin1(opened.root->metaObject()->className()).startsWith(QLatin1Char('Q'));
+    }
+
     void crawl(Frame& frame)
     {
+        if (isQtOwn(frame.opened))
+            return;
         QSet<QString> done;
         QSet<QString> tabsDone;
         QList<QPointer<QWidget>> stops;
@@ -936,7 +967,9 @@ private:
         Opened opened = pressAndSee(stop, entry, pressed);
         const QString pressedPath = frame.path + QStringLiteral(" > ") + opener;
         if (!pressed) {
-            addFault(pressedPath + QStringLiteral(": its menu entry could not be chosen"));
+            addFault(pressedPath
+                + (entry.isEmpty() ? QStringLiteral(": it went away before it could be pressed")
+                                   : QStringLiteral(": its menu entry could not be chosen")));
             closeEverythingAbove(frame);
             return;
         }
@@ -1043,8 +1076,7 @@ private:
         // One level deeper: what opened, crawled the same way, once per kind of thing.
         const QString kind = opened.name;
         // Qt's own windows (file, print dialogs) are checked for the way in and out, not crawled.
-        const bool qtOwn = opened.kind == Opened::dialog && opened.root
-            && QString::fromLatin1(opened.root->metaObject()->className()).startsWith(QLatin1Char('Q'));
+        const bool qtOwn = isQtOwn(opened);
         if (frame.level + 1 > m_maxLevel || opened.kind == Opened::popup || qtOwn || m_crawled.contains(kind))
             return;
         m_crawled.insert(kind);
