@@ -381,22 +381,21 @@ private:
         if (!frames.contains(QString::fromLatin1(root->metaObject()->className())))
             return {};
         QList<QWidget*> level = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-        // The largest of the first level that holds any: the content, not the sheet's handle.
-        for (int depth = 0; depth < 6 && !level.isEmpty(); ++depth) {
+        // The largest of the application's widgets inside: the content, not the sheet's handle.
+        QWidget* largest = nullptr;
+        for (int depth = 0; depth < 8 && !level.isEmpty(); ++depth) {
             QList<QWidget*> next;
-            QWidget* largest = nullptr;
             for (QWidget* w : level) {
                 const QString cls = QString::fromLatin1(w->metaObject()->className());
-                if (!cls.startsWith(QLatin1Char('Q')) && !frames.contains(cls)) {
-                    if (!largest || w->width() * w->height() > largest->width() * largest->height())
-                        largest = w;
-                }
+                if (!cls.startsWith(QLatin1Char('Q')) && !frames.contains(cls)
+                    && (!largest || w->width() * w->height() > largest->width() * largest->height()))
+                    largest = w;
                 next << w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
             }
-            if (largest)
-                return QString::fromLatin1(largest->metaObject()->className());
             level = next;
         }
+        if (largest)
+            return QString::fromLatin1(largest->metaObject()->className());
         return {};
     }
 
