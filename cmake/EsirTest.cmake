@@ -1,8 +1,10 @@
-# esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [XVFB])
+# esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [XVFB] [CASES function[:row] ...])
 # Registers one QtTest suite with CTest under `name`, run under the offscreen platform. The first
 # source is the suite's own file (the one ending with QTEST_MAIN). XVFB: the suite runs on the xcb
 # platform under an X server of its own (xvfb-run), for what only a real server shows; without
-# xvfb-run it stays on offscreen, where such a suite skips.
+# xvfb-run it stays on offscreen, where such a suite skips. With CASES the suite is split into one
+# CTest test per case instead, `name`_<row> (or `name`_<function> for a case without a row), each
+# running only that function or data row, so that long rows run in parallel.
 #
 # The suites of one tests/ folder share one executable, esir_tests_<folder> (tests/core/state ->
 # esir_tests_core_state): one link per folder instead of one per suite. Each suite stays its own
@@ -117,7 +119,7 @@ function(esir_units_moc_pch units)
 endfunction()
 
 function(esir_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB" "" "SOURCES;LIBS;CASES" ${ARGN})
   # The folder's executable, named after the folder of the tests.cmake that calls.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_LIST_DIR}")
   string(MAKE_C_IDENTIFIER "esir_tests_${folder}" exe)
@@ -152,16 +154,27 @@ function(esir_add_test name)
 
   list(GET ARG_SOURCES 0 suite_file)
   get_filename_component(suite_stem "${suite_file}" NAME_WLE)
-  set(command ${exe} ${suite_stem})
+  set(runner "")
   set(platform offscreen)
   if(ARG_XVFB)
     find_program(ESIR_XVFB_RUN xvfb-run)
     if(ESIR_XVFB_RUN)
-      set(command ${ESIR_XVFB_RUN} -a -s "-screen 0 1280x800x24" $<TARGET_FILE:${exe}> ${suite_stem})
+      set(runner ${ESIR_XVFB_RUN} -a -s "-screen 0 1280x800x24")
       set(platform xcb)
     endif()
   endif()
-  add_test(NAME ${name} COMMAND ${command})
+  set(tests "")
+  if(ARG_CASES)
+    foreach(case IN LISTS ARG_CASES)
+      string(REGEX REPLACE "^.*:" "" suffix "${case}")
+      string(REGEX REPLACE "[^A-Za-z0-9_]" "_" suffix "${suffix}")
+      add_test(NAME ${name}_${suffix} COMMAND ${runner} $<TARGET_FILE:${exe}> ${suite_stem} ${case})
+      list(APPEND tests ${name}_${suffix})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${exe}> ${suite_stem})
+    set(tests ${name})
+  endif()
   # A sanitizer build runs several times slower, more so beside other builds: the large catalogue
   # and the soaks need more than five minutes there.
   if(ESIR_SANITIZE)
@@ -169,7 +182,7 @@ function(esir_add_test name)
   else()
     set(timeout 300)
   endif()
-  set_tests_properties(${name} PROPERTIES
+  set_tests_properties(${tests} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};QT_LOGGING_RULES=*.debug=false;${ESIR_SANITIZER_TEST_ENVIRONMENT}"
     TIMEOUT ${timeout})
 endfunction()

@@ -20,3 +20,12 @@ esir_add_test(test_ui_focus_return SOURCES test_ui_focus_return.cpp GUI)
 # Every page of the wide layout's pane, from the route table and from the screens' own controls:
 # it takes the keyboard, and Escape or its button gives it back to the control that opened it.
 esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
+# Every stop of the main screens pressed, and what opens crawled a level deeper: the keyboard
+# lands inside on a named control, Escape closes it and gives the keyboard back. One test per width.
+esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI
+  CASES crawl:450 crawl:1280 crawl:1400 railToggleLeavesANamedControl)
+# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function.
+foreach(width IN ITEMS 450 1280 1400)
+  set_property(TEST test_ui_keyboard_crawl_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
+  set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900)
+endforeach()

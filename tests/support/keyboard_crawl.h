@@ -1,0 +1,1162 @@
+#pragma once
+
+// A keyboard crawler over the real window: from a screen it Tabs through every stop, presses each
+// one (Return; a list on its current row; a choice with Space) and, whatever opens (a navigator
+// overlay, a navigator page, a page of the wide layout's pane, a pop-up, a new subtree that takes
+// the keyboard), checks the way in and the way out: the keyboard lands on a named control inside,
+// that control shows its ring, Escape closes what opened and gives the keyboard back to the stop
+// pressed. Then it opens it once more and crawls its stops the same way, a level deeper. The
+// entries of a pop-up menu belong to the level of the stop that dropped it. Faults are collected,
+// never thrown: a step that fails is recorded, what is open is closed directly, and the crawl goes
+// on. Header-only: it needs the widgets, which only the widget suites link.
+
+#include "support/focus_walk.h"
+#include "support/focus_walk_road.h"
+#include "utils/large_route.h"
+#include "utils/main_window.h"
+#include "utils/navigator.h"
+#include "utils/overlay_route.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/navigation_rail.h"
+#include "widgets/switch_row.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QPointer>
+#include <QPushButton>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace keyboard_crawl {
+
+// What may refuse Escape by its nature, by the name the crawl gives it (class and object name):
+// closing it would leave a step the cashier must finish. Kept here, in one place.
+inline const QStringList& refusesEscape()
+{
+    static const QStringList names {};
+    return names;
+}
+
+// Controls that bring the whole application down when pressed, by object name: each is listed as a
+// fault where the crawl meets it, and left alone so that the crawl goes on.
+inline const QStringList& crashes()
+{
+    static const QStringList names { QStringLiteral("articlesCategory") };
+    return names;
+}
+
+// Controls never pressed: they end the logged-in session.
+inline bool leavesSession(QWidget* stop)
+{
+    const QString name = stop->objectName();
+    if (name == QLatin1String("infoLogout"))
+        return true;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+    const QString text = face ? face->text(QAccessible::Name) : QString();
+    return text.contains(QStringLiteral("Одјав")) || text.contains(QStringLiteral("Излаз из"));
+}
+
+// The accessible name of a stop, else its class.
+inline QString nameOf(const QWidget* widget)
+{
+    if (!widget)
+        return QStringLiteral("<nothing>");
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(widget));
+    const QString name = face ? face->text(QAccessible::Name).simplified() : QString();
+    if (!name.isEmpty())
+        return QLatin1Char('"') + name.left(40) + QLatin1Char('"');
+    return QString::fromLatin1(widget->metaObject()->className()) + QLatin1Char(' ') + widget->objectName();
+}
+
+inline bool inNavigation(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        if (qobject_cast<const NavigationRail*>(w) || qobject_cast<const MyNavigation*>(w))
+            return true;
+    }
+    return false;
+}
+
+// A stop that is switched rather than opened.
+inline bool isToggle(QWidget* stop)
+{
+    if (qobject_cast<SwitchRow*>(stop))
+        return true;
+    // One of a row of exclusive buttons shows its part as a tab does: pressed, not switched.
+    if (auto* button = qobject_cast<QAbstractButton*>(stop); button && button->isCheckable())
+        return !button->autoExclusive() && !button->group();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+    return face && face->state().checkable;
+}
+
+// What a press opened, and where its stops lie.
+struct Opened {
+    enum Kind { none, screen, overlay, panePage, navPage, popup, dialog, subtree };
+    Kind kind = none;
+    QPointer<QWidget> root;
+    QPointer<QWidget> scope; // the pane's frame for a pane page (its back button with it), else root
+    int menu = -1; // for a screen: the main menu it stands for
+    QString name;
+    QPointer<QWidget> opener; // the stop pressed
+    QString openerName;
+};
+
+// What was open before a press: what opened is what is new after it.
+struct Snapshot {
+    QList<QPointer<QWidget>> overlays;
+    QList<QPointer<QWidget>> panePages;
+    QList<QPointer<QWidget>> navPages;
+    QPointer<QWidget> popup;
+    QList<QPointer<QWidget>> shown;
+    QPointer<QWidget> focus;
+};
+
+// The windows that held the event loop in a loop of their own (Qt's own dialogs do), closed by
+// the watchdog of tap(): the crawl reports them.
+inline QStringList& heldLoops()
+{
+    static QStringList windows;
+    return windows;
+}
+
+// A key pressed and released as a person types, on a control that the press may delete. A window
+// that answers the key with a loop of its own is closed after a while, so that the crawl goes on.
+inline void tap(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    QPointer<QWidget> held(target);
+    QTimer watchdog;
+    watchdog.setInterval(1500);
+    QObject::connect(&watchdog, &QTimer::timeout, [] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            heldLoops() << QString::fromLatin1(modal->metaObject()->className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        } else if (QWidget* popup = QApplication::activePopupWidget()) {
+            heldLoops() << QString::fromLatin1(popup->metaObject()->className());
+            popup->close();
+        }
+    });
+    watchdog.start();
+    QTest::keyPress(target, key, modifiers);
+    if (held)
+        QTest::keyRelease(held, key, modifiers);
+}
+
+class Crawler {
+public:
+    Crawler(focus_walk::WalkRoad& road, int maxLevel, int pressCap)
+        : m_road(road)
+        , m_maxLevel(maxLevel)
+        , m_pressCap(pressCap)
+    {
+    }
+
+    QStringList faults;
+    QStringList notes; // what was skipped and why
+    // Per screen: what opened, by name.
+    QMap<QString, QStringList> openedPerScreen;
+
+    // Crawls the main-menu screen `menu`, named `title` in the faults.
+    void crawlScreen(int menu, const QString& title)
+    {
+        m_screen = title;
+        m_presses = 0;
+        m_clock.start();
+        Frame frame;
+        frame.level = 0;
+        frame.path = QStringLiteral("%1 %2").arg(m_road.window->width()).arg(title);
+        frame.reopen = [this, menu]() -> Opened {
+            // A full page left over the window (a menu screen of the narrow layout keeps its own).
+            closeEverything();
+            if (!focus_walk::openMenu(m_road, menu)) {
+                // From home, as a cashier starts over.
+                navigator()->pushReplacementNamed(QString());
+                settle();
+                if (!focus_walk::openMenu(m_road, menu))
+                    return {};
+            }
+            settle();
+            Opened screen;
+            screen.kind = Opened::screen;
+            screen.menu = menu;
+            screen.root = m_road.window->navigator()->currentPage();
+            screen.scope = m_road.window.get();
+            screen.name = m_screen;
+            return screen;
+        };
+        frame.opened = frame.reopen();
+        if (frame.opened.kind == Opened::none) {
+            faults << frame.path + QStringLiteral(": the screen did not open");
+            return;
+        }
+        checkResting(frame.path + QStringLiteral(" (opened by its menu entry)"));
+        crawl(frame);
+        closeEverything();
+    }
+
+private:
+    struct Frame {
+        int level = 0;
+        QString path;
+        Opened opened;
+        std::function<Opened()> reopen;
+        QList<QPair<QString, int>> tabs; // tab bars switched to a tab other than the first
+    };
+
+    MainWindow* window() const { return m_road.window.get(); }
+    Navigator* navigator() const { return m_road.window->navigator(); }
+
+    // --- what is open ---------------------------------------------------------------------------
+
+    static QList<QPointer<QWidget>> pointers(const QList<QWidget*>& widgets)
+    {
+        QList<QPointer<QWidget>> list;
+        for (QWidget* w : widgets)
+            list << w;
+        return list;
+    }
+
+    static bool holds(const QList<QPointer<QWidget>>& list, const QWidget* widget)
+    {
+        for (const QPointer<QWidget>& p : list) {
+            if (p.data() == widget)
+                return true;
+        }
+        return false;
+    }
+
+    static QList<QWidget*> panePages()
+    {
+        QList<QWidget*> pages;
+        for (const LargeRouteData& entry : AdaptiveLayoutRoute::instance().history()) {
+            if (entry.page)
+                pages << entry.page.data();
+        }
+        return pages;
+    }
+
+    // The overlays that are not the loading spinner.
+    QList<QWidget*> overlays() const
+    {
+        QList<QWidget*> shown;
+        for (QWidget* content : navigator()->overlays()) {
+            auto* route = content ? qobject_cast<OverlayRoute*>(content->parentWidget()) : nullptr;
+            if (content && !(route && route->options().placement == OverlayPlacement::Fill && isSpinner(content)))
+                shown << content;
+        }
+        return shown;
+    }
+
+    static bool isSpinner(QWidget* content)
+    {
+        // A spinner holds nothing the keyboard can reach.
+        for (QWidget* w : content->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisible() && w->isEnabled())
+                return false;
+        }
+        return true;
+    }
+
+    bool spinnerShows() const
+    {
+        for (QWidget* content : navigator()->overlays()) {
+            auto* route = content ? qobject_cast<OverlayRoute*>(content->parentWidget()) : nullptr;
+            if (content && route && route->options().placement == OverlayPlacement::Fill && isSpinner(content))
+                return true;
+        }
+        return false;
+    }
+
+    // The dialogs that are windows of their own: the window's, and those without a parent.
+    QList<QDialog*> dialogs() const
+    {
+        QList<QDialog*> found;
+        for (QDialog* dialog : window()->findChildren<QDialog*>()) {
+            if (dialog->isWindow())
+                found << dialog;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dialog = qobject_cast<QDialog*>(w); dialog && !found.contains(dialog))
+                found << dialog;
+        }
+        return found;
+    }
+
+    Snapshot snapshot() const
+    {
+        Snapshot s;
+        s.overlays = pointers(overlays());
+        s.panePages = pointers(panePages());
+        s.navPages = pointers(navigator()->pages());
+        s.popup = QApplication::activePopupWidget();
+        for (QWidget* w : window()->findChildren<QWidget*>()) {
+            if (w->isVisible())
+                s.shown << w;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                s.shown << w;
+        }
+        s.focus = QApplication::focusWidget();
+        return s;
+    }
+
+    bool isOpen(const Opened& opened) const
+    {
+        if (!opened.root && opened.kind != Opened::screen)
+            return false;
+        switch (opened.kind) {
+        case Opened::none:
+            return false;
+        case Opened::screen:
+            return AdaptiveLayoutRoute::instance().selectedMenu() == opened.menu
+                && navigator()->currentPage() == opened.root.data() && overlays().isEmpty();
+        case Opened::overlay:
+            return navigator()->overlays().contains(opened.root.data());
+        case Opened::panePage:
+            return panePages().contains(opened.root.data());
+        case Opened::navPage:
+            return navigator()->pages().contains(opened.root.data());
+        case Opened::popup:
+        case Opened::dialog:
+        case Opened::subtree:
+            return opened.root->isVisible();
+        }
+        return false;
+    }
+
+    static QString kindName(Opened::Kind kind)
+    {
+        switch (kind) {
+        case Opened::overlay:
+            return QStringLiteral("overlay");
+        case Opened::panePage:
+            return QStringLiteral("pane page");
+        case Opened::navPage:
+            return QStringLiteral("page");
+        case Opened::popup:
+            return QStringLiteral("pop-up");
+        case Opened::dialog:
+            return QStringLiteral("window");
+        case Opened::subtree:
+            return QStringLiteral("shown part");
+        default:
+            return QString();
+        }
+    }
+
+    // A name for what opened: its title or accessible name where it has one, and its class.
+    static QString title(QWidget* root)
+    {
+        QString text = root->windowTitle();
+        if (text.isEmpty()) {
+            if (QAccessibleInterface* face = QAccessible::queryAccessibleInterface(root))
+                text = face->text(QAccessible::Name);
+        }
+        if (auto* menu = qobject_cast<QMenu*>(root); menu && text.isEmpty())
+            text = menu->title();
+        return text.simplified().left(40);
+    }
+
+    static QString innerClass(QWidget* root)
+    {
+        static const QStringList frames { QStringLiteral("ModalSheet"), QStringLiteral("OverlayRoute") };
+        if (!frames.contains(QString::fromLatin1(root->metaObject()->className())))
+            return {};
+        QList<QWidget*> level = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        // The largest of the application's widgets inside: the content, not the sheet's handle.
+        QWidget* largest = nullptr;
+        for (int depth = 0; depth < 8 && !level.isEmpty(); ++depth) {
+            QList<QWidget*> next;
+            for (QWidget* w : level) {
+                const QString cls = QString::fromLatin1(w->metaObject()->className());
+                if (!cls.startsWith(QLatin1Char('Q')) && !frames.contains(cls)
+                    && (!largest || w->width() * w->height() > largest->width() * largest->height()))
+                    largest = w;
+                next << w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+            }
+            level = next;
+        }
+        if (largest)
+            return QString::fromLatin1(largest->metaObject()->className());
+        return {};
+    }
+
+    // What `before` did not have: the newest pop-up, overlay, pane page, page, else the largest
+    // part newly shown around the keyboard.
+    Opened detect(const Snapshot& before) const
+    {
+        Opened opened;
+        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup != before.popup.data()) {
+            opened.kind = Opened::popup;
+            opened.root = popup;
+        }
+        for (QDialog* dialog : dialogs()) {
+            if (!opened.root && dialog->isVisible() && !holds(before.shown, dialog)) {
+                opened.kind = Opened::dialog;
+                opened.root = dialog;
+            }
+        }
+        if (!opened.root) {
+            const QList<QWidget*> now = overlays();
+            for (qsizetype i = now.size() - 1; i >= 0 && !opened.root; --i) {
+                if (!holds(before.overlays, now.at(i))) {
+                    opened.kind = Opened::overlay;
+                    opened.root = now.at(i);
+                }
+            }
+        }
+        if (!opened.root) {
+            const QList<QWidget*> now = navigator()->pages();
+            if (!now.isEmpty() && !holds(before.navPages, now.constLast())) {
+                opened.kind = Opened::navPage;
+                opened.root = now.constLast();
+            }
+        }
+        if (!opened.root) {
+            const QList<QWidget*> now = panePages();
+            if (!now.isEmpty() && !holds(before.panePages, now.constLast())) {
+                opened.kind = Opened::panePage;
+                opened.root = now.constLast();
+            }
+        }
+        if (!opened.root) {
+            QWidget* focus = QApplication::focusWidget();
+            if (focus && focus->window() == window() && !holds(before.shown, focus)) {
+                QWidget* root = focus;
+                while (root->parentWidget() && root->parentWidget() != window()
+                       && !holds(before.shown, root->parentWidget()))
+                    root = root->parentWidget();
+                opened.kind = Opened::subtree;
+                opened.root = root;
+            }
+        }
+        if (!opened.root)
+            return {};
+        opened.scope = opened.root;
+        if (opened.kind == Opened::panePage) {
+            // The pane's frame holds the page and its back or close button.
+            for (QWidget* w = opened.root->parentWidget(); w; w = w->parentWidget()) {
+                if (w->objectName() == QLatin1String("secondaryPane") || w->inherits("SecondaryPane")) {
+                    opened.scope = w;
+                    break;
+                }
+            }
+        }
+        const QString text = title(opened.root);
+        opened.name = QString::fromLatin1(opened.root->metaObject()->className());
+        if (!opened.root->objectName().isEmpty())
+            opened.name += QLatin1Char('#') + opened.root->objectName();
+        // A frame of its own (a sheet, a dialog card) is known by the first of the application's
+        // widgets it holds.
+        if (const QString inner = innerClass(opened.root); !inner.isEmpty())
+            opened.name += QLatin1Char('[') + inner + QLatin1Char(']');
+        if (!text.isEmpty())
+            opened.name = QLatin1Char('"') + text + QStringLiteral("\" ") + opened.name;
+        opened.name += QStringLiteral(" (") + kindName(opened.kind) + QLatin1Char(')');
+        return opened;
+    }
+
+    // --- waiting --------------------------------------------------------------------------------
+
+    // A real platform gives the window back its activation when a pop-up closes; the offscreen
+    // one may not.
+    void reactivate() const
+    {
+        QWidget* active = QApplication::activeWindow();
+        if (!QApplication::activePopupWidget() && active != window() && (!active || !active->isVisible()))
+            QApplication::setActiveWindow(window());
+    }
+
+    // Until the simulator has had no new request, nothing opened or closed, and the keyboard stayed
+    // put for a while; a spinner is waited out.
+    void settle(int quietMs = 100, int capMs = 4000) const
+    {
+        QDeadlineTimer quiet(quietMs);
+        qsizetype requests = -1;
+        QWidget* focus = nullptr;
+        int open = -1;
+        QWidget* popup = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                reactivate();
+                const qsizetype nowRequests = m_road.sim.journal().size();
+                const int nowOpen = int(navigator()->overlays().size() + navigator()->pageCount()
+                    + AdaptiveLayoutRoute::instance().history().size());
+                QWidget* nowFocus = QApplication::focusWidget();
+                QWidget* nowPopup = QApplication::activePopupWidget();
+                if (nowRequests != requests || nowOpen != open || nowFocus != focus || nowPopup != popup
+                    || spinnerShows()) {
+                    requests = nowRequests;
+                    open = nowOpen;
+                    focus = nowFocus;
+                    popup = nowPopup;
+                    quiet.setRemainingTime(quietMs);
+                    return false;
+                }
+                return quiet.hasExpired();
+            },
+            capMs);
+    }
+
+    void sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    {
+        QWidget* target = QApplication::activePopupWidget();
+        if (!target)
+            target = QApplication::focusWidget();
+        if (!target)
+            target = window();
+        tap(target, key, modifiers);
+    }
+
+    // --- checks ---------------------------------------------------------------------------------
+
+    // The keyboard rests on a named control, never on nothing, while the window is active.
+    void checkResting(const QString& where)
+    {
+        if (QApplication::activePopupWidget())
+            return;
+        reactivate();
+        if (QApplication::activeWindow() != window())
+            return;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus) {
+            addFault(where + QStringLiteral(": the keyboard rests on nothing"));
+            return;
+        }
+        const QStringList problems = focus_walk::faultsOf(focus);
+        if (!problems.isEmpty())
+            addFault(where + QStringLiteral(": the keyboard rests on ") + problems.join(QStringLiteral("; ")));
+    }
+
+    void addFault(const QString& fault)
+    {
+        if (!faults.contains(fault))
+            faults << fault;
+    }
+
+    // The keyboard is inside what opened, on a named control that shows its ring.
+    void checkInside(const Opened& opened, const QString& where)
+    {
+        if (opened.kind == Opened::popup)
+            return; // a menu or a list of choices: its entries, not a widget, hold the keyboard
+        (void)QTest::qWaitFor(
+            [&] { return opened.scope && opened.scope->isAncestorOf(QApplication::focusWidget()); }, 1000);
+        QWidget* focus = QApplication::focusWidget();
+        if (!opened.scope || !focus || !opened.scope->isAncestorOf(focus)) {
+            addFault(where + QStringLiteral(": it opens with the keyboard outside it, on ")
+                + focus_walk::describe(focus));
+            return;
+        }
+        const QStringList problems = focus_walk::faultsOf(focus);
+        if (!problems.isEmpty()) {
+            addFault(where + QStringLiteral(": it opens on ") + problems.join(QStringLiteral("; ")));
+            return;
+        }
+        // The ring: the face with the keyboard against the face without it.
+        const QImage focused = focus_walk::faceOf(focus);
+        QPointer<QWidget> held(focus);
+        focus->clearFocus();
+        QCoreApplication::processEvents();
+        const bool shows = held && focus_walk::showsFocus(held, focused);
+        if (held)
+            held->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        if (!shows)
+            addFault(where + QStringLiteral(": its first control shows no focus ring: ") + focus_walk::describe(held));
+    }
+
+    // A close or back button.
+    static bool isWayOut(QWidget* stop)
+    {
+        if (!qobject_cast<QAbstractButton*>(stop))
+            return false;
+        const QString name = nameOf(stop);
+        return name == QStringLiteral("\"Затвори\"") || name == QStringLiteral("\"Назад\"")
+            || name == QStringLiteral("\"Откажи\"") || stop->objectName() == QLatin1String("paneBack")
+            || stop->objectName() == QLatin1String("paneClose");
+    }
+
+    static bool hasCloseButton(const QList<QPointer<QWidget>>& stops)
+    {
+        return std::any_of(stops.cbegin(), stops.cend(), [](const QPointer<QWidget>& stop) { return stop && isWayOut(stop); });
+    }
+
+    // --- closing --------------------------------------------------------------------------------
+
+    // Closes what opened without the keyboard: by the pointer where it has a barrier or a button,
+    // else directly.
+    void closeDirectly(const Opened& opened)
+    {
+        if (!isOpen(opened))
+            return;
+        switch (opened.kind) {
+        case Opened::popup:
+            opened.root->close();
+            break;
+        case Opened::dialog:
+            if (auto* dialog = qobject_cast<QDialog*>(opened.root.data()))
+                dialog->reject();
+            break;
+        case Opened::overlay:
+            navigator()->removeOverlay(opened.root);
+            break;
+        case Opened::panePage:
+            AdaptiveLayoutRoute::instance().pop(opened.root);
+            break;
+        case Opened::navPage:
+            navigator()->removePage(opened.root);
+            break;
+        case Opened::subtree:
+            if (opened.root)
+                opened.root->hide();
+            break;
+        default:
+            break;
+        }
+        settle(60, 2000);
+    }
+
+    // Back to the bare screen: every pop-up, overlay and pane page closed, a page over the
+    // menu screens removed.
+    void closeEverything()
+    {
+        for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i) {
+            QApplication::activePopupWidget()->close();
+            QCoreApplication::processEvents();
+        }
+        for (QDialog* dialog : dialogs()) {
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+        for (QWidget* content : navigator()->overlays())
+            navigator()->removeOverlay(content);
+        if (!AdaptiveLayoutRoute::instance().history().isEmpty())
+            AdaptiveLayoutRoute::instance().cleanHistory();
+        // The menu screens of the narrow layout are pages over home.
+        while (navigator()->pageCount() > 1)
+            navigator()->removePage(navigator()->currentPage());
+        settle(60, 2000);
+    }
+
+    // --- the crawl ------------------------------------------------------------------------------
+
+    bool overBudget()
+    {
+        if (m_presses < m_pressCap && m_clock.elapsed() < kScreenMs)
+            return false;
+        if (!m_capNoted) {
+            m_capNoted = true;
+            notes << QStringLiteral("%1 %2: stopped after %3 presses, %4 s")
+                         .arg(window()->width())
+                         .arg(m_screen)
+                         .arg(m_presses)
+                         .arg(m_clock.elapsed() / 1000);
+        }
+        return true;
+    }
+
+    // A stop's identity across openings: how it shows, and the page of every stack it lies in
+    // (a tab's list and another tab's list are two stops).
+    static QString keyOf(QWidget* stop, QWidget* scope)
+    {
+        QString key = focus_walk::describe(stop);
+        for (QWidget* w = stop; w && w != scope; w = w->parentWidget()) {
+            if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget()))
+                key += QLatin1Char('/') + QString::number(stack->indexOf(w));
+            else if (w != stop && !w->objectName().isEmpty())
+                key += QLatin1Char('/') + w->objectName();
+        }
+        return key;
+    }
+
+    bool inScope(QWidget* w, const Opened& opened) const
+    {
+        if (!w || !w->isVisible() || !w->isEnabled())
+            return false;
+        if (opened.kind == Opened::screen)
+            return w->window() == window() && !inNavigation(w);
+        return opened.scope && opened.scope->isAncestorOf(w);
+    }
+
+    // The stops of what is open, in the order Tab meets them: Tab from the first control inside
+    // until the keyboard comes back.
+    QList<QPointer<QWidget>> tabRound(const Opened& opened)
+    {
+        QList<QPointer<QWidget>> stops;
+        reactivate();
+        QWidget* start = QApplication::focusWidget();
+        if (!inScope(start, opened)) {
+            QWidget* scope = opened.scope;
+            for (QWidget* w = scope ? scope->nextInFocusChain() : nullptr; w && w != scope; w = w->nextInFocusChain()) {
+                if ((w->focusPolicy() & Qt::TabFocus) && inScope(w, opened)) {
+                    w->setFocus(Qt::TabFocusReason);
+                    break;
+                }
+            }
+            QCoreApplication::processEvents();
+        }
+        QList<QWidget*> seen;
+        for (int i = 0; i < kRoundPresses; ++i) {
+            QWidget* now = QApplication::focusWidget();
+            if (!now || seen.contains(now))
+                break;
+            seen << now;
+            if (inScope(now, opened))
+                stops << now;
+            focus_walk::press(false);
+            if (QApplication::activePopupWidget())
+                break;
+        }
+        return stops;
+    }
+
+    // The QTabBar stops of a round whose next tab has not been crawled; the tab switched by the
+    // keyboard. False when every tab has been.
+    bool nextTab(Frame& frame, const QList<QPointer<QWidget>>& stops, QSet<QString>& tabsDone)
+    {
+        for (const QPointer<QWidget>& stop : stops) {
+            // A row of exclusive buttons (segments): the keyboard reaches the checked one; the
+            // arrows and Space choose another, as a person does.
+            auto* segment = qobject_cast<QAbstractButton*>(stop.data());
+            if (segment && segment->isCheckable() && segment->group() && segment->group()->exclusive()) {
+                const QString key = QStringLiteral("group ") + segment->objectName() + QLatin1Char(' ')
+                    + (segment->parentWidget() ? keyOf(segment->parentWidget(), frame.opened.scope) : QString());
+                tabsDone.insert(key + QStringLiteral("@") + segment->text());
+                for (QAbstractButton* other : segment->group()->buttons()) {
+                    const QString otherKey = key + QStringLiteral("@") + other->text();
+                    if (tabsDone.contains(otherKey) || !other->isVisible() || !other->isEnabled())
+                        continue;
+                    tabsDone.insert(otherKey);
+                    other->setFocus(Qt::TabFocusReason);
+                    tap(other, Qt::Key_Space);
+                    settle();
+                    return true;
+                }
+                continue;
+            }
+            auto* bar = qobject_cast<QTabBar*>(stop.data());
+            if (!bar)
+                continue;
+            const QString key = keyOf(bar, frame.opened.scope);
+            tabsDone.insert(key + QStringLiteral("@") + QString::number(bar->currentIndex()));
+            for (int index = 0; index < bar->count(); ++index) {
+                const QString tabKey = key + QStringLiteral("@") + QString::number(index);
+                if (tabsDone.contains(tabKey) || !bar->isTabEnabled(index) || !bar->isTabVisible(index))
+                    continue;
+                tabsDone.insert(tabKey);
+                selectTab(bar, index);
+                frame.tabs.removeIf([&key](const QPair<QString, int>& t) { return t.first == key; });
+                frame.tabs << qMakePair(key, index);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    void selectTab(QTabBar* bar, int index)
+    {
+        bar->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < bar->count() + 1 && bar->currentIndex() != index; ++i)
+            tap(bar, bar->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
+        settle();
+    }
+
+    // Opens the frame again when a press closed it, with its tabs as they were.
+    bool ensureOpen(Frame& frame)
+    {
+        if (isOpen(frame.opened))
+            return true;
+        frame.opened = frame.reopen();
+        if (!isOpen(frame.opened))
+            return false;
+        for (const auto& [key, index] : std::as_const(frame.tabs)) {
+            for (auto* bar : frame.opened.scope->findChildren<QTabBar*>()) {
+                if (bar->isVisible() && keyOf(bar, frame.opened.scope) == key)
+                    selectTab(bar, index);
+            }
+        }
+        return true;
+    }
+
+    // The stop of the open frame known by `key`.
+    QWidget* findStop(Frame& frame, const QString& key)
+    {
+        for (const QPointer<QWidget>& stop : tabRound(frame.opened)) {
+            if (stop && keyOf(stop, frame.opened.scope) == key)
+                return stop;
+        }
+        return nullptr;
+    }
+
+    // The controls that could take Tab in what is open: when they change, its round is walked anew.
+    QList<QWidget*> reachable(const Opened& opened) const
+    {
+        QList<QWidget*> found;
+        QWidget* scope = opened.scope;
+        if (!scope)
+            return found;
+        for (QWidget* w : scope->findChildren<QWidget*>()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && inScope(w, opened))
+                found << w;
+        }
+        return found;
+    }
+
+    static bool isQtOwn(const Opened& opened)
+    {
+        return opened.kind == Opened::dialog && opened.root
+            && QString::fromLatin1(opened.root->metaObject()->className()).startsWith(QLatin1Char('Q'));
+    }
+
+    void crawl(Frame& frame)
+    {
+        if (isQtOwn(frame.opened))
+            return;
+        QSet<QString> done;
+        QSet<QString> tabsDone;
+        QList<QPointer<QWidget>> stops;
+        QList<QWidget*> known;
+        for (int guard = 0; guard < 120 && !overBudget(); ++guard) {
+            if (!ensureOpen(frame)) {
+                addFault(frame.path + QStringLiteral(": could not be opened again"));
+                return;
+            }
+            const QList<QWidget*> now = reachable(frame.opened);
+            const bool gone = std::any_of(stops.cbegin(), stops.cend(), [](const QPointer<QWidget>& p) { return !p; });
+            if (now != known || gone || stops.isEmpty()) {
+                stops = tabRound(frame.opened);
+                known = now;
+            }
+            QWidget* next = nullptr;
+            QString key;
+            for (const QPointer<QWidget>& stop : stops) {
+                if (!stop || qobject_cast<QTabBar*>(stop.data()))
+                    continue;
+                const QString candidate = keyOf(stop, frame.opened.scope);
+                if (!done.contains(candidate)) {
+                    next = stop;
+                    key = candidate;
+                    break;
+                }
+            }
+            if (!next) {
+                if (nextTab(frame, stops, tabsDone))
+                    continue;
+                return;
+            }
+            done.insert(key);
+            if (isToggle(next)) {
+                notes << frame.path + QStringLiteral(": toggle left alone: ") + nameOf(next);
+                continue;
+            }
+            if (crashes().contains(next->objectName())) {
+                addFault(frame.path + QStringLiteral(" > ") + nameOf(next)
+                    + QStringLiteral(": pressing it brings the application down (left alone)"));
+                continue;
+            }
+            if (leavesSession(next)) {
+                notes << frame.path + QStringLiteral(": leaves the session, not pressed: ") + nameOf(next);
+                continue;
+            }
+            visit(frame, key, next, QString());
+        }
+    }
+
+    // Presses the stop as a person does; `entry`: then chooses that entry of the menu it drops.
+    // False when the entry was not there.
+    bool press(QWidget* target, const QString& entry)
+    {
+        ++m_presses;
+        const QPointer<QWidget> held(target);
+        target->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([held] { return !held || held->hasFocus(); }, 300);
+        if (!held)
+            return false;
+        QWidget* stop = held;
+        if (auto* view = qobject_cast<QAbstractItemView*>(stop)) {
+            if (!view->currentIndex().isValid() && view->model() && view->model()->rowCount() > 0)
+                view->setCurrentIndex(view->model()->index(0, 0));
+            tap(stop, Qt::Key_Return);
+        } else if (auto* combo = qobject_cast<QComboBox*>(stop); combo && !combo->isEditable()) {
+            tap(stop, Qt::Key_Space);
+        } else {
+            tap(stop, Qt::Key_Return);
+        }
+        if (entry.isEmpty())
+            return true;
+        QMenu* menu = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                return menu != nullptr;
+            },
+            1000);
+        if (!menu)
+            return false;
+        QAction* wanted = nullptr;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry && action->isEnabled() && action->isVisible())
+                wanted = action;
+        }
+        if (!wanted) {
+            menu->close();
+            return false;
+        }
+        // Down until the entry is the active one, then Return, as a person does.
+        for (int i = 0; i < menu->actions().size() + 1 && menu->activeAction() != wanted; ++i)
+            tap(menu, Qt::Key_Down);
+        if (menu->activeAction() != wanted)
+            menu->setActiveAction(wanted);
+        tap(menu, Qt::Key_Return);
+        return true;
+    }
+
+    // Presses and waits: what opened (kind none when nothing did).
+    Opened pressAndSee(QWidget* target, const QString& entry, bool& pressed)
+    {
+        const QPointer<QWidget> stop(target);
+        const QString stopName = nameOf(target);
+        stop->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([stop] { return stop && stop->hasFocus(); }, 300);
+        QCoreApplication::processEvents();
+        const Snapshot before = snapshot();
+        if (!stop) {
+            pressed = false;
+            return {};
+        }
+        const qsizetype requests = m_road.sim.journal().size();
+        pressed = press(stop, entry);
+        (void)QTest::qWaitFor(
+            [&] {
+                return m_road.sim.journal().size() != requests || QApplication::focusWidget() != before.focus.data()
+                    || detect(before).kind != Opened::none;
+            },
+            250);
+        if (!heldLoops().isEmpty()) {
+            addFault(m_currentPath + QStringLiteral(" > ") + stopName + QStringLiteral(": it holds the event loop in ")
+                + heldLoops().join(QStringLiteral(", ")) + QStringLiteral(" (closed by the crawl)"));
+            heldLoops().clear();
+        }
+        settle();
+        Opened opened = detect(before);
+        opened.opener = stop;
+        opened.openerName = stopName;
+        return opened;
+    }
+
+    void visit(Frame& frame, const QString& key, QWidget* stop, const QString& entry)
+    {
+        m_currentPath = frame.path;
+        const QString opener = nameOf(stop) + (entry.isEmpty() ? QString() : QStringLiteral(" / \"") + entry + QLatin1Char('"'));
+        QPointer<QWidget> openerStop(stop);
+        bool pressed = false;
+        Opened opened = pressAndSee(stop, entry, pressed);
+        const QString pressedPath = frame.path + QStringLiteral(" > ") + opener;
+        if (!pressed) {
+            addFault(pressedPath
+                + (entry.isEmpty() ? QStringLiteral(": it went away before it could be pressed")
+                                   : QStringLiteral(": its menu entry could not be chosen")));
+            closeEverythingAbove(frame);
+            return;
+        }
+        if (opened.kind == Opened::subtree && !isOpen(frame.opened)) {
+            // What shows is what lay under the frame the press closed: nothing opened.
+            opened = Opened {};
+        }
+        if (opened.kind == Opened::navPage && (frame.opened.kind == Opened::screen || frame.opened.kind == Opened::navPage)
+            && !navigator()->pages().contains(frame.opened.root.data())) {
+            // A page put in place of the one pressed on: the way to another screen, not an opening.
+            notes << pressedPath + QStringLiteral(": goes to ") + opened.name;
+            checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
+            return;
+        }
+        if (opened.kind == Opened::none) {
+            checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
+            QWidget* focus = QApplication::focusWidget();
+            if (!isOpen(frame.opened) && frame.level > 0) {
+                // The press closed what it stood in (a cancel, a save, a back button): the keyboard
+                // goes back where that was opened from.
+                (void)QTest::qWaitFor([&] { return QApplication::focusWidget() == frame.opened.opener.data(); }, 800);
+                focus = QApplication::focusWidget();
+                // Where the opener has gone (a bill cleared hides its button) any named control will do.
+                const bool openerShows = frame.opened.opener && frame.opened.opener->isVisible();
+                if ((openerShows && focus != frame.opened.opener.data()) || (focus && inNavigation(focus)))
+                    addFault(pressedPath + QStringLiteral(": it closes what it stands in and the keyboard goes to ")
+                        + focus_walk::describe(focus) + QStringLiteral(", not to ") + frame.opened.openerName);
+            } else if (focus && focus != openerStop.data() && isWayOut(focus)) {
+                // Nothing opened or closed: the keyboard has no reason to leave for the way out.
+                addFault(pressedPath + QStringLiteral(": the keyboard leaves it for ") + focus_walk::describe(focus));
+            }
+            return;
+        }
+        const QString path = pressedPath + QStringLiteral(" > ") + opened.name;
+        openedPerScreen[m_screen] << QString(QLatin1String("  ")).repeated(frame.level) + opener
+                + QStringLiteral(" > ") + opened.name;
+
+        checkInside(opened, path);
+        const bool menuDropped = opened.kind == Opened::popup && qobject_cast<QMenu*>(opened.root.data());
+        QStringList entries;
+        if (menuDropped) {
+            for (QAction* action : qobject_cast<QMenu*>(opened.root.data())->actions()) {
+                if (!action->isSeparator() && action->isVisible() && action->isEnabled() && !action->menu())
+                    entries << action->text();
+            }
+        }
+        const bool frameWasOpen = isOpen(frame.opened);
+        const QList<QPointer<QWidget>> stopsInside
+            = opened.kind == Opened::popup ? QList<QPointer<QWidget>>() : tabRound(opened);
+        // Escape from where the keyboard rests inside.
+        if (opened.kind != Opened::popup && opened.scope && !opened.scope->isAncestorOf(QApplication::focusWidget())
+            && !stopsInside.isEmpty() && stopsInside.constFirst())
+            stopsInside.constFirst()->setFocus(Qt::TabFocusReason);
+        const QString escapedFrom = nameOf(QApplication::focusWidget());
+        sendKey(Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return !isOpen(opened); }, 600);
+        settle();
+        if (isOpen(opened)) {
+            if (!refusesEscape().contains(opened.name)) {
+                QString fault = path + QStringLiteral(": Escape on ") + escapedFrom + QStringLiteral(" does nothing");
+                if (opened.kind != Opened::popup && !hasCloseButton(stopsInside))
+                    fault += QStringLiteral("; its Tab round holds no close or back button");
+                addFault(fault);
+            }
+            closeDirectly(opened);
+        } else {
+            if (frameWasOpen && !isOpen(frame.opened) && frame.level > 0)
+                addFault(path + QStringLiteral(": Escape closes it and ") + frame.opened.name
+                    + QStringLiteral(" under it"));
+            reactivate();
+            (void)QTest::qWaitFor([&] { return openerStop && QApplication::focusWidget() == openerStop.data(); }, 800);
+            if (!openerStop || QApplication::focusWidget() != openerStop.data())
+                addFault(path + QStringLiteral(": after Escape the keyboard is on ")
+                    + focus_walk::describe(QApplication::focusWidget()) + QStringLiteral(", not on ") + opener);
+            checkResting(path + QStringLiteral(": after Escape"));
+        }
+        closeEverythingAbove(frame);
+
+        // The entries of a menu belong to the level of the stop that dropped it.
+        if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
+            notes << pressedPath + QStringLiteral(": its entries switch the language of every name read, not chosen");
+            entries.clear();
+        }
+        for (const QString& text : std::as_const(entries)) {
+            if (overBudget())
+                return;
+            if (text.contains(QStringLiteral("Одјав"))) {
+                notes << pressedPath + QStringLiteral(": leaves the session, not chosen: ") + text;
+                continue;
+            }
+            if (!ensureOpen(frame))
+                return;
+            // The button may have taken the name of the entry chosen before.
+            QWidget* again = openerStop && inScope(openerStop, frame.opened) ? openerStop.data() : findStop(frame, key);
+            if (!again) {
+                addFault(pressedPath + QStringLiteral(": not found again to choose \"") + text + QLatin1Char('"'));
+                return;
+            }
+            visit(frame, key, again, text);
+        }
+        if (menuDropped)
+            return;
+
+        // One level deeper: what opened, crawled the same way, once per kind of thing.
+        const QString kind = opened.name;
+        // Qt's own windows (file, print dialogs) are checked for the way in and out, not crawled.
+        const bool qtOwn = isQtOwn(opened);
+        if (frame.level + 1 > m_maxLevel || opened.kind == Opened::popup || qtOwn || m_crawled.contains(kind))
+            return;
+        m_crawled.insert(kind);
+        Frame inner;
+        inner.level = frame.level + 1;
+        inner.path = path;
+        inner.reopen = [this, &frame, key, entry]() -> Opened {
+            if (!ensureOpen(frame))
+                return {};
+            QWidget* again = findStop(frame, key);
+            if (!again)
+                return {};
+            bool ok = false;
+            return pressAndSee(again, entry, ok);
+        };
+        inner.opened = inner.reopen();
+        if (!isOpen(inner.opened)) {
+            addFault(path + QStringLiteral(": did not open again"));
+            return;
+        }
+        crawl(inner);
+        closeDirectly(inner.opened);
+        closeEverythingAbove(frame);
+    }
+
+    // What lies above the frame closes (pop-ups, overlays newer than it), so that its stops can
+    // be reached again.
+    void closeEverythingAbove(Frame& frame)
+    {
+        for (int i = 0; i < 8 && QApplication::activePopupWidget()
+             && (frame.opened.kind != Opened::popup || QApplication::activePopupWidget() != frame.opened.root.data());
+             ++i) {
+            QApplication::activePopupWidget()->close();
+            QCoreApplication::processEvents();
+        }
+        for (QDialog* dialog : dialogs()) {
+            if (dialog->isVisible() && dialog != frame.opened.root.data())
+                dialog->reject();
+        }
+        // The overlays above the one the frame lies in, or all when it lies in none.
+        const QList<QWidget*> shown = navigator()->overlays();
+        qsizetype at = -1;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            if (frame.opened.root && (shown.at(i) == frame.opened.root.data() || shown.at(i)->isAncestorOf(frame.opened.root)))
+                at = i;
+        }
+        for (qsizetype i = shown.size() - 1; i > at; --i)
+            navigator()->removeOverlay(shown.at(i));
+        if (frame.opened.kind == Opened::panePage) {
+            const QList<QWidget*> pages = panePages();
+            const qsizetype index = pages.indexOf(frame.opened.root.data());
+            if (index >= 0 && index + 1 < pages.size())
+                AdaptiveLayoutRoute::instance().pop(pages.at(index + 1));
+        }
+        if (frame.opened.kind == Opened::navPage || frame.opened.kind == Opened::screen) {
+            const QList<QWidget*> pages = navigator()->pages();
+            const qsizetype index = pages.indexOf(frame.opened.root.data());
+            for (qsizetype i = pages.size() - 1; index >= 0 && i > index; --i)
+                navigator()->removePage(pages.at(i));
+        }
+        settle(60, 2000);
+    }
+
+    static constexpr int kRoundPresses = 150;
+    static constexpr qint64 kScreenMs = 150000;
+
+    focus_walk::WalkRoad& m_road;
+    int m_maxLevel;
+    int m_pressCap;
+    int m_presses = 0;
+    bool m_capNoted = false;
+    QElapsedTimer m_clock;
+    QString m_screen;
+    QString m_currentPath;
+    QSet<QString> m_crawled;
+};
+
+} // namespace keyboard_crawl

@@ -1,0 +1,122 @@
+// The keyboard's ways in and out, found by pressing: the demo shop in Serbian Cyrillic, logged in
+// as the administrator, at the narrow and the two wide widths. From each main-menu screen every
+// stop that Tab reaches is pressed; whatever opens must take the keyboard on a named control that
+// shows its ring, close on Escape and give the keyboard back to the stop pressed, and is crawled
+// the same way a level deeper. The keyboard never rests on nothing or on a nameless frame. One run
+// lists every fault it meets.
+#include "screens/help/help_navigation.h"
+#include "screens/reports/reports_screen.h"
+#include "support/keyboard_crawl.h"
+
+#include <QElapsedTimer>
+
+#include <memory>
+
+namespace {
+
+struct CrawledScreen {
+    int menu;
+    const char* title;
+};
+
+const CrawledScreen kCrawledScreens[] = {
+    { MyNavigation::kHome, "Почетна" },
+    { MyNavigation::kTransactions, "Трансакције" },
+    { MyNavigation::kReports, "Извештаји" },
+    { MyNavigation::kInfo, "Инфо" },
+    { MyNavigation::kSettings, "Подешавања" },
+};
+
+// Levels of what opens that are crawled in turn: the screen's stops open the first, whose stops
+// open the second, and so on; what the last level's stops open is checked, not crawled.
+constexpr int kCrawlLevels = 3;
+// Presses per screen: enough for every stop of the largest one, a bound for a screen that keeps
+// showing new stops.
+constexpr int kPressesPerScreen = 600;
+
+} // namespace
+
+class TestUiKeyboardCrawl : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void crawl_data();
+    void crawl();
+    void railToggleLeavesANamedControl_data();
+    void railToggleLeavesANamedControl();
+
+private:
+    std::unique_ptr<SimHarness> m_sim;
+};
+
+void TestUiKeyboardCrawl::initTestCase()
+{
+    m_sim = std::make_unique<SimHarness>();
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+    ToolButtonKeys::install();
+    // Nothing leaves the test: no browser for the help, no file dialog for a spreadsheet.
+    setUrlLauncher([](QUrl) -> QCoro::Task<bool> { co_return false; });
+    Reports::fileSaver() = [](QByteArray, QString) -> QCoro::Task<SaveOutcome> { co_return SaveOutcome {}; };
+}
+
+void TestUiKeyboardCrawl::crawl_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : { 450, 1280, 1400 })
+        QTest::addRow("%d", width) << width;
+}
+
+void TestUiKeyboardCrawl::crawl()
+{
+    QFETCH(int, width);
+    focus_walk::WalkRoad road(*m_sim, width);
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
+    keyboard_crawl::Crawler crawler(road, kCrawlLevels, kPressesPerScreen);
+    for (const CrawledScreen& screen : kCrawledScreens) {
+        QElapsedTimer clock;
+        clock.start();
+        const QString title = QString::fromUtf8(screen.title);
+        crawler.crawlScreen(screen.menu, title);
+        const QStringList opened = crawler.openedPerScreen.value(title);
+        qInfo().noquote() << QStringLiteral("%1 %2: %3 opened in %4 s").arg(width).arg(title).arg(opened.size())
+                .arg(clock.elapsed() / 1000)
+                         << (opened.isEmpty() ? QString() : QStringLiteral("\n  ") + opened.join(QStringLiteral("\n  ")));
+    }
+    for (const QString& note : std::as_const(crawler.notes))
+        qInfo().noquote() << "note:" << note;
+    // Each on its own line: a failure message is cut short, and the list is long.
+    for (const QString& fault : std::as_const(crawler.faults))
+        qInfo().noquote() << "FAULT" << fault;
+    QVERIFY2(crawler.faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(crawler.faults.size())));
+}
+
+void TestUiKeyboardCrawl::railToggleLeavesANamedControl_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : { 1280, 1400 })
+        QTest::addRow("%d", width) << width;
+}
+
+// A click on the rail's arrow that widens or narrows it: the keyboard stays on a control a screen
+// reader can name.
+void TestUiKeyboardCrawl::railToggleLeavesANamedControl()
+{
+    QFETCH(int, width);
+    focus_walk::WalkRoad road(*m_sim, width);
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
+    QVERIFY(focus_walk::openMenu(road, MyNavigation::kTransactions));
+    for (int click = 0; click < 2; ++click) {
+        QWidget* arrow = nullptr;
+        QTRY_VERIFY((arrow = road.window->findChild<QWidget*>(QStringLiteral("railExtendArrow")))
+            && arrow->isVisible());
+        QTest::mouseClick(arrow, Qt::LeftButton);
+        QTest::qWait(100);
+        QWidget* focus = QApplication::focusWidget();
+        QVERIFY2(focus, "the keyboard rests on nothing");
+        const QStringList faults = focus_walk::faultsOf(focus);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+}
+
+QTEST_MAIN(TestUiKeyboardCrawl)
+#include "test_ui_keyboard_crawl.moc"
