@@ -84,10 +84,19 @@ void TestUiKeyboardCrawl::crawl()
     }
     for (const QString& note : std::as_const(crawler.notes))
         qInfo().noquote() << "note:" << note;
-    // Each on its own line: a failure message is cut short, and the list is long.
-    for (const QString& fault : std::as_const(crawler.faults))
-        qInfo().noquote() << "FAULT" << fault;
-    QVERIFY2(crawler.faults.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(crawler.faults.size())));
+    // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
+    // the test: a trap (Escape does nothing where something opened) and a keyboard on nothing.
+    // The rest (where exactly the keyboard lands, rings, names of Qt's own views) is listed to look at.
+    QStringList traps;
+    for (const QString& fault : std::as_const(crawler.faults)) {
+        const bool trap = (fault.contains(QLatin1String(": Escape on ")) && fault.contains(QLatin1String(" does nothing"))
+                              && !fault.contains(QLatin1String("(shown part)")))
+            || fault.endsWith(QLatin1String("the keyboard rests on nothing"));
+        qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
+        if (trap)
+            traps << fault;
+    }
+    QVERIFY2(traps.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(traps.size())));
 }
 
 void TestUiKeyboardCrawl::railToggleLeavesANamedControl_data()

@@ -5,13 +5,14 @@
 #include "utils/overlay_route.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcEscape, "esir.escape")
+Q_LOGGING_CATEGORY(lcEscape, "esir.escape", QtInfoMsg)
 
 // What a widget does with Escape: a child object, so that it dies with the widget.
 class EscapeHandler : public QObject {
@@ -29,7 +30,7 @@ EscapeHandler* handlerOf(const QWidget* widget)
 {
     // Not findChild: without a meta-object of its own, every child would pass for a handler.
     for (QObject* child : widget->children()) {
-        if (auto* handler = dynamic_cast<EscapeHandler*>(child))
+        if (auto* handler = dynamic_cast<EscapeHandler*>(child); handler && handler->run)
             return handler;
     }
     return nullptr;
@@ -82,7 +83,9 @@ bool escapeOutwards(QWidget* from)
 {
     // Never past its window: a pop-up or a dialog window of its own is no part of the page below.
     for (QPointer<QWidget> w = from; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
-        if (EscapeHandler* handler = handlerOf(w); handler && handler->run && handler->run()) {
+        // A copy runs: the handler may be replaced (or its widget rebuilt) while it runs.
+        const std::function<bool()> run = handlerOf(w) ? handlerOf(w)->run : std::function<bool()>();
+        if (run && run()) {
             qCDebug(lcEscape) << "taken by the handler of" << w;
             return true;
         }
@@ -108,8 +111,19 @@ protected:
         // A pop-up (a menu, a pick list's list) closes itself on the keys it receives.
         if (!widget || !isEscape(key))
             return false;
-        if (QWidget* popup = QApplication::activePopupWidget(); popup && popup == widget->window())
-            return false;
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            if (popup == widget->window())
+                return false;
+            // Sent past the pop-up that has the keys: it closes the pop-up, as it would there.
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
+                if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
+                    combo->hidePopup();
+                else
+                    popup->close();
+            }
+            key->accept();
+            return true;
+        }
         // The key travels from where it was sent (the focused control) out to its window: it is
         // taken on its first stop only.
         if (!isFirstStop(key, widget))
@@ -178,7 +192,10 @@ void escape_route::onEscape(QWidget* widget, std::function<bool()> handler)
     if (!widget)
         return;
     install();
-    delete handlerOf(widget);
+    if (EscapeHandler* old = handlerOf(widget)) {
+        old->run = nullptr;
+        old->deleteLater();
+    }
     new EscapeHandler(widget, std::move(handler));
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-Q_LOGGING_CATEGORY(lcGuard, "esir.focusguard")
+Q_LOGGING_CATEGORY(lcGuard, "esir.focusguard", QtInfoMsg)
 
 bool isPlainContainer(const QWidget* widget)
 {
@@ -146,6 +146,12 @@ private:
         if (!layer)
             return;
         const auto inLayer = [layer](const QWidget* widget) { return layer == widget || layer->isAncestorOf(widget); };
+        // A tap on what takes no keyboard leaves it where it was.
+        if (focused && focus_return::tappedLast(focused) && m_lastRest && m_lastRest != focused
+            && inLayer(m_lastRest) && focus_return::canTake(m_lastRest)) {
+            m_lastRest->setFocus(Qt::OtherFocusReason);
+            return;
+        }
         // A page or panel focused as a whole hands the keyboard to its first control.
         if (focused && focused->isVisible() && inLayer(focused) && focus_return::focusFirstStop(focused))
             return;
@@ -198,6 +204,7 @@ bool focus_guard::isRest(const QWidget* widget)
         return false;
     if (hasName(widget))
         return true;
-    // A container, or a page focused as a whole, tells a screen reader nothing.
-    return !isPlainContainer(widget) && widget->focusPolicy() != Qt::NoFocus;
+    // A container, a page focused as a whole or a filler that takes a click tells a screen reader
+    // nothing.
+    return !isPlainContainer(widget) && (widget->focusPolicy() & Qt::TabFocus);
 }

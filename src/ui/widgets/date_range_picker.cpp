@@ -1,11 +1,13 @@
 #include "widgets/date_range_picker.h"
 
+#include "services/translator.h"
 #include "utils/clock.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/dialog_keys.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -23,6 +25,13 @@ DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QW
         calendar->setDateRange(firstDay, lastDay);
         calendar->setSelectedDate(lastDay);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    }
+    // A screen reader names each month's days by the end of the range they choose.
+    const QList<QPair<QCalendarWidget*, QString>> names { { m_start, translate(QStringLiteral("fromDate")) },
+                                                          { m_end, translate(QStringLiteral("toDate")) } };
+    for (const auto& [calendar, name] : names) {
+        if (auto* days = calendar->findChild<QAbstractItemView*>())
+            days->setAccessibleName(name);
     }
     // The end never lies before the start.
     connect(m_start, &QCalendarWidget::selectionChanged, this, [this] {

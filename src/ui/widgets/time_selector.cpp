@@ -130,6 +130,7 @@ QWidget* TimeSelector::buildWheels(const QList<Part>& parts, const QStringList& 
         caption->setAlignment(Qt::AlignCenter);
         column->addWidget(caption);
         auto* wheel = new WheelPicker(items, index);
+        wheel->setAccessibleName(labels.value(i));
         wheel->setFixedHeight(300);
         m_wheels[int(part)] = wheel;
         connect(wheel, &WheelPicker::selectedIndexChanged, this, [this, part](int row) { turned(part, row); });

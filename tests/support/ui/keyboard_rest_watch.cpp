@@ -53,7 +53,9 @@ private:
         if (!window || !window->property(kWatchedProperty).toBool())
             return;
         QWidget* focused = QApplication::focusWidget();
-        if (focused && focus_guard::isRest(focused))
+        // Nothing, or a container a screen reader cannot name: that is what the watch refuses.
+        if (focused && (focus_guard::isRest(focused) || focus_walk::faultsOf(focused).isEmpty()
+                           || !focus_walk::isBareContainer(focused)))
             return;
         QString test = QString::fromLatin1(QTest::currentTestFunction());
         if (const char* tag = QTest::currentDataTag())

@@ -3,6 +3,7 @@
 #include "screens/settings/tax_rate_delegate.h"
 #include "screens/settings/tax_rates_model.h"
 #include "services/data_service.h"
+#include "services/translator.h"
 #include "utils/scale.h"
 
 #include <QListView>
@@ -16,6 +17,7 @@ TaxList::TaxList(QWidget* parent)
     setObjectName(QStringLiteral("taxList"));
     m_model->load(DataService::instance().lpfrStatus);
     m_view->setObjectName(QStringLiteral("taxListView"));
+    m_view->setAccessibleName(translate(QStringLiteral("vatGroups")));
     m_view->setModel(m_model);
     m_view->setItemDelegate(new TaxRateDelegate(m_view));
     m_view->setSelectionMode(QAbstractItemView::NoSelection);

@@ -62,8 +62,9 @@ ViewerAppBar::ViewerAppBar(
     } else {
         row->addSpacing(Scale::px(12));
     }
-    if (page && m_leading) {
-        // Escape anywhere on the page does what its back or close button does, while it can.
+    if (page && m_leading && leading == Leading::custom) {
+        // Escape anywhere on the page does what its own back button does, while it can; a page with
+        // the pane's or the navigator's button closes as any page of theirs.
         QPointer<QWidget> leading(m_leading);
         escape_route::onEscape(page, [leading] {
             auto* back = qobject_cast<QAbstractButton*>(leading.data());

@@ -71,6 +71,7 @@ ShortcutSizeSlider::ShortcutSizeSlider(Options options, QWidget* parent)
     }
     row->addWidget(m_edit);
     m_slider->setObjectName(QStringLiteral("shortcutsSizeSlider"));
+    m_slider->setAccessibleName(translate(QStringLiteral("size")));
     m_slider->setRange(int(m_options.minSize * kSteps), int(m_options.maxSize * kSteps));
     m_slider->setSingleStep(int(kSteps));
     m_slider->setPageStep(int(5 * kSteps));

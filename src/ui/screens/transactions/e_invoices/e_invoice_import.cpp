@@ -73,6 +73,7 @@ EInvoiceImport::EInvoiceImport(qint64 invoiceId, std::function<void()> onImporte
             startDetached(self->importData(), QStringLiteral("e-invoice import"));
     });
     m_view->setObjectName(QStringLiteral("importRows"));
+    m_view->setAccessibleName(translate(QStringLiteral("importResults")));
     m_view->setModel(m_model);
     m_view->setItemDelegate(new ImportResultDelegate(m_view));
     m_view->setFrameShape(QFrame::NoFrame);
