@@ -384,9 +384,9 @@ inline QStringList check(QWidget* window)
         stop->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         const QImage focused = faceOf(stop);
+        // Drawn at once, before events run: a window's focus guard would give the keyboard back.
         stop->clearFocus();
-        QCoreApplication::processEvents();
-        if (stop && !stop->hasFocus() && !showsFocus(stop, focused))
+        if (!stop->hasFocus() && !showsFocus(stop, focused))
             faults << QStringLiteral("shows no focus: ") + describe(stop);
     }
     faults.removeDuplicates();

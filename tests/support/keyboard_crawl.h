@@ -52,14 +52,6 @@ inline const QStringList& refusesEscape()
     return names;
 }
 
-// Controls that bring the whole application down when pressed, by object name: each is listed as a
-// fault where the crawl meets it, and left alone so that the crawl goes on.
-inline const QStringList& crashes()
-{
-    static const QStringList names { QStringLiteral("articlesCategory") };
-    return names;
-}
-
 // Controls never pressed: they end the logged-in session.
 inline bool leavesSession(QWidget* stop)
 {
@@ -572,9 +564,9 @@ private:
         }
         // The ring: the face with the keyboard against the face without it.
         const QImage focused = focus_walk::faceOf(focus);
+        // Drawn at once, before events run: the window's focus guard would give the keyboard back.
         QPointer<QWidget> held(focus);
         focus->clearFocus();
-        QCoreApplication::processEvents();
         const bool shows = held && focus_walk::showsFocus(held, focused);
         if (held)
             held->setFocus(Qt::OtherFocusReason);
@@ -866,11 +858,6 @@ private:
             done.insert(key);
             if (isToggle(next)) {
                 notes << frame.path + QStringLiteral(": toggle left alone: ") + nameOf(next);
-                continue;
-            }
-            if (crashes().contains(next->objectName())) {
-                addFault(frame.path + QStringLiteral(" > ") + nameOf(next)
-                    + QStringLiteral(": pressing it brings the application down (left alone)"));
                 continue;
             }
             if (leavesSession(next)) {

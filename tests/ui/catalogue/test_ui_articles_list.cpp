@@ -14,6 +14,7 @@
 #include "widgets/viewers/viewer_app_bar.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
@@ -67,6 +68,7 @@ private Q_SLOTS:
     void rowsOpenTheForm();
     void changeReadsAgain();
     void searchFailureShowsNoData();
+    void categoryChosenFromItsPickList();
     void wideLayoutShowsBareForm();
     void screenshots();
 };
@@ -230,6 +232,35 @@ void TestUiArticlesList::searchFailureShowsNoData()
     f.sim().failNextWithText(QStringLiteral("articles/search"), 200, QStringLiteral("<html></html>"));
     DataService::instance().notifyListeners();
     QTRY_COMPARE(f.alertTexts().size(), 2);
+}
+
+void TestUiArticlesList::categoryChosenFromItsPickList()
+{
+    CatalogueFixture f;
+    Articles* screen = openArticles(f);
+    ArticlesListView* list = screen->list();
+    QTRY_VERIFY(list->categoryButton()->isVisibleTo(list));
+    const int all = list->model()->rowCount();
+    // Escape closes the pick list and leaves the filter as it was.
+    QSignalSpy done(list, &ArticlesListView::searchFinished);
+    QTest::mouseClick(list->categoryButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.selectDialog());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.selectDialog());
+    QVERIFY(done.isEmpty());
+    // A row chosen: only that category's articles remain.
+    QTest::mouseClick(list->categoryButton(), Qt::LeftButton);
+    QTRY_VERIFY(f.selectDialog());
+    QVERIFY(!f.selectDialog()->rows().isEmpty());
+    QTest::keyClick(f.selectDialog()->rows().constFirst(), Qt::Key_Return);
+    QTRY_VERIFY(!f.selectDialog());
+    QTRY_VERIFY(!done.isEmpty() && !list->isSearching());
+    QVERIFY(list->model()->rowCount() > 0);
+    QVERIFY(list->model()->rowCount() < all);
+    QVERIFY(list->clearCategoryButton()->isVisibleTo(list));
+    // Cleared: every article again.
+    QTest::mouseClick(list->clearCategoryButton(), Qt::LeftButton);
+    QTRY_COMPARE(list->model()->rowCount(), all);
 }
 
 void TestUiArticlesList::wideLayoutShowsBareForm()

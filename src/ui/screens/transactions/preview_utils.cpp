@@ -310,8 +310,10 @@ QCoro::Task<void> PreviewUtils::duplicateWithType(QPointer<QWidget> context, Tra
         co_return;
     const bool narrow = isNarrow(context);
     AdaptiveLayoutRoute::instance().pushNamed(context, QString());
-    if (narrow)
-        co_await showCurrentInvoiceSheet(Navigator::root() ? QPointer<QWidget>(Navigator::root()) : context);
+    if (narrow) {
+        const QPointer<QWidget> sheetContext = Navigator::root() ? QPointer<QWidget>(Navigator::root()) : context;
+        co_await showCurrentInvoiceSheet(sheetContext);
+    }
 }
 
 QCoro::Task<void> PreviewUtils::showCurrentInvoiceSheet(QPointer<QWidget> context)

@@ -334,15 +334,18 @@ QCoro::Task<void> ArticlesListView::chooseCategory()
     for (const Category& category : m_model->categories())
         if (counted(category) && category.uuid)
             items.append(SelectItem { category.path, std::nullopt, *category.uuid });
-    const Category* chosen = m_selectedCategory.isEmpty() ? nullptr : m_model->categories().find(m_selectedCategory);
+    // Every argument is built before the await: a temporary made in its argument list does not
+    // survive the coroutine's first suspension with this compiler.
+    QString chosenPath;
+    if (const Category* chosen = m_selectedCategory.isEmpty() ? nullptr : m_model->categories().find(m_selectedCategory))
+        chosenPath = chosen->path;
+    const QString title = translate(QStringLiteral("selectCategoryTitle"));
     QPointer<ArticlesListView> self(this);
-    co_await showSelectDialog(
-        this, items,
-        [self](const SelectItem& item) {
-            if (self && item.hiddenText)
-                self->setSelectedCategory(*item.hiddenText);
-        },
-        chosen ? chosen->path : QString(), translate(QStringLiteral("selectCategoryTitle")));
+    std::function<void(const SelectItem&)> onSelect = [self](const SelectItem& item) {
+        if (self && item.hiddenText)
+            self->setSelectedCategory(*item.hiddenText);
+    };
+    co_await showSelectDialog(this, items, std::move(onSelect), chosenPath, title);
 }
 
 bool ArticlesListView::holdsKeyboard() const

@@ -258,8 +258,9 @@ QCoro::Task<void> CategoryForm::deleteCategory()
         co_return;
     }
     // The middleware says only that it refused (a category still in use, for one).
-    co_await showAlertDialog(problem.isEmpty() ? translate(QStringLiteral("categoryDeleteRefused")) : problem,
-        AlertOptions().inContext(this));
+    // Built before the await: a temporary of a ?: in the call does not survive the suspension.
+    const QString message = problem.isEmpty() ? translate(QStringLiteral("categoryDeleteRefused")) : problem;
+    co_await showAlertDialog(message, AlertOptions().inContext(this));
 }
 
 void CategoryForm::closeForm()
