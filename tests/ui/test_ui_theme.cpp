@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSlider>
 #include <QFrame>
 #include <QLineEdit>
 #include <QListView>
@@ -260,6 +261,7 @@ void TestUiTheme::focusRingStandsOut_data()
         "QLineEdit",
         "QComboBox", // the device forms' pick lists, the receipt search's buyer code
         "QCheckBox",
+        "QSlider", // the tile size
         "QToolButton#paymentRestButton", // the payment rows' "take the rest"
         "QToolButton",
         "QPushButton",
@@ -303,6 +305,12 @@ QWidget* makeControl(const QString& control)
         widget = box;
     } else if (kind == QLatin1String("QCheckBox")) {
         widget = new QCheckBox(QStringLiteral("OK"));
+    } else if (kind == QLatin1String("QSlider")) {
+        auto* slider = new QSlider(Qt::Horizontal);
+        slider->setRange(75, 160);
+        slider->setValue(90);
+        slider->setFixedWidth(160);
+        widget = slider;
     } else if (kind == QLatin1String("QToolButton")) {
         auto* button = new QToolButton;
         button->setText(QStringLiteral("X"));

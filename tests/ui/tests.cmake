@@ -22,12 +22,11 @@ esir_add_test(test_ui_focus_return SOURCES test_ui_focus_return.cpp GUI)
 esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
 # Every stop of the main screens pressed, and what opens crawled a level deeper: the keyboard
 # lands inside on a named control, Escape closes it and gives the keyboard back. One test per width.
-# The crawl at 450 is run by hand for now (`esir_tests_ui test_ui_keyboard_crawl crawl:450`): a
-# press there corrupts the heap in some runs, a fault still to be found.
 esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI
-  CASES crawl:1280 crawl:1400 railToggleLeavesANamedControl)
-# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function.
-foreach(width IN ITEMS 1280 1400)
+  CASES crawl:450 crawl:1280 crawl:1400 railToggleLeavesANamedControl)
+# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
+# cost makes CTest start them first, so that they do not run on alone at the end.
+foreach(width IN ITEMS 450 1280 1400)
   set_property(TEST test_ui_keyboard_crawl_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
-  set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900)
+  set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900 COST 1000)
 endforeach()

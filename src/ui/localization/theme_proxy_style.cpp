@@ -102,8 +102,26 @@ void ThemeProxyStyle::drawComplexControl(ComplexControl control, const QStyleOpt
                                          QPainter* painter, const QWidget* widget) const
 {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
-    if ((control == CC_ComboBox || control == CC_SpinBox) && hasKeyboard(option))
+    if ((control == CC_ComboBox || control == CC_SpinBox || control == CC_Slider) && hasKeyboard(option))
         drawFocusRing(option->rect, painter);
+}
+
+QRect ThemeProxyStyle::subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                                     const QWidget* widget) const
+{
+    // A slider's groove and handle keep clear of its ends, where the ring runs: a filled groove
+    // reaching the edge would break the ring where their colours meet. Drawing and hit-testing
+    // both come through here, so the handle is where it is drawn.
+    if (control == CC_Slider) {
+        if (const auto* slider = qstyleoption_cast<const QStyleOptionSlider*>(option)) {
+            QStyleOptionSlider inside(*slider);
+            const int clear = Scale::px(3);
+            inside.rect = slider->orientation == Qt::Horizontal ? slider->rect.adjusted(clear, 0, -clear, 0)
+                                                                : slider->rect.adjusted(0, clear, 0, -clear);
+            return QProxyStyle::subControlRect(control, &inside, part, widget);
+        }
+    }
+    return QProxyStyle::subControlRect(control, option, part, widget);
 }
 
 void ThemeProxyStyle::drawSelectedIndicator(PrimitiveElement element, const QStyleOption* option,

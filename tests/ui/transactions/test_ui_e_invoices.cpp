@@ -546,6 +546,16 @@ void TestUiEInvoices::rejectWithCommentAndRefusedChange()
     YesNoDialog* question = nullptr;
     QTRY_VERIFY((question = f.question(QStringLiteral("statusChangeQuestion"))) != nullptr);
     QCOMPARE(question->text(), QStringLiteral("eInvoice_reject(p=МБ-9001)"));
+    // Escape takes only the question away: the form keeps the comment and the keyboard.
+    QApplication::setActiveWindow(f.window.get());
+    QTRY_VERIFY(question->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!f.question(QStringLiteral("statusChangeQuestion")));
+    QCOMPARE(f.overlay<EInvoiceComment>(), form);
+    QCOMPARE(form->comment(), QStringLiteral("Није наручено"));
+    QTRY_VERIFY(form->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(form->field(), Qt::Key_Return);
+    QTRY_VERIFY((question = f.question(QStringLiteral("statusChangeQuestion"))) != nullptr);
     QTest::mouseClick(question->backButton(), Qt::LeftButton);
     QTRY_VERIFY(f.overlay<EInvoiceComment>() == nullptr);
     QVERIFY(f.requests(QStringLiteral("efaktura/purchase-invoice/%1/reject").arg(id)).isEmpty());
@@ -815,6 +825,19 @@ void TestUiEInvoices::importCardsAndOneImport()
     QVERIFY(view->model()->index(1).data(ImportResultsModel::OutcomeTextRole).toString().startsWith(QStringLiteral("newToStock(p=6")));
     QVERIFY(view->importButton()->isVisibleTo(view));
     QVERIFY(view->canImport());
+
+    // Asked by keyboard and answered with Escape: nothing is imported, and the keyboard is back on
+    // the button, which still works.
+    QApplication::setActiveWindow(f.window.get());
+    view->importButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view->importButton(), Qt::Key_Space);
+    QPointer<YesNoDialog> asked;
+    QTRY_VERIFY((asked = f.question(QStringLiteral("importQuestion"))) != nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!asked && !view->isImporting());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->importButton()));
+    QVERIFY(view->importButton()->isEnabled());
+    QCOMPARE(imported, 0);
 
     // Two presses, two confirms: one import.
     f.sim().clearJournal();

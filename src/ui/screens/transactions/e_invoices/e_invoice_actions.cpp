@@ -8,6 +8,7 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -141,6 +142,9 @@ QCoro::Task<void> EInvoiceActions::changeStatus(std::shared_ptr<ETransactionItem
     };
     auto* dialog = new YesNoDialog(std::move(options));
     dialog->setObjectName(QStringLiteral("statusChangeQuestion"));
+    // Escape takes the question away as a tap beside it does, and the comment form stays with
+    // what was typed; its back button is what closes both.
+    escape_route::onEscape(dialog, [] { return false; });
     // The number comes from the e-invoice system: shown as it is, never as markup.
     if (auto* text = dialog->findChild<QLabel*>(QStringLiteral("yesNoText")))
         text->setTextFormat(Qt::PlainText);

@@ -155,7 +155,6 @@ QCoro::Task<void> EInvoiceImport::importData()
     if (m_importing || !m_canImport)
         co_return;
     m_importing = true;
-    showState();
     QPointer<EInvoiceImport> self(this);
     QPointer<Navigator> navigator = Navigator::of(this);
     if (!navigator)
@@ -178,9 +177,11 @@ QCoro::Task<void> EInvoiceImport::importData()
         co_return;
     if (!confirmed) {
         m_importing = false;
-        showState();
         co_return;
     }
+    // Disabled only while the import runs: during the question the button stays where the
+    // keyboard comes back to when the question closes.
+    showState();
     const std::function<void()> onImported = m_onImported;
     bool imported = false;
     try {
