@@ -2,9 +2,11 @@
 #include "utils/route_registry.h"
 #include "widgets/placeholder_page.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 
 class TestUiNavigator : public QObject {
     Q_OBJECT
@@ -17,6 +19,7 @@ private Q_SLOTS:
     void overlayGoesWhenItsContentIsDeleted();
     void barrierClickDismissesOnlyWhenAllowed();
     void overlayBlocksThePageAndTakesFocus();
+    void closedOverlayWhoseOpenerHidGoesNearIt();
     void namedRoutes_data();
     void namedRoutes();
     void unknownRouteOpensNothing();
@@ -159,6 +162,33 @@ void TestUiNavigator::overlayBlocksThePageAndTakesFocus()
 
     m_navigator->removeOverlay(card);
     QTRY_VERIFY(page->hasFocus());
+}
+
+// The opener hid while its overlay was up (its work is done): the keyboard goes to the nearest
+// part of the page around it, not to the page's first control.
+void TestUiNavigator::closedOverlayWhoseOpenerHidGoesNearIt()
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* first = new QPushButton("first", page);
+    auto* bar = new QWidget(page);
+    auto* row = new QHBoxLayout(bar);
+    auto* neighbour = new QPushButton("neighbour", bar);
+    auto* opener = new QPushButton("opener", bar);
+    row->addWidget(neighbour);
+    row->addWidget(opener);
+    column->addWidget(first);
+    column->addWidget(bar);
+    m_navigator->push(page);
+    opener->setFocus();
+    QTRY_VERIFY(opener->hasFocus());
+
+    auto* card = new QPushButton("card");
+    m_navigator->showOverlay(card);
+    QTRY_VERIFY(card->hasFocus());
+    opener->hide();
+    m_navigator->removeOverlay(card);
+    QTRY_VERIFY(neighbour->hasFocus());
 }
 
 void TestUiNavigator::namedRoutes_data()

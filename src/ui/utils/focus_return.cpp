@@ -119,6 +119,14 @@ bool focus_return::restore(QWidget* opener, QWidget* beneath)
         opener->setFocus(Qt::OtherFocusReason);
         return true;
     }
+    // An opener that hid or went disabled meanwhile (its work is done): the first stop of the
+    // nearest part of the page around it, rather than of the whole page.
+    if (opener && beneath && beneath->isAncestorOf(opener)) {
+        for (QWidget* w = opener->parentWidget(); w && w != beneath; w = w->parentWidget()) {
+            if (w->isVisible() && focusFirstStop(w))
+                return true;
+        }
+    }
     return focusFirstStop(beneath);
 }
 

@@ -24,8 +24,9 @@ bool tappedLast(const QWidget* control);
 bool canTake(const QWidget* control);
 
 // Gives the keyboard to `opener` when it can take it and lies inside `beneath` (any place when
-// `beneath` is null); otherwise to `beneath`'s focus proxy or first Tab stop. Returns false when
-// neither could take it.
+// `beneath` is null); otherwise to the first Tab stop of the nearest shown part of `beneath` that
+// holds the opener, else to `beneath`'s focus proxy or first Tab stop. Returns false when none
+// could take it.
 bool restore(QWidget* opener, QWidget* beneath);
 
 // Gives the keyboard to `container`'s first control: its focus proxy, else its first Tab stop.
