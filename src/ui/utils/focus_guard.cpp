@@ -141,6 +141,9 @@ private:
         QWidget* focused = QApplication::focusWidget();
         if (focused && focused->window() == window && focus_guard::isRest(focused))
             return;
+        // A menu or pick list keeps the keyboard while it is open, and Qt gives it back as it closes.
+        if (focused && focused->window()->windowType() == Qt::Popup)
+            return;
         qCDebug(lcGuard) << "keyboard on" << focused << "top" << topLayer(navigator) << "last" << m_lastRest;
         QWidget* layer = topLayer(navigator);
         if (!layer)

@@ -80,6 +80,12 @@ QWidget* focus_return::opener()
     QWidget* focused = QApplication::focusWidget();
     if (displacedFrom && focused == displacedTo)
         return displacedFrom;
+    // A menu or pick list that has the keyboard (as it has on X while its entry is chosen) is
+    // gone when what its entry opened closes: the control it dropped from stands for it.
+    if (focused && focused->window()->windowType() == Qt::Popup) {
+        if (QWidget* from = focused->window()->parentWidget())
+            return from->window()->focusWidget();
+    }
     return focused;
 }
 

@@ -3,18 +3,20 @@
 // some of which Qt cannot mark as repeats; only a real server shows that. The suite runs under
 // Xvfb on the xcb platform (see tests.cmake) and skips elsewhere.
 #include "layouts/print_key_watcher.h"
+#include "support/run_tool.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <optional>
+
+using esir_test::runTool;
 
 namespace {
 
@@ -45,19 +47,6 @@ protected:
 private:
     QObject* m_target;
 };
-
-// Runs a tool to its end without blocking the event loop, so that the window keeps taking the
-// server's events meanwhile; returns what it wrote, or nothing when it failed.
-std::optional<QString> runTool(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    if (!QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000))
-        return std::nullopt;
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
 
 } // namespace
 

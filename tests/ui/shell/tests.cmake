@@ -10,3 +10,5 @@ esir_add_test(test_ui_tap_rows SOURCES test_ui_tap_rows.cpp shell_fixture.cpp GU
 esir_add_test(test_ui_home_keyboard SOURCES test_ui_home_keyboard.cpp GUI)
 # F10 held on a real X server with auto-repeat: one print, after the release.
 esir_add_test(test_ui_print_key_xcb SOURCES test_ui_print_key_xcb.cpp GUI XVFB)
+# Escape from what a menu entry opened, by keys from a real X server: back to the menu's button.
+esir_add_test(test_ui_menu_return_xcb SOURCES test_ui_menu_return_xcb.cpp GUI XVFB)
