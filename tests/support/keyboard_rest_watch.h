@@ -1,8 +1,8 @@
 #pragma once
 
 // Watches every widget suite: once events settle after the keyboard moved, the application's window
-// built by the shared fixture (DemoShopWindow) must, while active, have it on a control a screen
-// reader can name, never on nothing nor on a nameless container. A suite in which it ever rests so
+// (the demo shop's, and any window whose navigator shows a page or an overlay) must, while active,
+// have it on a control a screen reader can name, never on nothing nor on a nameless container. A suite in which it ever rests so
 // fails, with the test function and what held the keyboard. It reaches the widget suites through
 // suite_registry.h.
 

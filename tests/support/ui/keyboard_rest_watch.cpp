@@ -50,7 +50,15 @@ private:
     void check()
     {
         QWidget* window = QApplication::activeWindow();
-        if (!window || !window->property(kWatchedProperty).toBool())
+        // The demo shop's window, and every window that shows pages the application's way: one that
+        // shows nothing yet (a fixture's bare navigator) has nothing to rest on.
+        if (!window)
+            return;
+        auto* navigator = qobject_cast<Navigator*>(window);
+        if (!navigator)
+            navigator = window->findChild<Navigator*>();
+        const bool showsPages = navigator && (navigator->currentPage() || navigator->overlayCount() > 0);
+        if (!window->property(kWatchedProperty).toBool() && !showsPages)
             return;
         QWidget* focused = QApplication::focusWidget();
         // Nothing, or a container a screen reader cannot name: that is what the watch refuses.

@@ -181,6 +181,9 @@ void TestUiAnimationRepaints::animationsRepaintOnlyWhatMoves()
     MainWindow window;
     window.resize(kWindowWidth, kWindowHeight);
     auto* page = new QWidget;
+    // Named as the screens are, so that the window's keyboard rests on it while nothing in it
+    // takes the keyboard.
+    page->setAccessibleName(QStringLiteral("scene"));
     window.navigator()->push(page);
     const MovingPart part = scene(page);
     RepaintMeter meter(&window);
