@@ -21,6 +21,6 @@ add_link_options(${ESIR_SANITIZER_FLAGS})
 set(ESIR_SANITIZER_DIR "${PROJECT_SOURCE_DIR}/tools/sanitizers")
 # What every suite runs with (see EsirTest.cmake). detect_leaks is on by default on Linux.
 set(ESIR_SANITIZER_TEST_ENVIRONMENT
-  "ASAN_OPTIONS=detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1"
+  "ASAN_OPTIONS=detect_stack_use_after_return=0:strict_string_checks=1:check_initialization_order=1:suppressions=${ESIR_SANITIZER_DIR}/asan.supp"
   "LSAN_OPTIONS=suppressions=${ESIR_SANITIZER_DIR}/lsan.supp:print_suppressions=0"
   "UBSAN_OPTIONS=suppressions=${ESIR_SANITIZER_DIR}/ubsan.supp:print_stacktrace=1:halt_on_error=1")
