@@ -2,7 +2,7 @@
 // while its entry is chosen, and the card's Escape must still give the keyboard back to the menu's
 // button (not to the first control of the page). The suite runs under Xvfb on the xcb platform
 // (see tests.cmake) and skips elsewhere.
-#include "support/run_tool.h"
+#include "support/x_tools.h"
 #include "utils/navigator.h"
 #include "widgets/viewers/viewer_menus.h"
 
@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,13 +27,10 @@ private:
 
 void TestUiMenuReturnXcb::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs the xcb platform on a real X server");
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs DISPLAY");
-    m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QString skip;
+    m_xdotool = esir_test::xdotoolOnRealX(skip);
     if (m_xdotool.isEmpty())
-        QSKIP("needs xdotool");
+        QSKIP(qPrintable(skip));
 }
 
 void TestUiMenuReturnXcb::escapeFromWhatAMenuEntryOpenedReturnsToItsButton()

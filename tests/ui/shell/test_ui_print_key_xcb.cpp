@@ -3,7 +3,7 @@
 // some of which Qt cannot mark as repeats; only a real server shows that. The suite runs under
 // Xvfb on the xcb platform (see tests.cmake) and skips elsewhere.
 #include "layouts/print_key_watcher.h"
-#include "support/run_tool.h"
+#include "support/x_tools.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -64,13 +64,10 @@ private:
 
 void TestUiPrintKeyXcb::initTestCase()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        QSKIP("needs the xcb platform on a real X server");
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        QSKIP("needs DISPLAY");
-    m_xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    QString skip;
+    m_xdotool = esir_test::xdotoolOnRealX(skip);
     if (m_xdotool.isEmpty())
-        QSKIP("needs xdotool");
+        QSKIP(qPrintable(skip));
     // The test proves something only where the server repeats a held key.
     const QString xset = QStandardPaths::findExecutable(QStringLiteral("xset"));
     if (!xset.isEmpty()) {

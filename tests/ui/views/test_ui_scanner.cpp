@@ -116,7 +116,10 @@ void TestUiScanner::init()
     m_translator = std::make_unique<FakeTranslator::Scope>();
     m_navigator = new Navigator;
     m_navigator->resize(600, 500);
-    m_navigator->push(new QWidget);
+    // The page below the scanner, named as the screens are: the keyboard rests on it between them.
+    auto* below = new QWidget;
+    below->setAccessibleName(QStringLiteral("below"));
+    m_navigator->push(below);
     m_navigator->show();
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QGuiApplication>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -20,6 +22,24 @@ inline std::optional<QString> runTool(const QString& program, const QStringList&
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
         return std::nullopt;
     return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The path of xdotool where a suite can drive a real X server (the xcb platform, a display, the
+// tool); else why it cannot, as `skip`.
+inline QString xdotoolOnRealX(QString& skip)
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+        skip = QStringLiteral("needs the xcb platform on a real X server");
+        return {};
+    }
+    if (qEnvironmentVariableIsEmpty("DISPLAY")) {
+        skip = QStringLiteral("needs DISPLAY");
+        return {};
+    }
+    const QString xdotool = QStandardPaths::findExecutable(QStringLiteral("xdotool"));
+    if (xdotool.isEmpty())
+        skip = QStringLiteral("needs xdotool");
+    return xdotool;
 }
 
 } // namespace esir_test
