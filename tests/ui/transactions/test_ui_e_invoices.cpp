@@ -639,6 +639,16 @@ void TestUiEInvoices::statusChangeKeepsTheRowAndItsFill()
         return rows;
     };
 
+    // Return on the row the keyboard lands on, without a move along the rows, marks that row.
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    QVERIFY(view->currentIndex().isValid());
+    QVERIFY(filledRows().isEmpty());
+    QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(filledRows(), QList<int> { view->currentIndex().row() });
+    QTRY_VERIFY(qobject_cast<PdfViewPage*>(f.navigator()->currentPage()));
+    f.navigator()->pop();
+
     // From the keyboard: down to the e-invoice, Return opens its page.
     view->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(view->hasFocus());

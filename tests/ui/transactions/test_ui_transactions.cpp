@@ -698,8 +698,12 @@ void TestUiTransactions::keyboardOpensAndCloses()
     auto* screen = f.openScreen();
     QListView* view = screen->list()->view();
     view->setFocus();
-    view->setCurrentIndex(screen->model()->index(0));
+    // The keyboard on a row it reached without moving along the rows (as Tab leaves it): Return
+    // opens the receipt and marks its row as a tap does.
+    view->selectionModel()->setCurrentIndex(screen->model()->index(0), QItemSelectionModel::NoUpdate);
+    QVERIFY(view->selectionModel()->selectedIndexes().isEmpty());
     QTest::keyClick(view, Qt::Key_Return);
+    QCOMPARE(view->selectionModel()->selectedIndexes(), QModelIndexList { screen->model()->index(0) });
     QTRY_VERIFY(f.overlay<TransactionPreview>() != nullptr);
     QCOMPARE(f.overlay<TransactionPreview>()->transaction().invoiceResponse.invoiceNumber.value_or(QString()), number);
     QTest::keyClick(f.overlay<TransactionPreview>(), Qt::Key_Escape);
