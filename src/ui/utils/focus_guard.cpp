@@ -77,6 +77,15 @@ protected:
             if (qobject_cast<QWidget*>(watched) && static_cast<QWidget*>(watched)->isWindow())
                 queueCheck();
             break;
+        case QEvent::Show:
+            // A page given the keyboard before it showed (a pane page on a slow machine) is looked
+            // at again once it shows, when its controls can take the keyboard.
+            if (auto* shown = qobject_cast<QWidget*>(watched)) {
+                QWidget* focused = QApplication::focusWidget();
+                if (focused && (focused == shown || shown->isAncestorOf(focused)) && !m_moving)
+                    queueCheck();
+            }
+            break;
         default:
             break;
         }
@@ -142,7 +151,7 @@ private:
         if (focused && focused->window() == window && focus_guard::isRest(focused))
             return;
         // A menu or pick list keeps the keyboard while it is open, and Qt gives it back as it closes.
-        if (focused && focused->window()->windowType() == Qt::Popup)
+        if (focused && focused->window()->windowType() == Qt::Popup && focused->window()->isVisible())
             return;
         qCDebug(lcGuard) << "keyboard on" << focused << "top" << topLayer(navigator) << "last" << m_lastRest;
         QWidget* layer = topLayer(navigator);

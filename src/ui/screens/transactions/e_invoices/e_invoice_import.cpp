@@ -39,6 +39,8 @@ EInvoiceImport::EInvoiceImport(qint64 invoiceId, std::function<void()> onImporte
     , m_view(new QListView(m_resultsPage))
 {
     setObjectName(QStringLiteral("eInvoiceImport"));
+    // Named for the keyboard that rests on the page while its rows load.
+    setAccessibleName(translate(QStringLiteral("importResults")));
     m_progress->setSpinning(true);
     auto* progressPage = new QWidget(this);
     auto* progressColumn = new QVBoxLayout(progressPage);
