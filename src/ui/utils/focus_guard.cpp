@@ -78,11 +78,12 @@ protected:
                 queueCheck();
             break;
         case QEvent::Show:
-            // A page given the keyboard before it showed (a pane page on a slow machine) is looked
-            // at again once it shows, when its controls can take the keyboard.
-            if (auto* shown = qobject_cast<QWidget*>(watched)) {
+            // The guard looks again when something shows while the keyboard is not on a control
+            // that can keep it: on a slow machine a page or layer may show after the guard's own
+            // looks, and only then can its controls take the keyboard.
+            if (!m_moving && watched->isWidgetType()) {
                 QWidget* focused = QApplication::focusWidget();
-                if (focused && (focused == shown || shown->isAncestorOf(focused)) && !m_moving)
+                if (!focused || !focus_guard::isRest(focused))
                     queueCheck();
             }
             break;
