@@ -13,6 +13,10 @@ KeptRows::KeptRows(QAbstractItemView* view, int identityRole)
     Q_ASSERT(model);
     connect(model, &QAbstractItemModel::modelAboutToBeReset, this, &KeptRows::remember);
     connect(model, &QAbstractItemModel::modelReset, this, &KeptRows::restore);
+    connect(view, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
+        if (m_view && m_view->selectionModel() && index.isValid())
+            m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+    });
 }
 
 void KeptRows::remember()

@@ -11,7 +11,9 @@ class QAbstractItemView;
 // chosen rows (the fill of the item whose page is open) are found again by what `identityRole`
 // gives, not by their index, and the keyboard stays on the list. A current item that is gone
 // leaves the current row at the same place; a chosen item that is gone is chosen no more. A
-// reload that empties the list forgets nothing, so that the next one finds the rows again.
+// reload that empties the list forgets nothing, so that the next one finds the rows again. A row
+// opened by Enter is chosen as a tapped one is, also when the keyboard reached it without moving
+// along the rows (as Tab leaves it).
 class KeptRows : public QObject {
     Q_OBJECT
 public:

@@ -74,13 +74,7 @@ TransactionList::TransactionList(Options options, QWidget* parent)
             m_options.onOpen(index.data(TransactionsListModel::LineRole).toString());
     };
     connect(m_view, &QListView::clicked, this, open);
-    connect(m_view, &QListView::activated, this, [this, open](const QModelIndex& index) {
-        // Opened by Enter, the row is marked as a tapped one is, also when the keyboard reached it
-        // without moving along the rows.
-        if (index.isValid())
-            m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-        open(index);
-    });
+    connect(m_view, &QListView::activated, this, open);
     m_empty->setAlignment(Qt::AlignCenter);
     m_empty->setWordWrap(true);
     m_stack->addWidget(m_empty);

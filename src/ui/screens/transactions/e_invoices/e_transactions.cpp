@@ -107,12 +107,8 @@ ETransactions::ETransactions(QString type, OnFilterChanged onFilterChanged, QWid
             openRow(index.row());
     });
     connect(m_view, &QListView::activated, this, [this](const QModelIndex& index) {
-        if (!index.isValid())
-            return;
-        // Opened by Enter, the row is marked as a tapped one is, also when the keyboard reached it
-        // without moving along the rows.
-        m_view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
-        openRow(index.row());
+        if (index.isValid())
+            openRow(index.row());
     });
     connect(m_delegate, &ETransactionItemDelegate::refreshClicked, this, [this](const QModelIndex& index) {
         if (auto item = itemAt(index.row()))
