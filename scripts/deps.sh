@@ -7,7 +7,7 @@ packages=(
   g++ cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-websockets-dev qt6-httpserver-dev qt6-pdf-dev qt6-svg-dev
   qt6-multimedia-dev libqt6sql6-sqlite libqt6svg6 qt6-qpa-plugins
-  qcoro-qt6-dev nlohmann-json3-dev libqrencode-dev libzxing-dev libxlsxwriter-dev zlib1g-dev
+  qcoro-qt6-dev nlohmann-json3-dev libbenchmark-dev libqrencode-dev libzxing-dev libxlsxwriter-dev zlib1g-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   xvfb xauth xdotool x11-xserver-utils
 )

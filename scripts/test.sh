@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test under the offscreen platform.
+# Installs what is missing, configures, builds (the benchmarks too) and runs every test.
 # Usage: scripts/test.sh [ctest arguments...]
 # It builds in build/ (Debug, tests on), the folder of a build by hand; scripts/run.sh keeps its own
 # build-run/. ESIR_JOBS sets the parallelism of the build and the tests (all cores by default).
@@ -29,7 +29,8 @@ fi
 if [ -n "${ESIR_UNITY_BUILD:-}" ]; then
   cheap+=(-DESIR_UNITY_BUILD="$ESIR_UNITY_BUILD")
 fi
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON "${werror[@]}" \
+# The benchmarks are compiled (not run) with the tests, so that they never break unseen.
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DESIR_BUILD_TESTS=ON -DESIR_BUILD_BENCH=ON "${werror[@]}" \
   "${cheap[@]}"
 cmake --build "$build" --parallel "$jobs"
 

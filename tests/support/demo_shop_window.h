@@ -12,6 +12,7 @@
 #include "screens/screen_routes.h"
 #include "services/data_service.h"
 #include "services/state_middleware.h"
+#include "support/keyboard_rest_watch.h"
 #include "support/sim_harness.h"
 #include "utils/env.h"
 #include "utils/http_utils.h"
