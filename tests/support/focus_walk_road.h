@@ -349,7 +349,7 @@ inline bool open(WalkRoad& road, const QString& screen)
         if (!open(road, QStringLiteral("eInvoices")))
             return false;
         auto* list = road.waitForShown<ETransactions>();
-        auto item = std::make_shared<ETransactionItem>(EInvoice {}, QStringLiteral("purchase"), list, 0, 0);
+        auto item = std::make_shared<ETransactionItem>(EInvoice {}, QStringLiteral("purchase"), list);
         EInvoiceActions::openCommentForm(item, QStringLiteral("reject"), list);
         return road.waitForShown<EInvoiceComment>(10000);
     }

@@ -1,5 +1,6 @@
 // The backup section against the in-process simulator: what each tile asks the middleware, the
-// toasts, the cloud list and its format.
+// toasts, the cloud list and its format, and where the keyboard goes back after its question and
+// its cloud list.
 
 #include "settings_fixture.h"
 
@@ -11,6 +12,7 @@
 #include <QCoroTimer>
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QListView>
 #include <QTest>
 #include <QTimeZone>
@@ -180,6 +182,80 @@ private Q_SLOTS:
         QCOMPARE(model.index(0).data(CloudFilesModel::TimeRole).toString(), CloudFilesModel::timeText(utc));
         QCOMPARE(model.index(1).data().toString(), QString());
         QCOMPARE(model.index(1).data(CloudFilesModel::TimeRole).toString(), QString());
+    }
+
+    // By keyboard at both layouts: Return on a row, Return on the question's confirm; the cloud
+    // list (empty, or with a backup) closed by Escape. The keyboard comes back to the row each time,
+    // and the cloud list is named after its title.
+    void keyboardComesBackToTheRow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("backups"); // on the cloud before its list opens
+        QTest::newRow("450, empty cloud") << 450 << 0;
+        QTest::newRow("450, one backup") << 450 << 1;
+        QTest::newRow("1400, empty cloud") << 1400 << 0;
+        QTest::newRow("1400, one backup") << 1400 << 1;
+    }
+    void keyboardComesBackToTheRow()
+    {
+        QFETCH(int, width);
+        QFETCH(int, backups);
+        std::unique_ptr<SettingsFixture> f(make());
+        Settings* screen = f->openShellSettings(width, 800);
+        QVERIFY(screen);
+        QApplication::setActiveWindow(&f->window());
+        // The section: a tile opened in place, or a page of the pane.
+        SettingsTapRow* entry = screen->entryRow(QStringLiteral("backup"));
+        QVERIFY(entry);
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Return);
+        QWidget* toCloud = nullptr;
+        QTRY_VERIFY((toCloud = f->window().findChild<QWidget*>(QStringLiteral("settingsRow_exportToCloud")))
+                    && toCloud->isVisible());
+        QWidget* fromCloud = f->window().findChild<QWidget*>(QStringLiteral("settingsRow_importFromCloud"));
+        QVERIFY(fromCloud);
+        const auto focusName = [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('#') + focus->objectName()
+                         : QStringLiteral("<none>");
+        };
+        const auto answerByReturn = [&f](const QString& question) {
+            YesNoDialog* dialog = nullptr;
+            QTRY_VERIFY((dialog = f->overlay<YesNoDialog>(question)) != nullptr);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->confirmButton()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+
+        // The question, confirmed: the backups are made and the keyboard is on the row again.
+        for (int made = 0; made < backups; ++made) {
+            toCloud->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(toCloud, Qt::Key_Return);
+            answerByReturn(QStringLiteral("exportCloudConfirm"));
+            if (QTest::currentTestFailed())
+                return;
+            QTRY_COMPARE_WITH_TIMEOUT(f->requests(QStringLiteral("device/backup"), QStringLiteral("POST")).size(), made + 1, 15000);
+            QTRY_VERIFY(f->navigator()->overlays().isEmpty());
+            QTRY_VERIFY2(QApplication::focusWidget() == toCloud, qPrintable(focusName()));
+        }
+
+        // The cloud list takes the keyboard under its title's name; Escape gives it back.
+        fromCloud->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(fromCloud, Qt::Key_Return);
+        answerByReturn(QStringLiteral("importConfirm"));
+        if (QTest::currentTestFailed())
+            return;
+        CloudFilesList* list = nullptr;
+        QTRY_VERIFY((list = f->window().findChild<CloudFilesList*>()) && list->isVisible());
+        QCOMPARE(list->model()->rowCount(), backups);
+        QTRY_VERIFY2(QApplication::focusWidget() == list->view(), qPrintable(focusName()));
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list->view());
+        QVERIFY(face);
+        QCOMPARE(face->text(QAccessible::Name), QStringLiteral("cloudBackupFilesListTitle"));
+        QTest::keyClick(list->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!f->window().findChild<CloudFilesList*>());
+        QTRY_VERIFY2(QApplication::focusWidget() == fromCloud, qPrintable(focusName()));
+        QTest::qWait(100);
+        QVERIFY2(QApplication::focusWidget() == fromCloud, qPrintable(focusName()));
     }
 
     void tilesFollowTheVariant_data()

@@ -351,15 +351,28 @@ void TestUiEInvoices::modelsUnderTester()
     QVERIFY(model.index(0).data(EInvoicesModel::HasCommentRole).toBool());
     // A storno with an empty comment offers no comment button.
     QVERIFY(!model.index(1).data(EInvoicesModel::HasCommentRole).toBool());
-    // A reload of an older load, or of another e-invoice, changes nothing.
-    const quint64 generation = model.generation();
+    // A row reload lands in the row of its e-invoice in whatever load shows it by then, unless a
+    // request sent after it has filled that row; a load sent before it leaves that row as it is.
     QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-    read.status = QStringLiteral("Approved");
-    QVERIFY(!model.replace(generation, 0, read));
-    QVERIFY(model.replace(generation, 1, read));
+    const quint64 loadSent = model.takeTicket();
+    const quint64 reloadSent = model.takeTicket();
+    model.setInvoices({ read, unread }, loadSent); // another order
+    EInvoice approved = read;
+    approved.status = QStringLiteral("Approved");
+    QVERIFY(model.replace(approved, reloadSent));
     QCOMPARE(changed.size(), 1);
-    model.setInvoices({ unread });
-    QVERIFY(!model.replace(generation, 0, unread));
+    QVERIFY(model.index(0).data(EInvoicesModel::AmountStatusRole).toString().endsWith(QStringLiteral("Approved")));
+    QVERIFY(!model.replace(read, loadSent));
+    EInvoice elsewhere = read;
+    elsewhere.invoiceId = 9;
+    QVERIFY(!model.replace(elsewhere, model.takeTicket()));
+    model.setInvoices({ unread, read }, loadSent);
+    QVERIFY(model.index(1).data(EInvoicesModel::AmountStatusRole).toString().endsWith(QStringLiteral("Approved")));
+    QVERIFY(model.index(0).data(EInvoicesModel::UnreadRole).toBool());
+    model.setInvoices({ read });
+    QVERIFY(model.index(0).data(EInvoicesModel::AmountStatusRole).toString().endsWith(QStringLiteral("Storno")));
+    QVERIFY(!model.replace(approved, reloadSent));
+    QCOMPARE(changed.size(), 1);
 
     ImportResultsModel results;
     QAbstractItemModelTester resultsTester(&results, QAbstractItemModelTester::FailureReportingMode::QtTest);

@@ -1,21 +1,30 @@
 // The transactions screen in the demo shop's window, driven as a cashier does from the keyboard: the
 // search forms take the keyboard as they open, in the wide layout's pane and in the narrow sheet,
-// and Tab goes through the screen in reading order.
+// Tab goes through the screen in reading order, and an e-invoice's page acts on the row shown.
+#include "screens/transactions/e_invoices/e_invoice_comment.h"
 #include "screens/transactions/e_invoices/e_invoice_search.h"
+#include "screens/transactions/e_invoices/e_invoices_model.h"
+#include "screens/transactions/e_invoices/e_transactions.h"
 #include "screens/transactions/number_search.h"
 #include "screens/transactions/transactions_screen.h"
+#include "support/await_task.h"
 #include "support/demo_shop_window.h"
 #include "support/reading_order.h"
 #include "support/sim_harness.h"
 #include "utils/text_controller.h"
+#include "utils/ws_utils.h"
 #include "widgets/date_dropdown_item.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
+#include "widgets/primitives/yesno_dialog.h"
+#include "widgets/viewers/pdf_view_page.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QPointer>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -83,6 +92,8 @@ private Q_SLOTS:
     void keysRightAfterF3AreKept();
     void tabFollowsReadingOrder_data();
     void tabFollowsReadingOrder();
+    void statusChangeAfterMarkAllRead_data();
+    void statusChangeAfterMarkAllRead();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -232,6 +243,83 @@ void TestUiTransactionsKeyboard::tabFollowsReadingOrder()
     QTRY_VERIFY(rows->isVisible());
     const QStringList faults = reading_order::check(screen, screen->tabs()->tabBar());
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+void TestUiTransactionsKeyboard::statusChangeAfterMarkAllRead_data()
+{
+    QTest::addColumn<int>("entry"); // of the page's actions menu
+    QTest::addColumn<QString>("comment");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("accept") << 0 << QString() << QStringLiteral("Approved");
+    QTest::newRow("reject") << 1 << QStringLiteral("Nije naruceno") << QStringLiteral("Rejected"); // typed: ASCII keys
+}
+
+// An e-invoice's page stays open beside its list while the list loads anew (mark-all-read): a
+// status changed from the page shows in the row of the list that is shown, as the middleware
+// holds it.
+void TestUiTransactionsKeyboard::statusChangeAfterMarkAllRead()
+{
+    QFETCH(int, entry);
+    QFETCH(QString, comment);
+    QFETCH(QString, status);
+    // The unread count comes afresh from the reset simulator, not from the last row's socket.
+    WsUtils::resetForTests();
+    DemoShopWindow road(*m_sim, 1400, 800);
+    Transactions* screen = openTransactions(road);
+    QVERIFY(screen);
+    QVERIFY(pickTab(screen, 1));
+    ETransactions* list = screen->incomingList();
+    QVERIFY(list);
+    const auto rowOf = [list](const QString& number) {
+        const QList<EInvoice>& shown = list->model()->invoices();
+        for (int row = 0; row < shown.size(); ++row) {
+            if (shown[row].invoiceNumber == number)
+                return row;
+        }
+        return -1;
+    };
+    const QString number = QStringLiteral("МБ-7802");
+    QTRY_VERIFY(rowOf(number) >= 0);
+    const qint64 id = list->model()->invoices().at(rowOf(number)).invoiceId.value_or(0);
+
+    // Return on its row opens its page beside the list.
+    QListView* view = list->view();
+    view->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(view->hasFocus());
+    view->setCurrentIndex(list->model()->index(rowOf(number)));
+    QTest::keyClick(view, Qt::Key_Return);
+    PdfViewPage* page = nullptr;
+    QTRY_VERIFY((page = road.window->findChild<PdfViewPage*>(QString::number(id))) && page->isVisible());
+
+    // Mark all read, confirmed by Return: the list loads again under the open page.
+    QTRY_VERIFY(list->markAllReadButton()->isEnabled());
+    QSignalSpy loaded(list, &ETransactions::loaded);
+    QTest::mouseClick(list->markAllReadButton(), Qt::LeftButton);
+    YesNoDialog* question = nullptr;
+    QTRY_VERIFY((question = road.window->findChild<YesNoDialog*>(QStringLiteral("markAllReadQuestion"))) != nullptr);
+    QTRY_VERIFY(question->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(loaded.wait(15000));
+    QTRY_VERIFY(rowOf(number) >= 0);
+    QVERIFY(page->isVisible());
+
+    // The page's action, its comment and its question, each by Return.
+    page->actionsMenuButton()->menu()->actions().at(entry)->trigger();
+    EInvoiceComment* form = nullptr;
+    QTRY_VERIFY((form = road.waitForShown<EInvoiceComment>()) != nullptr);
+    QTRY_VERIFY(form->isAncestorOf(QApplication::focusWidget()));
+    if (!comment.isEmpty())
+        QTest::keyClicks(QApplication::focusWidget(), comment);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY((question = road.window->findChild<YesNoDialog*>(QStringLiteral("statusChangeQuestion"))) != nullptr);
+    QTRY_VERIFY(question->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!road.window->findChild<EInvoiceComment*>(), 15000);
+
+    const EInvoice held = awaitTask(PosMwUtils::getETransaction(id, QStringLiteral("purchase"), false));
+    QCOMPARE(held.status.value_or(QString()), status);
+    QTRY_COMPARE(list->model()->index(rowOf(number)).data(EInvoicesModel::AmountStatusRole).toString(),
+                 EInvoicesModel::amountStatus(held));
 }
 
 QTEST_MAIN(TestUiTransactionsKeyboard)

@@ -12,6 +12,7 @@
 #include "utils/file_choice.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/signal_latch.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
 
@@ -80,18 +81,27 @@ void failure(QWidget* context)
     toast(context, translate(QStringLiteral("genericError")), ToastType::error);
 }
 
-// The yes/no question of three tiles: "confirm" runs `action`, back does nothing.
-void askFirst(QWidget* context, const QString& messageKey, std::function<void()> action)
+// The yes/no question of three tiles: "confirm" runs `work` on the context, back does nothing.
+// The work starts once the question has gone, so that what it opens (the spinner, the cloud list)
+// opens from the row that asked: the keyboard goes back there when it closes, not to the
+// question's spent buttons.
+QCoro::Task<void> askFirst(QPointer<QWidget> context, QString messageKey, QCoro::Task<void> (*work)(QPointer<QWidget>))
 {
     Navigator* navigator = context ? Navigator::of(context) : nullptr;
     if (!navigator)
-        return;
+        co_return;
+    auto confirmed = std::make_shared<bool>(false);
     YesNoOptions options;
     options.text = translate(messageKey);
-    options.onConfirm = std::move(action);
+    options.onConfirm = [confirmed] { *confirmed = true; };
     auto* dialog = new YesNoDialog(std::move(options));
     dialog->setProperty("settingsDialog", messageKey);
+    SignalLatch closed;
+    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
+    co_await closed.wait();
+    if (*confirmed && context)
+        co_await work(context);
 }
 
 QCoro::Task<void> runExportToFile(QPointer<QWidget> context)
@@ -189,29 +199,20 @@ void BackupSettings::exportToFile(QWidget* context)
 
 void BackupSettings::exportToCloud(QWidget* context)
 {
-    QPointer<QWidget> self(context);
-    askFirst(context, QStringLiteral("exportCloudConfirm"), [self] {
-        if (self)
-            startDetached(runExportToCloud(self), QStringLiteral("back up to the cloud"));
-    });
+    startDetached(askFirst(context, QStringLiteral("exportCloudConfirm"), runExportToCloud),
+                  QStringLiteral("back up to the cloud"));
 }
 
 void BackupSettings::importFromFile(QWidget* context)
 {
-    QPointer<QWidget> self(context);
-    askFirst(context, QStringLiteral("importConfirm"), [self] {
-        if (self)
-            startDetached(runImportFromFile(self), QStringLiteral("restore from a file"));
-    });
+    startDetached(askFirst(context, QStringLiteral("importConfirm"), runImportFromFile),
+                  QStringLiteral("restore from a file"));
 }
 
 void BackupSettings::importFromCloud(QWidget* context)
 {
-    QPointer<QWidget> self(context);
-    askFirst(context, QStringLiteral("importConfirm"), [self] {
-        if (self)
-            startDetached(runImportFromCloud(self), QStringLiteral("restore from the cloud"));
-    });
+    startDetached(askFirst(context, QStringLiteral("importConfirm"), runImportFromCloud),
+                  QStringLiteral("restore from the cloud"));
 }
 
 void BackupSettings::addRows(SettingsRows& rows)

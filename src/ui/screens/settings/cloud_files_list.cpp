@@ -20,7 +20,8 @@ CloudFilesList::CloudFilesList(QList<CloudFileInfo> files, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(Scale::px(12), Scale::px(8), Scale::px(12), Scale::px(8));
     column->setSpacing(Scale::px(8));
-    auto* heading = new QLabel(translate(QStringLiteral("cloudBackupFilesListTitle")), this);
+    const QString title = translate(QStringLiteral("cloudBackupFilesListTitle"));
+    auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("dialogTitle"));
     heading->setWordWrap(true);
     column->addWidget(heading);
@@ -28,6 +29,8 @@ CloudFilesList::CloudFilesList(QList<CloudFileInfo> files, QWidget* parent)
     description->setWordWrap(true);
     column->addWidget(description);
     m_view->setObjectName(QStringLiteral("cloudFiles"));
+    // The list takes the keyboard, empty or not: a screen reader hears the title with it.
+    m_view->setAccessibleName(title);
     m_view->setModel(m_model);
     m_view->setItemDelegate(new CloudFileDelegate(m_view));
     m_view->setFrameShape(QFrame::NoFrame);

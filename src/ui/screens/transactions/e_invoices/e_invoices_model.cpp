@@ -3,27 +3,56 @@
 #include "screens/transactions/e_invoices/e_invoice_filter.h"
 #include "services/translator.h"
 
+#include <QHash>
+
 EInvoicesModel::EInvoicesModel(QString type, QObject* parent)
     : QAbstractListModel(parent)
     , m_type(std::move(type))
 {
 }
 
-void EInvoicesModel::setInvoices(QList<EInvoice> invoices)
+void EInvoicesModel::setInvoices(QList<EInvoice> invoices, std::optional<quint64> ticket)
 {
+    const quint64 loaded = ticket.value_or(takeTicket());
+    QList<quint64> tickets(invoices.size(), loaded);
+    // Rows reloaded after this load was sent; seldom any.
+    QHash<qint64, qsizetype> newer;
+    for (qsizetype row = 0; row < m_invoices.size(); ++row) {
+        if (m_tickets[row] > loaded && m_invoices[row].invoiceId)
+            newer.insert(*m_invoices[row].invoiceId, row);
+    }
+    for (qsizetype row = 0; !newer.isEmpty() && row < invoices.size(); ++row) {
+        const qsizetype shown = invoices[row].invoiceId ? newer.value(*invoices[row].invoiceId, -1) : -1;
+        if (shown >= 0) {
+            invoices[row] = m_invoices[shown];
+            tickets[row] = m_tickets[shown];
+        }
+    }
     beginResetModel();
     m_invoices = std::move(invoices);
-    ++m_generation;
+    m_tickets = std::move(tickets);
     endResetModel();
 }
 
-bool EInvoicesModel::replace(quint64 generation, int row, const EInvoice& invoice)
+qsizetype EInvoicesModel::rowOf(const std::optional<qint64>& id) const
 {
-    if (generation != m_generation || row < 0 || row >= m_invoices.size()
-        || m_invoices[row].invoiceId != invoice.invoiceId)
+    if (!id)
+        return -1;
+    for (qsizetype row = 0; row < m_invoices.size(); ++row) {
+        if (m_invoices[row].invoiceId == id)
+            return row;
+    }
+    return -1;
+}
+
+bool EInvoicesModel::replace(const EInvoice& invoice, quint64 ticket)
+{
+    const qsizetype row = rowOf(invoice.invoiceId);
+    if (row < 0 || m_tickets[row] > ticket)
         return false;
     m_invoices[row] = invoice;
-    const QModelIndex at = index(row);
+    m_tickets[row] = ticket;
+    const QModelIndex at = index(int(row));
     Q_EMIT dataChanged(at, at);
     return true;
 }

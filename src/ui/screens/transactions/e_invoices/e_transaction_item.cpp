@@ -24,12 +24,10 @@ constexpr int kAttachmentDelayMs = 200;
 
 } // namespace
 
-ETransactionItem::ETransactionItem(EInvoice invoice, QString type, QPointer<ETransactions> list, quint64 generation, int row)
+ETransactionItem::ETransactionItem(EInvoice invoice, QString type, QPointer<ETransactions> list)
     : m_invoice(std::move(invoice))
     , m_type(std::move(type))
     , m_list(std::move(list))
-    , m_generation(generation)
-    , m_row(row)
 {
 }
 
@@ -40,15 +38,21 @@ QWidget* ETransactionItem::context() const
     return Navigator::root();
 }
 
-void ETransactionItem::onChanged(const EInvoice& invoice)
+quint64 ETransactionItem::takeTicket() const
+{
+    return m_list ? m_list->model()->takeTicket() : 0;
+}
+
+void ETransactionItem::onChanged(const EInvoice& invoice, quint64 ticket)
 {
     if (m_list)
-        m_list->model()->replace(m_generation, m_row, invoice);
+        m_list->model()->replace(invoice, ticket);
 }
 
 QCoro::Task<bool> ETransactionItem::getTransactionDetails(bool refresh)
 {
     auto keep = shared_from_this();
+    const quint64 ticket = takeTicket();
     std::optional<EInvoice> read;
     QString failure;
     try {
@@ -62,7 +66,7 @@ QCoro::Task<bool> ETransactionItem::getTransactionDetails(bool refresh)
     }
     m_invoice = *read;
     // The row shows its copy: the list's entry follows every reload.
-    onChanged(m_invoice);
+    onChanged(m_invoice, ticket);
     co_return true;
 }
 
@@ -78,6 +82,7 @@ QCoro::Task<void> ETransactionItem::refresh()
 QCoro::Task<void> ETransactionItem::open(LoadingOverlay* spinner)
 {
     auto keep = shared_from_this();
+    const quint64 ticket = takeTicket();
     std::optional<EInvoice> read;
     QString failure;
     try {
@@ -100,7 +105,7 @@ QCoro::Task<void> ETransactionItem::open(LoadingOverlay* spinner)
         co_return;
     }
     m_invoice = *read;
-    onChanged(m_invoice);
+    onChanged(m_invoice, ticket);
     if (!m_list)
         co_return;
     PdfViewPage::Options options;

@@ -14,12 +14,12 @@ class ETransactions;
 class LoadingOverlay;
 
 // One row of an e-invoice list and what it does: its own copy of the e-invoice, the reload from
-// the middleware (which puts the new copy into the list's row it came from, as long as that load
-// is still shown), the PDF page with its menus, the attachments and the status comment. Shared:
-// whatever the row opens keeps it alive.
+// the middleware (which puts the new copy into the row of the same e-invoice in whatever the list
+// shows by then: a page stays open across reloads of its list), the PDF page with its menus, the
+// attachments and the status comment. Shared: whatever the row opens keeps it alive.
 class ETransactionItem : public std::enable_shared_from_this<ETransactionItem> {
 public:
-    ETransactionItem(EInvoice invoice, QString type, QPointer<ETransactions> list, quint64 generation, int row);
+    ETransactionItem(EInvoice invoice, QString type, QPointer<ETransactions> list);
 
     const EInvoice& invoice() const { return m_invoice; }
     const QString& type() const { return m_type; }
@@ -42,11 +42,11 @@ public:
     QWidget* context() const;
 
 private:
-    void onChanged(const EInvoice& invoice);
+    // The ticket of a reload about to be sent (0 without a list).
+    quint64 takeTicket() const;
+    void onChanged(const EInvoice& invoice, quint64 ticket);
 
     EInvoice m_invoice;
     QString m_type;
     QPointer<ETransactions> m_list;
-    quint64 m_generation;
-    int m_row;
 };

@@ -204,6 +204,7 @@ QCoro::Task<void> ETransactions::getTransactions()
         m_onFilterChanged(m_filter);
 
     const quint64 request = ++m_request;
+    const quint64 ticket = m_model->takeTicket();
     QList<EInvoice> invoices;
     bool read = false;
     try {
@@ -224,7 +225,7 @@ QCoro::Task<void> ETransactions::getTransactions()
         co_await showAlertDialog(failure, AlertOptions().inContext(this));
         co_return;
     }
-    m_model->setInvoices(std::move(invoices));
+    m_model->setInvoices(std::move(invoices), ticket);
     Q_EMIT loaded();
 }
 
@@ -258,8 +259,7 @@ std::shared_ptr<ETransactionItem> ETransactions::itemAt(int row)
 {
     if (row < 0 || row >= m_model->rowCount())
         return nullptr;
-    return std::make_shared<ETransactionItem>(m_model->invoices().at(row), m_type, QPointer<ETransactions>(this),
-                                              m_model->generation(), row);
+    return std::make_shared<ETransactionItem>(m_model->invoices().at(row), m_type, QPointer<ETransactions>(this));
 }
 
 void ETransactions::openRow(int row)
