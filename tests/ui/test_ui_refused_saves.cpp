@@ -235,10 +235,11 @@ void TestUiRefusedSaves::keyboardStaysAfterARefusal_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<int>("width");
-    // Both layouts: a sheet on the narrow one, a page of the pane on the wide one.
+    // Every layout: a sheet on the narrow and medium ones, a page of the pane on the wide one.
     const QList<QPair<const char*, int>> rows {
         { "cashier, PIN taken", 1280 },
         { "cashier, own PIN, server error", 450 },
+        { "cashier, own PIN, server error", 900 },
         { "article, number taken", 450 },
         { "article, server error", 1280 },
         { "category, server error", 1280 },
