@@ -310,6 +310,8 @@ void TestUiAccessibleNames::buttonsAreNamed_data()
     row("footer image clear", "receiptTexts", 900, "standard", "receiptImage_footer/receiptImageClear",
         "delete+invoiceFooterImage");
     row("client list sort", "clients", 450, "standard", "clientsSort", "sortBy+clientName");
+    // The client form's buyer-ID type shows only its code, or "-".
+    row("client form buyer-ID type", "clientsBack", 1400, "standard", "buyerIdType", "sifra+buyerId");
 }
 
 void TestUiAccessibleNames::buttonsAreNamed()

@@ -17,6 +17,8 @@ esir_add_test(test_ui_focus_walk SOURCES test_ui_focus_walk.cpp GUI)
 esir_add_test(test_ui_focus_walk_dialogs SOURCES test_ui_focus_walk_dialogs.cpp GUI)
 # Where the keyboard goes when a dialog, sheet or pane form closes, and after a tap on the rail.
 esir_add_test(test_ui_focus_return SOURCES test_ui_focus_return.cpp GUI)
+# Where the keyboard rests after each form that saves refused its save, and what a second Return does.
+esir_add_test(test_ui_refused_saves SOURCES test_ui_refused_saves.cpp GUI)
 # Every page of the wide layout's pane, from the route table and from the screens' own controls:
 # it takes the keyboard, and Escape or its button gives it back to the control that opened it.
 esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)

@@ -99,10 +99,16 @@ private:
         if (m_moving) {
             // The guard's own move: whatever works goes on working.
         } else if (old && !old->isEnabled() && old->isVisible()) {
-            m_busy = old;
+            // A stand-in disabled in turn (the form's other buttons, "delete" among them) hands
+            // the keyboard on: the button that was pressed stays the one to give it back to.
+            if (!m_busy || m_busy->isEnabled() || old != m_busyTo) {
+                m_busy = old;
+                m_busyCovered = false;
+            }
             m_busyTo = now;
-        } else if (now && now != m_busyTo && m_busy && now != m_busy) {
-            // The keyboard moved on by a key or the form's own choice: the form decided.
+        } else if (m_busy && now && now != m_busy) {
+            busyFocusMoved(now);
+        } else if (now && now == m_busy) {
             forgetBusy();
         }
         if (now && focus_guard::isRest(now))
@@ -114,11 +120,40 @@ private:
     {
         m_busy = nullptr;
         m_busyTo = nullptr;
+        m_busyCovered = false;
+    }
+
+    // True while a layer opened above the working button (the alert of its refusal) is on top.
+    bool busyCovered() const
+    {
+        Navigator* navigator = m_busy ? navigatorOf(m_busy->window()) : nullptr;
+        QWidget* layer = navigator ? topLayer(navigator) : nullptr;
+        return layer && layer != m_busy && !layer->isAncestorOf(m_busy);
+    }
+
+    void busyFocusMoved(QWidget* now)
+    {
+        if (busyCovered()) {
+            // Into what opened above the form (the refusal's alert): not the form's decision.
+            m_busyCovered = true;
+        } else if (m_busyCovered) {
+            // Back from above: where the keyboard lands stands in until the button is given back.
+            m_busyCovered = false;
+            m_busyTo = now;
+            if (m_busy->isEnabled())
+                QTimer::singleShot(0, this, &FocusGuard::giveBackToBusy);
+        } else if (now != m_busyTo) {
+            // The keyboard moved on by a key or the form's own choice (the offending field).
+            forgetBusy();
+        }
     }
 
     void giveBackToBusy()
     {
         if (!m_busy || !m_busy->isEnabled())
+            return;
+        // An alert of the refusal above the form: the button is given back once it has closed.
+        if (busyCovered())
             return;
         QWidget* focused = QApplication::focusWidget();
         const bool untouched = !focused || focused == m_busyTo || !focus_guard::isRest(focused);
@@ -196,6 +231,7 @@ private:
     QPointer<QWidget> m_lastRest;
     QPointer<QWidget> m_busy;
     QPointer<QWidget> m_busyTo;
+    bool m_busyCovered = false;
     bool m_checkQueued = false;
     bool m_moving = false;
 };

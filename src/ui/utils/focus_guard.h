@@ -11,7 +11,8 @@ class QWidget;
 // A button disabled while it works (a save on its way) loses the keyboard to whatever Qt finds
 // next, often a button that closes the form: while it works, Enter and Space there do nothing, and
 // once it is enabled again (the save refused) it gets the keyboard back, unless the form moved it
-// on meanwhile (to the offending field).
+// on meanwhile (to the offending field). Buttons disabled with it (the form's "delete") never take
+// its place, and an alert of the refusal shown over the form gives it back as it closes.
 namespace focus_guard {
 
 // Starts guarding, once per application.

@@ -66,7 +66,10 @@ void focus_return::install()
     qApp->installEventFilter(new PressWatcher(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
-            displacedFrom = old;
+            // Where the control it moved to is disabled in turn (the form's other buttons), the
+            // first one still stands for the opener.
+            if (!displacedFrom || displacedFrom->isEnabled() || old != displacedTo)
+                displacedFrom = old;
             displacedTo = now;
         } else if (now != displacedTo) {
             displacedFrom = nullptr;

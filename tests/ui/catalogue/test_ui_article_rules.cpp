@@ -106,28 +106,35 @@ void TestUiArticleRules::fieldToRecord()
 
 void TestUiArticleRules::requiredFields_data()
 {
+    using Input = article_form::Input;
     QTest::addColumn<Change>("change");
-    QTest::addColumn<bool>("complete");
-    QTest::newRow("all there") << Change([](auto&) {}) << true;
-    QTest::newRow("blank name") << Change([](auto& in) { in.name = QStringLiteral("  "); }) << false;
-    QTest::newRow("no price") << Change([](auto& in) { in.price.clear(); }) << false;
-    QTest::newRow("unreadable price") << Change([](auto& in) { in.price = QStringLiteral("12a"); }) << false;
-    QTest::newRow("number alone") << Change([](auto& in) { in.barcode.clear(); }) << true;
-    QTest::newRow("barcode alone") << Change([](auto& in) { in.articleId.clear(); }) << true;
+    QTest::addColumn<int>("missing"); // the input named first, -1: none
+    QTest::newRow("all there") << Change([](auto&) {}) << -1;
+    QTest::newRow("blank name") << Change([](auto& in) { in.name = QStringLiteral("  "); }) << int(Input::name);
+    QTest::newRow("no price") << Change([](auto& in) { in.price.clear(); }) << int(Input::price);
+    QTest::newRow("unreadable price") << Change([](auto& in) { in.price = QStringLiteral("12a"); }) << int(Input::price);
+    QTest::newRow("number alone") << Change([](auto& in) { in.barcode.clear(); }) << -1;
+    QTest::newRow("barcode alone") << Change([](auto& in) { in.articleId.clear(); }) << -1;
     QTest::newRow("neither barcode nor number") << Change([](auto& in) {
         in.barcode.clear();
         in.articleId = QStringLiteral(" ");
-    }) << false;
-    QTest::newRow("no tax label") << Change([](auto& in) { in.taxLabels.clear(); }) << false;
+    }) << int(Input::articleId);
+    QTest::newRow("no tax label") << Change([](auto& in) { in.taxLabels.clear(); }) << int(Input::taxLabel);
+    QTest::newRow("no name and no tax label, the name first") << Change([](auto& in) {
+        in.name.clear();
+        in.taxLabels.clear();
+    }) << int(Input::name);
 }
 
 void TestUiArticleRules::requiredFields()
 {
     QFETCH(Change, change);
-    QFETCH(bool, complete);
+    QFETCH(int, missing);
     ArticleFormInput in = baseInput();
     change(in);
-    QCOMPARE(article_form::hasRequiredFields(in), complete);
+    const std::optional<article_form::Input> named = article_form::missingRequired(in);
+    QCOMPARE(named ? int(*named) : -1, missing);
+    QCOMPARE(article_form::hasRequiredFields(in), missing < 0);
 }
 
 void TestUiArticleRules::logLine_data()

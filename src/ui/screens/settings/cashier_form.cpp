@@ -11,6 +11,7 @@
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/refused_save.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/primitives/yesno_dialog.h"
@@ -169,6 +170,7 @@ QCoro::Task<void> CashiersForm::save()
     }
     const QString typed = m_pin->text();
     if (!typed.isEmpty() && (typed.size() != pinLength() || typed != m_confirm->text())) {
+        refused_save::pointAt(typed.size() != pinLength() ? m_pinEdit : m_confirmEdit);
         errorToast(this, "wrongPIN");
         co_return;
     }
@@ -184,6 +186,7 @@ QCoro::Task<void> CashiersForm::save()
         for (const Cashier& other : others) {
             if (other.pin && record.pin && *other.pin == *record.pin && (!record.id || other.id != record.id)) {
                 setBusy(false);
+                refused_save::pointAt(m_pinEdit);
                 errorToast(this, "pinTaken");
                 co_return;
             }

@@ -9,6 +9,7 @@
 #include "utils/icons.h"
 #include "utils/input_formatter.h"
 #include "utils/ips_qr_rules.h"
+#include "utils/refused_save.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
@@ -181,6 +182,7 @@ void IpsQRSettings::setData()
     const bool on = m_switch->isChecked();
     if (on) {
         if (const std::optional<QString> error = ips_qr_rules::payeeError(m_account->text(), m_name->text(), m_code->text())) {
+            refused_save::pointAt(payeeInputOf(*error)->lineEdit());
             showToast(translate(*error), ToastOptions().inContext(this).withType(ToastType::error));
             return;
         }
@@ -191,6 +193,17 @@ void IpsQRSettings::setData()
     data.prefs->set(pref::ipsQrSettings, ips_qr_rules::payeeJson(payee));
     settings_save::changed();
     close();
+}
+
+MainInput* IpsQRSettings::payeeInputOf(const QString& errorKey) const
+{
+    static const QStringList nameKeys { QStringLiteral("businessNameRequired"), QStringLiteral("invalidBusinessName") };
+    static const QStringList codeKeys { QStringLiteral("paymentCodeRequired"), QStringLiteral("paymentCodeInvalidLength") };
+    if (nameKeys.contains(errorKey))
+        return m_nameInput;
+    if (codeKeys.contains(errorKey))
+        return m_codeInput;
+    return m_accountInput;
 }
 
 void IpsQRSettings::close()

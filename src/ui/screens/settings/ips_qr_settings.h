@@ -37,6 +37,8 @@ protected:
 private:
     void getData();
     void setEnabledState(bool on);
+    // The input that the check's message `errorKey` is about.
+    MainInput* payeeInputOf(const QString& errorKey) const;
     void close();
 
     bool m_on = false;

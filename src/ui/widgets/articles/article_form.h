@@ -111,6 +111,8 @@ private:
     void refreshCategoryRow();
     void setTaxField(const std::optional<TaxRate>& rate);
     QCoro::Task<void> deleteArticle();
+    // The control of `input`, where the keyboard goes when a check of it fails.
+    QWidget* inputWidget(article_form::Input input) const;
     void showError(const QString& message);
     // Closes the form the way it was opened: its modal sheet, or one step back of the route service.
     void closeForm();

@@ -61,11 +61,22 @@ QString colorText(const QColor& color)
     return QString::number(color.rgba(), 16);
 }
 
+std::optional<Input> missingRequired(const ArticleFormInput& input)
+{
+    if (input.name.trimmed().isEmpty())
+        return Input::name;
+    if (!readPrice(input.price))
+        return Input::price;
+    if (input.barcode.trimmed().isEmpty() && input.articleId.trimmed().isEmpty())
+        return Input::articleId;
+    if (input.taxLabels.isEmpty())
+        return Input::taxLabel;
+    return std::nullopt;
+}
+
 bool hasRequiredFields(const ArticleFormInput& input)
 {
-    return !input.name.trimmed().isEmpty() && readPrice(input.price).has_value()
-        && (!input.barcode.trimmed().isEmpty() || !input.articleId.trimmed().isEmpty())
-        && !input.taxLabels.isEmpty();
+    return !missingRequired(input);
 }
 
 Article buildRecord(const ArticleFormInput& input, const QString& uuid)
@@ -91,34 +102,36 @@ Article buildRecord(const ArticleFormInput& input, const QString& uuid)
     return a;
 }
 
-QCoro::Task<std::optional<QString>> validateArticle(
+QCoro::Task<std::optional<Problem>> validateArticle(
     Article record, std::optional<Article> original, bool reasonsOffered)
 {
     const QString gtin = record.gtin.value_or(QString());
     const QString originalGtin = original ? original->gtin.value_or(QString()) : QString();
     if (!gtin.isEmpty() && (!original || gtin != originalGtin)) {
         if (gtin.size() < kMinBarcodeLength)
-            co_return translate(QStringLiteral("errorGtinLength"));
+            co_return Problem { translate(QStringLiteral("errorGtinLength")), Input::barcode };
         const QList<Article> hits = co_await searchEqual(QStringLiteral("gtin"), gtin);
         if (!hits.isEmpty()) {
-            co_return translate(QStringLiteral("errorGtinExist"),
-                { { QStringLiteral("p"), hits.constFirst().name }, { QStringLiteral("p1"), gtin } });
+            co_return Problem { translate(QStringLiteral("errorGtinExist"),
+                                    { { QStringLiteral("p"), hits.constFirst().name }, { QStringLiteral("p1"), gtin } }),
+                Input::barcode };
         }
     }
     if (record.articleId && (!original || record.articleId != original->articleId)) {
         const QString number = QString::number(*record.articleId);
         const QList<Article> hits = co_await searchEqual(QStringLiteral("articleId"), number);
         if (!hits.isEmpty()) {
-            co_return translate(QStringLiteral("errorArticleIdExist"),
-                { { QStringLiteral("p"), hits.constFirst().name }, { QStringLiteral("p1"), number } });
+            co_return Problem { translate(QStringLiteral("errorArticleIdExist"),
+                                    { { QStringLiteral("p"), hits.constFirst().name }, { QStringLiteral("p1"), number } }),
+                Input::articleId };
         }
     }
     if (!record.taxCategory.value_or(QString()).isEmpty() && reasonsOffered
         && record.taxReason.value_or(QString()).isEmpty()) {
-        co_return translate(QStringLiteral("errorTaxReasonNull"));
+        co_return Problem { translate(QStringLiteral("errorTaxReasonNull")), Input::taxReason };
     }
     if (record.qty && (*record.qty > kQuantityLimit || *record.qty < -kQuantityLimit))
-        co_return translate(QStringLiteral("errorAmount"));
+        co_return Problem { translate(QStringLiteral("errorAmount")), Input::quantity };
     co_return std::nullopt;
 }
 

@@ -45,6 +45,19 @@ std::optional<qint64> readArticleId(const QString& text);
 // The colour as its ARGB value in lower-case hexadecimal digits without leading zeros.
 QString colorText(const QColor& color);
 
+// The inputs a failed check is about.
+enum class Input { name, price, quantity, articleId, barcode, taxLabel, taxReason };
+
+// A check that failed: its translated message, and the input to correct.
+struct Problem {
+    QString message;
+    Input input;
+};
+
+// The first required input that is missing, in the form's order: the name, the price (or one that
+// does not read as a number), the number when neither it nor a barcode is there, a tax label.
+// None when all are there.
+std::optional<Input> missingRequired(const ArticleFormInput& input);
 // Name, price, barcode or number, and a tax label are there; the price reads as a number.
 bool hasRequiredFields(const ArticleFormInput& input);
 
@@ -54,9 +67,9 @@ Article buildRecord(const ArticleFormInput& input, const QString& uuid);
 // The checks of a save, in order: the barcode's length and whether another article has it, whether
 // the number is taken (each only for a barcode or number that differs from what the edited article
 // `original` had; none for a new article), a missing exemption reason while `reasonsOffered`, and
-// the quantity bounds. The translated message of the first that fails, or none; throws what the
-// duplicate search throws when it fails.
-QCoro::Task<std::optional<QString>> validateArticle(
+// the quantity bounds. The first that fails, or none; throws what the duplicate search throws when
+// it fails.
+QCoro::Task<std::optional<Problem>> validateArticle(
     Article record, std::optional<Article> original, bool reasonsOffered);
 
 // The inventory line sent to the middleware's log after every save.

@@ -9,10 +9,12 @@
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/refused_save.h"
 #include "widgets/articles/article_image_section.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/yesno_dialog.h"
+#include "widgets/select_field.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -28,11 +30,15 @@ QCoro::Task<void> ArticleForm::save()
     QPointer<ArticleForm> self(this);
     m_saving = true;
     m_buttons->setEnabled(false);
-    auto finishFailed = [self](const QString& message) {
+    // The alert opens from the input to correct, where there is one: closing it leaves the
+    // keyboard there.
+    auto finishFailed = [self](const QString& message, std::optional<article_form::Input> input = std::nullopt) {
         if (!self)
             return;
         self->m_saving = false;
         self->m_buttons->setEnabled(true);
+        if (input)
+            refused_save::pointAt(self->inputWidget(*input));
         if (!message.isEmpty())
             self->showError(message);
     };
@@ -41,19 +47,19 @@ QCoro::Task<void> ArticleForm::save()
     if (!self)
         co_return;
     const ArticleFormInput in = input();
-    if (!article_form::hasRequiredFields(in)) {
-        finishFailed(translate(QStringLiteral("articleRequiredFields")));
+    if (const std::optional<article_form::Input> missing = article_form::missingRequired(in)) {
+        finishFailed(translate(QStringLiteral("articleRequiredFields")), missing);
         co_return;
     }
     if (!in.quantity.trimmed().isEmpty() && !article_form::readQuantity(in.quantity)) {
-        finishFailed(translate(QStringLiteral("errorAmount")));
+        finishFailed(translate(QStringLiteral("errorAmount")), article_form::Input::quantity);
         co_return;
     }
     const bool update = m_article && !m_article->uuid.isEmpty();
     const QString uuid = update ? m_article->uuid : QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Article record = article_form::buildRecord(in, uuid);
 
-    std::optional<QString> problem;
+    std::optional<article_form::Problem> problem;
     std::exception_ptr failure;
     try {
         problem = co_await article_form::validateArticle(record, m_article, !m_exemptionReasons.isEmpty());
@@ -62,8 +68,12 @@ QCoro::Task<void> ArticleForm::save()
     }
     if (!self)
         co_return;
-    if (failure || problem) {
-        finishFailed(failure ? failureText(failure) : *problem);
+    if (failure) {
+        finishFailed(failureText(failure));
+        co_return;
+    }
+    if (problem) {
+        finishFailed(problem->message, problem->input);
         co_return;
     }
 
@@ -134,6 +144,20 @@ QCoro::Task<void> ArticleForm::deleteArticle()
         co_return;
     }
     closeForm();
+}
+
+QWidget* ArticleForm::inputWidget(article_form::Input input) const
+{
+    switch (input) {
+    case article_form::Input::name: return lineEdit(Field::name);
+    case article_form::Input::price: return lineEdit(Field::price);
+    case article_form::Input::quantity: return lineEdit(Field::quantity);
+    case article_form::Input::articleId: return lineEdit(Field::articleId);
+    case article_form::Input::barcode: return lineEdit(Field::barcode);
+    case article_form::Input::taxLabel: return lineEdit(Field::taxLabel);
+    case article_form::Input::taxReason: return m_reasonField;
+    }
+    return nullptr;
 }
 
 void ArticleForm::showError(const QString& message)

@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
 #include <QEvent>
@@ -37,6 +38,9 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_type->setIconSize(Scale::size(18, 18));
     m_type->setFocusPolicy(Qt::StrongFocus);
     m_type->setToolTip(translate(QStringLiteral("buyerId")));
+    // Named after what it chooses, as the invoice details name their code box ("Шифра: ID
+    // купца"): its text is only the chosen code, or "-".
+    spoken_name::fromKeys(m_type, QStringLiteral("sifra"), QStringLiteral("buyerId"));
     m_menu->setObjectName(QStringLiteral("buyerIdTypeMenu"));
     m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(Scale::px(48) - 8));
     for (const int code : kBuyerIdCodes) {

@@ -9,6 +9,7 @@
 #include "utils/failure_text.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/refused_save.h"
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QCoroTimer>
@@ -72,10 +73,16 @@ QCoro::Task<void> ClientForm::save()
         co_return;
     if (!validateAll()) {
         stop(QString());
+        // The first message in the order they show: the buyer's number stands under the name.
+        if (!m_buyerId->errorText().isEmpty())
+            refused_save::pointAt(m_buyerId->numberEdit());
+        else
+            refused_save::pointAtFirstInvalid(m_fields.values());
         co_return;
     }
     if (input().name.trimmed().isEmpty()) {
         stop(QStringLiteral("clientRequiredFields"));
+        refused_save::pointAt(lineEdit(Field::name));
         co_return;
     }
     const std::optional<std::pair<QString, bool>> id = co_await identity();

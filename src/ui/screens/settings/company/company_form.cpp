@@ -13,6 +13,7 @@
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/refused_save.h"
 #include "utils/route_registry.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -264,10 +265,12 @@ QCoro::Task<void> CompanyForm::addCompany()
     for (SettingsField* field : m_fields)
         valid = field->validate() && valid;
     if (!valid) {
+        refused_save::pointAtFirstInvalid(m_fields);
         Q_EMIT saveFinished();
         co_return;
     }
     if (m_texts[name]->text().trimmed().isEmpty()) {
+        refused_save::pointAt(m_edits.at(name));
         showToast(translate(QStringLiteral("clientRequiredFields")),
             ToastOptions().inContext(this).withType(ToastType::error));
         Q_EMIT saveFinished();

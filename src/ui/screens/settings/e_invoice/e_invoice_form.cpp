@@ -8,6 +8,7 @@
 #include "utils/builders.h"
 #include "utils/detached_task.h"
 #include "utils/preference_keys.h"
+#include "utils/refused_save.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/primitives/action_buttons.h"
@@ -125,7 +126,7 @@ QCoro::Task<void> EInvoiceForm::setData()
     QPointer<EInvoiceForm> self(this);
     // The days are checked first: a bad value sends nothing and stores nothing.
     if (!m_daysField->validate()) {
-        m_daysEdit->setFocus();
+        refused_save::pointAt(m_daysEdit);
         Q_EMIT saveFinished();
         co_return;
     }
@@ -139,6 +140,7 @@ QCoro::Task<void> EInvoiceForm::setData()
         const OrError<bool> answer = co_await settings_save::post(change);
         if (isError(answer)) {
             if (self) {
+                refused_save::pointAt(m_keyEdit);
                 showToast(translate(QStringLiteral("apiKeyError")),
                     ToastOptions().inContext(this).withType(ToastType::error));
                 Q_EMIT saveFinished();

@@ -12,6 +12,7 @@
 #include "utils/lpfr_utils.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
+#include "utils/refused_save.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/primitives/action_buttons.h"
@@ -213,6 +214,7 @@ QCoro::Task<void> LpfrUrl::setData()
     QPointer<LpfrUrl> self(this);
     const QString address = m_url->text().trimmed();
     if (address.isEmpty()) {
+        refused_save::pointAt(m_urlEdit);
         QString message = translate(QStringLiteral("lpfrUrlRequired"));
         AlertOptions options;
         options.context = this;
@@ -239,8 +241,10 @@ QCoro::Task<void> LpfrUrl::setData()
     change["lpfrUrl"] = address.toStdString();
     const OrError<bool> sent = co_await settings_save::post(std::move(change));
     if (isError(sent)) {
-        if (self)
+        if (self) {
+            refused_save::pointAt(m_urlEdit);
             errorToast(this, translate(QStringLiteral("errorUrlFormat")));
+        }
         co_await restore(previous);
         if (self)
             setSaving(false);
@@ -257,6 +261,7 @@ QCoro::Task<void> LpfrUrl::setData()
     }
     if (!answered) {
         if (self) {
+            refused_save::pointAt(m_urlEdit);
             QString message = translate(QStringLiteral("errorUrlFormat"));
             AlertOptions options;
             options.context = this;

@@ -10,6 +10,7 @@
 #include "utils/detached_task.h"
 #include "utils/icons.h"
 #include "utils/preference_keys.h"
+#include "utils/refused_save.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "utils/usb_printer_utils.h"
@@ -433,8 +434,7 @@ QCoro::Task<void> PrintSetup::setData()
         m_fields.value(key)->validate();
     if (!record) {
         // A page measure of a system printer is missing: nothing is sent, the form stays.
-        if (SettingsField* first = m_fields.value(invalid.value(0)))
-            first->lineEdit()->setFocus();
+        refused_save::pointAt(m_fields.value(invalid.value(0)));
         co_return;
     }
     Json changes = Json::object();
