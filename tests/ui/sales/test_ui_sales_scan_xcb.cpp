@@ -85,6 +85,7 @@ void TestUiSalesScanXcb::scanRightAfterEscape_data()
     QTest::newRow("bill discount") << QStringLiteral("detailsMenu") << QStringLiteral("discount");
     QTest::newRow("order") << QStringLiteral("detailsMenu") << QStringLiteral("order");
     QTest::newRow("sending options") << QStringLiteral("printMenuButton") << QString();
+    QTest::newRow("e-mail") << QStringLiteral("printMenuButton") << QStringLiteral("sendOptionEmail");
 }
 
 // Each time the layer opens by keys, and one run of the tool sends Escape, then 30 ms later the
