@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QKeyEvent>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -55,6 +57,50 @@ private:
     quint64 m_lastTimestamp = 0;
 };
 
+// A pop-up (a menu, a pick list) that has closed may still be sent keys: on X they go to its
+// window until the window beneath has taken the keyboard back, and a scan right after Escape
+// would lose its first digits there. Such keys go on to the control that has the keyboard back.
+// They are caught where they reach the closed pop-up's window, before any of its widgets.
+class ClosedPopupRelay : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+            return false;
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || window->type() != Qt::Popup || window->isVisible())
+            return false;
+        QWidget* target = keyboardBeneath(window);
+        if (!target)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        QKeyEvent relayed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                          key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+        relayed.setTimestamp(key->timestamp());
+        QCoreApplication::sendEvent(target, &relayed);
+        return true;
+    }
+
+private:
+    // The control that holds the keyboard in the window the pop-up dropped from.
+    static QWidget* keyboardBeneath(const QWindow* popupWindow)
+    {
+        QWidget* popup = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->windowHandle() == popupWindow)
+                popup = top;
+        }
+        QWidget* beneath = popup && popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+        QWidget* target = beneath ? beneath->focusWidget() : QApplication::focusWidget();
+        if (!target || !target->isVisible() || target->window()->windowType() == Qt::Popup)
+            return nullptr;
+        return target;
+    }
+};
+
 } // namespace
 
 void focus_return::install()
@@ -64,6 +110,7 @@ void focus_return::install()
         return;
     installed = true;
     qApp->installEventFilter(new PressWatcher(qApp));
+    qApp->installEventFilter(new ClosedPopupRelay(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
             // Where the control it moved to is disabled in turn (the form's other buttons), the

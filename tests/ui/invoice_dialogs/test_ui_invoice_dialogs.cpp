@@ -23,6 +23,7 @@
 #include "widgets/viewers/page_closer.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -146,6 +147,8 @@ void TestUiInvoiceDialogs::orderToTheBarWithMergedLines()
     // water's "kitchen" label sends it to the kitchen.
     QListView* view = dialog->view();
     QTRY_VERIFY(view->hasFocus());
+    // The list that holds the keyboard is heard by the dialog's title.
+    QCOMPARE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name), QStringLiteral("order"));
     QTest::keyClick(view, Qt::Key_Space);
     QCOMPARE(model->index(2).data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
     QTest::keyClick(view, Qt::Key_Down);

@@ -3,6 +3,9 @@
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/main_button.h"
 #include "services/data_service.h"
+#include "utils/article_lookup.h"
+#include "sales_road.h"
+#include "support/await_task.h"
 #include "support/demo_shop_window.h"
 #include "support/fake_translator.h"
 #include "support/focus_walk.h"
@@ -13,6 +16,7 @@
 #include "utils/navigator.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
+#include "utils/toast_presenter.h"
 #include "utils/tool_button_keys.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
@@ -42,32 +46,12 @@
 
 namespace {
 
-// A key as the keyboard sends it: to the window, which hands it to whatever holds the keyboard.
-void keyToWindow(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    QTest::keyClick(window->windowHandle(), key, modifiers);
-}
-
-// A barcode reader: the digits, then Enter, each to the window.
-void scan(QWidget* window, const QString& code)
-{
-    for (const QChar digit : code)
-        QTest::keyClick(window->windowHandle(), digit.toLatin1());
-    keyToWindow(window, Qt::Key_Return);
-}
-
-QWidget* shownNamed(QWidget* window, const QString& name)
-{
-    QWidget* found = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (QWidget* candidate : window->findChildren<QWidget*>(name))
-                found = candidate->isVisible() && candidate->isEnabled() ? candidate : found;
-            return found != nullptr;
-        },
-        10000);
-    return found;
-}
+using sales_road::addBurek;
+using sales_road::keyToWindow;
+using sales_road::openTill;
+using sales_road::scan;
+using sales_road::setUpTill;
+using sales_road::shownNamed;
 
 int invoicePosts(SimHarness& sim)
 {
@@ -75,38 +59,6 @@ int invoicePosts(SimHarness& sim)
     for (const auto& entry : sim.journal(QStringLiteral("invoices")))
         posts += entry.method == QLatin1String("POST") ? 1 : 0;
     return posts;
-}
-
-// The demo shop as it starts for the administrator, with a printer: the code field has the keyboard.
-InputBill* openTill(DemoShopWindow& road)
-{
-    if (!road.loginByKeyboard(QStringLiteral("1234")))
-        return nullptr;
-    // The home screen may be laid out anew as the window settles: the entry that has the keyboard.
-    InputBill* bill = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            bill = road.waitForShown<InputBill>(0);
-            return bill && road.window->focusWidget() == bill->codeInput()->lineEdit();
-        },
-        5000);
-
-    return bill && road.window->focusWidget() == bill->codeInput()->lineEdit() ? bill : nullptr;
-}
-
-void setUpTill()
-{
-    writeFirstStartPreferences(*DataService::instance().prefs, false);
-    DataService::instance().prefs->set(pref::prefPrintEnabled, true);
-}
-
-// Бурек by its number, added at once by the number pad's Enter (a second one joins its line).
-bool addBurek(QWidget* window)
-{
-    const double before = DataService::instance().currentSum();
-    QTest::keyClick(window->windowHandle(), '4');
-    keyToWindow(window, Qt::Key_Enter, Qt::KeypadModifier);
-    return QTest::qWaitFor([before] { return DataService::instance().currentSum() == before + 180; }, 15000);
 }
 
 // The small layout's total button opens the bill's sheet.
@@ -151,6 +103,8 @@ private Q_SLOTS:
     void scanAfterADialogCloses();
     void scanOnTheOtherPanels_data();
     void scanOnTheOtherPanels();
+    void scanAfterACodeThatFoundNothing_data();
+    void scanAfterACodeThatFoundNothing();
     void printKeysPrintAtOnce_data();
     void printKeysPrintAtOnce();
 
@@ -544,6 +498,62 @@ void TestUiSalesHome::scanOnTheOtherPanels()
     }
     QCOMPARE(onBar, QList<QWidget*> { input });
     QVERIFY(QAccessible::queryAccessibleInterface(input)->state().checked);
+}
+
+void TestUiSalesHome::scanAfterACodeThatFoundNothing_data()
+{
+    // left: the code entered first, which finds nothing (or, "4", Бурек by its number, whose
+    // price and quantity fill the form); holder: the control given the keyboard before the next
+    // scan ("codeInput" keeps it in the field).
+    QTest::addColumn<QString>("left");
+    QTest::addColumn<QString>("holder");
+    for (const char* holder : { "printMenuButton", "codeInput" }) {
+        QTest::addRow("no such article, then %s", holder) << QStringLiteral("00000079192") << QString::fromLatin1(holder);
+        // Two scans run together after it: too long for a number.
+        QTest::addRow("too long for a number, then %s", holder)
+            << QStringLiteral("0000007919286000000791928600000079192") << QString::fromLatin1(holder);
+    }
+    QTest::addRow("an article found by number, then printMenuButton") << QStringLiteral("4") << QStringLiteral("printMenuButton");
+}
+
+// A code that found nothing stays in the field for the cashier to see, but it is no prefix of the
+// next scan, wherever the keyboard is when that comes: the scan goes on the bill, at its own price.
+void TestUiSalesHome::scanAfterACodeThatFoundNothing()
+{
+    QFETCH(QString, left);
+    QFETCH(QString, holder);
+    DemoShopWindow road(*m_sim, 1280, 800, setUpTill);
+    InputBill* bill = openTill(road);
+    QVERIFY(bill);
+    QWidget* window = road.window.get();
+    QLineEdit* code = bill->codeInput()->lineEdit();
+    ToastPresenter* toasts = ToastPresenter::find(bill);
+    QVERIFY(toasts);
+    int refusals = 0;
+    QObject counting;
+    connect(toasts, &ToastPresenter::toastShown, &counting, [&refusals] { ++refusals; });
+    scan(window, left);
+    if (left == QLatin1String("4"))
+        QTRY_VERIFY_WITH_TIMEOUT(bill->entry()->article(), 15000);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(refusals, 1, 15000);
+    QCOMPARE(code->text(), left);
+
+    if (holder != QLatin1String("codeInput")) {
+        QWidget* control = shownNamed(window, holder);
+        QVERIFY2(control, qPrintable(holder));
+        control->setFocus(Qt::TabFocusReason);
+    }
+    QTRY_VERIFY(window->focusWidget() == (holder == QLatin1String("codeInput") ? code : shownNamed(window, holder)));
+    DataService& data = DataService::instance();
+    scan(window, QStringLiteral("8600000079192"));
+    QTRY_COMPARE_WITH_TIMEOUT(data.invoice.items.size(), 1, 15000);
+    QCOMPARE(data.invoice.items.constLast().gtin.value_or(QString()), QStringLiteral("8600000079192"));
+    const std::optional<Article> scanned = awaitTask(ArticleLookup::getByGtin(QStringLiteral("8600000079192")));
+    QVERIFY(scanned);
+    QCOMPARE(data.invoice.items.constLast().unitPrice, scanned->price);
+    QTRY_VERIFY(code->text().isEmpty());
+    QCOMPARE(window->focusWidget(), code);
 }
 
 void TestUiSalesHome::printKeysPrintAtOnce_data()

@@ -36,7 +36,6 @@
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextLayout>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -521,5 +520,6 @@ void DetailsDialog::adjustNoteHeight()
 
 void DetailsDialog::closeSheet()
 {
-    QTimer::singleShot(0, this, [this] { closeEnclosingRoute(this); });
+    // At once: keys that follow the Escape closely (a scan) must find the keyboard back beneath.
+    closeEnclosingRoute(this);
 }

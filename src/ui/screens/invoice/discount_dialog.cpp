@@ -159,14 +159,14 @@ void DiscountDialog::setData()
 
 void DiscountDialog::closeSheet()
 {
-    // The sheet (or the pane page) that holds this dialog goes, and the dialog with it.
-    QTimer::singleShot(0, this, [this] {
-        for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-            if (auto* sheet = qobject_cast<ModalSheet*>(up)) {
-                if (Navigator* navigator = Navigator::of(sheet); navigator && navigator->removeOverlay(sheet))
-                    return;
-            }
+    // The sheet (or the pane page) that holds this dialog goes, and the dialog with it; at once, so
+    // that keys that follow the Escape closely (a scan) find the keyboard back beneath. Both are
+    // deleted later.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* sheet = qobject_cast<ModalSheet*>(up)) {
+            if (Navigator* navigator = Navigator::of(sheet); navigator && navigator->removeOverlay(sheet))
+                return;
         }
-        closeOwnPage(this);
-    });
+    }
+    closeOwnPage(this);
 }

@@ -472,5 +472,6 @@ void EInvoiceDialog::closeSheetBeneath()
 
 void EInvoiceDialog::closeSheet()
 {
-    QTimer::singleShot(0, this, [this] { closeEnclosingRoute(this); });
+    // At once: keys that follow the Escape closely (a scan) must find the keyboard back beneath.
+    closeEnclosingRoute(this);
 }

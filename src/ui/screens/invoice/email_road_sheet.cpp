@@ -51,6 +51,12 @@ QCoro::Task<void> openEmailSheetForRoad(QPointer<QWidget> context, PrintRoadSeam
         // On the wide layout the road closes the sheet once it is done.
         if (sent && AdaptiveLayoutRoute::instance().isLarge())
             return;
+        // Given up (Escape): at once, so that keys that follow closely (a scan) find the keyboard
+        // back beneath. Sent: after the road has started from it.
+        if (!sent) {
+            closeEnclosingRoute(dialog);
+            return;
+        }
         QTimer::singleShot(0, dialog, [dialog] { closeEnclosingRoute(dialog); });
     });
     co_await myModal(context, dialog);

@@ -24,7 +24,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -234,13 +233,13 @@ void FinalInvoiceDialog::setData()
 
 void FinalInvoiceDialog::closeSheet()
 {
-    QTimer::singleShot(0, this, [this] {
-        for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
-            if (auto* sheet = qobject_cast<ModalSheet*>(up)) {
-                if (Navigator* navigator = Navigator::of(sheet); navigator && navigator->removeOverlay(sheet))
-                    return;
-            }
+    // At once: keys that follow the Escape closely (a scan) must find the keyboard back beneath.
+    // The sheet and the page are deleted later.
+    for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto* sheet = qobject_cast<ModalSheet*>(up)) {
+            if (Navigator* navigator = Navigator::of(sheet); navigator && navigator->removeOverlay(sheet))
+                return;
         }
-        closeOwnPage(this);
-    });
+    }
+    closeOwnPage(this);
 }

@@ -76,6 +76,8 @@ OrderDialog::OrderDialog(QWidget* parent)
 
     m_view = new QListView(this);
     m_view->setObjectName(QStringLiteral("orderLines"));
+    // The list holds the keyboard: a screen reader names it after the dialog.
+    m_view->setAccessibleName(title->text());
     m_view->setModel(m_model);
     m_view->setItemDelegate(new OrderLineDelegate(m_view));
     m_view->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -164,7 +166,9 @@ bool OrderDialog::eventFilter(QObject* watched, QEvent* event)
 
 void OrderDialog::closeSheet()
 {
-    QTimer::singleShot(0, this, [this] { closeEnclosingRoute(this); });
+    // At once, not on a later turn: keys that follow the Escape closely (a scan) must find the
+    // keyboard back beneath, not on the list on its way out. The route deletes the sheet later.
+    closeEnclosingRoute(this);
 }
 
 QCoro::Task<void> OrderDialog::printOrder()

@@ -126,6 +126,8 @@ QCoro::Task<LookupOutcome> BillEntry::findOrAdd(bool showError, bool submit)
     if (!number) {
         if (showError)
             toast(QStringLiteral("articleNotExist"), kLongToastMs);
+        // Selected, as after a code that found nothing: the next scan replaces it.
+        Q_EMIT codeSelectionRequested();
         co_return LookupOutcome {};
     }
 

@@ -301,6 +301,16 @@ void InputBill::setCode(const QString& code)
         QStringLiteral("a scanned code"));
 }
 
+void InputBill::startNewCode()
+{
+    if (!m_isStandardInput)
+        return; // the keypad face empties its buffer after every code
+    if (m_entry->article())
+        m_entry->clearForm();
+    else
+        m_entry->code()->clear();
+}
+
 QCoro::Task<void> InputBill::confirm()
 {
     const bool matches = m_entry->codeMatchesArticle();

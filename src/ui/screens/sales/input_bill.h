@@ -45,6 +45,10 @@ public:
 
     // A code from the camera scanner.
     void setCode(const QString& code);
+    // Digits typed on another control of the sale screen are coming: they start a new code
+    // instead of extending what the code field still holds (a code that found nothing). The
+    // values filled in for an article found before go too: they are not the new code's.
+    void startNewCode();
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -1,6 +1,7 @@
 #include "screens/sales/scan_redirect.h"
 
 #include "layouts/bill_sheet.h"
+#include "screens/sales/input_bill.h"
 #include "utils/navigator.h"
 
 #include <QApplication>
@@ -79,6 +80,8 @@ bool ScanRedirect::eventFilter(QObject* watched, QEvent* event)
     QWidget* target = entry->window()->focusWidget();
     if (!target || target == control)
         return false;
+    if (auto* bill = qobject_cast<InputBill*>(entry))
+        bill->startNewCode();
     QKeyEvent typed(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
     QCoreApplication::sendEvent(target, &typed);
     return true;

@@ -13,6 +13,7 @@ class Navigator;
 // into the bill entry instead, and the keyboard with them, so that the Enter that follows adds the
 // article rather than pressing that control. The bill sheet of the small layout counts as the
 // sale screen: it closes, as the cashier goes on selling. Text fields and dialogs keep their keys.
+// Digits sent on this way start a new code in the bill entry.
 class ScanRedirect : public QObject {
     Q_OBJECT
 public:
