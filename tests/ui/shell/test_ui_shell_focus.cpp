@@ -1,0 +1,93 @@
+// Where the keyboard stays around the shell: a shell shown by a long stretch of work on a slow
+// machine hands it to a control before anything else runs.
+
+#include "support/focus_walk.h"
+#include "support/sim_harness.h"
+#include "utils/navigator.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+// A window of pages as the application's, shown and active.
+std::unique_ptr<Navigator> shownNavigator()
+{
+    auto navigator = std::make_unique<Navigator>();
+    navigator->resize(600, 400);
+    navigator->show();
+    if (!QTest::qWaitForWindowExposed(navigator.get()))
+        qWarning("the navigator was not exposed");
+    QApplication::setActiveWindow(navigator.get());
+    return navigator;
+}
+
+} // namespace
+
+class TestUiShellFocus : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void slowShellHandsTheKeyboardOnFirst();
+
+private:
+    std::unique_ptr<SimHarness> m_sim;
+};
+
+void TestUiShellFocus::initTestCase()
+{
+    m_sim = std::make_unique<SimHarness>();
+    QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+}
+
+// On a slow machine the shell is made inside one long stretch of posted work (the loader's answer
+// arrives, the shell is pushed and built), which focuses it as a whole. Qt sends what is posted
+// meanwhile only on its next round, and may run the timers that fell due meanwhile first (a key's
+// repeat, a check that things settled): the keyboard is on the shell's control before any timer
+// started after the shell took it. Animation frames keep timers falling due, as on the loader.
+void TestUiShellFocus::slowShellHandsTheKeyboardOnFirst()
+{
+    const std::unique_ptr<Navigator> navigator = shownNavigator();
+    auto* login = new QPushButton(QStringLiteral("Пријава"));
+    navigator->push(login);
+    QTRY_COMPARE(QApplication::focusWidget(), login);
+
+    QTimer frames;
+    frames.setInterval(0);
+    frames.start();
+    QTimer later;
+    later.setSingleShot(true);
+    later.setInterval(0);
+    bool posted = false;
+    bool before = false;
+    QPointer<QWidget> seen;
+    QPointer<QWidget> sale;
+    connect(&later, &QTimer::timeout, this, [&] {
+        before = !posted;
+        seen = QApplication::focusWidget();
+    });
+    QObject stretch;
+    QMetaObject::invokeMethod(
+        &stretch,
+        [&] {
+            auto* shell = new QWidget;
+            shell->setObjectName(QStringLiteral("slowShell"));
+            shell->setFocusPolicy(Qt::ClickFocus);
+            sale = new QPushButton(QStringLiteral("Продаја"), shell);
+            navigator->pushReplacement(shell);
+            QMetaObject::invokeMethod(&stretch, [&posted] { posted = true; }, Qt::QueuedConnection);
+            later.start();
+        },
+        Qt::QueuedConnection);
+    QTRY_VERIFY(!later.isActive() && posted);
+    QVERIFY2(before, "the timer ran after the work posted with it: nothing was overtaken");
+    QVERIFY2(seen && seen == sale, qPrintable(QStringLiteral("the keyboard rested on ") + focus_walk::describe(seen)));
+}
+
+QTEST_MAIN(TestUiShellFocus)
+#include "test_ui_shell_focus.moc"
