@@ -1,15 +1,21 @@
 // Where the keyboard stays around the shell: a shell shown by a long stretch of work on a slow
-// machine hands it to a control before anything else runs.
+// machine hands it to a control before anything else runs, and the rail's widening arrow keeps it
+// when pressed by a key.
 
+#include "screens/sales/input_bill.h"
+#include "support/demo_shop_window.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
 #include "utils/navigator.h"
+#include "utils/tool_button_keys.h"
+#include "widgets/navigation_rail.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <memory>
 
@@ -27,6 +33,15 @@ std::unique_ptr<Navigator> shownNavigator()
     return navigator;
 }
 
+QToolButton* railArrow(QWidget* window)
+{
+    for (auto* arrow : window->findChildren<QToolButton*>(QStringLiteral("railExtendArrow"))) {
+        if (arrow->isVisible())
+            return arrow;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 class TestUiShellFocus : public QObject {
@@ -34,6 +49,8 @@ class TestUiShellFocus : public QObject {
 private Q_SLOTS:
     void initTestCase();
     void slowShellHandsTheKeyboardOnFirst();
+    void railArrowKeepsTheKeyboard_data();
+    void railArrowKeepsTheKeyboard();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -43,6 +60,7 @@ void TestUiShellFocus::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+    ToolButtonKeys::install();
 }
 
 // On a slow machine the shell is made inside one long stretch of posted work (the loader's answer
@@ -87,6 +105,39 @@ void TestUiShellFocus::slowShellHandsTheKeyboardOnFirst()
     QTRY_VERIFY(!later.isActive() && posted);
     QVERIFY2(before, "the timer ran after the work posted with it: nothing was overtaken");
     QVERIFY2(seen && seen == sale, qPrintable(QStringLiteral("the keyboard rested on ") + focus_walk::describe(seen)));
+}
+
+void TestUiShellFocus::railArrowKeepsTheKeyboard_data()
+{
+    QTest::addColumn<int>("width");
+    for (const int width : { 1280, 1400 })
+        QTest::addRow("%d", width) << width;
+}
+
+// Space on the rail's widening arrow widens the rail, and again narrows it; each time the rail's
+// end is made anew, and the keyboard stays on its arrow, so that the next Space presses it again.
+void TestUiShellFocus::railArrowKeepsTheKeyboard()
+{
+    QFETCH(int, width);
+    DemoShopWindow road(*m_sim, width, 800);
+    InputBill* bill = road.loginByKeyboard(QStringLiteral("1234"));
+    QVERIFY(bill);
+    // The home screen has put the keyboard in its code field.
+    QTRY_VERIFY(bill->isAncestorOf(QApplication::focusWidget()));
+    auto* rail = road.waitForShown<NavigationRail>();
+    QVERIFY(rail);
+    QToolButton* arrow = nullptr;
+    QTRY_VERIFY((arrow = railArrow(road.window.get())));
+    arrow->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), arrow);
+    for (const bool widened : { true, false }) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QTRY_COMPARE(rail->isExtended(), widened);
+        QTest::qWait(50);
+        QWidget* focused = QApplication::focusWidget();
+        QVERIFY2(focused && focused->objectName() == QLatin1String("railExtendArrow") && focused->isVisible(),
+            qPrintable(QStringLiteral("the keyboard went to ") + focus_walk::describe(focused)));
+    }
 }
 
 QTEST_MAIN(TestUiShellFocus)
