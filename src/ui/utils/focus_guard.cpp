@@ -54,6 +54,9 @@ public:
     explicit FocusGuard(QObject* parent)
         : QObject(parent)
     {
+        m_look.setSingleShot(true);
+        m_look.setInterval(0);
+        connect(&m_look, &QTimer::timeout, this, &FocusGuard::look);
         connect(qApp, &QApplication::focusChanged, this, &FocusGuard::focusChanged);
         qApp->installEventFilter(this);
     }
@@ -163,17 +166,23 @@ private:
             busy->setFocus(Qt::OtherFocusReason);
     }
 
+    // The look waits for the event loop by a timer of no delay, not by a posted call. A move made
+    // inside a long stretch of posted work (on a slow machine, the shell built from the loader's
+    // answer and focused as a whole) would post the look behind that work: Qt sends what is posted
+    // meanwhile only on its next round, after the timers that fell due meanwhile and the keys
+    // typed meanwhile, which would all find the keyboard on the shell. Qt runs timers in the order
+    // they fall due, so this look comes before any timer started after the move.
     void queueCheck()
     {
-        if (m_checkQueued)
-            return;
-        m_checkQueued = true;
-        QTimer::singleShot(0, this, [this] {
-            m_checkQueued = false;
-            check();
-            // Once more when what closed has gone: a page deleted later takes the keyboard along.
-            QTimer::singleShot(30, this, &FocusGuard::check);
-        });
+        if (!m_look.isActive())
+            m_look.start();
+    }
+
+    void look()
+    {
+        check();
+        // Once more when what closed has gone: a page deleted later takes the keyboard along.
+        QTimer::singleShot(30, this, &FocusGuard::check);
     }
 
     void check()
@@ -232,7 +241,7 @@ private:
     QPointer<QWidget> m_busy;
     QPointer<QWidget> m_busyTo;
     bool m_busyCovered = false;
-    bool m_checkQueued = false;
+    QTimer m_look;
     bool m_moving = false;
 };
 

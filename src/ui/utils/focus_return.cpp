@@ -3,11 +3,14 @@
 #include "utils/first_focus.h"
 #include "utils/navigator.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QInputEvent>
 #include <QKeyEvent>
 #include <QTimer>
 #include <QWindow>
+
+#include <utility>
 
 namespace {
 
@@ -101,6 +104,55 @@ private:
     }
 };
 
+bool isPopup(const QObject* object)
+{
+    return object->isWidgetType() && static_cast<const QWidget*>(object)->windowType() == Qt::Popup;
+}
+
+// A menu or pick list that closes gives the keyboard back to the control beneath, most often the
+// one that had it before it opened: Qt then only sends that control a FocusIn, and a screen reader,
+// told of no focus, stays on the closed pop-up's item. The control is announced as focused again,
+// once the pop-up has said it closed.
+class PopupCloseAnnouncer : public QObject {
+public:
+    explicit PopupCloseAnnouncer(QObject* parent)
+        : QObject(parent)
+    {
+        // Qt announces a control that gets the keyboard by setFocus (a pick list's owner, taking it
+        // back from the list): that one is not announced twice.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { m_announced = now; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && isPopup(watched)) {
+            m_announced = nullptr;
+        } else if (event->type() == QEvent::Hide && isPopup(watched) && !QApplication::activePopupWidget()) {
+            // Qt has handed the keyboard back by the time the last pop-up's Hide arrives.
+            m_pending = QApplication::focusWidget();
+            QTimer::singleShot(0, this, &PopupCloseAnnouncer::announce);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void announce()
+    {
+        QWidget* control = std::exchange(m_pending, nullptr);
+        // Moved on meanwhile by setFocus (what an entry opened), which Qt announces itself.
+        if (!control || control == m_announced || QApplication::activePopupWidget() || !control->isVisible()
+            || control->window()->focusWidget() != control)
+            return;
+        m_announced = control;
+        QAccessibleEvent event(control, QAccessible::Focus);
+        QAccessible::updateAccessibility(&event);
+    }
+
+    QPointer<QWidget> m_announced;
+    QPointer<QWidget> m_pending;
+};
+
 } // namespace
 
 void focus_return::install()
@@ -111,6 +163,7 @@ void focus_return::install()
     installed = true;
     qApp->installEventFilter(new PressWatcher(qApp));
     qApp->installEventFilter(new ClosedPopupRelay(qApp));
+    qApp->installEventFilter(new PopupCloseAnnouncer(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
             // Where the control it moved to is disabled in turn (the form's other buttons), the

@@ -3,6 +3,7 @@
 #include "utils/scale.h"
 #include "widgets/menu_item_button.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
@@ -32,6 +33,32 @@ void retire(QWidget* widget)
         return;
     widget->hide();
     widget->deleteLater();
+}
+
+// The controls of an end that the keyboard reaches, in order.
+QList<QWidget*> stopsOf(QWidget* end)
+{
+    QList<QWidget*> stops;
+    for (QWidget* control : end->findChildren<QWidget*>()) {
+        if (control->focusPolicy() & Qt::TabFocus)
+            stops << control;
+    }
+    return stops;
+}
+
+// The control of `replacement` that stands where `control` stood in `old`: the one of the same
+// name, else the one at the same place.
+QWidget* counterpartOf(QWidget* control, QWidget* old, QWidget* replacement)
+{
+    const QList<QWidget*> stops = stopsOf(replacement);
+    if (!control->objectName().isEmpty()) {
+        for (QWidget* stop : stops) {
+            if (stop->objectName() == control->objectName())
+                return stop;
+        }
+    }
+    const auto at = stopsOf(old).indexOf(control);
+    return at >= 0 && at < stops.size() ? stops.at(at) : nullptr;
 }
 
 } // namespace
@@ -83,15 +110,16 @@ void NavigationRail::setExtended(bool extended)
 
 void NavigationRail::setLeading(QWidget* leading)
 {
-    retire(m_leading);
+    QPointer<QWidget> old = m_leading;
     m_leading = leading ? inColumn(leading) : nullptr;
     if (leading)
         m_layout->insertWidget(0, m_leading, 0, Qt::AlignLeft);
+    replaceEnd(old, m_leading);
 }
 
 void NavigationRail::setTrailing(QWidget* trailing)
 {
-    retire(m_trailing);
+    QPointer<QWidget> old = m_trailing;
     m_trailing = trailing ? inColumn(trailing) : nullptr;
     if (trailing) {
         m_layout->addWidget(m_trailing, 0, Qt::AlignLeft);
@@ -105,6 +133,22 @@ void NavigationRail::setTrailing(QWidget* trailing)
             previous = control;
         }
     }
+    replaceEnd(old, m_trailing);
+}
+
+void NavigationRail::replaceEnd(QWidget* old, QWidget* replacement)
+{
+    // Pressed by a key, the arrow that widens the rail is made anew under the keyboard: its
+    // counterpart in the new end takes the keyboard before the old one hides, or Qt would hand it
+    // on to whatever follows in the window.
+    QWidget* focused = QApplication::focusWidget();
+    if (old && replacement && old->isAncestorOf(focused)) {
+        if (QWidget* counterpart = counterpartOf(focused, old, replacement)) {
+            replacement->show();
+            counterpart->setFocus(Qt::OtherFocusReason);
+        }
+    }
+    retire(old);
 }
 
 QToolButton* NavigationRail::destinationButton(int index) const

@@ -44,6 +44,8 @@ Q_SIGNALS:
 
 private:
     void refreshButtons();
+    // Puts `replacement` in place of the end `old`, keeping the keyboard on the same control.
+    void replaceEnd(QWidget* old, QWidget* replacement);
 
     QVBoxLayout* m_layout;
     QVBoxLayout* m_destinationsLayout;

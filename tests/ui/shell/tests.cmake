@@ -8,6 +8,9 @@ esir_add_test(test_ui_shell_widths SOURCES test_ui_shell_widths.cpp shell_fixtur
 esir_add_test(test_ui_tap_rows SOURCES test_ui_tap_rows.cpp shell_fixture.cpp GUI)
 # The main navigation reached from the home screen by Tab and Shift+Tab, with the real sales panels.
 esir_add_test(test_ui_home_keyboard SOURCES test_ui_home_keyboard.cpp GUI)
+# Where the keyboard stays: a shell made by slow work, the rail's widening arrow pressed by a key,
+# a menu or pick list closed (a screen reader is told).
+esir_add_test(test_ui_shell_focus SOURCES test_ui_shell_focus.cpp GUI)
 # F10 held on a real X server with auto-repeat: one print, after the release.
 esir_add_test(test_ui_print_key_xcb SOURCES test_ui_print_key_xcb.cpp GUI XVFB)
 # Escape from what a menu entry opened, by keys from a real X server: back to the menu's button.
