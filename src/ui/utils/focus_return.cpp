@@ -226,6 +226,12 @@ bool focus_return::restore(QWidget* opener, QWidget* beneath)
 {
     if (canTake(opener) && (!beneath || beneath == opener || beneath->isAncestorOf(opener))) {
         opener->setFocus(Qt::OtherFocusReason);
+        // Qt may have moved the keyboard here already, off a control disabled meanwhile (a
+        // question's confirm): it is here on purpose now, and that control opens nothing more.
+        if (opener == displacedTo) {
+            displacedFrom = nullptr;
+            displacedTo = nullptr;
+        }
         return true;
     }
     // An opener that hid or went disabled meanwhile (its work is done): the first stop of the
