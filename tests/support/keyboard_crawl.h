@@ -14,6 +14,7 @@
 // never thrown: a step that fails is recorded, what is open is closed directly, and the crawl goes
 // on. Header-only: it needs the widgets, which only the widget suites link.
 
+#include "screens/settings/devices/device_form.h"
 #include "support/focus_walk.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
@@ -24,6 +25,7 @@
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/switch_row.h"
+#include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -89,6 +91,13 @@ inline bool inNavigation(const QWidget* widget)
             return true;
     }
     return false;
+}
+
+// A stop that deletes ("Обриши ...").
+inline bool isDeleting(QWidget* stop)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+    return face && face->text(QAccessible::Name).startsWith(QStringLiteral("Обриши"));
 }
 
 // A stop that is switched rather than opened.
@@ -396,6 +405,9 @@ private:
             }
             level = next;
         }
+        // With its object name: one kind of page (a settings section) holds many.
+        if (largest && !largest->objectName().isEmpty())
+            return QString::fromLatin1(largest->metaObject()->className()) + QLatin1Char('#') + largest->objectName();
         if (largest)
             return QString::fromLatin1(largest->metaObject()->className());
         return {};
@@ -814,6 +826,7 @@ private:
         frame.opened = frame.reopen();
         if (!isOpen(frame.opened))
             return false;
+        switchDevicesOn(frame);
         for (const auto& [key, index] : std::as_const(frame.tabs)) {
             for (auto* bar : frame.opened.scope->findChildren<QTabBar*>()) {
                 if (bar->isVisible() && keyOf(bar, frame.opened.scope) == key)
@@ -853,10 +866,30 @@ private:
             && QString::fromLatin1(opened.root->metaObject()->className()).startsWith(QLatin1Char('Q'));
     }
 
+    // A device's form keeps its choices disabled while the device is off: it is switched on (in the
+    // form only, saved only by its OK), so that its pick lists are reached.
+    void switchDevicesOn(const Frame& frame)
+    {
+        if (!frame.opened.scope)
+            return;
+        for (DeviceForm* form : frame.opened.scope->findChildren<DeviceForm*>()) {
+            ToggleSwitch* use = form->useSwitch();
+            if (!use || use->isChecked() || !use->isVisible() || !use->isEnabled())
+                continue;
+            activate(use);
+            use->setFocus(Qt::TabFocusReason);
+            (void)QTest::qWaitFor([use] { return use->hasFocus(); }, 300);
+            sendKey(Qt::Key_Space);
+            settle();
+            notes << frame.path + QStringLiteral(": switched on to reach its choices: ") + nameOf(use);
+        }
+    }
+
     void crawl(Frame& frame)
     {
         if (isQtOwn(frame.opened))
             return;
+        switchDevicesOn(frame);
         QSet<QString> done;
         QSet<QString> tabsDone;
         QList<QPointer<QWidget>> stops;
@@ -872,16 +905,19 @@ private:
                 stops = tabRound(frame.opened);
                 known = now;
             }
+            // What deletes goes last: the rest of the frame may be gone after it (a bill emptied
+            // takes its sheet along).
             QWidget* next = nullptr;
             QString key;
-            for (const QPointer<QWidget>& stop : stops) {
-                if (!stop || qobject_cast<QTabBar*>(stop.data()))
-                    continue;
-                const QString candidate = keyOf(stop, frame.opened.scope);
-                if (!done.contains(candidate)) {
-                    next = stop;
-                    key = candidate;
-                    break;
+            for (const bool deleting : { false, true }) {
+                for (const QPointer<QWidget>& stop : stops) {
+                    if (next || !stop || qobject_cast<QTabBar*>(stop.data()) || isDeleting(stop) != deleting)
+                        continue;
+                    const QString candidate = keyOf(stop, frame.opened.scope);
+                    if (!done.contains(candidate)) {
+                        next = stop;
+                        key = candidate;
+                    }
                 }
             }
             if (!next) {
