@@ -1028,7 +1028,8 @@ private:
         if (!isOpen(frame.opened))
             wrong << QStringLiteral("Escape on its list closes ") + frame.opened.name + QStringLiteral(" too");
         if (!box) {
-            wrong << QStringLiteral("Escape on its list takes it away");
+            if (isOpen(frame.opened))
+                wrong << QStringLiteral("Escape on its list takes it away");
         } else if (box->currentIndex() != index) {
             wrong << QStringLiteral("Escape on its list changes its value from \"%1\" to \"%2\"")
                          .arg(value, box->currentText());

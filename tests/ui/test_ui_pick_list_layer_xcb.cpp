@@ -131,9 +131,8 @@ void TestUiPickListLayerXcb::escapeClosesTheListAlone()
     QTRY_VERIFY(list->isVisible());
     // The list has the server's keyboard, as it has when a person goes on.
     QTRY_COMPARE(QGuiApplication::focusWindow(), list->window()->windowHandle());
-    // Named after its box, as the keyboard arrives in it.
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(list);
-    QVERIFY(face && !face->text(QAccessible::Name).trimmed().isEmpty());
+    const QString listName = face ? face->text(QAccessible::Name).trimmed() : QString();
     QVERIFY(m_keys->click(opened.box->currentIndex() + 1 < opened.box->count() ? Qt::Key_Down : Qt::Key_Up));
     QVERIFY(m_keys->click(Qt::Key_Escape));
 
@@ -144,6 +143,8 @@ void TestUiPickListLayerXcb::escapeClosesTheListAlone()
     QCOMPARE(opened.box->currentIndex(), value);
     QCOMPARE(opened.field->text(), typed);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(opened.box.data()));
+    // The list took the keyboard named after its box.
+    QVERIFY2(!listName.isEmpty(), "the open list took the keyboard with no name");
     // The next Escape is the layer's own again.
     QVERIFY(m_keys->click(Qt::Key_Escape));
     QTRY_VERIFY(!opened.stillOpen());
