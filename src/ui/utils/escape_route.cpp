@@ -134,8 +134,6 @@ protected:
         if (isInPopup(widget))
             return false;
         if (QWidget* popup = QApplication::activePopupWidget()) {
-            if (popup == widget->window())
-                return false;
             // Sent past the pop-up that has the keys: it closes the pop-up, as it would there.
             if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
                 closePopup(popup);
