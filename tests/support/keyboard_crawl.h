@@ -1,17 +1,23 @@
 #pragma once
 
-// A keyboard crawler over the real window: from a screen it Tabs through every stop, presses each
-// one (Return; a list on its current row; a choice with Space) and, whatever opens (a navigator
+// A keyboard crawler over the real window on a real X server, its keys sent by the server as a
+// keyboard sends them: from a screen it Tabs through every stop, presses each one (Return; a list
+// on its current row) and, whatever opens (a navigator
 // overlay, a navigator page, a page of the wide layout's pane, a pop-up, a new subtree that takes
 // the keyboard), checks the way in and the way out: the keyboard lands on a named control inside,
 // that control shows its ring, Escape closes what opened and gives the keyboard back to the stop
 // pressed. Then it opens it once more and crawls its stops the same way, a level deeper. The
-// entries of a pop-up menu belong to the level of the stop that dropped it. Faults are collected,
+// entries of a pop-up menu belong to the level of the stop that dropped it. A pick list (a
+// drop-down) is opened by Alt+Down after a field of its frame was typed in, moved by an arrow and
+// closed by Escape: the list alone closes, its value, the typing and what holds it stay, and the
+// keyboard is back on it. Faults are collected,
 // never thrown: a step that fails is recorded, what is open is closed directly, and the crawl goes
 // on. Header-only: it needs the widgets, which only the widget suites link.
 
+#include "screens/settings/devices/device_form.h"
 #include "support/focus_walk.h"
 #include "support/focus_walk_road.h"
+#include "support/x_tools.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -19,6 +25,7 @@
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/switch_row.h"
+#include "widgets/toggle_switch.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -29,6 +36,8 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -84,6 +93,13 @@ inline bool inNavigation(const QWidget* widget)
     return false;
 }
 
+// A stop that deletes ("Обриши ...").
+inline bool isDeleting(QWidget* stop)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(stop);
+    return face && face->text(QAccessible::Name).startsWith(QStringLiteral("Обриши"));
+}
+
 // A stop that is switched rather than opened.
 inline bool isToggle(QWidget* stop)
 {
@@ -126,11 +142,11 @@ inline QStringList& heldLoops()
     return windows;
 }
 
-// A key pressed and released as a person types, on a control that the press may delete. A window
-// that answers the key with a loop of its own is closed after a while, so that the crawl goes on.
-inline void tap(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+// A key pressed and released on the X server as a person types, wherever the server's keyboard is.
+// A window that answers the key with a loop of its own is closed after a while, so that the crawl
+// goes on. False when the key reached no window of the application.
+inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
 {
-    QPointer<QWidget> held(target);
     QTimer watchdog;
     watchdog.setInterval(1500);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
@@ -146,9 +162,7 @@ inline void tap(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers = 
         }
     });
     watchdog.start();
-    QTest::keyPress(target, key, modifiers);
-    if (held)
-        QTest::keyRelease(held, key, modifiers);
+    return keys.click(key, modifiers);
 }
 
 class Crawler {
@@ -164,6 +178,11 @@ public:
     QStringList notes; // what was skipped and why
     // Per screen: what opened, by name.
     QMap<QString, QStringList> openedPerScreen;
+    // Per screen: the pick lists opened and closed by Escape, by name, each marked with how it went.
+    QMap<QString, QStringList> pickListsPerScreen;
+
+    // Empty when the keys can reach the server, else why not.
+    QString keysMissing() const { return m_keys.why(); }
 
     // Crawls the main-menu screen `menu`, named `title` in the faults.
     void crawlScreen(int menu, const QString& title)
@@ -386,6 +405,9 @@ private:
             }
             level = next;
         }
+        // With its object name: one kind of page (a settings section) holds many.
+        if (largest && !largest->objectName().isEmpty())
+            return QString::fromLatin1(largest->metaObject()->className()) + QLatin1Char('#') + largest->objectName();
         if (largest)
             return QString::fromLatin1(largest->metaObject()->className());
         return {};
@@ -468,13 +490,24 @@ private:
 
     // --- waiting --------------------------------------------------------------------------------
 
-    // A real platform gives the window back its activation when a pop-up closes; the offscreen
-    // one may not.
+    // The server's keyboard back on the application's window when nothing of the application
+    // holds it: a window closed directly (by the crawl, not by a key) may leave it on none.
     void reactivate() const
     {
         QWidget* active = QApplication::activeWindow();
         if (!QApplication::activePopupWidget() && active != window() && (!active || !active->isVisible()))
-            QApplication::setActiveWindow(window());
+            window()->activateWindow();
+    }
+
+    // Until the server's keyboard is on `target`'s window, or on the pop-up open now.
+    void activate(QWidget* target) const
+    {
+        if (QApplication::activePopupWidget() || !target)
+            return;
+        QWidget* own = target->window();
+        if (QApplication::activeWindow() != own)
+            own->activateWindow();
+        (void)QTest::qWaitFor([own] { return QApplication::activeWindow() == own; }, 1000);
     }
 
     // Until the simulator has had no new request, nothing opened or closed, and the keyboard stayed
@@ -508,14 +541,28 @@ private:
             capMs);
     }
 
-    void sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) const
+    // A key from the server to where its keyboard is: a pop-up, once it has taken the keyboard
+    // from the window below (as it has by the time a person's next key comes), else the active
+    // window. A key that reached no window is a fault.
+    bool sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
     {
-        QWidget* target = QApplication::activePopupWidget();
-        if (!target)
-            target = QApplication::focusWidget();
-        if (!target)
-            target = window();
-        tap(target, key, modifiers);
+        if (QWidget* popup = QApplication::activePopupWidget()) {
+            (void)QTest::qWaitFor(
+                [popup] { return !popup->isVisible() || QGuiApplication::focusWindow() == popup->windowHandle(); }, 500);
+        } else if (!m_keys.focusOnApplication()) {
+            // A window closed directly leaves the server's keyboard on none: the application's
+            // window (or the modal window over it) takes it again.
+            QWidget* own = QApplication::activeModalWidget();
+            if (!own || !own->isVisible())
+                own = window();
+            own->activateWindow();
+            (void)QTest::qWaitFor([this] { return m_keys.focusOnApplication(); }, 1000);
+        }
+        if (tap(m_keys, key, modifiers))
+            return true;
+        addFault(m_currentPath + QStringLiteral(": the key ") + QKeySequence(QKeyCombination(modifiers, key)).toString()
+            + QStringLiteral(" reached no window of the application"));
+        return false;
     }
 
     // --- checks ---------------------------------------------------------------------------------
@@ -713,8 +760,7 @@ private:
             seen << now;
             if (inScope(now, opened))
                 stops << now;
-            focus_walk::press(false);
-            if (QApplication::activePopupWidget())
+            if (!sendKey(Qt::Key_Tab) || QApplication::activePopupWidget())
                 break;
         }
         return stops;
@@ -738,7 +784,7 @@ private:
                         continue;
                     tabsDone.insert(otherKey);
                     other->setFocus(Qt::TabFocusReason);
-                    tap(other, Qt::Key_Space);
+                    sendKey(Qt::Key_Space);
                     settle();
                     return true;
                 }
@@ -768,7 +814,7 @@ private:
         bar->setFocus(Qt::TabFocusReason);
         QCoreApplication::processEvents();
         for (int i = 0; i < bar->count() + 1 && bar->currentIndex() != index; ++i)
-            tap(bar, bar->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
+            sendKey(bar->currentIndex() < index ? Qt::Key_Right : Qt::Key_Left);
         settle();
     }
 
@@ -780,6 +826,7 @@ private:
         frame.opened = frame.reopen();
         if (!isOpen(frame.opened))
             return false;
+        switchDevicesOn(frame);
         for (const auto& [key, index] : std::as_const(frame.tabs)) {
             for (auto* bar : frame.opened.scope->findChildren<QTabBar*>()) {
                 if (bar->isVisible() && keyOf(bar, frame.opened.scope) == key)
@@ -819,10 +866,30 @@ private:
             && QString::fromLatin1(opened.root->metaObject()->className()).startsWith(QLatin1Char('Q'));
     }
 
+    // A device's form keeps its choices disabled while the device is off: it is switched on (in the
+    // form only, saved only by its OK), so that its pick lists are reached.
+    void switchDevicesOn(const Frame& frame)
+    {
+        if (!frame.opened.scope)
+            return;
+        for (DeviceForm* form : frame.opened.scope->findChildren<DeviceForm*>()) {
+            ToggleSwitch* use = form->useSwitch();
+            if (!use || use->isChecked() || !use->isVisible() || !use->isEnabled())
+                continue;
+            activate(use);
+            use->setFocus(Qt::TabFocusReason);
+            (void)QTest::qWaitFor([use] { return use->hasFocus(); }, 300);
+            sendKey(Qt::Key_Space);
+            settle();
+            notes << frame.path + QStringLiteral(": switched on to reach its choices: ") + nameOf(use);
+        }
+    }
+
     void crawl(Frame& frame)
     {
         if (isQtOwn(frame.opened))
             return;
+        switchDevicesOn(frame);
         QSet<QString> done;
         QSet<QString> tabsDone;
         QList<QPointer<QWidget>> stops;
@@ -838,16 +905,19 @@ private:
                 stops = tabRound(frame.opened);
                 known = now;
             }
+            // What deletes goes last: the rest of the frame may be gone after it (a bill emptied
+            // takes its sheet along).
             QWidget* next = nullptr;
             QString key;
-            for (const QPointer<QWidget>& stop : stops) {
-                if (!stop || qobject_cast<QTabBar*>(stop.data()))
-                    continue;
-                const QString candidate = keyOf(stop, frame.opened.scope);
-                if (!done.contains(candidate)) {
-                    next = stop;
-                    key = candidate;
-                    break;
+            for (const bool deleting : { false, true }) {
+                for (const QPointer<QWidget>& stop : stops) {
+                    if (next || !stop || qobject_cast<QTabBar*>(stop.data()) || isDeleting(stop) != deleting)
+                        continue;
+                    const QString candidate = keyOf(stop, frame.opened.scope);
+                    if (!done.contains(candidate)) {
+                        next = stop;
+                        key = candidate;
+                    }
                 }
             }
             if (!next) {
@@ -864,8 +934,121 @@ private:
                 notes << frame.path + QStringLiteral(": leaves the session, not pressed: ") + nameOf(next);
                 continue;
             }
+            if (auto* combo = qobject_cast<QComboBox*>(next)) {
+                checkPickList(frame, stops, combo);
+                continue;
+            }
             visit(frame, key, next, QString());
         }
+    }
+
+    // The text field of `stops` that a person would fill before the pick list: the nearest one
+    // before it in the Tab round, else the first after it.
+    static QLineEdit* fieldBefore(const QList<QPointer<QWidget>>& stops, QWidget* pickList)
+    {
+        const qsizetype at = stops.indexOf(pickList);
+        QLineEdit* before = nullptr;
+        QLineEdit* after = nullptr;
+        for (qsizetype i = 0; i < stops.size(); ++i) {
+            auto* field = qobject_cast<QLineEdit*>(stops.at(i).data());
+            if (!field || field->isReadOnly() || !field->isEnabled() || !field->isVisible()
+                || qobject_cast<QComboBox*>(field->parentWidget()))
+                continue;
+            if (i < at)
+                before = field;
+            else if (!after)
+                after = field;
+        }
+        return before ? before : after;
+    }
+
+    // Opens the pick list by Alt+Down after typing in a field of its frame, moves by an arrow and
+    // closes it by Escape: the list alone closes, with its value, the typing and what holds it as
+    // they were, and the keyboard back on it.
+    void checkPickList(Frame& frame, const QList<QPointer<QWidget>>& stops, QComboBox* pickList)
+    {
+        ++m_presses;
+        m_currentPath = frame.path;
+        const QPointer<QComboBox> box(pickList);
+        const QString name = nameOf(pickList);
+        const QString path = frame.path + QStringLiteral(" > ") + name + QStringLiteral(" (pick list)");
+        QStringList wrong;
+        // Typed the way a person types, so that a field that takes digits only has them.
+        QPointer<QLineEdit> field = fieldBefore(stops, pickList);
+        const QString fieldText = field ? field->text() : QString();
+        QString typed;
+        if (field) {
+            activate(field);
+            field->setFocus(Qt::TabFocusReason);
+            (void)QTest::qWaitFor([&field] { return !field || field->hasFocus(); }, 300);
+            if (field && field->hasFocus()) {
+                sendKey(Qt::Key_End);
+                m_keys.type(QStringLiteral("12"));
+                settle();
+            }
+            typed = field ? field->text() : QString();
+            if (!field || typed == fieldText || !isOpen(frame.opened)) {
+                notes << path + QStringLiteral(": typing in ") + nameOf(field) + QStringLiteral(" changed nothing");
+                field = nullptr;
+            }
+        }
+        if (!box || !inScope(box, frame.opened)) {
+            notes << path + QStringLiteral(": gone after typing in a field before it");
+            return;
+        }
+        activate(box);
+        box->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([&box] { return !box || box->hasFocus(); }, 300);
+        const int index = box->currentIndex();
+        const QString value = box->currentText();
+        sendKey(Qt::Key_Down, Qt::AltModifier);
+        QWidget* list = box->view();
+        if (!QTest::qWaitFor([&] { return box && list->isVisible(); }, 1000)) {
+            addFault(path + QStringLiteral(": Alt+Down opens no list"));
+            pickListsPerScreen[m_screen] << name + QStringLiteral(" (did not open)");
+            return;
+        }
+        openedPerScreen[m_screen] << QString(QLatin1String("  ")).repeated(frame.level) + name
+                + QStringLiteral(" > its list (pop-up)");
+        // The list takes the keyboard named after its box.
+        (void)QTest::qWaitFor([list] { return list->hasFocus(); }, 500);
+        if (QWidget* focus = QApplication::focusWidget(); focus && focus->window() == list->window()) {
+            QAccessibleInterface* face = QAccessible::queryAccessibleInterface(focus);
+            if (!face || face->text(QAccessible::Name).trimmed().isEmpty())
+                wrong << QStringLiteral("its open list takes the keyboard with no name");
+        }
+        sendKey(box->count() > 1 && box->currentIndex() == box->count() - 1 ? Qt::Key_Up : Qt::Key_Down);
+        sendKey(Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return !box || !list->isVisible(); }, 600);
+        settle();
+        if (box && list->isVisible()) {
+            wrong << QStringLiteral("Escape leaves its list open");
+            box->hidePopup();
+        }
+        if (!isOpen(frame.opened))
+            wrong << QStringLiteral("Escape on its list closes ") + frame.opened.name + QStringLiteral(" too");
+        if (!box) {
+            if (isOpen(frame.opened))
+                wrong << QStringLiteral("Escape on its list takes it away");
+        } else if (box->currentIndex() != index) {
+            wrong << QStringLiteral("Escape on its list changes its value from \"%1\" to \"%2\"")
+                         .arg(value, box->currentText());
+        }
+        if (field && field->text() != typed)
+            wrong << QStringLiteral("Escape on its list loses what was typed in ") + nameOf(field);
+        if (box && isOpen(frame.opened)) {
+            (void)QTest::qWaitFor([&box] { return box && QApplication::focusWidget() == box.data(); }, 800);
+            if (box && QApplication::focusWidget() != box.data())
+                wrong << QStringLiteral("after Escape the keyboard is on ")
+                        + focus_walk::describe(QApplication::focusWidget()) + QStringLiteral(", not on it");
+        }
+        for (const QString& fault : std::as_const(wrong))
+            addFault(path + QStringLiteral(": ") + fault);
+        pickListsPerScreen[m_screen] << name + (wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)"));
+        // What was typed goes, so that the rest of the crawl meets the frame as it was.
+        if (field && isOpen(frame.opened))
+            field->setText(fieldText);
+        closeEverythingAbove(frame);
     }
 
     // Presses the stop as a person does; `entry`: then chooses that entry of the menu it drops.
@@ -874,6 +1057,7 @@ private:
     {
         ++m_presses;
         const QPointer<QWidget> held(target);
+        activate(target);
         target->setFocus(Qt::TabFocusReason);
         (void)QTest::qWaitFor([held] { return !held || held->hasFocus(); }, 300);
         if (!held)
@@ -882,12 +1066,8 @@ private:
         if (auto* view = qobject_cast<QAbstractItemView*>(stop)) {
             if (!view->currentIndex().isValid() && view->model() && view->model()->rowCount() > 0)
                 view->setCurrentIndex(view->model()->index(0, 0));
-            tap(stop, Qt::Key_Return);
-        } else if (auto* combo = qobject_cast<QComboBox*>(stop); combo && !combo->isEditable()) {
-            tap(stop, Qt::Key_Space);
-        } else {
-            tap(stop, Qt::Key_Return);
         }
+        sendKey(Qt::Key_Return);
         if (entry.isEmpty())
             return true;
         QMenu* menu = nullptr;
@@ -910,10 +1090,10 @@ private:
         }
         // Down until the entry is the active one, then Return, as a person does.
         for (int i = 0; i < menu->actions().size() + 1 && menu->activeAction() != wanted; ++i)
-            tap(menu, Qt::Key_Down);
+            sendKey(Qt::Key_Down);
         if (menu->activeAction() != wanted)
             menu->setActiveAction(wanted);
-        tap(menu, Qt::Key_Return);
+        sendKey(Qt::Key_Return);
         return true;
     }
 
@@ -922,6 +1102,7 @@ private:
     {
         const QPointer<QWidget> stop(target);
         const QString stopName = nameOf(target);
+        activate(target);
         stop->setFocus(Qt::TabFocusReason);
         (void)QTest::qWaitFor([stop] { return stop && stop->hasFocus(); }, 300);
         QCoreApplication::processEvents();
@@ -1135,6 +1316,7 @@ private:
     static constexpr qint64 kScreenMs = 150000;
 
     focus_walk::WalkRoad& m_road;
+    esir_test::XKeyboard m_keys;
     int m_maxLevel;
     int m_pressCap;
     int m_presses = 0;

@@ -1,13 +1,24 @@
 #pragma once
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QWindow>
 
 #include <optional>
+#include <vector>
+
+#if __has_include(<xcb/xtest.h>)
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+#define ESIR_TEST_HAS_XTEST 1
+#endif
 
 namespace esir_test {
 
@@ -41,5 +52,225 @@ inline QString xdotoolOnRealX(QString& skip)
         skip = QStringLiteral("needs xdotool");
     return xdotool;
 }
+
+// Keys from the X server itself, as a keyboard sends them: XTest's input goes where the server's
+// keyboard focus is (the active window, or the pop-up that took it), and the platform reads it as it
+// reads a person's keys, override and all. Each key waits until the application has read its
+// release from the server (also where a modal window below which it arrived drops it), so that keys
+// follow one another as typed. In-process: a tool run per key would cost a crawl of thousands of
+// keys minutes.
+class XKeyboard : public QAbstractNativeEventFilter {
+public:
+    XKeyboard()
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
+            m_why = QStringLiteral("needs the xcb platform on a real X server");
+            return;
+        }
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection)) {
+            m_why = QStringLiteral("cannot reach the X server of DISPLAY");
+            return;
+        }
+        const xcb_query_extension_reply_t* xtest = xcb_get_extension_data(m_connection, &xcb_test_id);
+        if (!xtest || !xtest->present) {
+            m_why = QStringLiteral("the X server has no XTEST");
+            return;
+        }
+        readKeymap();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+#else
+        m_why = QStringLiteral("built without xcb-xtest");
+#endif
+    }
+
+    ~XKeyboard() override
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+        if (m_connection)
+            xcb_disconnect(m_connection);
+#endif
+    }
+
+    XKeyboard(const XKeyboard&) = delete;
+    XKeyboard& operator=(const XKeyboard&) = delete;
+
+    bool isReady() const { return m_why.isEmpty(); }
+    // Why it cannot send keys, when it cannot.
+    const QString& why() const { return m_why; }
+
+    // Presses and lets go `key` (Key_Backtab: Shift+Tab) with `modifiers` held; true once the
+    // application has had the release, false when it had nothing within `timeoutMs` (the server's
+    // keyboard is on no window of the application) or the key is not on the keyboard.
+    bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, int timeoutMs = 3000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (!isReady())
+            return false;
+        if (key == Qt::Key_Backtab) {
+            key = Qt::Key_Tab;
+            modifiers |= Qt::ShiftModifier;
+        }
+        bool shifted = false;
+        const xcb_keycode_t code = codeOf(keysymOf(key), shifted);
+        if (!code)
+            return false;
+        if (shifted)
+            modifiers |= Qt::ShiftModifier;
+        QList<xcb_keycode_t> held;
+        const QList<QPair<Qt::KeyboardModifier, uint>> modifierKeys { { Qt::ControlModifier, 0xffe3 },
+            { Qt::AltModifier, 0xffe9 }, { Qt::ShiftModifier, 0xffe1 } };
+        for (const auto& [modifier, keysym] : modifierKeys) {
+            bool unused = false;
+            if (modifiers & modifier) {
+                if (const xcb_keycode_t heldCode = codeOf(keysym, unused))
+                    held << heldCode;
+            }
+        }
+        const int before = m_releases.value(code);
+        for (const xcb_keycode_t heldCode : std::as_const(held))
+            fake(XCB_KEY_PRESS, heldCode);
+        fake(XCB_KEY_PRESS, code);
+        fake(XCB_KEY_RELEASE, code);
+        for (auto it = held.crbegin(); it != held.crend(); ++it)
+            fake(XCB_KEY_RELEASE, *it);
+        xcb_flush(m_connection);
+        return QTest::qWaitFor([&] { return m_releases.value(code) > before; }, timeoutMs);
+#else
+        Q_UNUSED(key)
+        Q_UNUSED(modifiers)
+        Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
+    // True when the server's keyboard is on a shown window of the application: elsewhere (on
+    // none, after the window that had it closed) keys are lost.
+    bool focusOnApplication() const
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (!isReady())
+            return false;
+        xcb_get_input_focus_reply_t* reply
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        free(reply);
+        for (QWindow* window : QGuiApplication::allWindows()) {
+            if (window->isVisible() && window->handle() && window->winId() == focus)
+                return true;
+        }
+#endif
+        return false;
+    }
+
+    // Types `text` key by key (digits, Latin letters, space); false at the first key that failed.
+    bool type(const QString& text)
+    {
+        for (const QChar c : text) {
+            const ushort u = c.unicode();
+            Qt::Key key = Qt::Key_unknown;
+            Qt::KeyboardModifiers modifiers;
+            if (u >= 'a' && u <= 'z') {
+                key = Qt::Key(Qt::Key_A + (u - 'a'));
+            } else if (u >= 'A' && u <= 'Z') {
+                key = Qt::Key(Qt::Key_A + (u - 'A'));
+                modifiers = Qt::ShiftModifier;
+            } else if ((u >= '0' && u <= '9') || u == ' ') {
+                key = Qt::Key(u);
+            }
+            if (key == Qt::Key_unknown || !click(key, modifiers))
+                return false;
+        }
+        return true;
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override
+    {
+        Q_UNUSED(result)
+#ifdef ESIR_TEST_HAS_XTEST
+        if (eventType == "xcb_generic_event_t") {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if ((event->response_type & 0x7f) == XCB_KEY_RELEASE)
+                ++m_releases[static_cast<const xcb_key_release_event_t*>(message)->detail];
+        }
+#else
+        Q_UNUSED(eventType)
+        Q_UNUSED(message)
+#endif
+        return false;
+    }
+
+private:
+#ifdef ESIR_TEST_HAS_XTEST
+    // The keysym of the unshifted key that gives `key`.
+    static uint keysymOf(Qt::Key key)
+    {
+        static const QHash<int, uint> special { { Qt::Key_Tab, 0xff09 }, { Qt::Key_Return, 0xff0d },
+            { Qt::Key_Enter, 0xff8d }, { Qt::Key_Escape, 0xff1b }, { Qt::Key_Space, 0x20 }, { Qt::Key_Up, 0xff52 },
+            { Qt::Key_Down, 0xff54 }, { Qt::Key_Left, 0xff51 }, { Qt::Key_Right, 0xff53 }, { Qt::Key_Home, 0xff50 },
+            { Qt::Key_End, 0xff57 }, { Qt::Key_PageUp, 0xff55 }, { Qt::Key_PageDown, 0xff56 },
+            { Qt::Key_Backspace, 0xff08 }, { Qt::Key_Delete, 0xffff } };
+        if (const auto found = special.constFind(key); found != special.constEnd())
+            return *found;
+        if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
+            return 0xffbe + (key - Qt::Key_F1);
+        if (key >= Qt::Key_A && key <= Qt::Key_Z)
+            return 'a' + (key - Qt::Key_A);
+        if (key >= Qt::Key_0 && key <= Qt::Key_9)
+            return uint(key);
+        return 0;
+    }
+
+    void readKeymap()
+    {
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        m_minCode = setup->min_keycode;
+        const xcb_get_keyboard_mapping_cookie_t cookie
+            = xcb_get_keyboard_mapping(m_connection, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1);
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(m_connection, cookie, nullptr);
+        if (!reply) {
+            m_why = QStringLiteral("cannot read the X server's keyboard map");
+            return;
+        }
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        const int length = xcb_get_keyboard_mapping_keysyms_length(reply);
+        m_perCode = reply->keysyms_per_keycode;
+        m_keysyms.assign(keysyms, keysyms + length);
+        free(reply);
+    }
+
+    // The key that gives `keysym`, on its first level, else its second (`shifted`); 0 when none.
+    xcb_keycode_t codeOf(uint keysym, bool& shifted) const
+    {
+        shifted = false;
+        if (!keysym || m_perCode <= 0)
+            return 0;
+        for (const int level : { 0, 1 }) {
+            for (size_t at = level; level < m_perCode && at < m_keysyms.size(); at += size_t(m_perCode)) {
+                if (m_keysyms[at] == keysym) {
+                    shifted = level == 1;
+                    return xcb_keycode_t(m_minCode + int(at / size_t(m_perCode)));
+                }
+            }
+        }
+        return 0;
+    }
+
+    void fake(uint8_t type, xcb_keycode_t code)
+    {
+        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    }
+
+    xcb_connection_t* m_connection = nullptr;
+    std::vector<xcb_keysym_t> m_keysyms;
+    int m_perCode = 0;
+    int m_minCode = 0;
+#endif
+    QString m_why;
+    QHash<quint32, int> m_releases;
+};
 
 } // namespace esir_test

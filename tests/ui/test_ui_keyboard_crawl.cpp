@@ -1,12 +1,16 @@
 // The keyboard's ways in and out, found by pressing: the demo shop in Serbian Cyrillic, logged in
-// as the administrator, at the narrow and the two wide widths. From each main-menu screen every
-// stop that Tab reaches is pressed; whatever opens must take the keyboard on a named control that
-// shows its ring, close on Escape and give the keyboard back to the stop pressed, and is crawled
-// the same way a level deeper. The keyboard never rests on nothing or on a nameless frame. One run
-// lists every fault it meets.
+// as the administrator, at the narrow, the medium and the wide layout, on a real X server with the
+// keys sent by the server (the suite runs under Xvfb, see tests.cmake, and the crawl skips
+// elsewhere). From each main-menu screen every stop that Tab reaches is pressed; whatever opens
+// must take the keyboard on a named control that shows its ring, close on Escape and give the
+// keyboard back to the stop pressed, and is crawled the same way a level deeper. Every pick list
+// met is opened by Alt+Down after a field before it was typed in, moved by an arrow and closed by
+// Escape: the list alone closes, nothing typed or chosen is lost, the keyboard is back on it. The
+// keyboard never rests on nothing or on a nameless frame. One run lists every fault it meets.
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
 #include "support/keyboard_crawl.h"
+#include "utils/combo_wheel_focus.h"
 
 #include <QElapsedTimer>
 
@@ -53,7 +57,9 @@ void TestUiKeyboardCrawl::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+    // What the application installs for every tool button and drop-down.
     ToolButtonKeys::install();
+    ComboWheelFocus::install();
     // Nothing leaves the test: no browser for the help, no file dialog for a spreadsheet.
     setUrlLauncher([](QUrl) -> QCoro::Task<bool> { co_return false; });
     Reports::fileSaver() = [](QByteArray, QString) -> QCoro::Task<SaveOutcome> { co_return SaveOutcome {}; };
@@ -62,7 +68,8 @@ void TestUiKeyboardCrawl::initTestCase()
 void TestUiKeyboardCrawl::crawl_data()
 {
     QTest::addColumn<int>("width");
-    for (const int width : { 450, 1280, 1400 })
+    // The narrow layout, the medium one (750 to 1020) and the wide one.
+    for (const int width : { 450, 900, 1400 })
         QTest::addRow("%d", width) << width;
 }
 
@@ -70,28 +77,44 @@ void TestUiKeyboardCrawl::crawl()
 {
     QFETCH(int, width);
     focus_walk::WalkRoad road(*m_sim, width);
-    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
     keyboard_crawl::Crawler crawler(road, kCrawlLevels, kPressesPerScreen);
+    if (!crawler.keysMissing().isEmpty())
+        QSKIP(qPrintable(crawler.keysMissing()));
+    // The server's keyboard goes to the window, as a window manager would give it.
+    road.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(road.window.get()));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
     for (const CrawledScreen& screen : kCrawledScreens) {
         QElapsedTimer clock;
         clock.start();
         const QString title = QString::fromUtf8(screen.title);
         crawler.crawlScreen(screen.menu, title);
         const QStringList opened = crawler.openedPerScreen.value(title);
-        qInfo().noquote() << QStringLiteral("%1 %2: %3 opened in %4 s").arg(width).arg(title).arg(opened.size())
+        const QStringList pickLists = crawler.pickListsPerScreen.value(title);
+        qInfo().noquote() << QStringLiteral("%1 %2: %3 opened, %4 pick lists closed by Escape, in %5 s")
+                .arg(width)
+                .arg(title)
+                .arg(opened.size())
+                .arg(pickLists.size())
                 .arg(clock.elapsed() / 1000)
-                         << (opened.isEmpty() ? QString() : QStringLiteral("\n  ") + opened.join(QStringLiteral("\n  ")));
+                         << (opened.isEmpty() ? QString() : QStringLiteral("\n  ") + opened.join(QStringLiteral("\n  ")))
+                         << (pickLists.isEmpty() ? QString()
+                                                 : QStringLiteral("\n  pick lists: ") + pickLists.join(QStringLiteral(", ")));
     }
     for (const QString& note : std::as_const(crawler.notes))
         qInfo().noquote() << "note:" << note;
     // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
-    // the test: a trap (Escape does nothing where something opened) and a keyboard on nothing.
-    // The rest (where exactly the keyboard lands, rings, names of Qt's own views) is listed to look at.
+    // the test: a trap (Escape does nothing where something opened), a keyboard on nothing, an
+    // Escape on a pop-up that costs more than the pop-up, a pick list whose Escape loses anything
+    // or leaves the keyboard elsewhere, and a key that reached no window. The rest (where exactly
+    // the keyboard lands, rings, names of Qt's own views) is listed to look at.
     QStringList traps;
     for (const QString& fault : std::as_const(crawler.faults)) {
         const bool trap = (fault.contains(QLatin1String(": Escape on ")) && fault.contains(QLatin1String(" does nothing"))
                               && !fault.contains(QLatin1String("(shown part)")))
-            || fault.endsWith(QLatin1String("the keyboard rests on nothing"));
+            || fault.endsWith(QLatin1String("the keyboard rests on nothing"))
+            || fault.contains(QLatin1String("(pop-up): Escape closes it and ")) || fault.contains(QLatin1String(" (pick list): "))
+            || fault.contains(QLatin1String(" reached no window of the application"));
         qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
         if (trap)
             traps << fault;

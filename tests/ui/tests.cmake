@@ -22,13 +22,24 @@ esir_add_test(test_ui_refused_saves SOURCES test_ui_refused_saves.cpp GUI)
 # Every page of the wide layout's pane, from the route table and from the screens' own controls:
 # it takes the keyboard, and Escape or its button gives it back to the control that opened it.
 esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
-# Every stop of the main screens pressed, and what opens crawled a level deeper: the keyboard
-# lands inside on a named control, Escape closes it and gives the keyboard back. One test per width.
-esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI
-  CASES crawl:450 crawl:1280 crawl:1400 railToggleLeavesANamedControl)
+# Keys sent by the X server itself, in-process (XTest): the crawl's thousands of keys would cost
+# minutes as one tool run each.
+pkg_check_modules(ESIR_XCB_XTEST IMPORTED_TARGET xcb-xtest xcb)
+set(esir_x_keys "")
+if(ESIR_XCB_XTEST_FOUND)
+  set(esir_x_keys PkgConfig::ESIR_XCB_XTEST)
+endif()
+# Every stop of the main screens pressed on a real X server, and what opens crawled a level deeper:
+# the keyboard lands inside on a named control, Escape closes it and gives the keyboard back; every
+# pick list opened by Alt+Down and closed by Escape alone. One test per layout width, in parallel.
+esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys}
+  CASES crawl:450 crawl:900 crawl:1400 railToggleLeavesANamedControl)
+# A drop-down's open list on a real X server, in a dialog, a sheet, a pane page and a pushed page:
+# Escape closes the list alone and loses nothing.
+esir_add_test(test_ui_pick_list_layer_xcb SOURCES test_ui_pick_list_layer_xcb.cpp GUI XVFB LIBS ${esir_x_keys})
 # A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
 # cost makes CTest start them first, so that they do not run on alone at the end.
-foreach(width IN ITEMS 450 1280 1400)
+foreach(width IN ITEMS 450 900 1400)
   set_property(TEST test_ui_keyboard_crawl_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
   set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900 COST 1000)
 endforeach()

@@ -36,6 +36,23 @@ EscapeHandler* handlerOf(const QWidget* widget)
     return nullptr;
 }
 
+// Inside a window that is a pop-up, shown or just closed.
+bool isInPopup(const QWidget* widget)
+{
+    return widget->window()->windowType() == Qt::Popup;
+}
+
+// Closes the pop-up `popup`; a pick list's list through its box, so that the box hears of it.
+void closePopup(QWidget* popup)
+{
+    if (!popup->isVisible())
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
+        combo->hidePopup();
+    else
+        popup->close();
+}
+
 bool isEscape(const QKeyEvent* key)
 {
     const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
@@ -108,19 +125,18 @@ protected:
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        // A pop-up (a menu, a pick list's list) closes itself on the keys it receives.
         if (!widget || !isEscape(key))
             return false;
+        // A pop-up (a menu, a pick list's list, a calendar) closes itself on the keys it receives.
+        // On X its window has the keyboard: a pick list closes on the key's override, and the
+        // press still arrives there after, when no pop-up is open any more. Either way the key was
+        // the pop-up's: it never reaches the layers beneath.
+        if (isInPopup(widget))
+            return false;
         if (QWidget* popup = QApplication::activePopupWidget()) {
-            if (popup == widget->window())
-                return false;
             // Sent past the pop-up that has the keys: it closes the pop-up, as it would there.
-            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat()) {
-                if (auto* combo = qobject_cast<QComboBox*>(popup->parentWidget()))
-                    combo->hidePopup();
-                else
-                    popup->close();
-            }
+            if (event->type() == QEvent::KeyPress && !key->isAutoRepeat())
+                closePopup(popup);
             key->accept();
             return true;
         }
@@ -209,6 +225,11 @@ bool escape_route::escapeFrom(QWidget* focus)
     qCDebug(lcEscape) << "from" << focus;
     if (!focus)
         return false;
+    // A pop-up is the innermost layer: it closes alone, whatever lies beneath it.
+    if (isInPopup(focus)) {
+        closePopup(focus->window());
+        return true;
+    }
     // Whatever lies on top closes first, also while the keyboard is still beneath it.
     if (Navigator* navigator = navigatorHolding(focus); navigator && navigator->overlayCount() > 0) {
         QWidget* top = navigator->overlays().constLast();
