@@ -76,10 +76,14 @@ protected:
         auto* window = qobject_cast<QWindow*>(watched);
         if (!window || window->type() != Qt::Popup || window->isVisible())
             return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // The Escape that closed the pop-up (on X it closes on the key's override, and the press
+        // follows) was the pop-up's: passed on, it would close what lies beneath as well.
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back)
+            return false;
         QWidget* target = keyboardBeneath(window);
         if (!target)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
         QKeyEvent relayed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                           key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
         relayed.setTimestamp(key->timestamp());
