@@ -80,10 +80,11 @@ void TestUiKeyboardCrawl::crawl()
     keyboard_crawl::Crawler crawler(road, kCrawlLevels, kPressesPerScreen);
     if (!crawler.keysMissing().isEmpty())
         QSKIP(qPrintable(crawler.keysMissing()));
-    // The server's keyboard goes to the window, as a window manager would give it.
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
+    // Then the server's keyboard goes to the window, as a window manager would give it: the window
+    // waits for the server with a page to hold the keyboard.
     road.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(road.window.get()));
-    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
     for (const CrawledScreen& screen : kCrawledScreens) {
         QElapsedTimer clock;
         clock.start();

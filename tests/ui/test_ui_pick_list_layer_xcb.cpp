@@ -104,9 +104,11 @@ void TestUiPickListLayerXcb::escapeClosesTheListAlone()
     QFETCH(QString, layer);
     QFETCH(int, width);
     focus_walk::WalkRoad road(*m_sim, width);
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
+    // Then the server's keyboard goes to the window, as a window manager would give it: the window
+    // waits for the server with a page to hold the keyboard.
     road.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(road.window.get()));
-    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
     const PickListLayer opened = layer == QLatin1String("dialog") ? detailsDialog(road)
                                                                  : lpfrForm(road, layer == QLatin1String("pushed"));
     QVERIFY2(opened.box && opened.field, "the form did not open");
