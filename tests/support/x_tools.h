@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QList>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -143,6 +144,35 @@ public:
         Q_UNUSED(key)
         Q_UNUSED(modifiers)
         Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
+    // Presses and lets go each of `keys` in turn, and returns once the server has sent them on to
+    // where its keyboard is, before the application has read them; false when one is not on the
+    // keyboard (none is sent then). What the application does next happens before it reads them.
+    bool sendUnread(const QList<Qt::Key>& keys)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (!isReady())
+            return false;
+        QList<xcb_keycode_t> codes;
+        for (const Qt::Key key : keys) {
+            bool shifted = false;
+            const xcb_keycode_t code = codeOf(keysymOf(key), shifted);
+            if (!code || shifted)
+                return false;
+            codes << code;
+        }
+        for (const xcb_keycode_t code : std::as_const(codes)) {
+            fake(XCB_KEY_PRESS, code);
+            fake(XCB_KEY_RELEASE, code);
+        }
+        // The server answers only once it has handled every request sent before.
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        return true;
+#else
+        Q_UNUSED(keys)
         return false;
 #endif
     }

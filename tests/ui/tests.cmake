@@ -22,13 +22,6 @@ esir_add_test(test_ui_refused_saves SOURCES test_ui_refused_saves.cpp GUI)
 # Every page of the wide layout's pane, from the route table and from the screens' own controls:
 # it takes the keyboard, and Escape or its button gives it back to the control that opened it.
 esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
-# Keys sent by the X server itself, in-process (XTest): the crawl's thousands of keys would cost
-# minutes as one tool run each.
-pkg_check_modules(ESIR_XCB_XTEST IMPORTED_TARGET xcb-xtest xcb)
-set(esir_x_keys "")
-if(ESIR_XCB_XTEST_FOUND)
-  set(esir_x_keys PkgConfig::ESIR_XCB_XTEST)
-endif()
 # Every stop of the main screens pressed on a real X server, and what opens crawled a level deeper:
 # the keyboard lands inside on a named control, Escape closes it and gives the keyboard back; every
 # pick list opened by Alt+Down and closed by Escape alone. One test per layout width, in parallel.

@@ -1,14 +1,13 @@
 #include "utils/focus_return.h"
 
+#include "utils/closed_popup_keys.h"
 #include "utils/first_focus.h"
 #include "utils/navigator.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QInputEvent>
-#include <QKeyEvent>
 #include <QTimer>
-#include <QWindow>
 
 #include <utility>
 
@@ -58,54 +57,6 @@ private:
     // Compared, never read: the event is gone once delivered.
     const QInputEvent* m_lastPress = nullptr;
     quint64 m_lastTimestamp = 0;
-};
-
-// A pop-up (a menu, a pick list) that has closed may still be sent keys: on X they go to its
-// window until the window beneath has taken the keyboard back, and a scan right after Escape
-// would lose its first digits there. Such keys go on to the control that has the keyboard back.
-// They are caught where they reach the closed pop-up's window, before any of its widgets.
-class ClosedPopupRelay : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
-            return false;
-        auto* window = qobject_cast<QWindow*>(watched);
-        if (!window || window->type() != Qt::Popup || window->isVisible())
-            return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        // The Escape that closed the pop-up (on X it closes on the key's override, and the press
-        // follows) was the pop-up's: passed on, it would close what lies beneath as well.
-        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Back)
-            return false;
-        QWidget* target = keyboardBeneath(window);
-        if (!target)
-            return false;
-        QKeyEvent relayed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                          key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
-        relayed.setTimestamp(key->timestamp());
-        QCoreApplication::sendEvent(target, &relayed);
-        return true;
-    }
-
-private:
-    // The control that holds the keyboard in the window the pop-up dropped from.
-    static QWidget* keyboardBeneath(const QWindow* popupWindow)
-    {
-        QWidget* popup = nullptr;
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->windowHandle() == popupWindow)
-                popup = top;
-        }
-        QWidget* beneath = popup && popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
-        QWidget* target = beneath ? beneath->focusWidget() : QApplication::focusWidget();
-        if (!target || !target->isVisible() || target->window()->windowType() == Qt::Popup)
-            return nullptr;
-        return target;
-    }
 };
 
 bool isPopup(const QObject* object)
@@ -166,7 +117,7 @@ void focus_return::install()
         return;
     installed = true;
     qApp->installEventFilter(new PressWatcher(qApp));
-    qApp->installEventFilter(new ClosedPopupRelay(qApp));
+    closed_popup_keys::install();
     qApp->installEventFilter(new PopupCloseAnnouncer(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {

@@ -45,8 +45,12 @@ private Q_SLOTS:
     void cleanupTestCase();
     void scanRightAfterEscape_data();
     void scanRightAfterEscape();
+    void scanSentToAMenuThatClosedBeforeItCame_data();
+    void scanSentToAMenuThatClosedBeforeItCame();
 
 private:
+    // The till open with a line on the bill, the X server's keyboard on its window; null when not.
+    InputBill* tillWithAKeyboard(DemoShopWindow& road);
     // Keys from the X server, as the keyboard and the reader send them.
     bool keys(const QStringList& arguments) { return esir_test::runTool(m_xdotool, arguments).has_value(); }
 
@@ -68,6 +72,15 @@ void TestUiSalesScanXcb::initTestCase()
 void TestUiSalesScanXcb::cleanupTestCase()
 {
     m_sim.reset();
+}
+
+InputBill* TestUiSalesScanXcb::tillWithAKeyboard(DemoShopWindow& road)
+{
+    InputBill* bill = openTill(road);
+    QWidget* window = road.window.get();
+    if (!bill || !keys({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId()) }))
+        return nullptr;
+    return QTest::qWaitForWindowActive(window) && addBurek(window) ? bill : nullptr;
 }
 
 void TestUiSalesScanXcb::scanRightAfterEscape_data()
@@ -96,13 +109,10 @@ void TestUiSalesScanXcb::scanRightAfterEscape()
     QFETCH(QString, opener);
     QFETCH(QString, entry);
     DemoShopWindow road(*m_sim, 1280, 800, setUpTill);
-    InputBill* bill = openTill(road);
+    InputBill* bill = tillWithAKeyboard(road);
     QVERIFY(bill);
     QWidget* window = road.window.get();
     Navigator* navigator = road.window->navigator();
-    QVERIFY(keys({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), QString::number(window->winId()) }));
-    QVERIFY(QTest::qWaitForWindowActive(window));
-    QVERIFY(addBurek(window));
     QLineEdit* code = bill->codeInput()->lineEdit();
 
     const bool menuOnly = entry.isEmpty() && (opener == QLatin1String("detailsMenu") || opener == QLatin1String("printMenuButton"));
@@ -151,6 +161,51 @@ void TestUiSalesScanXcb::scanRightAfterEscape()
         QCOMPARE(navigator->overlayCount(), 0);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
     }
+}
+
+void TestUiSalesScanXcb::scanSentToAMenuThatClosedBeforeItCame_data()
+{
+    QTest::addColumn<QString>("opener");
+    QTest::newRow("details menu") << QStringLiteral("detailsMenu");
+    QTest::newRow("sending options") << QStringLiteral("printMenuButton");
+}
+
+// The reader's keys reach the X server while a menu still has the keyboard, so the server sends
+// them to the menu's window; the menu closes by Escape before the application reads them, and its
+// window goes with it. None of the keys may be lost: the article goes on the bill. The race that
+// the test above meets only now and then, under load, made certain.
+void TestUiSalesScanXcb::scanSentToAMenuThatClosedBeforeItCame()
+{
+    QFETCH(QString, opener);
+    DemoShopWindow road(*m_sim, 1280, 800, setUpTill);
+    InputBill* bill = tillWithAKeyboard(road);
+    QVERIFY(bill);
+    QWidget* window = road.window.get();
+    esir_test::XKeyboard keyboard;
+    QVERIFY2(keyboard.isReady(), qPrintable(keyboard.why()));
+
+    QWidget* control = shownNamed(window, opener);
+    QVERIFY2(control, qPrintable(opener));
+    control->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    QVERIFY(keyboard.click(Qt::Key_Return));
+    QMenu* menu = nullptr;
+    QVERIFY(QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 5000));
+
+    QList<Qt::Key> reader;
+    for (const QChar digit : kScanned)
+        reader << Qt::Key(digit.unicode());
+    reader << Qt::Key_Return;
+    const double before = scannedOnBill();
+    QVERIFY(keyboard.sendUnread(reader));
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(!menu->isVisible());
+
+    QLineEdit* code = bill->codeInput()->lineEdit();
+    QVERIFY2(QTest::qWaitFor([&] { return scannedOnBill() == before + 1; }, 10000),
+        qPrintable(QStringLiteral("the code field holds \"%1\"").arg(code->text())));
+    QTRY_VERIFY(code->text().isEmpty());
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
 }
 
 QTEST_MAIN(TestUiSalesScanXcb)

@@ -9,4 +9,4 @@ esir_add_test(test_ui_articles_list_sales SOURCES test_ui_articles_list_sales.cp
 esir_add_test(test_ui_horeca_positions SOURCES test_ui_horeca_positions.cpp sales_fixture.h GUI)
 # A scan sent straight after the Escape that closes a dialog or menu of the sale screen, by keys
 # from a real X server: no digit is lost while the layer closes.
-esir_add_test(test_ui_sales_scan_xcb SOURCES test_ui_sales_scan_xcb.cpp sales_road.h GUI XVFB)
+esir_add_test(test_ui_sales_scan_xcb SOURCES test_ui_sales_scan_xcb.cpp sales_road.h GUI XVFB LIBS ${esir_x_keys})
