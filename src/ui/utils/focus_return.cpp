@@ -16,9 +16,20 @@ namespace {
 // The last control disabled while it held the keyboard, and where Qt moved the keyboard then.
 QPointer<QWidget> displacedFrom;
 QPointer<QWidget> displacedTo;
-// The widget that the last press of a pointer (mouse, pen or finger) reached first; none once a
-// key is pressed after it.
-QPointer<QWidget> pointerPressed;
+// The widget that the last press of a pointer (mouse, pen or finger) reached first, then its
+// parents up to its window; none once a key is pressed after it. A press may make the widget
+// anew (the rail's arrow rebuilds the rail's end): the nearest of its parents still there then
+// stands for it.
+QList<QPointer<QWidget>> pointerPressed;
+
+QWidget* pressedLast()
+{
+    for (const QPointer<QWidget>& widget : std::as_const(pointerPressed)) {
+        if (widget)
+            return widget;
+    }
+    return nullptr;
+}
 
 // Notes where each press lands as it passes; it takes no event.
 class PressWatcher : public QObject {
@@ -30,6 +41,8 @@ protected:
     {
         switch (event->type()) {
         case QEvent::MouseButtonPress:
+        // A second press soon after the first reaches widgets as a double click.
+        case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
         case QEvent::TabletPress: {
             // A press that the widget under the pointer ignores passes on to its parents, as the
@@ -39,13 +52,15 @@ protected:
                 break;
             m_lastPress = press;
             m_lastTimestamp = press->timestamp();
-            pointerPressed = qobject_cast<QWidget*>(watched);
+            pointerPressed.clear();
+            for (QWidget* w = qobject_cast<QWidget*>(watched); w; w = w->isWindow() ? nullptr : w->parentWidget())
+                pointerPressed.append(w);
             break;
         }
         // A key that a shortcut takes is seen only as its override.
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-            pointerPressed = nullptr;
+            pointerPressed.clear();
             break;
         default:
             break;
@@ -149,7 +164,8 @@ QWidget* focus_return::opener()
 
 bool focus_return::tappedLast(const QWidget* control)
 {
-    return control && pointerPressed && (control == pointerPressed || control->isAncestorOf(pointerPressed));
+    const QWidget* pressed = pressedLast();
+    return control && pressed && (control == pressed || control->isAncestorOf(pressed));
 }
 
 bool focus_return::canTake(const QWidget* control)

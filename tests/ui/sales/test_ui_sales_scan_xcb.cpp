@@ -7,12 +7,14 @@
 #include "support/x_tools.h"
 #include "utils/navigator.h"
 #include "utils/tool_button_keys.h"
+#include "widgets/navigation_rail.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QProcess>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -47,6 +49,7 @@ private Q_SLOTS:
     void scanRightAfterEscape();
     void scanSentToAMenuThatClosedBeforeItCame_data();
     void scanSentToAMenuThatClosedBeforeItCame();
+    void railArrowTapLeavesTheKeyboardInTheCodeField();
 
 private:
     // The till open with a line on the bill, the X server's keyboard on its window; null when not.
@@ -206,6 +209,30 @@ void TestUiSalesScanXcb::scanSentToAMenuThatClosedBeforeItCame()
         qPrintable(QStringLiteral("the code field holds \"%1\"").arg(code->text())));
     QTRY_VERIFY(code->text().isEmpty());
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(code));
+}
+
+// A tap on the rail's arrow widens the rail, and a second one soon after (as quick as a double
+// click) narrows it; neither takes the keyboard, which stays in the code field. The tap makes the
+// rail's end, the arrow with it, anew, and the second tap reaches the arrow as a double click.
+void TestUiSalesScanXcb::railArrowTapLeavesTheKeyboardInTheCodeField()
+{
+    DemoShopWindow road(*m_sim, 1280, 800, setUpTill);
+    InputBill* bill = tillWithAKeyboard(road);
+    QVERIFY(bill);
+    QWidget* code = bill->codeInput()->lineEdit();
+    QTRY_COMPARE(QApplication::focusWidget(), code);
+    auto* rail = road.waitForShown<NavigationRail>();
+    QVERIFY(rail);
+    for (const bool widened : { true, false }) {
+        QToolButton* arrow = nullptr;
+        QTRY_VERIFY((arrow = qobject_cast<QToolButton*>(shownNamed(road.window.get(), QStringLiteral("railExtendArrow")))));
+        const QPoint at = arrow->mapToGlobal(arrow->rect().center());
+        QVERIFY(keys({ QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+            QStringLiteral("1") }));
+        QTRY_COMPARE(rail->isExtended(), widened);
+        QTest::qWait(100);
+        QCOMPARE(QApplication::focusWidget(), code);
+    }
 }
 
 QTEST_MAIN(TestUiSalesScanXcb)
