@@ -38,9 +38,6 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_type->setIconSize(Scale::size(18, 18));
     m_type->setFocusPolicy(Qt::StrongFocus);
     m_type->setToolTip(translate(QStringLiteral("buyerId")));
-    // Named after what it chooses, as the invoice details name their code box ("Шифра: ID
-    // купца"): its text is only the chosen code, or "-".
-    spoken_name::fromKeys(m_type, QStringLiteral("sifra"), QStringLiteral("buyerId"));
     m_menu->setObjectName(QStringLiteral("buyerIdTypeMenu"));
     m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(Scale::px(48) - 8));
     for (const int code : kBuyerIdCodes) {
@@ -153,6 +150,12 @@ void BuyerIdRow::refresh()
     m_caption->setText(label);
     m_number->setPlaceholderText(label);
     m_type->setText(m_code ? QString::number(*m_code) + QLatin1Char(':') : QStringLiteral("-"));
+    // Named after what it chooses, as the invoice details name their code box ("Шифра: ID
+    // купца"), and the code chosen said in the name: its text is only that code, or "-".
+    spoken_name::follow(m_type, [code = m_code] {
+        const QString name = spoken_name::joined(translate(QStringLiteral("sifra")), translate(QStringLiteral("buyerId")));
+        return code ? name + QStringLiteral(", ") + QString::number(*code) : name;
+    });
     m_prefix->setText(m_code ? QString::number(*m_code) + QLatin1Char(':') : QString());
     m_prefix->setVisible(m_code.has_value());
     placePrefix();
