@@ -391,6 +391,8 @@ void TestUiClientForm::typeMenuAndKeyboard()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), next);
     }
+    // A screen reader hears what the button chooses, and the code chosen once there is one.
+    QCOMPARE(row->typeButton()->accessibleName(), QStringLiteral("sifra: buyerId"));
     row->typeButton()->setFocus();
     QTest::keyClick(row->typeButton(), Qt::Key_Space);
     QTRY_VERIFY(row->typeMenu()->isVisible());
@@ -399,6 +401,7 @@ void TestUiClientForm::typeMenuAndKeyboard()
     QTest::keyClick(row->typeMenu(), Qt::Key_Return);
     QTRY_COMPARE(row->code().value_or(-1), 11);
     QCOMPARE(row->typeButton()->text(), QStringLiteral("11:"));
+    QCOMPARE(row->typeButton()->accessibleName(), QStringLiteral("sifra: buyerId, 11"));
     QCOMPARE(row->prefix()->text(), QStringLiteral("11:"));
     QTRY_VERIFY(row->numberEdit()->hasFocus());
     // Enter moves on through the inputs.
