@@ -4,15 +4,22 @@
 #include "utils/navigator.h"
 #include "utils/overlay_route.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QScopedValueRollback>
+#include <QSpinBox>
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcEscape, "esir.escape", QtInfoMsg)
+
+// True while the route hands Escape on to a control that closes an editor of its own by it.
+bool handingOn = false;
 
 // What a widget does with Escape: a child object, so that it dies with the widget.
 class EscapeHandler : public QObject {
@@ -51,6 +58,53 @@ void closePopup(QWidget* popup)
         combo->hidePopup();
     else
         popup->close();
+}
+
+QCalendarWidget* calendarHolding(QWidget* widget)
+{
+    for (QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget()) {
+        if (auto* calendar = qobject_cast<QCalendarWidget*>(w))
+            return calendar;
+    }
+    return nullptr;
+}
+
+// A date typed on a calendar's days shows in a plain frame of Qt's own over them.
+bool showsTypedDate(const QCalendarWidget* calendar)
+{
+    for (QObject* child : calendar->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (widget && widget->metaObject() == &QFrame::staticMetaObject && widget->isVisible())
+            return true;
+    }
+    return false;
+}
+
+// A calendar's own editors, the date typed on its days and the year's spin box over its button,
+// are the innermost layer inside it: Escape closes the open one alone, as the calendar does with
+// the key (the days' view drops the typed date, the calendar puts the year back), and the keyboard
+// stays on the calendar with the days picked so far.
+bool closeCalendarEditor(QWidget* focus)
+{
+    QCalendarWidget* calendar = calendarHolding(focus);
+    if (!calendar)
+        return false;
+    QWidget* receiver = nullptr;
+    if (showsTypedDate(calendar))
+        receiver = calendar->findChild<QAbstractItemView*>();
+    else if (auto* year = calendar->findChild<QSpinBox*>(); year && year->isVisible())
+        receiver = calendar;
+    if (!receiver)
+        return false;
+    QKeyEvent cancel(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    {
+        const QScopedValueRollback<bool> handing(handingOn, true);
+        QCoreApplication::sendEvent(receiver, &cancel);
+    }
+    // The year's spin box hides with the keyboard still on it.
+    if (!calendar->isAncestorOf(QApplication::focusWidget()) || !QApplication::focusWidget()->isVisible())
+        calendar->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 bool isEscape(const QKeyEvent* key)
@@ -125,7 +179,7 @@ protected:
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !isEscape(key))
+        if (!widget || handingOn || !isEscape(key))
             return false;
         // A pop-up (a menu, a pick list's list, a calendar) closes itself on the keys it receives.
         // On X its window has the keyboard: a pick list closes on the key's override, and the
@@ -241,5 +295,7 @@ bool escape_route::escapeFrom(QWidget* focus)
         if (root && root->overlayCount() > 0)
             return escapeOutwards(root->overlays().constLast());
     }
+    if (closeCalendarEditor(focus))
+        return true;
     return escapeOutwards(focus);
 }

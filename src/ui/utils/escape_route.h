@@ -7,9 +7,10 @@ class QWidget;
 // The one way out. Escape (and the system back key) is taken window-wide before any control or
 // shortcut sees it, and closes the innermost thing that holds the keyboard: an open pop-up (a
 // drop-down's list, a menu, a calendar), which closes alone and leaves the keyboard on its box,
-// else the overlay on top (dialog, sheet, pick list), else the pane page, else the pushed page. The
-// mechanism that showed it closes it, so the keyboard goes back to the opener the same way for
-// everything.
+// else a calendar's own editor (the date typed on its days, its year), which closes alone and
+// leaves the keyboard on the calendar, else the overlay on top (dialog, sheet, pick list), else the
+// pane page, else the pushed page. The mechanism that showed it closes it, so the keyboard goes
+// back to the opener the same way for everything.
 //
 // A widget that gives Escape a meaning of its own says so here, never in its own key handler:
 // a form that must cancel in its own way (finish an awaited dialog with "no"), a field that

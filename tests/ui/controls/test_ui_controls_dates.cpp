@@ -1,3 +1,4 @@
+#include "screens/invoice/e_invoice_date_field.h"
 #include "support/await_task.h"
 #include "utils/builders_sheets.h"
 #include "utils/clock.h"
@@ -12,13 +13,17 @@
 #include "widgets/time_selector.h"
 #include "widgets/wheel_picker.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTest>
+#include <QToolButton>
 
 #include <ctime>
 
@@ -40,8 +45,27 @@ private Q_SLOTS:
     void dropdownWritesPresetAndCallsBack();
     void dropdownClearAndValidation();
     void dropdownRangePicker();
+    void escapeClosesACalendarsEditorFirst_data();
+    void escapeClosesACalendarsEditorFirst();
+    void escapeClosesTheEInvoiceCalendarsEditorFirst();
     void dateTimeDialogStartsAtTheFieldsDate();
 };
+
+namespace {
+
+// The editor a calendar shows over itself, when one is shown: the frame with the date typed on
+// its days, or the year's spin box.
+QWidget* shownCalendarEditor(const QCalendarWidget* calendar)
+{
+    for (QWidget* editor : calendar->findChildren<QWidget*>()) {
+        const bool typedDate = editor->metaObject() == &QFrame::staticMetaObject && editor->parentWidget() == calendar;
+        if ((typedDate || qobject_cast<QSpinBox*>(editor)) && editor->isVisible())
+            return editor;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 void TestUiControlsDates::initTestCase()
 {
@@ -284,6 +308,106 @@ void TestUiControlsDates::dropdownRangePicker()
     awaitTask(std::move(confirmed));
     QCOMPARE(controller.text(), QString("02.11.2026-20.11.2026"));
     QCOMPARE(changes, QStringList { "02.11.2026-20.11.2026" });
+}
+
+// A digit typed on a calendar's days opens Qt's own editor of the date, the year button its spin
+// box: Escape there closes that editor alone, with the keyboard still on the calendar and the days
+// picked so far kept; the next Escape leaves the picker.
+void TestUiControlsDates::escapeClosesACalendarsEditorFirst_data()
+{
+    QTest::addColumn<bool>("onLastDay");
+    QTest::addColumn<bool>("year");
+    QTest::newRow("typed date, first day") << false << false;
+    QTest::newRow("typed date, last day") << true << false;
+    QTest::newRow("year, first day") << false << true;
+    QTest::newRow("year, last day") << true << true;
+}
+
+void TestUiControlsDates::escapeClosesACalendarsEditorFirst()
+{
+    QFETCH(bool, onLastDay);
+    QFETCH(bool, year);
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+    MainWindow window;
+    window.resize(1000, 800);
+    window.navigator()->push(new QLabel("page"));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    auto range = showDateRangePicker(window.navigator());
+    QCOMPARE(window.navigator()->overlayCount(), 1);
+    auto* picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());
+    QVERIFY(picker);
+
+    // The days, picked by keys: a week back, then a day back.
+    auto* firstDays = picker->startCalendar()->findChild<QAbstractItemView*>();
+    auto* lastDays = picker->endCalendar()->findChild<QAbstractItemView*>();
+    firstDays->setFocus();
+    QTest::keyClick(firstDays, Qt::Key_Up);
+    lastDays->setFocus();
+    QTest::keyClick(lastDays, Qt::Key_Left);
+    QCOMPARE(picker->startCalendar()->selectedDate(), QDate(2026, 12, 6));
+    QCOMPARE(picker->endCalendar()->selectedDate(), QDate(2026, 12, 12));
+
+    QCalendarWidget* calendar = onLastDay ? picker->endCalendar() : picker->startCalendar();
+    if (year) {
+        QTest::mouseClick(calendar->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    } else {
+        QWidget* days = calendar->findChild<QAbstractItemView*>();
+        days->setFocus();
+        QTest::keyClick(days, Qt::Key_1);
+    }
+    QPointer<QWidget> editor = shownCalendarEditor(calendar);
+    QVERIFY(editor);
+    if (year)
+        QCOMPARE(QApplication::focusWidget(), editor.data());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!editor || !editor->isVisible());
+    QCOMPARE(window.navigator()->overlayCount(), 1);
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->isVisible() && calendar->isAncestorOf(focus));
+    QCOMPARE(calendar->yearShown(), 2026);
+    QCOMPARE(picker->startCalendar()->selectedDate(), QDate(2026, 12, 6));
+    QCOMPARE(picker->endCalendar()->selectedDate(), QDate(2026, 12, 12));
+
+    QTest::keyClick(focus, Qt::Key_Escape);
+    QCOMPARE(awaitTask(std::move(range)), std::optional<DateRange>());
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+}
+
+// The e-invoice form's calendar, an overlay of its own that Escape closes, alike.
+void TestUiControlsDates::escapeClosesTheEInvoiceCalendarsEditorFirst()
+{
+    MainWindow window;
+    window.resize(1000, 800);
+    TextController controller("13.12.2026");
+    auto* field = new EInvoiceDateField(&controller, "date");
+    window.navigator()->push(field);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    field->openCalendar();
+    auto* calendar = window.findChild<QCalendarWidget*>("eInvoiceCalendar");
+    QVERIFY(calendar);
+    QWidget* days = calendar->findChild<QAbstractItemView*>();
+    days->setFocus();
+    QTest::keyClick(days, Qt::Key_Left);
+    QTest::keyClick(days, Qt::Key_1);
+    QPointer<QWidget> editor = shownCalendarEditor(calendar);
+    QVERIFY(editor);
+
+    QTest::keyClick(days, Qt::Key_Escape);
+    QVERIFY(!editor || !editor->isVisible());
+    QCOMPARE(window.navigator()->overlayCount(), 1);
+    QCOMPARE(QApplication::focusWidget(), days);
+    QCOMPARE(calendar->selectedDate(), QDate(2026, 12, 12));
+    QCOMPARE(controller.text(), QString("13.12.2026"));
+
+    QTest::keyClick(days, Qt::Key_Escape);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+    QCOMPARE(controller.text(), QString("13.12.2026"));
 }
 
 void TestUiControlsDates::dateTimeDialogStartsAtTheFieldsDate()
