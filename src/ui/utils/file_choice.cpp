@@ -1,10 +1,51 @@
 #include "utils/file_choice.h"
 
+#include "utils/focus_return.h"
 #include "utils/signal_latch.h"
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QTimer>
 
 #include <memory>
+
+namespace {
+
+// How long the window beneath may take to be active again once the dialog has gone.
+constexpr int kActivationPatienceMs = 1000;
+
+// Gives the keyboard back to `opener` once its dialog has gone. The dialog's window takes the
+// window's activation along as it closes, and the window system gives it back to the window beneath
+// only later: until then Qt has no keyboard at all, and whatever the caller opened next (a spinner)
+// would find no control to go back to. The opener is made the window's keyboard and its window
+// asked to be active again, and the caller goes on once it is (or after a while, when the window
+// system keeps it elsewhere).
+QCoro::Task<void> giveBack(QPointer<QWidget> opener)
+{
+    if (!focus_return::canTake(opener))
+        co_return;
+    const QPointer<QWidget> window = opener->window();
+    const auto hasKeyboard = [window] {
+        const QWidget* focus = QApplication::focusWidget();
+        return !window || (focus && focus->window() == window);
+    };
+    focus_return::restore(opener, nullptr);
+    if (hasKeyboard())
+        co_return;
+    SignalLatch back;
+    QObject::connect(qApp, &QApplication::focusChanged, &back, [&back, hasKeyboard] {
+        if (hasKeyboard())
+            back.release();
+    });
+    QTimer patience;
+    patience.setSingleShot(true);
+    QObject::connect(&patience, &QTimer::timeout, &back, &SignalLatch::release);
+    patience.start(kActivationPatienceMs);
+    window->activateWindow();
+    co_await back.wait();
+}
+
+} // namespace
 
 QFileDialog* newFileDialog(QWidget* context)
 {
@@ -15,6 +56,7 @@ QFileDialog* newFileDialog(QWidget* context)
 
 QCoro::Task<std::optional<QString>> chosenFile(QFileDialog* dialog)
 {
+    const QPointer<QWidget> opener = focus_return::opener();
     SignalLatch closed;
     auto chosen = std::make_shared<QString>();
     QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
@@ -22,6 +64,7 @@ QCoro::Task<std::optional<QString>> chosenFile(QFileDialog* dialog)
     QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
     dialog->open();
     co_await closed.wait();
+    co_await giveBack(opener);
     if (chosen->isEmpty())
         co_return std::nullopt;
     co_return *chosen;

@@ -1,6 +1,6 @@
 // The backup section against the in-process simulator: what each tile asks the middleware, the
-// toasts, the cloud list and its format, and where the keyboard goes back after its question and
-// its cloud list.
+// toasts, the cloud list and its format, and where the keyboard goes back after its question, its
+// cloud list and its file dialog.
 
 #include "settings_fixture.h"
 
@@ -13,7 +13,10 @@
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QListView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -256,6 +259,91 @@ private Q_SLOTS:
         QTRY_VERIFY2(QApplication::focusWidget() == fromCloud, qPrintable(focusName()));
         QTest::qWait(100);
         QVERIFY2(QApplication::focusWidget() == fromCloud, qPrintable(focusName()));
+    }
+
+    // The system's file dialog of "export" and "import", by keyboard at both layouts: a file typed
+    // in its name field and taken by Return, or the dialog left by Escape. The main window gets
+    // the keyboard back from the window system only after the dialog has gone (here the test
+    // activates it, as a window manager does): the keyboard lands on the row that opened the
+    // dialog, also after the spinner of the backup or restore it started.
+    void fileDialogGivesTheKeyboardBackToTheRow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("450, export, file chosen") << 450 << QStringLiteral("export") << true;
+        QTest::newRow("450, import, Escape") << 450 << QStringLiteral("import") << false;
+        QTest::newRow("900, import, file chosen") << 900 << QStringLiteral("import") << true;
+        QTest::newRow("900, export, Escape") << 900 << QStringLiteral("export") << false;
+    }
+    void fileDialogGivesTheKeyboardBackToTheRow()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, row);
+        QFETCH(bool, chosen);
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath(QStringLiteral("kept.dat"));
+        if (row == QLatin1String("import")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        std::unique_ptr<SettingsFixture> f(make());
+        Settings* screen = f->openShellSettings(width, 800);
+        QVERIFY(screen);
+        QApplication::setActiveWindow(&f->window());
+        SettingsTapRow* entry = screen->entryRow(QStringLiteral("backup"));
+        QVERIFY(entry);
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Return);
+        QWidget* opener = nullptr;
+        QTRY_VERIFY((opener = f->window().findChild<QWidget*>(QStringLiteral("settingsRow_") + row)) && opener->isVisible());
+        const auto focusName = [] {
+            QWidget* focus = QApplication::focusWidget();
+            return focus ? QString::fromLatin1(focus->metaObject()->className()) + QLatin1Char('#') + focus->objectName()
+                         : QStringLiteral("<none>");
+        };
+
+        opener->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(opener, Qt::Key_Return);
+        if (row == QLatin1String("import")) {
+            YesNoDialog* question = nullptr;
+            QTRY_VERIFY((question = f->overlay<YesNoDialog>(QStringLiteral("importConfirm"))) != nullptr);
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(question->confirmButton()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        QPointer<QFileDialog> dialog;
+        QTRY_VERIFY((dialog = f->window().findChild<QFileDialog*>()) && dialog->isVisible());
+        QTRY_VERIFY(QApplication::focusWidget() && dialog->isAncestorOf(QApplication::focusWidget()));
+        if (chosen) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setFocus(Qt::TabFocusReason);
+            name->selectAll();
+            QTest::keyClicks(name, path);
+            QTest::keyClick(name, Qt::Key_Return);
+        } else {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        QVERIFY(!dialog || !dialog->isVisible());
+        f->window().activateWindow();
+
+        // The backup or restore, asked for the file typed (the simulator holds no backup to restore).
+        if (chosen) {
+            QVERIFY(QTest::qWaitFor([&] { return !f->toasts().isEmpty(); }, 15000));
+            const QString request = row == QLatin1String("export") ? QStringLiteral("device/backup") : QStringLiteral("device/restore");
+            const auto asked = f->requests(request, QStringLiteral("POST"));
+            QCOMPARE(asked.size(), 1);
+            QCOMPARE(SettingsFixture::bodyOf(asked.first())["filename"], Json(path.toStdString()));
+        }
+        QTRY_VERIFY(f->navigator()->overlays().isEmpty());
+        QTRY_VERIFY2(QApplication::focusWidget() == opener, qPrintable(focusName()));
+        QTest::qWait(100);
+        QVERIFY2(QApplication::focusWidget() == opener, qPrintable(focusName()));
+        if (!chosen) {
+            QVERIFY(f->requests(QStringLiteral("device/backup")).isEmpty());
+            QVERIFY(f->requests(QStringLiteral("device/restore")).isEmpty());
+        }
     }
 
     void tilesFollowTheVariant_data()
