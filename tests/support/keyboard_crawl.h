@@ -1108,8 +1108,14 @@ private:
         taken.stands = frameStands(frame);
         if (const Opened opened = detect(before); opened.kind != Opened::none)
             taken.opened = opened.name;
+        // The keyboard may come back from the closed list late, never from a control that has it.
         if (box && taken.stands && taken.opened.isEmpty())
-            (void)QTest::qWaitFor([&box] { return box && QApplication::focusWidget() == box.data(); }, 800);
+            (void)QTest::qWaitFor(
+                [&box] {
+                    const QWidget* focus = QApplication::focusWidget();
+                    return !box || focus == box.data() || (focus && focus->window()->windowType() != Qt::Popup);
+                },
+                800);
         if (!box || QApplication::focusWidget() != box.data())
             taken.focus = focus_walk::describe(QApplication::focusWidget());
         taken.index = box ? box->currentIndex() : -1;
@@ -1231,11 +1237,10 @@ private:
         if (!wrong.isEmpty())
             frame.keysLeaked = true;
         closeEverythingAbove(frame);
-        if (box && isOpen(frame.opened) && box->currentIndex() != index) {
+        // Set back; what that sends or opens is waited for and closed with the rest of the list's
+        // round.
+        if (box && isOpen(frame.opened) && box->currentIndex() != index)
             choose(box, index);
-            settle();
-            closeEverythingAbove(frame);
-        }
         return QStringLiteral(" (") + keyName + (wrong.isEmpty() ? QString() : QStringLiteral(": FAULT")) + QLatin1Char(')');
     }
 
