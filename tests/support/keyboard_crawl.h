@@ -7,12 +7,16 @@
 // the keyboard), checks the way in and the way out: the keyboard lands on a named control inside,
 // that control shows its ring, Escape closes what opened and gives the keyboard back to the stop
 // pressed. Then it opens it once more and crawls its stops the same way, a level deeper. The
-// entries of a pop-up menu belong to the level of the stop that dropped it. A pick list (a
+// entries of a pop-up menu belong to the level of the stop that dropped it, each chosen by Down
+// and Return: its action runs once and the key goes no further (the menu does not drop again, one
+// layer opens at most, the frame beneath stays unless the action alone closes it). A pick list (a
 // drop-down) is opened by Alt+Down after a field of its frame was typed in, moved by an arrow and
 // closed by Escape: the list alone closes, its value, the typing and what holds it stay, and the
-// keyboard is back on it. Faults are collected,
-// never thrown: a step that fails is recorded, what is open is closed directly, and the crawl goes
-// on. Header-only: it needs the widgets, which only the widget suites link.
+// keyboard is back on it. Then it is opened again and its item taken by Return (by keypad Enter on
+// the second list of a frame): the box has the item and the key does nothing more than the same
+// choice made without a key, then the box is set back. Faults are collected, never thrown: a step
+// that fails is recorded, what is open is closed directly, and the crawl goes on. Header-only: it
+// needs the widgets, which only the widget suites link.
 
 #include "screens/settings/devices/device_form.h"
 #include "support/focus_walk.h"
@@ -135,17 +139,16 @@ struct Snapshot {
 };
 
 // The windows that held the event loop in a loop of their own (Qt's own dialogs do), closed by
-// the watchdog of tap(): the crawl reports them.
+// the watchdog of withWatchdog(): the crawl reports them.
 inline QStringList& heldLoops()
 {
     static QStringList windows;
     return windows;
 }
 
-// A key pressed and released on the X server as a person types, wherever the server's keyboard is.
-// A window that answers the key with a loop of its own is closed after a while, so that the crawl
-// goes on. False when the key reached no window of the application.
-inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+// Runs `step` (a key, an action run directly): a window that answers it with a loop of its own
+// is closed after a while, so that the crawl goes on.
+inline bool withWatchdog(const std::function<bool()>& step)
 {
     QTimer watchdog;
     watchdog.setInterval(1500);
@@ -162,7 +165,14 @@ inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers m
         }
     });
     watchdog.start();
-    return keys.click(key, modifiers);
+    return step();
+}
+
+// A key pressed and released on the X server as a person types, wherever the server's keyboard is,
+// under the watchdog. False when the key reached no window of the application.
+inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+{
+    return withWatchdog([&] { return keys.click(key, modifiers); });
 }
 
 class Crawler {
@@ -180,6 +190,16 @@ public:
     QMap<QString, QStringList> openedPerScreen;
     // Per screen: the pick lists opened and closed by Escape, by name, each marked with how it went.
     QMap<QString, QStringList> pickListsPerScreen;
+    // Per screen: how the keys that take a choice went.
+    struct Choices {
+        int escaped = 0; // pick lists closed by Escape
+        int byReturn = 0; // pick lists whose item Return took
+        int byEnter = 0; // pick lists whose item keypad Enter took
+        int menuEntries = 0; // menu entries chosen by Return
+        int requests = 0; // requests sent by the key that took a pick list's item
+        int ownRequests = 0; // requests the choice sends by itself, with or without a key
+    };
+    QMap<QString, Choices> choicesPerScreen;
 
     // Empty when the keys can reach the server, else why not.
     QString keysMissing() const { return m_keys.why(); }
@@ -189,6 +209,9 @@ public:
     {
         m_screen = title;
         m_presses = 0;
+        // The journal keeps its last 10000 requests: from empty for each screen, so that a request
+        // sent shows as a new entry.
+        m_road.sim.clearJournal();
         m_clock.start();
         Frame frame;
         frame.level = 0;
@@ -219,6 +242,7 @@ public:
         }
         checkResting(frame.path + QStringLiteral(" (opened by its menu entry)"));
         crawl(frame);
+        noteLoneList(frame);
         closeEverything();
     }
 
@@ -229,6 +253,10 @@ private:
         Opened opened;
         std::function<Opened()> reopen;
         QList<QPair<QString, int>> tabs; // tab bars switched to a tab other than the first
+        int pickLists = 0; // pick lists met, so that the second takes its item by keypad Enter
+        // A key that took an item acted beyond the box here: what it did may have been saved, and
+        // the rest of the frame's lists are only closed by Escape, not to pile fault on fault.
+        bool keysLeaked = false;
     };
 
     MainWindow* window() const { return m_road.window.get(); }
@@ -1044,11 +1072,176 @@ private:
         }
         for (const QString& fault : std::as_const(wrong))
             addFault(path + QStringLiteral(": ") + fault);
-        pickListsPerScreen[m_screen] << name + (wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)"));
+        ++choicesPerScreen[m_screen].escaped;
+        QString mark = wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)");
+        // Then its item taken, with what was typed still there: the form as a person leaves it
+        // when the choice is the last step before its default button.
+        if (wrong.isEmpty() && box && isOpen(frame.opened) && !frame.keysLeaked)
+            mark += takeItem(frame, box, path, ++frame.pickLists == 2);
+        else if (frame.keysLeaked)
+            mark += QStringLiteral(" (its item not taken: a key leaked here before)");
+        pickListsPerScreen[m_screen] << name + mark;
         // What was typed goes, so that the rest of the crawl meets the frame as it was.
         if (field && isOpen(frame.opened))
             field->setText(fieldText);
         closeEverythingAbove(frame);
+    }
+
+    // What taking a pick list's item did besides putting it in the box.
+    struct Taken {
+        bool stands = true; // the frame that holds the box
+        QString opened; // what opened over it
+        QStringList sent; // the requests the simulator had, in order of name
+        QString focus; // where the keyboard is, when not on the box
+        int index = -1; // the box's
+        bool operator==(const Taken&) const = default;
+    };
+
+    Taken seeTaken(const Frame& frame, const QPointer<QComboBox>& box, const Snapshot& before, qsizetype requests)
+    {
+        settle();
+        Taken taken;
+        const QList<mwsim::JournalEntry> journal = m_road.sim.journal();
+        for (qsizetype i = requests; i < journal.size(); ++i)
+            taken.sent << journal.at(i).method + QLatin1Char(' ') + journal.at(i).path;
+        taken.sent.sort();
+        taken.stands = frameStands(frame);
+        if (const Opened opened = detect(before); opened.kind != Opened::none)
+            taken.opened = opened.name;
+        // The keyboard may come back from the closed list late, never from a control that has it.
+        if (box && taken.stands && taken.opened.isEmpty())
+            (void)QTest::qWaitFor(
+                [&box] {
+                    const QWidget* focus = QApplication::focusWidget();
+                    return !box || focus == box.data() || (focus && focus->window()->windowType() != Qt::Popup);
+                },
+                800);
+        if (!box || QApplication::focusWidget() != box.data())
+            taken.focus = focus_walk::describe(QApplication::focusWidget());
+        taken.index = box ? box->currentIndex() : -1;
+        return taken;
+    }
+
+    // The frame is there, also under what opened over it.
+    bool frameStands(const Frame& frame) const
+    {
+        if (frame.opened.kind == Opened::screen)
+            return AdaptiveLayoutRoute::instance().selectedMenu() == frame.opened.menu
+                && navigator()->currentPage() == frame.opened.root.data();
+        return isOpen(frame.opened);
+    }
+
+    // Puts `index` in the box as its list does, without keys: what the frame does on a choice (a
+    // setting written at once, the invoice's type changed) follows.
+    static void choose(QComboBox* box, int index)
+    {
+        box->setCurrentIndex(index);
+        if (index < 0)
+            return;
+        Q_EMIT box->activated(index);
+        Q_EMIT box->textActivated(box->itemText(index));
+    }
+
+    // Opens the list again, moves by an arrow and takes the item by Return (`keypad`: by keypad
+    // Enter): the box has the item moved to, and the key goes no further: what holds the box stays,
+    // and nothing opens, goes to the simulator or takes the keyboard from the box beyond what the
+    // same choice does without a key (a setting saved at once, the keyboard sent on to the field
+    // the choice is for). The box is then set back the same way, so that the rest of the crawl
+    // meets the frame as it was and nothing of the choice stays. Returns how it went, for the
+    // list of the screen.
+    QString takeItem(Frame& frame, QComboBox* pickList, const QString& path, bool keypad)
+    {
+        const QPointer<QComboBox> box(pickList);
+        const QString keyName = keypad ? QStringLiteral("keypad Enter") : QStringLiteral("Return");
+        const int index = box->currentIndex();
+        QWidget* list = box->view();
+        sendKey(Qt::Key_Down, Qt::AltModifier);
+        if (!QTest::qWaitFor([&] { return box && list->isVisible(); }, 1000)) {
+            addFault(path + QStringLiteral(": Alt+Down opens no list once Escape closed it"));
+            return QStringLiteral(" (did not open again)");
+        }
+        (void)QTest::qWaitFor([list] { return list->hasFocus(); }, 500);
+        sendKey(box->count() > 1 && index == box->count() - 1 ? Qt::Key_Up : Qt::Key_Down);
+        const int movedTo = box ? box->view()->currentIndex().row() : -1;
+        const QString movedToText = box ? box->itemText(movedTo) : QString();
+        Snapshot before = snapshot();
+        qsizetype requests = m_road.sim.journal().size();
+        sendKey(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+        (void)QTest::qWaitFor([&] { return !box || !list->isVisible(); }, 600);
+        Choices& choices = choicesPerScreen[m_screen];
+        ++(keypad ? choices.byEnter : choices.byReturn);
+        QStringList wrong;
+        if (box && list->isVisible()) {
+            wrong << QStringLiteral("its list is open after ") + keyName;
+            box->hidePopup();
+        }
+        const Taken byKey = seeTaken(frame, box, before, requests);
+        Taken clean;
+        clean.index = movedTo;
+        if (!byKey.stands) {
+            wrong << keyName + QStringLiteral(" on its list closes ") + frame.opened.name + QStringLiteral(" too");
+            choices.requests += int(byKey.sent.size());
+            if (!byKey.sent.isEmpty())
+                wrong << keyName + QStringLiteral(" on its list sends ") + byKey.sent.join(QStringLiteral(", "));
+        } else if (!box) {
+            wrong << keyName + QStringLiteral(" on its list takes it away");
+        } else if (byKey != clean) {
+            // Then the same choice without a key, from the frame as it was: what it does too is
+            // the choice's, not the key's.
+            closeEverythingAbove(frame);
+            choose(box, index);
+            settle();
+            closeEverythingAbove(frame);
+            activate(box);
+            box->setFocus(Qt::TabFocusReason);
+            (void)QTest::qWaitFor([&box] { return !box || box->hasFocus(); }, 300);
+            before = snapshot();
+            requests = m_road.sim.journal().size();
+            if (box)
+                choose(box, movedTo);
+            const Taken alone = seeTaken(frame, box, before, requests);
+            QStringList extra = byKey.sent;
+            for (const QString& request : alone.sent)
+                extra.removeOne(request);
+            choices.requests += int(extra.size());
+            choices.ownRequests += int(byKey.sent.size() - extra.size());
+            const auto without = [](const QString& what) { return what.isEmpty() ? QStringLiteral("nothing") : what; };
+            if (!extra.isEmpty())
+                wrong << QStringLiteral("%1 on its list sends %2 as well").arg(keyName, extra.join(QStringLiteral(", ")));
+            if (byKey.opened != alone.opened)
+                wrong << QStringLiteral("%1 on its list opens %2, the choice alone %3")
+                             .arg(keyName, without(byKey.opened), without(alone.opened));
+            if (byKey.index != alone.index)
+                wrong << QStringLiteral("%1 on its list leaves \"%2\" in it, not the item moved to, \"%3\"")
+                             .arg(keyName, box ? box->itemText(byKey.index) : QString(), movedToText);
+            const auto onBox = [](const QString& focus) { return focus.isEmpty() ? QStringLiteral("the box") : focus; };
+            if (byKey.focus != alone.focus)
+                wrong << QStringLiteral("after %1 the keyboard is on %2, after the choice alone on %3")
+                             .arg(keyName, onBox(byKey.focus), onBox(alone.focus));
+            if (wrong.isEmpty()) {
+                QStringList does;
+                if (!alone.sent.isEmpty())
+                    does << QStringLiteral("sends ") + alone.sent.join(QStringLiteral(", "));
+                if (!alone.opened.isEmpty())
+                    does << QStringLiteral("opens ") + alone.opened;
+                if (!alone.focus.isEmpty())
+                    does << QStringLiteral("gives the keyboard to ") + alone.focus;
+                if (alone.index != movedTo)
+                    does << QStringLiteral("keeps the value it had");
+                notes << path + QStringLiteral(": its choice, by %1 as without a key, ").arg(keyName)
+                        + does.join(QStringLiteral("; "));
+            }
+        }
+        for (const QString& fault : std::as_const(wrong))
+            addFault(path + QStringLiteral(": ") + fault);
+        if (!wrong.isEmpty())
+            frame.keysLeaked = true;
+        closeEverythingAbove(frame);
+        // Set back; what that sends or opens is waited for and closed with the rest of the list's
+        // round.
+        if (box && isOpen(frame.opened) && box->currentIndex() != index)
+            choose(box, index);
+        return QStringLiteral(" (") + keyName + (wrong.isEmpty() ? QString() : QStringLiteral(": FAULT")) + QLatin1Char(')');
     }
 
     // Presses the stop as a person does; `entry`: then chooses that entry of the menu it drops.
@@ -1093,8 +1286,103 @@ private:
             sendKey(Qt::Key_Down);
         if (menu->activeAction() != wanted)
             menu->setActiveAction(wanted);
+        watchChoice(menu, wanted);
         sendKey(Qt::Key_Return);
         return true;
+    }
+
+    // From now on: how often `action` runs and `menu` drops again.
+    void watchChoice(QMenu* menu, QAction* action)
+    {
+        for (const QMetaObject::Connection& connection : std::as_const(m_choice.connections))
+            QObject::disconnect(connection);
+        m_choice = {};
+        m_choice.connections << QObject::connect(action, &QAction::triggered, &m_choiceWatch, [this] { ++m_choice.runs; })
+                             << QObject::connect(menu, &QMenu::aboutToShow, &m_choiceWatch, [this] { ++m_choice.drops; });
+    }
+
+    // The layers that `before` did not have: overlays, pages, pane pages and windows.
+    QStringList newLayers(const Snapshot& before) const
+    {
+        QStringList found;
+        const auto className = [](const QWidget* w) { return QString::fromLatin1(w->metaObject()->className()); };
+        for (QWidget* w : overlays()) {
+            if (!holds(before.overlays, w))
+                found << className(w);
+        }
+        for (QWidget* w : navigator()->pages()) {
+            if (!holds(before.navPages, w))
+                found << className(w);
+        }
+        for (QWidget* w : panePages()) {
+            if (!holds(before.panePages, w))
+                found << className(w);
+        }
+        for (QDialog* dialog : dialogs()) {
+            if (dialog->isVisible() && !holds(before.shown, dialog))
+                found << className(dialog);
+        }
+        return found;
+    }
+
+    // After Return on a menu's entry: its action ran once, and the key went no further (the
+    // stop beneath did not drop the menu again, at most one layer opened). `frameClosed`: the
+    // frame the menu dropped in is gone since, which its entry may do by itself. False when the
+    // menu dropped again: what opened is no longer the entry's.
+    bool checkMenuChoice(const Frame& frame, const QString& path, const Snapshot& before, bool frameWasOpen, bool& frameClosed)
+    {
+        ++choicesPerScreen[m_screen].menuEntries;
+        const QString where = path + QStringLiteral(" (menu entry): ");
+        if (m_choice.runs != 1)
+            addFault(where + QStringLiteral("Return runs its action %1 times").arg(m_choice.runs));
+        if (m_choice.drops > 0) {
+            addFault(where + QStringLiteral("Return reaches the stop beneath as well: its menu drops again"));
+            return false;
+        }
+        if (const QStringList layers = newLayers(before); layers.size() > 1)
+            addFault(where + QStringLiteral("Return opens %1 layers at once: ").arg(layers.size())
+                + layers.join(QStringLiteral(", ")));
+        frameClosed = frameWasOpen && frame.level > 0 && !isOpen(frame.opened);
+        return true;
+    }
+
+    // True when `entry` of the menu that the stop known by `key` drops closes the frame by
+    // itself: its action run without a key. True as well when that cannot be told.
+    bool entryClosesFrame(Frame& frame, const QString& key, const QString& entry)
+    {
+        if (!ensureOpen(frame))
+            return true;
+        const QPointer<QWidget> stop = findStop(frame, key);
+        if (!stop)
+            return true;
+        activate(stop);
+        stop->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([&stop] { return !stop || stop->hasFocus(); }, 300);
+        sendKey(Qt::Key_Return);
+        QMenu* menu = nullptr;
+        (void)QTest::qWaitFor([&] { return (menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())); }, 1000);
+        if (!menu)
+            return true;
+        QPointer<QAction> wanted;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == entry && action->isEnabled() && action->isVisible())
+                wanted = action;
+        }
+        menu->close();
+        settle(60, 2000);
+        if (!wanted)
+            return true;
+        // From the event loop, under the watchdog of a key: an action may hold a loop of its own.
+        withWatchdog([&wanted] {
+            QTimer::singleShot(0, wanted.data(), &QAction::trigger);
+            QTest::qWait(100);
+            return true;
+        });
+        settle();
+        const bool closes = !isOpen(frame.opened);
+        heldLoops().clear();
+        closeEverythingAbove(frame);
+        return closes;
     }
 
     // Presses and waits: what opened (kind none when nothing did).
@@ -1133,10 +1421,29 @@ private:
 
     void visit(Frame& frame, const QString& key, QWidget* stop, const QString& entry)
     {
+        bool frameClosed = false;
+        const QString pressedPath = visitStop(frame, key, stop, entry, frameClosed);
+        // A menu's entry that closed the frame beneath: so does its action run without a key, or
+        // Return reached the frame as well (its default button, say).
+        if (!frameClosed)
+            return;
+        if (entryClosesFrame(frame, key, entry))
+            notes << pressedPath + QStringLiteral(": closes ") + frame.opened.name + QStringLiteral(", as its action alone does");
+        else
+            addFault(pressedPath + QStringLiteral(" (menu entry): Return closes ") + frame.opened.name
+                + QStringLiteral(" as well, which its action alone leaves open"));
+    }
+
+    // The press and what follows it; `frameClosed`: a menu's entry was chosen and the frame it
+    // dropped in is gone since. Returns the path of the press.
+    QString visitStop(Frame& frame, const QString& key, QWidget* stop, const QString& entry, bool& frameClosed)
+    {
         m_currentPath = frame.path;
         const QString opener = nameOf(stop) + (entry.isEmpty() ? QString() : QStringLiteral(" / \"") + entry + QLatin1Char('"'));
         QPointer<QWidget> openerStop(stop);
         bool pressed = false;
+        const Snapshot layersBefore = entry.isEmpty() ? Snapshot() : snapshot();
+        const bool frameOpenBefore = isOpen(frame.opened);
         Opened opened = pressAndSee(stop, entry, pressed);
         const QString pressedPath = frame.path + QStringLiteral(" > ") + opener;
         if (!pressed) {
@@ -1144,7 +1451,11 @@ private:
                 + (entry.isEmpty() ? QStringLiteral(": it went away before it could be pressed")
                                    : QStringLiteral(": its menu entry could not be chosen")));
             closeEverythingAbove(frame);
-            return;
+            return pressedPath;
+        }
+        if (!entry.isEmpty() && !checkMenuChoice(frame, pressedPath, layersBefore, frameOpenBefore, frameClosed)) {
+            closeEverythingAbove(frame);
+            return pressedPath;
         }
         if (opened.kind == Opened::subtree && !isOpen(frame.opened)) {
             // What shows is what lay under the frame the press closed: nothing opened.
@@ -1155,7 +1466,7 @@ private:
             // A page put in place of the one pressed on: the way to another screen, not an opening.
             notes << pressedPath + QStringLiteral(": goes to ") + opened.name;
             checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
-            return;
+            return pressedPath;
         }
         if (opened.kind == Opened::none) {
             checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
@@ -1173,7 +1484,7 @@ private:
                 // Nothing opened or closed: the keyboard has no reason to leave for the way out.
                 addFault(pressedPath + QStringLiteral(": the keyboard leaves it for ") + focus_walk::describe(focus));
             }
-            return;
+            return pressedPath;
         }
         const QString path = pressedPath + QStringLiteral(" > ") + opened.name;
         openedPerScreen[m_screen] << QString(QLatin1String("  ")).repeated(frame.level) + opener
@@ -1227,30 +1538,30 @@ private:
         }
         for (const QString& text : std::as_const(entries)) {
             if (overBudget())
-                return;
+                return pressedPath;
             if (text.contains(QStringLiteral("Одјав"))) {
                 notes << pressedPath + QStringLiteral(": leaves the session, not chosen: ") + text;
                 continue;
             }
             if (!ensureOpen(frame))
-                return;
+                return pressedPath;
             // The button may have taken the name of the entry chosen before.
             QWidget* again = openerStop && inScope(openerStop, frame.opened) ? openerStop.data() : findStop(frame, key);
             if (!again) {
                 addFault(pressedPath + QStringLiteral(": not found again to choose \"") + text + QLatin1Char('"'));
-                return;
+                return pressedPath;
             }
             visit(frame, key, again, text);
         }
         if (menuDropped)
-            return;
+            return pressedPath;
 
         // One level deeper: what opened, crawled the same way, once per kind of thing.
         const QString kind = opened.name;
         // Qt's own windows (file, print dialogs) are checked for the way in and out, not crawled.
         const bool qtOwn = isQtOwn(opened);
         if (frame.level + 1 > m_maxLevel || opened.kind == Opened::popup || qtOwn || m_crawled.contains(kind))
-            return;
+            return pressedPath;
         m_crawled.insert(kind);
         Frame inner;
         inner.level = frame.level + 1;
@@ -1267,11 +1578,13 @@ private:
         inner.opened = inner.reopen();
         if (!isOpen(inner.opened)) {
             addFault(path + QStringLiteral(": did not open again"));
-            return;
+            return pressedPath;
         }
         crawl(inner);
+        noteLoneList(inner);
         closeDirectly(inner.opened);
         closeEverythingAbove(frame);
+        return pressedPath;
     }
 
     // What lies above the frame closes (pop-ups, overlays newer than it), so that its stops can
@@ -1312,6 +1625,20 @@ private:
         settle(60, 2000);
     }
 
+    // A frame with one pick list: its item was taken by Return, keypad Enter was not tried there.
+    void noteLoneList(const Frame& frame)
+    {
+        if (frame.pickLists == 1)
+            notes << frame.path + QStringLiteral(": one pick list, its item taken by Return; keypad Enter not tried");
+    }
+
+    // A menu's entry chosen by Return, watched until the next is.
+    struct MenuChoice {
+        int runs = 0; // its action
+        int drops = 0; // its menu, once more
+        QList<QMetaObject::Connection> connections;
+    };
+
     static constexpr int kRoundPresses = 150;
     static constexpr qint64 kScreenMs = 150000;
 
@@ -1325,6 +1652,8 @@ private:
     QString m_screen;
     QString m_currentPath;
     QSet<QString> m_crawled;
+    MenuChoice m_choice;
+    QObject m_choiceWatch; // the context of m_choice's connections: they end with the crawler
 };
 
 } // namespace keyboard_crawl

@@ -3,10 +3,13 @@
 // keys sent by the server (the suite runs under Xvfb, see tests.cmake, and the crawl skips
 // elsewhere). From each main-menu screen every stop that Tab reaches is pressed; whatever opens
 // must take the keyboard on a named control that shows its ring, close on Escape and give the
-// keyboard back to the stop pressed, and is crawled the same way a level deeper. Every pick list
-// met is opened by Alt+Down after a field before it was typed in, moved by an arrow and closed by
-// Escape: the list alone closes, nothing typed or chosen is lost, the keyboard is back on it. The
-// keyboard never rests on nothing or on a nameless frame. One run lists every fault it meets.
+// keyboard back to the stop pressed, and is crawled the same way a level deeper; a menu's entry
+// chosen by Return runs its action once and nothing beneath takes the key. Every pick list met is
+// opened by Alt+Down after a field before it was typed in, moved by an arrow and closed by Escape:
+// the list alone closes, nothing typed or chosen is lost, the keyboard is back on it; opened again,
+// its item is taken by Return or keypad Enter, and the key does no more than the choice itself
+// (what holds the list stays, nothing is saved or sent because of the key). The keyboard never
+// rests on nothing or on a nameless frame. One run lists every fault it meets.
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
 #include "support/keyboard_crawl.h"
@@ -92,11 +95,19 @@ void TestUiKeyboardCrawl::crawl()
         crawler.crawlScreen(screen.menu, title);
         const QStringList opened = crawler.openedPerScreen.value(title);
         const QStringList pickLists = crawler.pickListsPerScreen.value(title);
-        qInfo().noquote() << QStringLiteral("%1 %2: %3 opened, %4 pick lists closed by Escape, in %5 s")
+        const keyboard_crawl::Crawler::Choices choices = crawler.choicesPerScreen.value(title);
+        qInfo().noquote() << QStringLiteral("%1 %2: %3 opened; pick lists: %4 closed by Escape, %5 taken by Return, "
+                                            "%6 by keypad Enter, %7 requests sent by those keys (%8 by the choices "
+                                            "themselves); %9 menu entries chosen by Return; in %10 s")
                 .arg(width)
                 .arg(title)
                 .arg(opened.size())
-                .arg(pickLists.size())
+                .arg(choices.escaped)
+                .arg(choices.byReturn)
+                .arg(choices.byEnter)
+                .arg(choices.requests)
+                .arg(choices.ownRequests)
+                .arg(choices.menuEntries)
                 .arg(clock.elapsed() / 1000)
                          << (opened.isEmpty() ? QString() : QStringLiteral("\n  ") + opened.join(QStringLiteral("\n  ")))
                          << (pickLists.isEmpty() ? QString()
@@ -107,14 +118,18 @@ void TestUiKeyboardCrawl::crawl()
     // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
     // the test: a trap (Escape does nothing where something opened), a keyboard on nothing, an
     // Escape on a pop-up that costs more than the pop-up, a pick list whose Escape loses anything
-    // or leaves the keyboard elsewhere, and a key that reached no window. The rest (where exactly
-    // the keyboard lands, rings, names of Qt's own views) is listed to look at.
+    // or leaves the keyboard elsewhere, a pick list's item taken by Return or keypad Enter that
+    // acts on more than the box (what holds it closes, a request goes out, something opens), a
+    // menu's entry chosen by Return that acts twice or on the stop or frame beneath, and a key
+    // that reached no window. The rest (where exactly the keyboard lands, rings, names of Qt's own
+    // views) is listed to look at.
     QStringList traps;
     for (const QString& fault : std::as_const(crawler.faults)) {
         const bool trap = (fault.contains(QLatin1String(": Escape on ")) && fault.contains(QLatin1String(" does nothing"))
                               && !fault.contains(QLatin1String("(shown part)")))
             || fault.endsWith(QLatin1String("the keyboard rests on nothing"))
             || fault.contains(QLatin1String("(pop-up): Escape closes it and ")) || fault.contains(QLatin1String(" (pick list): "))
+            || fault.contains(QLatin1String(" (menu entry): "))
             || fault.contains(QLatin1String(" reached no window of the application"));
         qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
         if (trap)

@@ -24,7 +24,9 @@ esir_add_test(test_ui_refused_saves SOURCES test_ui_refused_saves.cpp GUI)
 esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
 # Every stop of the main screens pressed on a real X server, and what opens crawled a level deeper:
 # the keyboard lands inside on a named control, Escape closes it and gives the keyboard back; every
-# pick list opened by Alt+Down and closed by Escape alone. One test per layout width, in parallel.
+# pick list opened by Alt+Down and closed by Escape alone, then its item taken by Return or keypad
+# Enter with nothing beneath acting on the key, and every menu entry chosen by Return acting once.
+# One test per layout width, in parallel.
 esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys}
   CASES crawl:450 crawl:900 crawl:1400 railToggleLeavesANamedControl)
 # A drop-down's open list on a real X server, in a dialog, a sheet, a pane page and a pushed page:
