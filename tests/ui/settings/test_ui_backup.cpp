@@ -46,6 +46,20 @@ class TestUiBackup : public QObject {
         QVERIFY(dialog);
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
     }
+    // The settings at `width`, the backup section opened by Return on its entry as a cashier
+    // opens it (a tile opened in place, or a page of the pane); none when it could not be.
+    static std::unique_ptr<SettingsFixture> openBackupSection(int width)
+    {
+        std::unique_ptr<SettingsFixture> f(make());
+        Settings* screen = f->openShellSettings(width, 800);
+        SettingsTapRow* entry = screen ? screen->entryRow(QStringLiteral("backup")) : nullptr;
+        if (!entry)
+            return nullptr;
+        QApplication::setActiveWindow(&f->window());
+        entry->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(entry, Qt::Key_Return);
+        return f;
+    }
 
 private Q_SLOTS:
     void cleanup() { BackupSettings::restoreDefaultDialogs(); }
@@ -203,15 +217,8 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(int, backups);
-        std::unique_ptr<SettingsFixture> f(make());
-        Settings* screen = f->openShellSettings(width, 800);
-        QVERIFY(screen);
-        QApplication::setActiveWindow(&f->window());
-        // The section: a tile opened in place, or a page of the pane.
-        SettingsTapRow* entry = screen->entryRow(QStringLiteral("backup"));
-        QVERIFY(entry);
-        entry->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(entry, Qt::Key_Return);
+        const std::unique_ptr<SettingsFixture> f = openBackupSection(width);
+        QVERIFY(f);
         QWidget* toCloud = nullptr;
         QTRY_VERIFY((toCloud = f->window().findChild<QWidget*>(QStringLiteral("settingsRow_exportToCloud")))
                     && toCloud->isVisible());
@@ -288,14 +295,8 @@ private Q_SLOTS:
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
         }
-        std::unique_ptr<SettingsFixture> f(make());
-        Settings* screen = f->openShellSettings(width, 800);
-        QVERIFY(screen);
-        QApplication::setActiveWindow(&f->window());
-        SettingsTapRow* entry = screen->entryRow(QStringLiteral("backup"));
-        QVERIFY(entry);
-        entry->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(entry, Qt::Key_Return);
+        const std::unique_ptr<SettingsFixture> f = openBackupSection(width);
+        QVERIFY(f);
         QWidget* opener = nullptr;
         QTRY_VERIFY((opener = f->window().findChild<QWidget*>(QStringLiteral("settingsRow_") + row)) && opener->isVisible());
         const auto focusName = [] {
