@@ -10,6 +10,7 @@ packages=(
   qcoro-qt6-dev nlohmann-json3-dev libbenchmark-dev libqrencode-dev libzxing-dev libxlsxwriter-dev zlib1g-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk fonts-material-design-icons-iconfont
   xvfb xauth xdotool x11-xserver-utils libxcb1-dev libxcb-xtest0-dev
+  qt6-translations-l10n dbus at-spi2-core
 )
 # Optional: the compiler and runtime of the sanitizer build (ESIR_SANITIZE, see README).
 if [ "${ESIR_DEPS_SANITIZE:-0}" = 1 ]; then
