@@ -25,11 +25,14 @@
 #include "utils/preferences.h"
 #include "utils/route_registry.h"
 #include "utils/scale.h"
+#include "widgets/main_navigation_bar.h"
+#include "widgets/navigation_rail.h"
 
 #include <QApplication>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <chrono>
 #include <functional>
@@ -103,6 +106,30 @@ public:
             },
             10000);
         return shown ? bill : nullptr;
+    }
+
+    // Opens a main menu (MyNavigation::kTransactions, ...) by a click on its entry: the rail's where
+    // the window is wide enough for one, else the bottom bar's. False when no entry shows.
+    bool openMenu(int menu)
+    {
+        QToolButton* entry = nullptr;
+        (void)QTest::qWaitFor(
+            [&] {
+                for (auto* rail : window->findChildren<NavigationRail*>()) {
+                    if (rail->isVisible())
+                        entry = rail->destinationButton(menu);
+                }
+                for (auto* bar : window->findChildren<MyNavigation*>()) {
+                    if (bar->isVisible())
+                        entry = bar->itemButton(menu);
+                }
+                return entry != nullptr;
+            },
+            5000);
+        if (!entry)
+            return false;
+        QTest::mouseClick(entry, Qt::LeftButton);
+        return true;
     }
 
     // The newest visible T of the window, waiting up to `timeout` ms for one to show.

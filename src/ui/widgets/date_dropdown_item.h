@@ -15,6 +15,8 @@ class TextController;
 
 // A read-only field holding a date or a date range ("dd.MM.yyyy" or "dd.MM.yyyy-dd.MM.yyyy"),
 // filled from a menu of preset ranges or from the range picker. Presets count from Clock::today().
+// A choice is written into `rangeController`: callers pass `controller` there too, so that the
+// field shows the range the form reads and sends.
 class DateDropdownItem : public QWidget {
     Q_OBJECT
 public:

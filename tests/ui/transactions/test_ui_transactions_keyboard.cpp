@@ -45,25 +45,8 @@ QString focusName(QWidget* focus = QApplication::focusWidget())
 // wide enough for one, else the bottom bar.
 Transactions* openTransactions(DemoShopWindow& road)
 {
-    if (!road.loginByKeyboard(QStringLiteral("1234")))
+    if (!road.loginByKeyboard(QStringLiteral("1234")) || !road.openMenu(MyNavigation::kTransactions))
         return nullptr;
-    QToolButton* entry = nullptr;
-    (void)QTest::qWaitFor(
-        [&] {
-            for (auto* rail : road.window->findChildren<NavigationRail*>()) {
-                if (rail->isVisible())
-                    entry = rail->destinationButton(MyNavigation::kTransactions);
-            }
-            for (auto* bar : road.window->findChildren<MyNavigation*>()) {
-                if (bar->isVisible())
-                    entry = bar->itemButton(MyNavigation::kTransactions);
-            }
-            return entry != nullptr;
-        },
-        5000);
-    if (!entry)
-        return nullptr;
-    QTest::mouseClick(entry, Qt::LeftButton);
     return road.waitForShown<Transactions>();
 }
 

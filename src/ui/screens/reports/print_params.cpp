@@ -30,7 +30,7 @@
 PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
     : QWidget(parent)
     , m_date(new TextController(Clock::today().toString(QStringLiteral("dd.MM.yyyy")), this))
-    , m_dateItem(new DateDropdownItem(m_date, new TextController({}, this), {}, this))
+    , m_dateItem(new DateDropdownItem(m_date, m_date, {}, this))
 {
     escape_route::onEscape(this, [this] {
         closeEnclosingRoute(this);

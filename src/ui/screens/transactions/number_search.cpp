@@ -52,7 +52,6 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     , m_onSearch(std::move(onSearch))
     , m_number(new TextController({}, this))
     , m_date(new TextController({}, this))
-    , m_dateRange(new TextController({}, this))
     , m_amountFrom(new TextController({}, this))
     , m_amountTo(new TextController({}, this))
     , m_reference(new TextController({}, this))
@@ -69,7 +68,7 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
     auto* numberField = textField(m_number, receiptNumber, receiptNumber, QStringLiteral("description"), this);
     m_numberEdit = numberField->lineEdit();
     column->addWidget(numberField);
-    column->addWidget(new DateDropdownItem(m_date, m_dateRange, {}, this));
+    column->addWidget(new DateDropdownItem(m_date, m_date, {}, this));
 
     auto* amounts = new QHBoxLayout;
     amounts->addWidget(textField(m_amountFrom, translate(QStringLiteral("fromAmount")), translate(QStringLiteral("fromAmount")),

@@ -64,7 +64,6 @@ private:
     TextController* m_number;
     QLineEdit* m_numberEdit;
     TextController* m_date;
-    TextController* m_dateRange;
     TextController* m_amountFrom;
     TextController* m_amountTo;
     TextController* m_reference;

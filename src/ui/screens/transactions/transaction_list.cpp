@@ -44,7 +44,7 @@ TransactionList::TransactionList(Options options, QWidget* parent)
     setObjectName(QStringLiteral("transactionList"));
     setMaximumWidth(Scale::px(600));
     auto onDate = m_options.onDateChanged;
-    m_date = new DateDropdownItem(m_options.dateController, new TextController({}, this), [onDate](const QString& text) {
+    m_date = new DateDropdownItem(m_options.dateController, m_options.dateController, [onDate](const QString& text) {
         if (!text.trimmed().isEmpty() && onDate)
             onDate(text);
     }, this);

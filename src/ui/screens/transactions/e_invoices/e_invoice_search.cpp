@@ -34,7 +34,6 @@ EInvoiceSearch::EInvoiceSearch(std::optional<Json> filter, QString type, OnSearc
     , m_type(std::move(type))
     , m_onSearch(std::move(onSearch))
     , m_date(new TextController({}, this))
-    , m_dateRange(new TextController({}, this))
     , m_amountFrom(new TextController({}, this))
     , m_amountTo(new TextController({}, this))
     , m_name(new TextController({}, this))
@@ -48,7 +47,7 @@ EInvoiceSearch::EInvoiceSearch(std::optional<Json> filter, QString type, OnSearc
     const int gap = Scale::px(12);
     column->setContentsMargins(gap, gap, gap, gap);
     column->setSpacing(Scale::px(10));
-    auto* dateField = new DateDropdownItem(m_date, m_dateRange, {}, this);
+    auto* dateField = new DateDropdownItem(m_date, m_date, {}, this);
     column->addWidget(dateField);
     auto* amounts = new QHBoxLayout;
     auto* from = eSearchField(m_amountFrom, translate(QStringLiteral("fromAmount")), QStringLiteral("payments"), this, true, true);

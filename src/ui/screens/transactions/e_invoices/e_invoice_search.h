@@ -48,7 +48,6 @@ private:
     QString m_type;
     OnSearch m_onSearch;
     TextController* m_date;
-    TextController* m_dateRange;
     TextController* m_amountFrom;
     TextController* m_amountTo;
     TextController* m_name;

@@ -69,7 +69,7 @@ ETransactions::ETransactions(QString type, OnFilterChanged onFilterChanged, QWid
     setObjectName(m_type + QStringLiteral("ETransactions"));
     setMaximumWidth(Scale::px(600));
     QPointer<ETransactions> self(this);
-    m_dateField = new DateDropdownItem(m_date, new TextController({}, this), [self](const QString& text) {
+    m_dateField = new DateDropdownItem(m_date, m_date, [self](const QString& text) {
         // A date drops the search: the list shows that range.
         if (!self || text.trimmed().isEmpty())
             return;
