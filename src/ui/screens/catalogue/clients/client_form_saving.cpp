@@ -1,5 +1,6 @@
 // The save and delete of ClientForm.
 #include "screens/catalogue/clients/client_form.h"
+#include "screens/catalogue/clients/buyer_id_row.h"
 
 #include "services/data_service.h"
 #include "services/translator.h"
