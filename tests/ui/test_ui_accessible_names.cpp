@@ -9,6 +9,7 @@
 #include "screens/invoice/current_invoice.h"
 #include "screens/invoice/details_dialog.h"
 #include "screens/invoice/details_menu.h"
+#include "screens/invoice/e_invoice_date_field.h"
 #include "screens/invoice/invoice_sheets.h"
 #include "screens/invoice/payment_dialog.h"
 #include "screens/invoice/print_panel.h"
@@ -46,11 +47,13 @@
 #include "utils/navigator.h"
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
+#include "utils/text_controller.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/articles/article_route_arguments.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"
 #include "widgets/articles/categories_list.h"
+#include "widgets/date_range_picker.h"
 #include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
@@ -60,8 +63,10 @@
 #include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
@@ -69,6 +74,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTest>
 #include <QTimeZone>
@@ -238,7 +244,9 @@ private Q_SLOTS:
     void dialogStopsAreNamedApart_data();
     void dialogStopsAreNamedApart();
     void pickListOptionsSayWhichIsChosen();
-    void buyerCodeBoxIsNamedAfterWhatItChooses();
+    void pickListsSayWhatTheyChoose_data();
+    void pickListsSayWhatTheyChoose();
+    void calendarPartsAreNamed();
     void switchRowIsAnnouncedAsASwitch_data();
     void switchRowIsAnnouncedAsASwitch();
     void formStopsAreNamedByTheirLabels_data();
@@ -517,19 +525,69 @@ void TestUiAccessibleNames::dialogStopsAreNamedApart()
     QVERIFY2(alike.isEmpty(), qPrintable(QStringLiteral("\n") + alike.join(QStringLiteral("\n"))));
 }
 
-// A pick list is heard by its current entry: with no code chosen the receipt search's box must
-// still say what it chooses, not "-".
-void TestUiAccessibleNames::buyerCodeBoxIsNamedAfterWhatItChooses()
+void TestUiAccessibleNames::pickListsSayWhatTheyChoose_data()
 {
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("keys");
+    QTest::newRow("receipt search buyer code") << "receiptSearch" << "buyerCode" << "sifra+buyerId";
+    QTest::newRow("invoice details buyer code") << "details" << "buyerIdCode" << "sifra+buyerId";
+    QTest::newRow("e-mail format") << "email" << "emailFormat" << "fileFormat";
+}
+
+// A pick list is heard by its current entry, and what it chooses by the label it is labelled by:
+// with no entry chosen (the buyer codes show "-") its name says what it chooses, and once an entry
+// is chosen the label still does, though the screen shows no caption beside the box.
+void TestUiAccessibleNames::pickListsSayWhatTheyChoose()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QString, path);
+    QFETCH(QString, keys);
     SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
     QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
-    QWidget* search = openDialog(road, QStringLiteral("receiptSearch"));
-    QVERIFY(search);
-    QWidget* box = widgetAt(search, QStringLiteral("buyerCode"));
+    QWidget* root = openDialog(road, dialog);
+    QVERIFY(root);
+    auto* box = qobject_cast<QComboBox*>(widgetAt(root, path));
     QVERIFY(box);
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
     QVERIFY(face);
-    QCOMPARE(face->text(QAccessible::Name), composedName(QStringLiteral("sifra+buyerId")));
+    const QString expected = composedName(keys);
+    if (box->currentIndex() < 0)
+        QCOMPARE(face->text(QAccessible::Name), expected);
+    box->setCurrentIndex(1);
+    QCOMPARE(face->text(QAccessible::Name), box->itemText(1));
+    const auto labels = face->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), 1);
+    QCOMPARE(labels.first().first->text(QAccessible::Name), expected);
+}
+
+// The parts of a calendar that Qt leaves nameless: the grid of days, named after the date it gives,
+// and the year field.
+void TestUiAccessibleNames::calendarPartsAreNamed()
+{
+    SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1111")));
+    auto* page = new QWidget;
+    auto* controller = new TextController({}, page);
+    const QString label = translate(QStringLiteral("dateAndTimeOfIssueShort"));
+    auto* date = new EInvoiceDateField(controller, label, page);
+    road.window->navigator()->push(page);
+    QTRY_VERIFY(date->isVisible());
+    QTest::mouseClick(date->calendarButton(), Qt::LeftButton);
+    QCalendarWidget* shown = nullptr;
+    QTRY_VERIFY((shown = road.window->findChild<QCalendarWidget*>(QStringLiteral("eInvoiceCalendar"))) != nullptr);
+    DateRangePicker range(QDate(2020, 1, 1), QDate(2026, 12, 16));
+    const QList<std::pair<QCalendarWidget*, QString>> cases { { shown, label },
+                                                              { range.startCalendar(), translate(QStringLiteral("fromDate")) },
+                                                              { range.endCalendar(), translate(QStringLiteral("toDate")) } };
+    for (const auto& [calendar, days] : cases) {
+        const auto nameOf = [](QWidget* part) {
+            QAccessibleInterface* face = part ? QAccessible::queryAccessibleInterface(part) : nullptr;
+            return face ? face->text(QAccessible::Name) : QStringLiteral("nothing");
+        };
+        QCOMPARE(nameOf(calendar->findChild<QAbstractItemView*>()), days);
+        QCOMPARE(nameOf(calendar->findChild<QSpinBox*>()), translate(QStringLiteral("year")));
+    }
 }
 
 void TestUiAccessibleNames::pickListOptionsSayWhichIsChosen()

@@ -1,5 +1,7 @@
 #include "utils/tool_button_keys.h"
 
+#include "utils/menu_keyboard_start.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -47,6 +49,8 @@ void ToolButtonKeys::install()
         return;
     installed = true;
     qApp->installEventFilter(new ToolButtonKeys(qApp));
+    // The menus these buttons open start on an entry when the keyboard opened them.
+    MenuKeyboardStart::install();
     // Some platforms let Tab stop at text fields and lists only, skipping the icon buttons (the
     // navigation among them): a cashier without a mouse must reach them all.
     QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls);

@@ -13,7 +13,7 @@ class QAbstractButton;
 // menu opens the menu. Tool button subclasses are served too (the main-menu items, the help
 // button): none of them handles Enter itself, and unserved the key would reach the screen behind,
 // as its own Enter. Installing it also makes Tab stop at every control that takes Tab, whatever the
-// platform's habit.
+// platform's habit, and a menu opened by the keyboard start on an entry (MenuKeyboardStart).
 class ToolButtonKeys : public QObject {
     Q_OBJECT
 public:

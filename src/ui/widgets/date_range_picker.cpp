@@ -6,8 +6,8 @@
 #include "utils/signal_latch.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/dialog_keys.h"
+#include "widgets/primitives/spoken_name.h"
 
-#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -27,12 +27,8 @@ DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QW
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     }
     // A screen reader names each month's days by the end of the range they choose.
-    const QList<QPair<QCalendarWidget*, QString>> names { { m_start, translate(QStringLiteral("fromDate")) },
-                                                          { m_end, translate(QStringLiteral("toDate")) } };
-    for (const auto& [calendar, name] : names) {
-        if (auto* days = calendar->findChild<QAbstractItemView*>())
-            days->setAccessibleName(name);
-    }
+    spoken_name::nameCalendar(m_start, [] { return translate(QStringLiteral("fromDate")); });
+    spoken_name::nameCalendar(m_end, [] { return translate(QStringLiteral("toDate")); });
     // The end never lies before the start.
     connect(m_start, &QCalendarWidget::selectionChanged, this, [this] {
         m_end->setMinimumDate(m_start->selectedDate());

@@ -11,6 +11,7 @@
 #include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
+#include "utils/pick_box_return.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/clear_button_name.h"
@@ -97,6 +98,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     if (m_options.formats && !m_options.formats->isEmpty()) {
         m_format = new QComboBox(this);
         m_format->setObjectName(QStringLiteral("emailFormat"));
+        spoken_name::labelPickList(m_format, [] { return translate(QStringLiteral("fileFormat")); });
         for (const QString& format : std::as_const(*m_options.formats))
             m_format->addItem(format.toUpper(), format);
         const std::optional<QString> stored = prefs() ? prefs()->get(pref::lastSendEmailFormat) : std::nullopt;
@@ -135,6 +137,7 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
         Q_EMIT closeRequested(false);
         return true;
     });
+    pick_box_return::install(this, [this] { submit(); });
     focus_return::focusWhenShown(m_field);
 }
 

@@ -106,10 +106,23 @@ void TestUiClientForm::buyerIdRoundTrip()
     QCOMPARE(row->number(), number);
     QCOMPARE(row->typeButton()->text(), code < 0 ? QStringLiteral("-") : QString::number(code) + QLatin1Char(':'));
     QCOMPARE(row->caption()->text(), code < 0 ? QStringLiteral("buyerId") : QString::number(code));
+    // The type menu marks the current code, and no other, for a screen reader.
+    const auto checkedCodes = [row] {
+        QList<int> checked;
+        for (QAction* action : row->typeMenu()->actions()) {
+            if (!action->isCheckable())
+                return QList<int> { -2 };
+            if (action->isChecked())
+                checked << action->data().toInt();
+        }
+        return checked;
+    };
+    QCOMPARE(checkedCodes(), code < 0 ? QList<int> {} : QList<int> { code });
     if (clear) {
         row->clearAction()->trigger();
         QVERIFY(row->number().isEmpty());
         QVERIFY(!row->code());
+        QCOMPARE(checkedCodes(), QList<int> {});
     }
     QVERIFY(saveAndWait(form));
     const Write write = lastWrite(f);

@@ -1,21 +1,28 @@
 #include "screens/help/help_icon.h"
 #include "screens/help/help_navigation.h"
+#include "utils/pick_box_return.h"
 #include "utils/text_controller.h"
 #include "utils/tool_button_keys.h"
+#include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/home/quantity_item.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
 #include <QCoroTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QTest>
+
+#include <tuple>
 
 namespace {
 
@@ -68,6 +75,8 @@ private Q_SLOTS:
     void pinDots_data();
     void pinDots();
     void enterPressesAFocusedIconButton();
+    void menuOpenedByKeyStartsOnAnEntry();
+    void returnOnAClosedPickBoxRunsTheForm();
 };
 
 void TestUiControlsInputs::plusAndMinus_data()
@@ -376,6 +385,107 @@ void TestUiControlsInputs::enterPressesAFocusedIconButton()
     autoDefault->setFocus();
     QTest::keyClick(autoDefault, Qt::Key_Return);
     QCOMPARE(defaultClicks, 1);
+}
+
+// A menu opened by the keyboard starts on an entry, whoever pops it up: one of the button's own,
+// and one its click pops up (as the send options and the invoice details do), which chooses one of
+// several and so starts on the current one. Return then runs that entry, once.
+void TestUiControlsInputs::menuOpenedByKeyStartsOnAnEntry()
+{
+    ToolButtonKeys::install();
+    QWidget page;
+    auto* column = new QVBoxLayout(&page);
+    auto* own = new QToolButton;
+    auto* ownMenu = new QMenu(own);
+    ownMenu->addAction(QStringLiteral("e-mail"));
+    ownMenu->addAction(QStringLiteral("print"));
+    own->setMenu(ownMenu);
+    own->setPopupMode(QToolButton::InstantPopup);
+    auto* popping = new QToolButton;
+    auto* choices = new QMenu(popping);
+    for (const char* entry : { "10", "11", "12" })
+        choices->addAction(QString::fromLatin1(entry))->setCheckable(true);
+    choices->actions().at(1)->setChecked(true);
+    connect(popping, &QToolButton::clicked, choices,
+            [popping, choices] { choices->popup(popping->mapToGlobal(QPoint(0, popping->height()))); });
+    column->addWidget(own);
+    column->addWidget(popping);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    const QList<std::tuple<QToolButton*, QMenu*, QString>> cases { { own, ownMenu, QStringLiteral("e-mail") },
+                                                                   { popping, choices, QStringLiteral("11") } };
+    for (const auto& [button, menu, start] : cases) {
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        QTRY_VERIFY(menu->isVisible());
+        QVERIFY(menu->activeAction());
+        QCOMPARE(menu->activeAction()->text(), start);
+        QSignalSpy chosen(menu, &QMenu::triggered);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QCOMPARE(chosen.count(), 1);
+        QCOMPARE(chosen.first().first().value<QAction*>()->text(), start);
+        QTRY_VERIFY(!menu->isVisible());
+    }
+    // Opened by the mouse, nothing is highlighted (the button's own menu would run its own loop).
+    QTest::mouseClick(popping, Qt::LeftButton);
+    QTRY_VERIFY(choices->isVisible());
+    QCOMPARE(choices->activeAction(), nullptr);
+    choices->hide();
+}
+
+// Return on a closed pick list runs its form, as Return in the form's fields does; the key that
+// only came up there, the repeats of a held key and a key with a modifier do not.
+void TestUiControlsInputs::returnOnAClosedPickBoxRunsTheForm()
+{
+    QWidget form;
+    auto* column = new QVBoxLayout(&form);
+    auto* field = new QLineEdit;
+    auto* box = new QComboBox;
+    box->addItems({ QStringLiteral("XLSX"), QStringLiteral("PDF") });
+    column->addWidget(field);
+    column->addWidget(box);
+    int runs = 0;
+    pick_box_return::install(&form, [&runs] { ++runs; });
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    box->setFocus();
+    QTRY_VERIFY(box->hasFocus());
+
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(runs, 1);
+    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(runs, 2);
+    QTest::keyRelease(box, Qt::Key_Return);
+    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(runs, 2);
+    QTest::keyPress(box, Qt::Key_Return);
+    for (int repeat = 0; repeat < 3; ++repeat) {
+        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(box, &again);
+    }
+    QTest::keyRelease(box, Qt::Key_Return);
+    QCOMPARE(runs, 3);
+    QCOMPARE(box->currentIndex(), 0);
+    // The fields keep their own Return.
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(runs, 3);
+
+    // The e-mail sheet's format box runs the sheet's send: with no address, its check answers.
+    EmailDialogOptions options;
+    options.formats = QStringList { QStringLiteral("xlsx"), QStringLiteral("pdf") };
+    EmailDialog sheet(std::move(options));
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+    auto* format = sheet.findChild<QComboBox*>(QStringLiteral("emailFormat"));
+    auto* error = sheet.findChild<QLabel*>(QStringLiteral("errorText"));
+    QVERIFY(format && error);
+    format->setFocus();
+    QTRY_VERIFY(format->hasFocus());
+    QVERIFY(!error->isVisible());
+    QTest::keyClick(format, Qt::Key_Return);
+    QTRY_VERIFY(error->isVisible());
 }
 
 #include "test_ui_controls_inputs.moc"

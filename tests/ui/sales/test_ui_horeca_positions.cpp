@@ -15,6 +15,7 @@
 #include "screens/sales/tiles/group_form.h"
 #include "widgets/home/main_input.h"
 #include "screens/sales/sales_screens.h"
+#include "services/translator.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
 #include "widgets/modal_sheet.h"
@@ -140,6 +141,12 @@ void TestUiHorecaPositions::modelUnderTester()
     QVERIFY(!model.index(1).data(HorecaPositionsModel::NamedRole).toBool());
     QCOMPARE(model.index(1).data(HorecaPositionsModel::TotalRole).toString(), QString());
     QVERIFY(!model.index(0).data(HorecaPositionsModel::FilledRole).toBool());
+    // Every cell has a name a screen reader says, an empty one too (the keyboard rests there after
+    // a delete): the name, else the number of a quick position, else that the place is free.
+    QCOMPARE(model.index(29).data(Qt::AccessibleTextRole).toString(), QStringLiteral("Башта"));
+    QCOMPARE(model.index(1).data(Qt::AccessibleTextRole).toString(), translate(QStringLiteral("position")) + QStringLiteral(" 2"));
+    QCOMPARE(model.index(0).data(Qt::AccessibleTextRole).toString(),
+             translate(QStringLiteral("emptyPositionCell"), { { QStringLiteral("n"), QStringLiteral("1") } }));
     model.setSelectedId(8);
     QVERIFY(model.index(1).data(HorecaPositionsModel::SelectedRole).toBool());
     model.setDefaultId(7);

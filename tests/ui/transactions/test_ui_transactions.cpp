@@ -39,6 +39,7 @@
 #include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractItemModelTester>
+#include <QComboBox>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -382,7 +383,12 @@ void TestUiTransactions::formOpensWithPrefixAndSearches()
         QVERIFY(receipt_search::checkedValues(search->entries(section)).size() == search->entries(section).size());
     f.sim().clearJournal();
     QSignalSpy done(screen, &Transactions::searchFinished);
-    search->submit();
+    // Return on the closed buyer-code box runs the search, as Return in the form's fields does.
+    auto* code = search->findChild<QComboBox*>(QStringLiteral("buyerCode"));
+    QVERIFY(code);
+    code->setFocus();
+    QTRY_VERIFY(code->hasFocus());
+    QTest::keyClick(code, Qt::Key_Return);
     QVERIFY(done.wait(15000));
     const auto searches = f.requests(QStringLiteral("invoices/search"));
     QCOMPARE(searches.size(), 1);

@@ -2,6 +2,7 @@
 
 #include "services/translator.h"
 #include "utils/scale.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAbstractItemView>
 #include <QStyleOptionComboBox>
@@ -15,8 +16,10 @@ BuyerCodeBox::BuyerCodeBox(const QList<int>& codes, const QString& labelPrefix, 
     setFocusPolicy(Qt::StrongFocus);
     setPlaceholderText(QStringLiteral("-"));
     // Named after what it chooses, the code of the field beside it, which has the field's own name
-    // ("Шифра: ID купца"): with no code chosen the box shows only "-".
-    setAccessibleName(translate(QStringLiteral("sifra")) + QStringLiteral(": ") + translate(labelPrefix));
+    // ("Шифра: ID купца"): with no code chosen the box shows only "-", with one only the code.
+    spoken_name::labelPickList(this, [labelPrefix] {
+        return spoken_name::joined(translate(QStringLiteral("sifra")), translate(labelPrefix));
+    });
     setSizeAdjustPolicy(QComboBox::AdjustToContentsOnFirstShow);
     for (int code : codes)
         addItem(QStringLiteral("%1: %2").arg(code).arg(translate(labelPrefix + QString::number(code))), code);

@@ -67,6 +67,4 @@ void DetailsMenu::showMenu()
         connect(action, &QAction::triggered, this, [this, key] { choose(key); });
     }
     m_menu->popup(mapToGlobal(QPoint(width() - m_menu->sizeHint().width(), height())));
-    if (!m_menu->actions().isEmpty())
-        m_menu->setActiveAction(m_menu->actions().first());
 }

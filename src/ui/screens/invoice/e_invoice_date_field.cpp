@@ -7,6 +7,7 @@
 #include "utils/navigator.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
+#include "widgets/primitives/spoken_name.h"
 #include "widgets/settings/settings_field.h"
 
 #include <QCalendarWidget>
@@ -62,6 +63,8 @@ void EInvoiceDateField::openCalendar()
     const QDate current = QDate::fromString(m_controller->text().trimmed(), QLatin1String(kDateFormat));
     calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
     calendar->setMinimumSize(Scale::size(320, 260));
+    // Its days are named after the date they give, as the button that opened it.
+    spoken_name::nameCalendar(calendar, [name = m_calendar->accessibleName()] { return name; });
     QPointer<EInvoiceDateField> self(this);
     QPointer<QCalendarWidget> shown(calendar);
     auto close = [shown] {

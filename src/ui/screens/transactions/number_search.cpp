@@ -9,6 +9,7 @@
 #include "utils/first_focus.h"
 #include "utils/formats.h"
 #include "utils/large_route.h"
+#include "utils/pick_box_return.h"
 #include "utils/scale.h"
 #include "utils/tab_chain.h"
 #include "utils/text_controller.h"
@@ -16,6 +17,7 @@
 #include "widgets/date_dropdown_item.h"
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
 #include <QAbstractItemView>
@@ -82,9 +84,11 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
 
     auto* buyer = new QHBoxLayout;
     m_buyerCode->setObjectName(QStringLiteral("buyerCode"));
-    // Named after what it chooses. With no code chosen it shows "-" as a placeholder, not as an
-    // entry, so that a screen reader hears that name rather than the entry "-".
-    m_buyerCode->setAccessibleName(translate(QStringLiteral("sifra")) + QStringLiteral(": ") + translate(QStringLiteral("buyerId")));
+    // Named after what it chooses, also once a code is chosen. With no code chosen it shows "-" as a
+    // placeholder, not as an entry, so that a screen reader hears that name rather than the entry "-".
+    spoken_name::labelPickList(m_buyerCode, [] {
+        return spoken_name::joined(translate(QStringLiteral("sifra")), translate(QStringLiteral("buyerId")));
+    });
     // Narrow when closed; the open list shows the whole texts.
     m_buyerCode->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_buyerCode->setMinimumContentsLength(4);
@@ -123,6 +127,7 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
         Q_EMIT closeRequested();
         return true;
     });
+    pick_box_return::install(this, [this] { submit(); });
     // The code box was made first: it goes where it stands, before the buyer's number.
     m_fieldStops = tabStopsIn(this);
     m_fieldStops.removeIf([this](QWidget* control) {

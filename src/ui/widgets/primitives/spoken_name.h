@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class QCalendarWidget;
+class QComboBox;
 class QWidget;
 
 // The accessible name of a control that shows no caption of its own (a field under a heading, a
@@ -26,5 +28,15 @@ void follow(QWidget* control, std::function<QString()> text);
 void fromKey(QWidget* control, const QString& key);
 // Names `control` by the translations of `firstKey` and `secondKey`, joined.
 void fromKeys(QWidget* control, const QString& firstKey, const QString& secondKey);
+
+// Names a pick list that stands without a caption of its own by `text()`. A screen reader on Linux
+// hears a pick list by its chosen entry, and what it chooses by the label it is labelled by; with
+// no entry chosen, by its name. Both are given: the name, and a caption that labels the box but
+// stays hidden, since the screen shows none.
+void labelPickList(QComboBox* box, std::function<QString()> text);
+
+// Names the parts of `calendar` that Qt leaves nameless: its grid of days by `daysName()` (what the
+// date is for) and the year field that its year button opens.
+void nameCalendar(QCalendarWidget* calendar, std::function<QString()> daysName);
 
 } // namespace spoken_name

@@ -8,6 +8,7 @@
 #include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,13 +41,20 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_type->setToolTip(translate(QStringLiteral("buyerId")));
     m_menu->setObjectName(QStringLiteral("buyerIdTypeMenu"));
     m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(Scale::px(48) - 8));
+    // One code at most is the current one, marked so that a screen reader says which.
+    auto* codes = new QActionGroup(m_menu);
+    codes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const int code : kBuyerIdCodes) {
         QAction* action = m_menu->addAction(
             QString::number(code) + QStringLiteral(": ") + translate(QStringLiteral("buyerId") + QString::number(code)));
         action->setData(code);
+        action->setCheckable(true);
+        codes->addAction(action);
         connect(action, &QAction::triggered, this, [this, code] {
-            if (m_readOnly)
+            if (m_readOnly) {
+                refresh();
                 return;
+            }
             setCode(code);
             m_number->setFocus();
         });
@@ -159,6 +167,8 @@ void BuyerIdRow::refresh()
     m_prefix->setText(m_code ? QString::number(*m_code) + QLatin1Char(':') : QString());
     m_prefix->setVisible(m_code.has_value());
     placePrefix();
+    for (QAction* action : m_menu->actions())
+        action->setChecked(m_code && action->data().toInt() == *m_code);
 }
 
 void BuyerIdRow::placePrefix()

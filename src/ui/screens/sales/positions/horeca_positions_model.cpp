@@ -3,6 +3,7 @@
 #include "localization/theme_applier.h"
 #include "models/catalogue/catalogue_color.h"
 #include "models/invoice/invoice.h"
+#include "services/translator.h"
 
 #include <QColor>
 
@@ -74,6 +75,8 @@ QVariant HorecaPositionsModel::data(const QModelIndex& index, int role) const
     const Position* position = positionAt(index.row());
     if (role == FilledRole)
         return position != nullptr;
+    if (role == Qt::AccessibleTextRole)
+        return spokenName(index.row());
     if (!position)
         return role == Qt::DisplayRole ? QVariant(QString()) : QVariant();
     switch (role) {
@@ -98,6 +101,16 @@ QVariant HorecaPositionsModel::data(const QModelIndex& index, int role) const
     default:
         return {};
     }
+}
+
+QString HorecaPositionsModel::spokenName(int row) const
+{
+    const QString number = QString::number(row + 1);
+    const Position* position = positionAt(row);
+    if (!position)
+        return translate(QStringLiteral("emptyPositionCell"), { { QStringLiteral("n"), number } });
+    const QString name = position->name.value_or(QString()).trimmed();
+    return name.isEmpty() ? translate(QStringLiteral("position")) + QLatin1Char(' ') + number : name;
 }
 
 void HorecaPositionsModel::setPositions(QList<Position> positions)

@@ -48,6 +48,9 @@ public:
 
 private:
     void resize();
+    // What a screen reader says for cell `row`: the position's name, its number for a quick one,
+    // and that the cell is empty for none, so that the keyboard never rests on a nameless cell.
+    QString spokenName(int row) const;
 
     QList<Position> m_positions;
     QHash<qint64, int> m_byNumber; // position number → index in m_positions
