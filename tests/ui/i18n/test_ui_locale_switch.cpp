@@ -85,7 +85,8 @@ QStringList cutHeads(QCalendarWidget* calendar)
     const QFontMetrics metrics(days->font());
     for (int column = 0; column < 7; ++column) {
         const QString head = days->model()->data(days->model()->index(0, column)).toString();
-        if (days->columnWidth(column) < metrics.horizontalAdvance(head))
+        const int right = days->columnViewportPosition(column) + days->columnWidth(column);
+        if (days->columnWidth(column) < metrics.horizontalAdvance(head) || right > days->viewport()->width())
             cut << head;
     }
     return cut;
