@@ -1,8 +1,16 @@
 #include "localization/json_translator.h"
 #include "localization/localization.h"
 
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <memory>
 
 namespace {
 
@@ -34,6 +42,13 @@ private:
     QtMessageHandler m_previous;
 };
 
+// The script of the first letter of a text Qt writes itself, its shortcut marks left out.
+QChar::Script scriptOf(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    return text.isEmpty() ? QChar::Script_Unknown : text.front().script();
+}
+
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -54,6 +69,8 @@ private Q_SLOTS:
     void unreadableFiles();
     void localizationRestoresAndSavesLocale();
     void unsupportedLocaleFallsBackToSerbianCyrillic();
+    void qtOwnTextsFollowTheLanguage_data();
+    void qtOwnTextsFollowTheLanguage();
 };
 
 void TestUiTranslations::lookup_data()
@@ -168,6 +185,47 @@ void TestUiTranslations::unsupportedLocaleFallsBackToSerbianCyrillic()
     QCOMPARE(translate("error"), QString("Грешка"));
     localization.setLocale({ "de", "", "DE" });
     QCOMPARE(store->saved, std::optional<QString>("sr_RS"));
+    Translator::install(nullptr);
+}
+
+void TestUiTranslations::qtOwnTextsFollowTheLanguage_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("qtFile");
+    QTest::addColumn<int>("script");
+    // The platform ships Qt's own texts in Russian and Chinese; none in Serbian, where Qt's English
+    // stays, also right after a language that had them.
+    QTest::newRow("Russian") << "sr-Cyrl-RS" << "ru-RU" << "qtbase_ru.qm" << int(QChar::Script_Cyrillic);
+    QTest::newRow("Chinese after Russian") << "ru-RU" << "zh-CN" << "qtbase_zh_CN.qm" << int(QChar::Script_Han);
+    QTest::newRow("Serbian Cyrillic after Russian") << "ru-RU" << "sr-Cyrl-RS" << "" << int(QChar::Script_Latin);
+    QTest::newRow("Serbian Latin after Chinese") << "zh-CN" << "sr-RS" << "" << int(QChar::Script_Latin);
+}
+
+void TestUiTranslations::qtOwnTextsFollowTheLanguage()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(QString, qtFile);
+    QFETCH(int, script);
+    Localization localization;
+    localization.setLocale(localeForLanguageKey(from));
+    localization.setLocale(localeForLanguageKey(to));
+    QCOMPARE(QFileInfo(localization.toolkit().translationFile()).fileName(), qtFile);
+
+    // A text field's context menu and the buttons of Qt's file dialog.
+    QLineEdit edit;
+    const std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+    QVERIFY(!menu->actions().isEmpty());
+    const QString undo = menu->actions().first()->text().section(QLatin1Char('\t'), 0, 0);
+    QCOMPARE(int(scriptOf(undo)), script);
+    if (qtFile.isEmpty())
+        QCOMPARE(undo, QStringLiteral("&Undo"));
+    QFileDialog files;
+    files.setOption(QFileDialog::DontUseNativeDialog);
+    auto* buttons = files.findChild<QDialogButtonBox*>();
+    QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
+    QCOMPARE(int(scriptOf(buttons->button(QDialogButtonBox::Cancel)->text())), script);
     Translator::install(nullptr);
 }
 

@@ -68,4 +68,5 @@ void Localization::installFor(const AppLocale& locale)
     m_locale = locale;
     m_translator = JsonTranslator::load(m_directory, locale);
     Translator::install(m_translator);
+    m_toolkit.apply(locale);
 }

@@ -2,13 +2,15 @@
 
 #include "localization/json_translator.h"
 #include "localization/locale_store.h"
+#include "localization/toolkit_locale.h"
 
 #include <QObject>
 
 #include <memory>
 
 // The translation lookup of the running application: the current locale, its translations
-// installed as the process's Translator, and the locale kept in the LocaleStore between runs.
+// installed as the process's Translator, Qt's own side of it (ToolkitLocale), and the locale kept
+// in the LocaleStore between runs.
 class Localization : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +35,7 @@ public:
 
     AppLocale locale() const { return m_locale; }
     std::shared_ptr<const JsonTranslator> translator() const { return m_translator; }
+    const ToolkitLocale& toolkit() const { return m_toolkit; }
 
 Q_SIGNALS:
     void localeChanged();
@@ -44,4 +47,5 @@ private:
     std::shared_ptr<LocaleStore> m_store;
     AppLocale m_locale;
     std::shared_ptr<const JsonTranslator> m_translator;
+    ToolkitLocale m_toolkit;
 };

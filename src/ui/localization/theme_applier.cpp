@@ -127,6 +127,9 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QToolButton { border: %2 solid transparent; background: transparent; padding: %1;"
                             " border-radius: %1; }\n")
                  .arg(px(2), px(2));
+    // A calendar's month button draws its menu arrow at its right end: room there keeps the arrow
+    // off the month's last letter.
+    sheet += QStringLiteral("QToolButton#qt_calendar_monthbutton { padding-right: %1; }\n").arg(px(14));
     // Under the pointer a tool button turns a little grey; its ring stands apart from that grey too,
     // on a card and on the window's ground (the navigation rail).
     const QColor toolHover(0, 0, 0, 20);

@@ -9,11 +9,14 @@
 #include "widgets/primitives/spoken_name.h"
 
 #include <QCalendarWidget>
-#include <QHBoxLayout>
-#include <QVBoxLayout>
+#include <QBoxLayout>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QWidget* parent)
     : QFrame(parent)
+    , m_calendars(new QBoxLayout(QBoxLayout::LeftToRight))
     , m_start(new QCalendarWidget)
     , m_end(new QCalendarWidget)
     , m_buttons(new ActionButtons([this] { finish(true); }, std::nullopt, [this] { finish(false); }))
@@ -33,12 +36,42 @@ DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QW
     connect(m_start, &QCalendarWidget::selectionChanged, this, [this] {
         m_end->setMinimumDate(m_start->selectedDate());
     });
-    auto* calendars = new QHBoxLayout;
-    calendars->addWidget(m_start);
-    calendars->addWidget(m_end);
-    auto* column = new QVBoxLayout(this);
-    column->addLayout(calendars);
+    m_calendars->addWidget(m_start);
+    m_calendars->addWidget(m_end);
+    auto* column = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    column->addLayout(m_calendars);
     column->addWidget(m_buttons);
+}
+
+bool DateRangePicker::event(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange) {
+        if (m_area)
+            m_area->removeEventFilter(this);
+        m_area = parentWidget();
+        if (m_area) {
+            m_area->installEventFilter(this);
+            fitCalendars(m_area->width());
+        }
+    }
+    return QFrame::event(event);
+}
+
+// Seen before the area itself handles its new size, so that it places the picker by the size the
+// new arrangement asks for.
+bool DateRangePicker::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_area && event->type() == QEvent::Resize)
+        fitCalendars(static_cast<QResizeEvent*>(event)->size().width());
+    return QFrame::eventFilter(watched, event);
+}
+
+void DateRangePicker::fitCalendars(int room)
+{
+    const QMargins margins = layout()->contentsMargins();
+    const int sideBySide = m_start->minimumSizeHint().width() + m_end->minimumSizeHint().width()
+        + std::max(0, m_calendars->spacing()) + margins.left() + margins.right() + 2 * frameWidth();
+    m_calendars->setDirection(room >= sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
 }
 
 DateRangePicker::~DateRangePicker() = default;

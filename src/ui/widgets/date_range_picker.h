@@ -9,11 +9,13 @@
 #include <optional>
 #include <utility>
 
+class QBoxLayout;
 class QCalendarWidget;
 class ActionButtons;
 
 // Two calendars, first and last day of a range, between `firstDay` and `lastDay`. It emits
-// either picked() or dismissed(), once.
+// either picked() or dismissed(), once. The calendars stand side by side where the widget it shows
+// in has the room, else one above the other.
 class DateRangePicker : public QFrame {
     Q_OBJECT
 public:
@@ -28,9 +30,16 @@ Q_SIGNALS:
     void picked(const QDate& from, const QDate& to);
     void dismissed();
 
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void finish(bool confirmed);
+    void fitCalendars(int room);
 
+    QPointer<QWidget> m_area; // what it shows in, watched for its width
+    QBoxLayout* m_calendars;
     QCalendarWidget* m_start;
     QCalendarWidget* m_end;
     ActionButtons* m_buttons;
