@@ -17,6 +17,7 @@
 #include "utils/toast_presenter.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/articles/category_form.h"
+#include "widgets/toast_bar.h"
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/yesno_dialog.h"

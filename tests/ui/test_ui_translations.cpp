@@ -1,14 +1,21 @@
 #include "localization/json_translator.h"
 #include "localization/localization.h"
+#include "localization/retranslation_table.h"
+#include "localization/screen_retranslator.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -56,6 +63,23 @@ void writeFile(const QString& path, const QByteArray& bytes)
     file.write(bytes);
 }
 
+// A caption made of a translation and a value, made again by the label itself on a change of language.
+class CountCaption : public QLabel {
+public:
+    CountCaption() { compose(); }
+
+protected:
+    void changeEvent(QEvent* event) override
+    {
+        QLabel::changeEvent(event);
+        if (event->type() == QEvent::LanguageChange)
+            compose();
+    }
+
+private:
+    void compose() { setText(translate("count") + QStringLiteral(": 3")); }
+};
+
 } // namespace
 
 class TestUiTranslations : public QObject {
@@ -71,6 +95,9 @@ private Q_SLOTS:
     void unsupportedLocaleFallsBackToSerbianCyrillic();
     void qtOwnTextsFollowTheLanguage_data();
     void qtOwnTextsFollowTheLanguage();
+    void retranslationTable_data();
+    void retranslationTable();
+    void textsSetOnceFollowALanguageChange();
 };
 
 void TestUiTranslations::lookup_data()
@@ -226,6 +253,97 @@ void TestUiTranslations::qtOwnTextsFollowTheLanguage()
     auto* buttons = files.findChild<QDialogButtonBox*>();
     QVERIFY(buttons && buttons->button(QDialogButtonBox::Cancel));
     QCOMPARE(int(scriptOf(buttons->button(QDialogButtonBox::Cancel)->text())), script);
+    Translator::install(nullptr);
+}
+
+void TestUiTranslations::retranslationTable_data()
+{
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("expected"); // null: the text stays
+
+    QTest::newRow("text of a key") << "Сачувај" << "Save";
+    QTest::newRow("same in both locales") << "ПИБ" << "ПИБ";
+    QTest::newRow("two keys, one reading") << "Уреди" << "Edit";
+    QTest::newRow("two keys, two readings") << "Измени" << QString();
+    QTest::newRow("placeholder") << "Здраво {name}" << QString();
+    QTest::newRow("key the next locale lacks") << "Стари" << QString();
+    QTest::newRow("no text of the locale") << "Ана" << QString();
+    QTest::newRow("the key itself") << "save" << QString();
+    QTest::newRow("text of the next locale") << "Save" << QString();
+}
+
+void TestUiTranslations::retranslationTable()
+{
+    QFETCH(QString, shown);
+    QFETCH(QString, expected);
+    const QHash<QString, QString> previous { { "save", "Сачувај" }, { "taxId", "ПИБ" }, { "edit", "Уреди" },
+        { "editItem", "Уреди" }, { "change", "Измени" }, { "modify", "Измени" }, { "greeting", "Здраво {name}" },
+        { "old", "Стари" } };
+    const QHash<QString, QString> next { { "save", "Save" }, { "taxId", "ПИБ" }, { "edit", "Edit" },
+        { "editItem", "Edit" }, { "change", "Change" }, { "modify", "Modify" }, { "greeting", "Hello {name}" } };
+    const std::optional<QString> replacement = RetranslationTable(previous, next).replacement(shown);
+    QCOMPARE(replacement.value_or(QString()), expected);
+    QCOMPARE(replacement.has_value(), !expected.isNull());
+}
+
+// Widgets that set their texts once, as most do, show the new language after a change and the old
+// one after the change back; what the cashier typed, what an editable drop-down holds and a text
+// two keys share stay as they are, and a widget that composes its caption composes it again.
+void TestUiTranslations::textsSetOnceFollowALanguageChange()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("sr-RS.json"),
+        R"({"save": "Сачувај", "cancel": "Откажи", "change": "Измени", "modify": "Измени", "search": "Претрага",
+            "first": "Прва", "count": "Ставке"})");
+    writeFile(dir.filePath("en-US.json"),
+        R"({"save": "Save", "cancel": "Cancel", "change": "Change", "modify": "Modify", "search": "Search",
+            "first": "First", "count": "Items"})");
+    Localization localization(dir.path(), std::make_shared<MapLocaleStore>());
+    localization.initialize();
+    ScreenRetranslator retranslator(localization);
+
+    QWidget screen;
+    auto* layout = new QVBoxLayout(&screen);
+    auto* caption = new QLabel(translate("save"));
+    auto* button = new QPushButton(translate("cancel"));
+    button->setToolTip(translate("save"));
+    button->setAccessibleName(translate("cancel"));
+    auto* shared = new QLabel(translate("change"));
+    auto* field = new QLineEdit(translate("save"));
+    field->setPlaceholderText(translate("search"));
+    auto* choice = new QComboBox;
+    choice->addItems({ translate("save"), QStringLiteral("Ана") });
+    auto* typed = new QComboBox;
+    typed->setEditable(true);
+    typed->addItem(translate("cancel"));
+    auto* menu = new QMenu(translate("first"), &screen);
+    QAction* action = menu->addAction(translate("cancel"));
+    auto* tabs = new QTabBar;
+    tabs->addTab(translate("first"));
+    auto* count = new CountCaption;
+    for (QWidget* widget : std::initializer_list<QWidget*> { caption, button, shared, field, choice, typed, tabs, count })
+        layout->addWidget(widget);
+
+    const auto shows = [&](const char* key) {
+        const QString text = translate(QString::fromLatin1(key));
+        return QStringList { caption->text(), button->toolTip(), choice->itemText(0) } == QStringList(3, text);
+    };
+    for (const char* tag : { "en-US", "sr-Cyrl-RS" }) {
+        localization.setLocale(localeForLanguageKey(QString::fromLatin1(tag)));
+        QCoreApplication::processEvents();
+        QVERIFY2(shows("save"), tag);
+        QCOMPARE(button->text(), translate("cancel"));
+        QCOMPARE(button->accessibleName(), translate("cancel"));
+        QCOMPARE(field->placeholderText(), translate("search"));
+        QCOMPARE(menu->title(), translate("first"));
+        QCOMPARE(action->text(), translate("cancel"));
+        QCOMPARE(tabs->tabText(0), translate("first"));
+        QCOMPARE(count->text(), translate("count") + QStringLiteral(": 3"));
+        QCOMPARE(choice->itemText(1), QStringLiteral("Ана"));
+        QCOMPARE(field->text(), QStringLiteral("Сачувај"));
+        QCOMPARE(typed->itemText(0), QStringLiteral("Откажи"));
+        QCOMPARE(shared->text(), QStringLiteral("Измени"));
+    }
     Translator::install(nullptr);
 }
 

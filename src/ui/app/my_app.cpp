@@ -4,6 +4,7 @@
 #include "localization/configured_theme_colors.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
+#include "localization/screen_retranslator.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
 #include "utils/combo_wheel_focus.h"
@@ -30,11 +31,8 @@ MyApp::MyApp(Localization& localization, QObject* parent)
 {
     ToolButtonKeys::install();
     ComboWheelFocus::install();
-    // Screens built before the change keep their texts unless told: every widget retranslates.
-    connect(&m_localization, &Localization::localeChanged, this, [] {
-        for (QWidget* widget : QApplication::allWidgets())
-            QCoreApplication::postEvent(widget, new QEvent(QEvent::LanguageChange));
-    });
+    // Screens built before a change of language follow it.
+    new ScreenRetranslator(m_localization, this);
 }
 
 MyApp::~MyApp() = default;

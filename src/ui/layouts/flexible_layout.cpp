@@ -17,6 +17,7 @@
 #include "widgets/main_navigation_bar.h"
 
 #include <QHBoxLayout>
+#include <QEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariant>
@@ -89,6 +90,26 @@ void FlexibleLayout::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     m_layout->setGeometry(rect());
+}
+
+void FlexibleLayout::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        scheduleRebuild();
+}
+
+// One change of language reaches the frame once for itself and once through each of its parents:
+// the slots are picked again once, after all of them.
+void FlexibleLayout::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPending = false;
+        rebuild();
+    });
 }
 
 QList<NavigationDestination> FlexibleLayout::destinations() const

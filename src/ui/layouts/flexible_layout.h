@@ -41,6 +41,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The rail's labels and tips are made from the language of the time: they are made again.
+    void changeEvent(QEvent* event) override;
 
 private:
     SlotLayoutConfig::Builder railBuilder(bool large);

@@ -21,6 +21,8 @@ public:
     QString translate(const QString& key, const Args& args = {}) const override;
     bool contains(const QString& key) const override { return m_texts.contains(key); }
     const AppLocale& locale() const { return m_locale; }
+    // Every key with its text, placeholders unfilled.
+    const QHash<QString, QString>& texts() const { return m_texts; }
 
 private:
     AppLocale m_locale;

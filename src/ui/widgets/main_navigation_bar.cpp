@@ -10,6 +10,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QEvent>
 #include <QTimer>
 #include <QToolButton>
 
@@ -202,6 +203,13 @@ void MyNavigation::showEvent(QShowEvent* event)
     QTimer::singleShot(1000, this, [] { WsUtils::sendMessage(kGetAlerts); });
     if (eInvoicingConfigured())
         QTimer::singleShot(1500, this, [] { WsUtils::sendMessage(kGetEFakturaUpdate); });
+}
+
+void MyNavigation::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        refresh();
 }
 
 void MyNavigation::refresh()

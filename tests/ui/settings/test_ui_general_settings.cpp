@@ -1,20 +1,28 @@
 // The general section against the simulator: a middleware switch through success, refusal, an
 // unreadable answer and a transport failure; no alert once the section has left; the language row
 // switching the interface language; the PIN length; the receipt layouts; the rows shown by the
-// settings map and the administrator flag; the receipt-synchronisation confirmation.
+// settings map and the administrator flag; the receipt-synchronisation confirmation; a change of
+// language reaching every text of the shell, the screen and its section.
 
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
+#include "localization/screen_retranslator.h"
 #include "screens/settings/language_row.h"
 #include "screens/settings/settings_page.h"
 #include "settings_fixture.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
+#include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTextDocumentFragment>
 
 namespace {
 
@@ -41,6 +49,59 @@ Opened openGeneral(SettingsFixture& f, bool admin = true)
     return opened;
 }
 
+// Every text the visible widgets under `root` show or speak, each with the widget it is on.
+QList<std::pair<QString, const QWidget*>> shownTexts(const QWidget* root)
+{
+    QList<std::pair<QString, const QWidget*>> texts;
+    QList<QWidget*> widgets = root->findChildren<QWidget*>();
+    for (const QWidget* widget : widgets) {
+        if (!widget->isVisibleTo(root))
+            continue;
+        const auto add = [&texts, widget](const QString& text) {
+            if (!text.trimmed().isEmpty())
+                texts.append({ text.trimmed(), widget });
+        };
+        add(widget->toolTip());
+        add(widget->accessibleName());
+        add(widget->accessibleDescription());
+        if (auto* label = qobject_cast<const QLabel*>(widget))
+            add(Qt::mightBeRichText(label->text()) ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                   : label->text());
+        else if (auto* button = qobject_cast<const QAbstractButton*>(widget))
+            add(button->text());
+        else if (auto* group = qobject_cast<const QGroupBox*>(widget))
+            add(group->title());
+        else if (auto* edit = qobject_cast<const QLineEdit*>(widget))
+            add(edit->placeholderText());
+        else if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+            for (int i = 0; i < combo->count(); ++i)
+                add(combo->itemText(i));
+        } else if (auto* tabs = qobject_cast<const QTabBar*>(widget)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                add(tabs->tabText(i));
+        }
+    }
+    return texts;
+}
+
+// The texts under `root` that are a text of the locale left and no text of the locale now shown.
+QStringList leftBehind(const QWidget* root, const JsonTranslator& previous, const JsonTranslator& next)
+{
+    QSet<QString> previousTexts;
+    for (const QString& text : previous.texts())
+        previousTexts.insert(text.trimmed());
+    QSet<QString> nextTexts;
+    for (const QString& text : next.texts())
+        nextTexts.insert(text.trimmed());
+    QStringList found;
+    for (const auto& [text, widget] : shownTexts(root)) {
+        if (previousTexts.contains(text) && !nextTexts.contains(text))
+            found.append(QStringLiteral("%1 (%2 %3)").arg(text, QString::fromLatin1(widget->metaObject()->className()),
+                                                          widget->objectName()));
+    }
+    return found;
+}
+
 } // namespace
 
 class TestUiGeneralSettings : public QObject {
@@ -51,6 +112,7 @@ private Q_SLOTS:
     void noAlertAfterTheSectionHasLeft();
     void languageRowSwitchesTheInterface_data();
     void languageRowSwitchesTheInterface();
+    void everyTextFollowsTheLanguage();
     void pinLength();
     void pinRowsOnlyForAdministrators();
     void receiptLayoutWritesItsFormat();
@@ -141,11 +203,7 @@ void TestUiGeneralSettings::languageRowSwitchesTheInterface()
     SettingsFixture f;
     Localization localization;
     localization.setLocale(localeForLanguageKey(QStringLiteral("en-US")));
-    // The application retranslates every widget on a change of language; so does this test.
-    connect(&localization, &Localization::localeChanged, this, [] {
-        for (QWidget* widget : QApplication::allWidgets())
-            QCoreApplication::postEvent(widget, new QEvent(QEvent::LanguageChange));
-    });
+    ScreenRetranslator retranslator(localization);
     Opened opened = openGeneral(f);
     QVERIFY(opened.rows);
     QCOMPARE(opened.screen->appBar()->titleLabel()->text(), QStringLiteral("Settings"));
@@ -186,6 +244,35 @@ void TestUiGeneralSettings::languageRowSwitchesTheInterface()
     QTRY_COMPARE((*f.ds().deviceData)["applicationLanguage"], Json("sr-RS"));
     QCOMPARE((*f.ds().deviceSettings)["applicationLanguage"], Json("sr-RS"));
     QVERIFY(f.alertTexts().isEmpty());
+}
+
+// The shell on its settings menu at 900 pixels, the rail beside it, the general section open: after
+// each choice of language, and back to the first, no text is left in the language before it.
+void TestUiGeneralSettings::everyTextFollowsTheLanguage()
+{
+    SettingsFixture f;
+    f.ds().cashier = SettingsFixture::cashier({ QStringLiteral("generalSettings") }, true);
+    Localization localization;
+    localization.setLocale(localeForLanguageKey(QStringLiteral("sr-Cyrl-RS")));
+    ScreenRetranslator retranslator(localization);
+    Settings* screen = f.openShellSettings(900, 800);
+    QVERIFY(screen);
+    QTest::mouseClick(screen->entryRow(QStringLiteral("generalSettings")), Qt::LeftButton);
+    LanguageRow* row = nullptr;
+    QTRY_VERIFY((row = f.window().findChild<LanguageRow*>()) && row->isVisible());
+    const QString pictures = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots/language_switch");
+    QDir().mkpath(pictures);
+
+    for (const char* key : { "ru-RU", "sr-RS", "zh-CN", "en-US", "sr-Cyrl-RS" }) {
+        const std::shared_ptr<const JsonTranslator> previous = localization.translator();
+        row->choose(localeForLanguageKey(QString::fromLatin1(key)));
+        QCOMPARE(localization.locale(), localeForLanguageKey(QString::fromLatin1(key)));
+        QTest::qWait(50);
+        QVERIFY(row->isVisible());
+        QVERIFY(f.window().grab().save(pictures + QLatin1Char('/') + QLatin1String(key) + QStringLiteral(".png")));
+        const QStringList left = leftBehind(&f.window(), *previous, *localization.translator());
+        QVERIFY2(left.isEmpty(), qPrintable(QLatin1String(key) + QStringLiteral(": ") + left.join(QStringLiteral(" | "))));
+    }
 }
 
 void TestUiGeneralSettings::pinLength()
