@@ -1,6 +1,7 @@
 // The save and delete of ClientForm.
 #include "screens/catalogue/clients/client_form.h"
 
+#include "screens/catalogue/clients/buyer_id_row.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
@@ -13,6 +14,7 @@
 #include "widgets/primitives/yesno_dialog.h"
 
 #include <QCoroTimer>
+#include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QUuid>
