@@ -316,16 +316,18 @@ void TestUiPopupKeysXcb::close(const QPointer<CountingForm>& form, Holder holder
         return;
     if (QFileDialog* dialog = shownFileDialog())
         dialog->reject();
-    for (int tries = 0; shownQuestion() && tries < 3; ++tries) {
-        shownQuestion()->setFocus();
-        (void)m_keys->click(Qt::Key_Escape);
-        QTest::qWait(100);
+    if (YesNoDialog* question = shownQuestion()) {
+        question->backButton()->click();
+        (void)QTest::qWaitFor([] { return !shownQuestion(); });
     }
     if (holder == Holder::dialog || holder == Holder::sheet)
         m_road->window->navigator()->removeOverlay(form);
     else
         AdaptiveLayoutRoute::instance().pop(form);
     QTest::qWait(50);
+    // The server's keyboard back on the window, after a file dialog had it.
+    m_road->window->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_road->window.get());
 }
 
 void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly_data()
@@ -363,7 +365,7 @@ void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly()
 
     // The pop-up opened and moved by keys, as a person does.
     QPointer<QWidget> control;
-    QWidget* popup = nullptr;
+    QPointer<QWidget> popup; // a calendar deletes its editor once closed
     QVariant before;
     QVariant chosen; // what Return or Enter takes, where it is known beforehand
     std::function<QVariant()> value;
@@ -431,7 +433,7 @@ void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly()
     form->released.clear();
 
     QVERIFY(m_keys->click(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
-    QTRY_VERIFY2(!popup->isVisible(), "the key left the pop-up open");
+    QTRY_VERIFY2(!popup || !popup->isVisible(), "the key left the pop-up open");
     QTest::qWait(150);
     QVERIFY2(isShown(form, holder), "the key closed what holds the pop-up too");
     // The calendar's editor is no window of its own: Qt's calendar lets the release of the key that
@@ -553,7 +555,8 @@ void TestUiPopupKeysXcb::heldKeyActsOnce()
         QTRY_VERIFY(QApplication::activeWindow() == shownFileDialog());
         QTRY_VERIFY(QApplication::focusWidget()
             && QApplication::focusWidget()->objectName() == QLatin1String("fileNameEdit"));
-        QVERIFY(m_keys->type(QStringLiteral("held")));
+        // Set, not typed: the names it completes would drop a list over the field.
+        qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText(QStringLiteral("held"));
         break;
     case HeldOn::question:
         control = form->questionButton;

@@ -21,6 +21,7 @@
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/settings/settings_field.h"
+#include "widgets/toast_bar.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -43,6 +43,8 @@ esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB
 # A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
 # cost makes CTest start them first, so that they do not run on alone at the end.
 foreach(width IN ITEMS 450 900 1400)
-  set_property(TEST test_ui_keyboard_crawl_listened_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
-  set_tests_properties(test_ui_keyboard_crawl_listened_${width} PROPERTIES TIMEOUT 900 COST 1000)
+  if(TEST test_ui_keyboard_crawl_listened_${width})
+    set_property(TEST test_ui_keyboard_crawl_listened_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
+    set_tests_properties(test_ui_keyboard_crawl_listened_${width} PROPERTIES TIMEOUT 900 COST 1000)
+  endif()
 endforeach()

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QWidget>
 #include <QWindow>
@@ -114,19 +115,30 @@ protected:
         if (auto* window = qobject_cast<QWindow*>(watched))
             return type != QEvent::ShortcutOverride && relayFromClosedPopup(window, key);
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !isFirstStop(key, widget))
+        if (!widget || m_replaying || !isFirstStop(key, widget))
             return false;
         const quint32 code = codeOf(key);
         Stroke& stroke = m_strokes[code];
         if (type == QEvent::ShortcutOverride) {
             begin(stroke, key);
             stroke.overridden = true;
+            // A pop-up takes its keys in the order they came. The platform sends a key's override
+            // at once, but a screen reader's bridge holds presses back: the override of Return
+            // would take the list's item before the arrow pressed first has moved to it. The
+            // pop-up gets the override with its press.
+            stroke.overrideAtPress = QApplication::activePopupWidget() != nullptr;
+            if (stroke.overrideAtPress) {
+                key->accept();
+                return true;
+            }
         } else if (type == QEvent::KeyPress) {
             // Its override came first where the platform sent one.
             if (!std::exchange(stroke.overridden, false))
                 begin(stroke, key);
+            if (std::exchange(stroke.overrideAtPress, false) && isOnTop(stroke))
+                sendOverride(widget, key);
         }
-        if (!stroke.hadOwner || (stroke.owner && stroke.owner == layerOnTop() && stroke.owner->isVisible()))
+        if (isOnTop(stroke))
             return false;
         // An override taken keeps shortcuts from the key as well.
         key->accept();
@@ -141,7 +153,25 @@ private:
         bool held = false;
         // Its override has come, its press not yet.
         bool overridden = false;
+        // Its override waits for its press.
+        bool overrideAtPress = false;
     };
+
+    // The key's layer is still the one on top; a key pressed between windows belongs to none.
+    static bool isOnTop(const Stroke& stroke)
+    {
+        return !stroke.hadOwner || (stroke.owner && stroke.owner == layerOnTop() && stroke.owner->isVisible());
+    }
+
+    void sendOverride(QWidget* receiver, const QKeyEvent* press)
+    {
+        QKeyEvent override(QEvent::ShortcutOverride, press->key(), press->modifiers(), press->nativeScanCode(),
+                           press->nativeVirtualKey(), press->nativeModifiers(), press->text(), press->isAutoRepeat(),
+                           press->count());
+        override.ignore();
+        const QScopedValueRollback<bool> replaying(m_replaying, true);
+        QCoreApplication::sendEvent(receiver, &override);
+    }
 
     static quint32 codeOf(const QKeyEvent* key)
     {
@@ -205,6 +235,7 @@ private:
     }
 
     QHash<quint32, Stroke> m_strokes;
+    bool m_replaying = false;
     // Compared, never read: the event is gone once delivered.
     const QKeyEvent* m_last = nullptr;
     QEvent::Type m_lastType = QEvent::None;

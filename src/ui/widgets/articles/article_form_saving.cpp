@@ -17,6 +17,7 @@
 #include "widgets/select_field.h"
 
 #include <QCoroTimer>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QUuid>
