@@ -41,23 +41,29 @@ QWidget* layerOnTop()
 
 // Whether a key press is a repeat of a key held down, as the X server says: Qt reads a repeat from
 // the press that follows a release at the same time, when that press has already arrived, which a
-// busy application often misses. Here each press is judged against the event before it.
+// busy application often misses. Here each press is judged against the event before it, and the
+// verdicts wait, key by key in the order read, for the events Qt makes of them later.
 class ServerRepeats {
 public:
-    // For the press read last of the key with `scanCode`: true, false, or unknown when none of it
-    // was read (not on X, or a key sent by the application itself).
-    std::optional<bool> lastPressRepeats(quint32 scanCode) const
+    // The verdict on the oldest press of the key with `scanCode` that Qt has not sent on yet; none
+    // when no press of it was read (not on X, or a key the application sends itself).
+    std::optional<bool> takeVerdict(quint32 scanCode)
     {
-        const auto found = m_repeats.constFind(scanCode);
-        return found == m_repeats.constEnd() ? std::nullopt : std::optional<bool>(*found);
+        QList<bool>& verdicts = m_verdicts[scanCode];
+        if (verdicts.isEmpty())
+            return std::nullopt;
+        return verdicts.takeFirst();
     }
 
     void read(bool press, quint32 scanCode, quint32 time)
     {
         if (press) {
             // The server repeats a held key as a release and a press with one time, back to back.
-            m_repeats[scanCode] = m_down.contains(scanCode)
-                || (m_lastWasRelease && m_lastCode == scanCode && m_lastTime == time);
+            QList<bool>& verdicts = m_verdicts[scanCode];
+            // Bounded: a press Qt drops leaves its verdict behind.
+            if (verdicts.size() >= 32)
+                verdicts.removeFirst();
+            verdicts << (m_down.contains(scanCode) || (m_lastWasRelease && m_lastCode == scanCode && m_lastTime == time));
             m_down.insert(scanCode);
         } else {
             m_down.remove(scanCode);
@@ -71,7 +77,7 @@ public:
     void forgetDown() { m_down.clear(); }
 
 private:
-    QHash<quint32, bool> m_repeats;
+    QHash<quint32, QList<bool>> m_verdicts;
     QSet<quint32> m_down;
     bool m_lastWasRelease = false;
     quint32 m_lastCode = 0;
@@ -181,7 +187,7 @@ private:
 
     static void begin(Stroke& stroke, const QKeyEvent* key)
     {
-        const std::optional<bool> serverSays = serverRepeats().lastPressRepeats(key->nativeScanCode());
+        const std::optional<bool> serverSays = serverRepeats().takeVerdict(key->nativeScanCode());
         const bool repeat = key->isAutoRepeat() || serverSays.value_or(false);
         if (repeat && stroke.held)
             return;
