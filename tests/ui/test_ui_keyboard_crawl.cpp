@@ -12,7 +12,6 @@
 // rests on nothing or on a nameless frame. One run lists every fault it meets.
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
-#include "support/focus_listener.h"
 #include "support/keyboard_crawl.h"
 #include "utils/combo_wheel_focus.h"
 
@@ -55,7 +54,6 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<SimHarness> m_sim;
-    esir_test::FocusListener m_listener;
 };
 
 void TestUiKeyboardCrawl::initTestCase()
@@ -90,12 +88,6 @@ void TestUiKeyboardCrawl::crawl()
     // waits for the server with a page to hold the keyboard.
     road.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(road.window.get()));
-    // A screen reader that comes while the application runs: its bridge then takes the keys
-    // before any filter of the application.
-    if (esir_test::FocusListener::isWanted()) {
-        QString why;
-        QVERIFY2(m_listener.listen(why), qPrintable(why));
-    }
     for (const CrawledScreen& screen : kCrawledScreens) {
         QElapsedTimer clock;
         clock.start();

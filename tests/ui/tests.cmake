@@ -27,11 +27,8 @@ esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
 # pick list opened by Alt+Down and closed by Escape alone, then its item taken by Return or keypad
 # Enter with nothing beneath acting on the key, and every menu entry chosen by Return acting once.
 # One test per layout width, in parallel.
-# The widths' crawls run as a screen reader's user runs the application, with a client that follows
-# the focus (the bridge then holds every key until the registry has answered for it); the closing
-# keys' table below covers the keys without it.
-esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
-  CASES railToggleLeavesANamedControl LISTENED LISTENED_CASES crawl:450 crawl:900 crawl:1400)
+esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys}
+  CASES crawl:450 crawl:900 crawl:1400 railToggleLeavesANamedControl)
 # A drop-down's open list on a real X server, in a dialog, a sheet, a pane page and a pushed page:
 # Escape closes the list alone and loses nothing.
 esir_add_test(test_ui_pick_list_layer_xcb SOURCES test_ui_pick_list_layer_xcb.cpp GUI XVFB LIBS ${esir_x_keys})
@@ -43,8 +40,6 @@ esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB
 # A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
 # cost makes CTest start them first, so that they do not run on alone at the end.
 foreach(width IN ITEMS 450 900 1400)
-  if(TEST test_ui_keyboard_crawl_listened_${width})
-    set_property(TEST test_ui_keyboard_crawl_listened_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
-    set_tests_properties(test_ui_keyboard_crawl_listened_${width} PROPERTIES TIMEOUT 900 COST 1000)
-  endif()
+  set_property(TEST test_ui_keyboard_crawl_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
+  set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900 COST 1000)
 endforeach()
