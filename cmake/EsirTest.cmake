@@ -1,10 +1,14 @@
-# esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [XVFB] [CASES function[:row] ...])
+# esir_add_test(name SOURCES a.cpp ... [LIBS lib ...] [GUI] [XVFB] [CASES function[:row] ...]
+#               [LISTENED [LISTENED_CASES function[:row] ...]])
 # Registers one QtTest suite with CTest under `name`, run under the offscreen platform. The first
 # source is the suite's own file (the one ending with QTEST_MAIN). XVFB: the suite runs on the xcb
 # platform under an X server of its own (xvfb-run), for what only a real server shows; without
 # xvfb-run it stays on offscreen, where such a suite skips. With CASES the suite is split into one
 # CTest test per case instead, `name`_<row> (or `name`_<function> for a case without a row), each
-# running only that function or data row, so that long rows run in parallel.
+# running only that function or data row, so that long rows run in parallel. LISTENED (with XVFB):
+# the suite runs once more as `name`_listened (or `name`_listened_<row> for each of LISTENED_CASES),
+# as a screen reader's user runs the application: Qt's accessibility bridge on, on a bus of its own
+# with a client that follows the focus (tests/support/a11y_session.sh, focus_listener.h).
 #
 # The suites of one tests/ folder share one executable, esir_tests_<folder> (tests/core/state ->
 # esir_tests_core_state): one link per folder instead of one per suite. Each suite stays its own
@@ -119,7 +123,7 @@ function(esir_units_moc_pch units)
 endfunction()
 
 function(esir_add_test name)
-  cmake_parse_arguments(ARG "GUI;XVFB" "" "SOURCES;LIBS;CASES" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;XVFB;LISTENED" "" "SOURCES;LIBS;CASES;LISTENED_CASES" ${ARGN})
   # The folder's executable, named after the folder of the tests.cmake that calls.
   file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_LIST_DIR}")
   string(MAKE_C_IDENTIFIER "esir_tests_${folder}" exe)
@@ -174,6 +178,23 @@ function(esir_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${runner} $<TARGET_FILE:${exe}> ${suite_stem})
     set(tests ${name})
+  endif()
+  if(ARG_LISTENED AND runner)
+    find_program(ESIR_DBUS_RUN_SESSION dbus-run-session)
+    if(ESIR_DBUS_RUN_SESSION AND EXISTS /usr/libexec/at-spi-bus-launcher)
+      set(listened ${runner} ${PROJECT_SOURCE_DIR}/tests/support/a11y_session.sh $<TARGET_FILE:${exe}> ${suite_stem})
+      if(ARG_LISTENED_CASES)
+        foreach(case IN LISTS ARG_LISTENED_CASES)
+          string(REGEX REPLACE "^.*:" "" suffix "${case}")
+          string(REGEX REPLACE "[^A-Za-z0-9_]" "_" suffix "${suffix}")
+          add_test(NAME ${name}_listened_${suffix} COMMAND ${listened} ${case})
+          list(APPEND tests ${name}_listened_${suffix})
+        endforeach()
+      else()
+        add_test(NAME ${name}_listened COMMAND ${listened})
+        list(APPEND tests ${name}_listened)
+      endif()
+    endif()
   endif()
   # A sanitizer build runs several times slower, more so beside other builds: the large catalogue
   # and the soaks need more than five minutes there.

@@ -148,6 +148,44 @@ public:
 #endif
     }
 
+    // Holds `key` down for `ms` and lets it go, as a person does: the server repeats the key
+    // meanwhile by itself (when its auto-repeat is on). Returns once the application has read the
+    // last release, with the number of presses it read, repeats included; -1 when the key is not
+    // on the keyboard or its presses were not all released within `timeoutMs` after.
+    int hold(Qt::Key key, int ms, int timeoutMs = 5000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        bool shifted = false;
+        const xcb_keycode_t code = isReady() ? codeOf(keysymOf(key), shifted) : 0;
+        if (!code || shifted)
+            return -1;
+        const int pressesBefore = m_presses.value(code);
+        const int releasesBefore = m_releases.value(code);
+        fake(XCB_KEY_PRESS, code);
+        xcb_flush(m_connection);
+        QTest::qWait(ms);
+        fake(XCB_KEY_RELEASE, code);
+        // Every repeat is made by the time the server answers this.
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        // A repeat is a release and a press: the hold is over once every press has its release.
+        const auto allReleased = [&] {
+            const int presses = m_presses.value(code) - pressesBefore;
+            return presses > 0 && m_releases.value(code) - releasesBefore == presses;
+        };
+        if (!QTest::qWaitFor(allReleased, timeoutMs))
+            return -1;
+        QTest::qWait(50);
+        if (!QTest::qWaitFor(allReleased, timeoutMs))
+            return -1;
+        return m_presses.value(code) - pressesBefore;
+#else
+        Q_UNUSED(key)
+        Q_UNUSED(ms)
+        Q_UNUSED(timeoutMs)
+        return -1;
+#endif
+    }
+
     // Presses and lets go each of `keys` in turn, and returns once the server has sent them on to
     // where its keyboard is, before the application has read them; false when one is not on the
     // keyboard (none is sent then). What the application does next happens before it reads them.
@@ -225,6 +263,8 @@ public:
             const auto* event = static_cast<const xcb_generic_event_t*>(message);
             if ((event->response_type & 0x7f) == XCB_KEY_RELEASE)
                 ++m_releases[static_cast<const xcb_key_release_event_t*>(message)->detail];
+            else if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+                ++m_presses[static_cast<const xcb_key_press_event_t*>(message)->detail];
         }
 #else
         Q_UNUSED(eventType)
@@ -301,6 +341,7 @@ private:
 #endif
     QString m_why;
     QHash<quint32, int> m_releases;
+    QHash<quint32, int> m_presses;
 };
 
 } // namespace esir_test

@@ -4,13 +4,19 @@
 // pop-up's window has the keyboard, and a pick list closes on Return's override before its press
 // arrives: that press, and every release, once reached the form and saved it. The form here counts
 // every key that reaches it, as a form's Return saves it; a key pressed after the pop-up closed
-// must reach it once. The suite runs under Xvfb on the xcb platform (see tests.cmake) and skips
-// elsewhere.
+// must reach it once. The same keys held down (the server repeating them) on a pick list, a menu,
+// a file dialog and a question act once, also on a busy machine. The suite runs under Xvfb on the
+// xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
+// client of the accessibility bus follows the focus meanwhile.
+#include "support/focus_listener.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
 #include "utils/combo_wheel_focus.h"
+#include "utils/file_choice.h"
 #include "utils/large_route.h"
 #include "utils/tool_button_keys.h"
+#include "utils/window_notifier.h"
+#include "widgets/primitives/yesno_dialog.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -19,13 +25,19 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QFileDialog>
 #include <QPointer>
+#include <QPushButton>
 #include <QStringListModel>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,6 +51,8 @@ public:
         , menu(new QMenu(this))
         , field(new QLineEdit)
         , calendar(new QCalendarWidget)
+        , fileButton(new QPushButton(QStringLiteral("Увези")))
+        , questionButton(new QPushButton(QStringLiteral("Обриши")))
     {
         setObjectName(QStringLiteral("countingForm"));
         setFocusPolicy(Qt::StrongFocus);
@@ -59,7 +73,8 @@ public:
         calendar->setSelectedDate(QDate(2026, 12, 16));
         auto* column = new QVBoxLayout(this);
         for (QWidget* w : { static_cast<QWidget*>(box), static_cast<QWidget*>(menuButton), static_cast<QWidget*>(field),
-                 static_cast<QWidget*>(calendar) })
+                 static_cast<QWidget*>(calendar), static_cast<QWidget*>(fileButton),
+                 static_cast<QWidget*>(questionButton) })
             column->addWidget(w);
         setFocusProxy(box);
     }
@@ -69,9 +84,14 @@ public:
     QMenu* menu;
     QLineEdit* field;
     QCalendarWidget* calendar;
+    QPushButton* fileButton; // chooses a file, then asks whether to take it
+    QPushButton* questionButton; // asks a question
     QStringList chosen; // the menu's entries, as they were chosen
     QList<int> pressed; // keys whose press reached the form
     QList<int> released;
+    QStringList files; // chosen in the file dialog
+    int questions = 0; // asked
+    QList<bool> answers;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
@@ -87,6 +107,8 @@ protected:
 };
 
 enum class Holder { dialog, sheet, pane, pushed };
+const QPair<Holder, const char*> kHolders[] { { Holder::dialog, "dialog" }, { Holder::sheet, "sheet" },
+    { Holder::pane, "pane page" }, { Holder::pushed, "pushed page" } };
 enum class Kind { pickList, menu, completer, calendarEditor };
 
 int widthFor(Holder holder)
@@ -104,6 +126,78 @@ int widthFor(Holder holder)
 // The key pressed after the pop-up closed: no control of the form takes it, so it reaches the form.
 constexpr Qt::Key kLaterKey = Qt::Key_F9;
 
+// What the held rows hold a key on.
+enum class HeldOn { pickList, menu, fileDialog, question };
+
+// A yes/no question in the window's root, as the forms ask one after a choice; the answer is noted.
+QCoro::Task<void> askFrom(QPointer<CountingForm> form)
+{
+    ++form->questions;
+    const bool answer = co_await Notifier::instance().askQuestion(
+        QStringLiteral("Да ли да наставим?"), QStringLiteral("Настави"), QStringLiteral("Назад"));
+    if (form)
+        form->answers << answer;
+}
+
+// A file chosen in the system's dialog, then the question whether to take it, as the backup asks.
+QCoro::Task<void> chooseFileFrom(QPointer<CountingForm> form, QString folder, std::vector<QCoro::Task<void>>* tasks)
+{
+    const std::optional<QString> file = co_await chooseExistingFile(form.data(), {}, folder);
+    if (!form || !file)
+        co_return;
+    form->files << *file;
+    tasks->push_back(askFrom(form));
+}
+
+// The question the window shows, if any.
+YesNoDialog* shownQuestion()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        for (YesNoDialog* question : top->findChildren<YesNoDialog*>()) {
+            if (question->isVisible())
+                return question;
+        }
+    }
+    return nullptr;
+}
+
+QFileDialog* shownFileDialog()
+{
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+// A busy loop on every core beside the test, while it lives: a cashier's terminal printing or
+// syncing, where the application reads the server's repeats late.
+class BusyCores {
+public:
+    BusyCores()
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+        }
+    }
+    ~BusyCores()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
 } // namespace
 
 class TestUiPopupKeysXcb : public QObject {
@@ -114,6 +208,8 @@ private Q_SLOTS:
     void cleanupTestCase();
     void closingKeyActsOnTheTopLayerOnly_data();
     void closingKeyActsOnTheTopLayerOnly();
+    void heldKeyActsOnce_data();
+    void heldKeyActsOnce();
 
 private:
     focus_walk::WalkRoad& roadAt(int width);
@@ -125,6 +221,10 @@ private:
     std::unique_ptr<esir_test::XKeyboard> m_keys;
     std::unique_ptr<focus_walk::WalkRoad> m_road;
     int m_width = 0;
+    esir_test::FocusListener m_listener;
+    bool m_listening = false;
+    QTemporaryDir m_folder;
+    std::vector<QCoro::Task<void>> m_tasks;
 };
 
 void TestUiPopupKeysXcb::initTestCase()
@@ -136,11 +236,19 @@ void TestUiPopupKeysXcb::initTestCase()
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
     ComboWheelFocus::install();
     ToolButtonKeys::install();
+    Notifier::install(std::make_shared<WindowNotifier>());
+    // The server repeats a held key only with its auto-repeat on.
+    if (const QString xset = QStandardPaths::findExecutable(QStringLiteral("xset")); !xset.isEmpty())
+        (void)esir_test::runTool(xset, { QStringLiteral("r"), QStringLiteral("on") });
+    QVERIFY(m_folder.isValid());
+    QFile file(m_folder.filePath(QStringLiteral("held")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
 }
 
 void TestUiPopupKeysXcb::cleanupTestCase()
 {
     m_road.reset();
+    Notifier::install(nullptr);
 }
 
 // One window per width, logged in once: the rows of a holder share it.
@@ -155,6 +263,11 @@ focus_walk::WalkRoad& TestUiPopupKeysXcb::roadAt(int width)
         // Then the server's keyboard goes to the window, as a window manager would give it.
         m_road->window->activateWindow();
         (void)QTest::qWaitForWindowActive(m_road->window.get());
+        // A screen reader that comes while the application runs: its bridge then takes the keys
+        // before any filter of the application.
+        QString why;
+        if (!m_listening && esir_test::FocusListener::isWanted() && !(m_listening = m_listener.listen(why)))
+            qWarning("%s", qPrintable(why));
     }
     return *m_road;
 }
@@ -201,11 +314,20 @@ void TestUiPopupKeysXcb::close(const QPointer<CountingForm>& form, Holder holder
 {
     if (!form || !m_road)
         return;
+    if (QFileDialog* dialog = shownFileDialog())
+        dialog->reject();
+    if (YesNoDialog* question = shownQuestion()) {
+        question->backButton()->click();
+        (void)QTest::qWaitFor([] { return !shownQuestion(); });
+    }
     if (holder == Holder::dialog || holder == Holder::sheet)
         m_road->window->navigator()->removeOverlay(form);
     else
         AdaptiveLayoutRoute::instance().pop(form);
     QTest::qWait(50);
+    // The server's keyboard back on the window, after a file dialog had it.
+    m_road->window->activateWindow();
+    (void)QTest::qWaitForWindowActive(m_road->window.get());
 }
 
 void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly_data()
@@ -214,13 +336,11 @@ void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly_data()
     QTest::addColumn<int>("kindIndex");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
-    const QList<QPair<Holder, const char*>> holders { { Holder::dialog, "dialog" }, { Holder::sheet, "sheet" },
-        { Holder::pane, "pane page" }, { Holder::pushed, "pushed page" } };
     const QList<QPair<Kind, const char*>> kinds { { Kind::pickList, "pick list" }, { Kind::menu, "menu" },
         { Kind::completer, "completer" }, { Kind::calendarEditor, "calendar editor" } };
     const QList<std::tuple<int, int, const char*>> keys { { Qt::Key_Escape, 0, "Escape" }, { Qt::Key_Return, 0, "Return" },
         { Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter" } };
-    for (const auto& [holder, holderName] : holders) {
+    for (const auto& [holder, holderName] : kHolders) {
         for (const auto& [kind, kindName] : kinds) {
             for (const auto& [key, modifiers, keyName] : keys)
                 QTest::addRow("%s, %s, %s", holderName, kindName, keyName) << int(holder) << int(kind) << key << modifiers;
@@ -238,13 +358,14 @@ void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly()
     const auto kind = Kind(kindIndex);
     const QPointer<CountingForm> form = show(holder);
     QVERIFY2(form, "the form did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
     auto cleanup = qScopeGuard([&] { close(form, holder); });
     QCOMPARE(holder == Holder::pane, AdaptiveLayoutRoute::instance().current().has_value());
     const bool escape = key == Qt::Key_Escape;
 
     // The pop-up opened and moved by keys, as a person does.
     QPointer<QWidget> control;
-    QWidget* popup = nullptr;
+    QPointer<QWidget> popup; // a calendar deletes its editor once closed
     QVariant before;
     QVariant chosen; // what Return or Enter takes, where it is known beforehand
     std::function<QVariant()> value;
@@ -312,7 +433,7 @@ void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly()
     form->released.clear();
 
     QVERIFY(m_keys->click(Qt::Key(key), Qt::KeyboardModifiers(modifiers)));
-    QTRY_VERIFY2(!popup->isVisible(), "the key left the pop-up open");
+    QTRY_VERIFY2(!popup || !popup->isVisible(), "the key left the pop-up open");
     QTest::qWait(150);
     QVERIFY2(isShown(form, holder), "the key closed what holds the pop-up too");
     // The calendar's editor is no window of its own: Qt's calendar lets the release of the key that
@@ -341,6 +462,164 @@ void TestUiPopupKeysXcb::closingKeyActsOnTheTopLayerOnly()
     QTest::qWait(50);
     QCOMPARE(form->pressed.size(), 1);
     QVERIFY(form->released.size() <= 1 && form->released.count(kLaterKey) == form->released.size());
+}
+
+void TestUiPopupKeysXcb::heldKeyActsOnce_data()
+{
+    QTest::addColumn<int>("holderIndex");
+    QTest::addColumn<int>("onIndex");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("loaded");
+    const QList<QPair<HeldOn, const char*>> targets { { HeldOn::pickList, "pick list" }, { HeldOn::menu, "menu" },
+        { HeldOn::fileDialog, "file dialog" }, { HeldOn::question, "question" } };
+    const QList<QPair<int, const char*>> keys { { Qt::Key_Return, "Return" }, { Qt::Key_Enter, "keypad Enter" },
+        { Qt::Key_Escape, "Escape" } };
+    for (const auto& [holder, holderName] : kHolders) {
+        for (const auto& [on, onName] : targets) {
+            for (const auto& [key, keyName] : keys)
+                QTest::addRow("%s, %s, %s held", holderName, onName, keyName) << int(holder) << int(on) << key << false;
+        }
+    }
+    // Where the faults showed: the application reads the repeats late. A dialog and a pushed page
+    // hold each pop-up; one key that takes, one that leaves.
+    for (const auto& [holder, holderName] : { kHolders[0], kHolders[3] }) {
+        for (const auto& [on, onName] : targets) {
+            for (const auto& [key, keyName] : { keys[0], keys[2] })
+                QTest::addRow("%s, %s, %s held, busy", holderName, onName, keyName) << int(holder) << int(on) << key << true;
+        }
+    }
+}
+
+// A key held down for a second, the server repeating it: one choice or one close, nothing reaches
+// the form beneath, what holds the pop-up stays, and the keyboard rests where a single press leaves
+// it: on the question a choice asks, else back on the control that opened the pop-up.
+void TestUiPopupKeysXcb::heldKeyActsOnce()
+{
+    QFETCH(int, holderIndex);
+    QFETCH(int, onIndex);
+    QFETCH(int, key);
+    QFETCH(bool, loaded);
+    const auto holder = Holder(holderIndex);
+    const auto on = HeldOn(onIndex);
+    const bool escape = key == Qt::Key_Escape;
+    const QPointer<CountingForm> form = show(holder);
+    QVERIFY2(form, "the form did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
+    auto cleanup = qScopeGuard([&] { close(form, holder); });
+    connect(form->box, &QComboBox::activated, form, [this, form] { m_tasks.push_back(askFrom(form)); });
+    connect(form->fileButton, &QPushButton::clicked, form,
+            [this, form] { m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks)); });
+    connect(form->questionButton, &QPushButton::clicked, form, [this, form] { m_tasks.push_back(askFrom(form)); });
+
+    // Opened by keys, as a person does.
+    QPointer<QWidget> control;
+    const auto isOpen = [on, form] {
+        switch (on) {
+        case HeldOn::pickList:
+            return form && form->box->view()->isVisible();
+        case HeldOn::menu:
+            return form && form->menu->isVisible();
+        case HeldOn::fileDialog:
+            return shownFileDialog() != nullptr;
+        case HeldOn::question:
+            return shownQuestion() != nullptr;
+        }
+        return false;
+    };
+    switch (on) {
+    case HeldOn::pickList:
+        control = form->box;
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QVERIFY(m_keys->click(Qt::Key_Down, Qt::AltModifier));
+        QTRY_VERIFY(isOpen());
+        QVERIFY(m_keys->click(Qt::Key_Down));
+        break;
+    case HeldOn::menu:
+        control = form->menuButton;
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QVERIFY(m_keys->click(Qt::Key_Space));
+        QTRY_VERIFY(isOpen());
+        QVERIFY(m_keys->click(Qt::Key_Down));
+        QTRY_VERIFY(form->menu->activeAction());
+        break;
+    case HeldOn::fileDialog:
+        control = form->fileButton;
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QVERIFY(m_keys->click(Qt::Key_Space));
+        QTRY_VERIFY(isOpen());
+        // The server's keyboard goes to the dialog, as a window manager would give it.
+        shownFileDialog()->activateWindow();
+        QTRY_VERIFY(QApplication::activeWindow() == shownFileDialog());
+        QTRY_VERIFY(QApplication::focusWidget()
+            && QApplication::focusWidget()->objectName() == QLatin1String("fileNameEdit"));
+        // Set, not typed: the names it completes would drop a list over the field.
+        qobject_cast<QLineEdit*>(QApplication::focusWidget())->setText(QStringLiteral("held"));
+        break;
+    case HeldOn::question:
+        control = form->questionButton;
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QVERIFY(m_keys->click(Qt::Key_Space));
+        QTRY_VERIFY(isOpen() && shownQuestion()->isAncestorOf(QApplication::focusWidget()));
+        break;
+    }
+    const int indexBefore = form->box->currentIndex();
+    form->pressed.clear();
+    form->released.clear();
+
+    int presses = 0;
+    {
+        std::optional<BusyCores> busy;
+        if (loaded)
+            busy.emplace();
+        presses = m_keys->hold(Qt::Key(key), 1000);
+    }
+    QVERIFY2(presses > 1, qPrintable(QStringLiteral("the server did not repeat the key (%1 presses)").arg(presses)));
+    QTRY_VERIFY2(!isOpen(), "the key left the pop-up open");
+    QTest::qWait(200);
+
+    QVERIFY2(isShown(form, holder), "the key closed what holds the pop-up too");
+    QVERIFY2(form->pressed.isEmpty() && form->released.isEmpty(),
+        qPrintable(QStringLiteral("the key reached the form beneath (pressed %1 times, released %2 times)")
+                       .arg(form->pressed.size())
+                       .arg(form->released.size())));
+    // One choice or one close, and the question a choice asks stays unanswered.
+    bool asksAfter = false;
+    switch (on) {
+    case HeldOn::pickList:
+        QCOMPARE(form->box->currentIndex(), escape ? indexBefore : indexBefore + 1);
+        QVERIFY(!form->box->view()->isVisible());
+        asksAfter = !escape;
+        break;
+    case HeldOn::menu:
+        QCOMPARE(form->chosen.size(), escape ? 0 : 1);
+        QVERIFY2(!form->menu->isVisible(), "the menu opened again");
+        break;
+    case HeldOn::fileDialog:
+        QCOMPARE(form->files.size(), escape ? 0 : 1);
+        asksAfter = !escape;
+        break;
+    case HeldOn::question:
+        // Its back answer holds the keyboard: Return and Escape both answer it.
+        QCOMPARE(form->answers, QList<bool>({ false }));
+        break;
+    }
+    if (asksAfter) {
+        QTRY_VERIFY2(shownQuestion(), "the choice asked nothing");
+        QTest::qWait(200);
+        QCOMPARE(form->questions, 1);
+        QVERIFY2(form->answers.isEmpty(), "the held key answered the question the choice asked");
+        QTRY_VERIFY(shownQuestion()->isAncestorOf(QApplication::focusWidget()));
+    } else {
+        QCOMPARE(form->questions, on == HeldOn::question ? 1 : 0);
+        QTRY_COMPARE(QApplication::focusWidget(), control.data());
+        // A key pressed now is the form's, once.
+        QVERIFY(m_keys->click(kLaterKey));
+        QTRY_COMPARE(form->pressed, QList<int>({ kLaterKey }));
+    }
 }
 
 QTEST_MAIN(TestUiPopupKeysXcb)

@@ -36,8 +36,10 @@ esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB
 # Escape closes the list alone and loses nothing.
 esir_add_test(test_ui_pick_list_layer_xcb SOURCES test_ui_pick_list_layer_xcb.cpp GUI XVFB LIBS ${esir_x_keys})
 # One key, one layer on a real X server: Escape, Return and keypad Enter on a pick list, a menu, a
-# completer and a calendar's date editor, in a dialog, a sheet, a pane page and a pushed page.
-esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB LIBS ${esir_x_keys})
+# completer and a calendar's date editor, in a dialog, a sheet, a pane page and a pushed page, and
+# the same keys held down, also on a busy machine; once more with a client that follows the focus.
+esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
+  LISTENED)
 # A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
 # cost makes CTest start them first, so that they do not run on alone at the end.
 foreach(width IN ITEMS 450 900 1400)

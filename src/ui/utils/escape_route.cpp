@@ -1,5 +1,6 @@
 #include "utils/escape_route.h"
 
+#include "utils/closed_popup_keys.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/overlay_route.h"
@@ -123,28 +124,45 @@ Navigator* navigatorHolding(const QWidget* widget)
     return nullptr;
 }
 
-// Closes `widget` when it is a layer of one of the mechanisms that show things: an overlay's
-// content, a page of the wide layout's pane, or a pushed page above another.
-bool closeLayer(QWidget* widget)
+// How `widget` shows as a layer of its own, if it does: as an overlay's content, a page of the
+// wide layout's pane, or the current page of a navigator.
+enum class LayerKind { none, overlay, pane, page };
+
+LayerKind layerKindOf(const QWidget* widget)
 {
-    if (auto* route = qobject_cast<OverlayRoute*>(widget->parentWidget()); route && route->content() == widget) {
-        if (Navigator* navigator = navigatorHolding(route))
-            return navigator->removeOverlay(widget);
-        return false;
-    }
-    AdaptiveLayoutRoute& pane = AdaptiveLayoutRoute::instance();
+    if (auto* route = qobject_cast<OverlayRoute*>(widget->parentWidget()); route && route->content() == widget)
+        return LayerKind::overlay;
+    const AdaptiveLayoutRoute& pane = AdaptiveLayoutRoute::instance();
     if (pane.isLarge()) {
         for (const LargeRouteData& entry : pane.history()) {
-            if (entry.page == widget) {
-                pane.pop(widget);
-                return true;
-            }
+            if (entry.page == widget)
+                return LayerKind::pane;
         }
     }
-    Navigator* navigator = navigatorHolding(widget);
-    if (navigator && navigator->pageCount() > 1 && navigator->currentPage() == widget) {
-        navigator->pop();
+    const Navigator* navigator = navigatorHolding(widget);
+    return navigator && navigator->currentPage() == widget ? LayerKind::page : LayerKind::none;
+}
+
+// Closes `widget` when it is a layer of one of the mechanisms that show things; a navigator's
+// first page stays.
+bool closeLayer(QWidget* widget)
+{
+    switch (layerKindOf(widget)) {
+    case LayerKind::overlay:
+        if (Navigator* navigator = navigatorHolding(widget->parentWidget()))
+            return navigator->removeOverlay(widget);
+        return false;
+    case LayerKind::pane:
+        AdaptiveLayoutRoute::instance().pop(widget);
         return true;
+    case LayerKind::page:
+        if (Navigator* navigator = navigatorHolding(widget); navigator->pageCount() > 1) {
+            navigator->pop();
+            return true;
+        }
+        return false;
+    case LayerKind::none:
+        break;
     }
     return false;
 }
@@ -255,6 +273,9 @@ void escape_route::install()
         return;
     installed = true;
     qApp->installEventFilter(new EscapeFilter(qApp));
+    // The repeats and the release of an Escape that closed a layer never reach the way out: the
+    // filter that judges keys stays ahead of this one.
+    closed_popup_keys::install();
 }
 
 void escape_route::onEscape(QWidget* widget, std::function<bool()> handler)
@@ -272,6 +293,15 @@ void escape_route::onEscape(QWidget* widget, std::function<bool()> handler)
 void escape_route::refuse(QWidget* layer)
 {
     onEscape(layer, [] { return true; });
+}
+
+QWidget* escape_route::layerHolding(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (w->isWindow() || layerKindOf(w) != LayerKind::none)
+            return w;
+    }
+    return nullptr;
 }
 
 bool escape_route::escapeFrom(QWidget* focus)

@@ -29,6 +29,10 @@ void onEscape(QWidget* widget, std::function<bool()> handler);
 // `layer` refuses Escape: the key does nothing while the keyboard is inside it.
 void refuse(QWidget* layer);
 
+// The innermost layer that holds `widget`: a pop-up, an overlay's content (dialog, sheet, pick
+// list), a page of the wide layout's pane, a pushed page, else its window.
+QWidget* layerHolding(QWidget* widget);
+
 // Runs the way out from `focus` as if Escape were pressed there. True when something used it.
 bool escapeFrom(QWidget* focus);
 

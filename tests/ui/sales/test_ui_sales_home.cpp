@@ -21,6 +21,7 @@
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
+#include "widgets/toast_bar.h"
 #include "layouts/home_page.h"
 #include "layouts/tabs_container.h"
 #include "screens/sales/tiles/most_common.h"
