@@ -203,6 +203,8 @@ public:
 
     // Empty when the keys can reach the server, else why not.
     QString keysMissing() const { return m_keys.why(); }
+    // Keys read from the server that their window, still there, did not take in time.
+    int keysUntaken() const { return m_keys.untaken(); }
 
     // Crawls the main-menu screen `menu`, named `title` in the faults.
     void crawlScreen(int menu, const QString& title)

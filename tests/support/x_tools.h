@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHash>
+#include <QKeyEvent>
 #include <QList>
 #include <QProcess>
 #include <QStandardPaths>
@@ -57,9 +58,11 @@ inline QString xdotoolOnRealX(QString& skip)
 // Keys from the X server itself, as a keyboard sends them: XTest's input goes where the server's
 // keyboard focus is (the active window, or the pop-up that took it), and the platform reads it as it
 // reads a person's keys, override and all. Each key waits until the application has read its
-// release from the server (also where a modal window below which it arrived drops it), so that keys
-// follow one another as typed. In-process: a tool run per key would cost a crawl of thousands of
-// keys minutes.
+// release from the server (also where a modal window below which it arrived drops it) and then
+// until its window has taken it past every filter of the application: a screen reader's bridge
+// holds each key back until the registry has answered and posts a copy later, and what comes after
+// the key must see what the key did. In-process: a tool run per key would cost a crawl of
+// thousands of keys minutes.
 class XKeyboard : public QAbstractNativeEventFilter {
 public:
     XKeyboard()
@@ -104,8 +107,9 @@ public:
     const QString& why() const { return m_why; }
 
     // Presses and lets go `key` (Key_Backtab: Shift+Tab) with `modifiers` held; true once the
-    // application has had the release, false when it had nothing within `timeoutMs` (the server's
-    // keyboard is on no window of the application) or the key is not on the keyboard.
+    // application has had the release and its window has taken it, false when it had nothing
+    // within `timeoutMs` (the server's keyboard is on no window of the application) or the key is
+    // not on the keyboard.
     bool click(Qt::Key key, Qt::KeyboardModifiers modifiers = {}, int timeoutMs = 3000)
     {
 #ifdef ESIR_TEST_HAS_XTEST
@@ -132,6 +136,8 @@ public:
             }
         }
         const int before = m_releases.value(code);
+        const int takenBefore = m_taken.releases.value(code);
+        m_taken.watchWindows();
         for (const xcb_keycode_t heldCode : std::as_const(held))
             fake(XCB_KEY_PRESS, heldCode);
         fake(XCB_KEY_PRESS, code);
@@ -139,7 +145,10 @@ public:
         for (auto it = held.crbegin(); it != held.crend(); ++it)
             fake(XCB_KEY_RELEASE, *it);
         xcb_flush(m_connection);
-        return QTest::qWaitFor([&] { return m_releases.value(code) > before; }, timeoutMs);
+        if (!QTest::qWaitFor([&] { return m_releases.value(code) > before; }, timeoutMs))
+            return false;
+        waitTaken(code, takenBefore + 1);
+        return true;
 #else
         Q_UNUSED(key)
         Q_UNUSED(modifiers)
@@ -161,6 +170,8 @@ public:
             return -1;
         const int pressesBefore = m_presses.value(code);
         const int releasesBefore = m_releases.value(code);
+        const int takenBefore = m_taken.releases.value(code);
+        m_taken.watchWindows();
         fake(XCB_KEY_PRESS, code);
         xcb_flush(m_connection);
         QTest::qWait(ms);
@@ -177,6 +188,7 @@ public:
         QTest::qWait(50);
         if (!QTest::qWaitFor(allReleased, timeoutMs))
             return -1;
+        waitTaken(code, takenBefore + m_releases.value(code) - releasesBefore);
         return m_presses.value(code) - pressesBefore;
 #else
         Q_UNUSED(key)
@@ -255,15 +267,21 @@ public:
         return true;
     }
 
+    // Keys read from the server whose window was still there and yet did not take them in time:
+    // held back somewhere (a key arriving below a modal window is dropped by Qt).
+    int untaken() const { return m_untaken; }
+
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override
     {
         Q_UNUSED(result)
 #ifdef ESIR_TEST_HAS_XTEST
         if (eventType == "xcb_generic_event_t") {
             const auto* event = static_cast<const xcb_generic_event_t*>(message);
-            if ((event->response_type & 0x7f) == XCB_KEY_RELEASE)
-                ++m_releases[static_cast<const xcb_key_release_event_t*>(message)->detail];
-            else if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
+            if ((event->response_type & 0x7f) == XCB_KEY_RELEASE) {
+                const auto* release = static_cast<const xcb_key_release_event_t*>(message);
+                ++m_releases[release->detail];
+                m_releasedOn[release->detail] = release->event;
+            } else if ((event->response_type & 0x7f) == XCB_KEY_PRESS)
                 ++m_presses[static_cast<const xcb_key_press_event_t*>(message)->detail];
         }
 #else
@@ -274,7 +292,51 @@ public:
     }
 
 private:
+    // Counts the keys each window of the application takes, by the server's key code: as a filter
+    // of the window itself it sees a key after the application's filters, the bridge's among them,
+    // have let it through, be it the key read from the server or the copy the bridge posted.
+    class Taken : public QObject {
+    public:
+        QHash<quint32, int> releases;
+
+        // Windows come and go: each key watches the ones there (a window takes a filter once).
+        void watchWindows()
+        {
+            for (QWindow* window : QGuiApplication::allWindows())
+                window->installEventFilter(this);
+        }
+
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyRelease)
+                ++releases[static_cast<QKeyEvent*>(event)->nativeScanCode()];
+            return QObject::eventFilter(watched, event);
+        }
+    };
+
 #ifdef ESIR_TEST_HAS_XTEST
+    // A held-back key is handed on once the registry answers or its call times out (a tenth of a
+    // second): far within this, unless the window that should take it is gone.
+    static constexpr int kHeldBackMs = 2000;
+
+    // Waits until the windows have taken `count` releases of `code` in all, the key's release read
+    // from the server last: false when they did not, and the window it was for is still there.
+    bool waitTaken(xcb_keycode_t code, int count)
+    {
+        const xcb_window_t target = m_releasedOn.value(code);
+        const auto targetGone = [target] {
+            for (QWindow* window : QGuiApplication::allWindows()) {
+                if (window->handle() && window->winId() == target)
+                    return false;
+            }
+            return true;
+        };
+        if (QTest::qWaitFor([&] { return m_taken.releases.value(code) >= count || targetGone(); }, kHeldBackMs))
+            return true;
+        ++m_untaken;
+        return false;
+    }
+
     // The keysym of the unshifted key that gives `key`.
     static uint keysymOf(Qt::Key key)
     {
@@ -342,6 +404,9 @@ private:
     QString m_why;
     QHash<quint32, int> m_releases;
     QHash<quint32, int> m_presses;
+    QHash<quint32, quint32> m_releasedOn; // the window each key's last release was for
+    Taken m_taken;
+    int m_untaken = 0;
 };
 
 } // namespace esir_test

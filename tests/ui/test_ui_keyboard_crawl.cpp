@@ -12,6 +12,7 @@
 // rests on nothing or on a nameless frame. One run lists every fault it meets.
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
+#include "support/focus_listener.h"
 #include "support/keyboard_crawl.h"
 #include "utils/combo_wheel_focus.h"
 
@@ -54,6 +55,8 @@ private Q_SLOTS:
 
 private:
     std::unique_ptr<SimHarness> m_sim;
+    esir_test::FocusListener m_listener;
+    bool m_listening = false;
 };
 
 void TestUiKeyboardCrawl::initTestCase()
@@ -88,6 +91,13 @@ void TestUiKeyboardCrawl::crawl()
     // waits for the server with a page to hold the keyboard.
     road.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(road.window.get()));
+    // A screen reader that comes while the application runs: its bridge then takes the keys
+    // before any filter of the application and hands each on later.
+    if (esir_test::FocusListener::isWanted() && !m_listening) {
+        QString why;
+        QVERIFY2((m_listening = m_listener.listen(why)), qPrintable(why));
+    }
+    int openedInAll = 0;
     for (const CrawledScreen& screen : kCrawledScreens) {
         QElapsedTimer clock;
         clock.start();
@@ -96,6 +106,7 @@ void TestUiKeyboardCrawl::crawl()
         const QStringList opened = crawler.openedPerScreen.value(title);
         const QStringList pickLists = crawler.pickListsPerScreen.value(title);
         const keyboard_crawl::Crawler::Choices choices = crawler.choicesPerScreen.value(title);
+        openedInAll += int(opened.size());
         qInfo().noquote() << QStringLiteral("%1 %2: %3 opened; pick lists: %4 closed by Escape, %5 taken by Return, "
                                             "%6 by keypad Enter, %7 requests sent by those keys (%8 by the choices "
                                             "themselves); %9 menu entries chosen by Return; in %10 s")
@@ -115,6 +126,9 @@ void TestUiKeyboardCrawl::crawl()
     }
     for (const QString& note : std::as_const(crawler.notes))
         qInfo().noquote() << "note:" << note;
+    qInfo().noquote() << QStringLiteral("%1: %2 keys read from the server that their window did not take")
+                             .arg(width)
+                             .arg(crawler.keysUntaken());
     // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
     // the test: a trap (Escape does nothing where something opened), a keyboard on nothing, an
     // Escape on a pop-up that costs more than the pop-up, a pick list whose Escape loses anything
@@ -136,6 +150,8 @@ void TestUiKeyboardCrawl::crawl()
             traps << fault;
     }
     QVERIFY2(traps.isEmpty(), qPrintable(QStringLiteral("%1 faults, listed above").arg(traps.size())));
+    // Keys that act after the crawl has looked would leave it nothing to crawl, and nothing to find.
+    QVERIFY2(openedInAll > 0, "the keys opened nothing on any screen");
 }
 
 void TestUiKeyboardCrawl::railToggleLeavesANamedControl_data()

@@ -29,9 +29,11 @@ esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
 # the keyboard lands inside on a named control, Escape closes it and gives the keyboard back; every
 # pick list opened by Alt+Down and closed by Escape alone, then its item taken by Return or keypad
 # Enter with nothing beneath acting on the key, and every menu entry chosen by Return acting once.
-# One test per layout width, in parallel.
-esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys}
-  CASES crawl:450 crawl:900 crawl:1400 railToggleLeavesANamedControl)
+# One test per layout width, in parallel. The medium layout's crawl runs once more with a client
+# that follows the focus (the bridge then holds every key until the registry has answered for it):
+# the other widths would cost minutes of CPU each for what the keys' table below covers.
+esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
+  CASES crawl:450 crawl:900 crawl:1400 railToggleLeavesANamedControl LISTENED LISTENED_CASES crawl:900)
 # A drop-down's open list on a real X server, in a dialog, a sheet, a pane page and a pushed page:
 # Escape closes the list alone and loses nothing.
 esir_add_test(test_ui_pick_list_layer_xcb SOURCES test_ui_pick_list_layer_xcb.cpp GUI XVFB LIBS ${esir_x_keys})
@@ -42,7 +44,9 @@ esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB
   LISTENED)
 # A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
 # cost makes CTest start them first, so that they do not run on alone at the end.
-foreach(width IN ITEMS 450 900 1400)
-  set_property(TEST test_ui_keyboard_crawl_${width} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
-  set_tests_properties(test_ui_keyboard_crawl_${width} PROPERTIES TIMEOUT 900 COST 1000)
+foreach(crawl IN ITEMS 450 900 1400 listened_900)
+  if(TEST test_ui_keyboard_crawl_${crawl})
+    set_property(TEST test_ui_keyboard_crawl_${crawl} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
+    set_tests_properties(test_ui_keyboard_crawl_${crawl} PROPERTIES TIMEOUT 900 COST 1000)
+  endif()
 endforeach()
