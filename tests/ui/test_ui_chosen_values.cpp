@@ -98,6 +98,9 @@ bool takeMenuEntry(DateDropdownItem* item, QAction* action, Pick pick)
     }
     if (!QTest::qWaitFor([menu] { return menu->isVisible(); }, 3000))
         return false;
+    // What the window system sent with the showing (the offscreen platform activates a pop-up)
+    // arrives while the menu is open, as it does for a person, not once the keys below closed it.
+    QCoreApplication::processEvents();
     if (pick == Pick::pointer) {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
     } else {
@@ -158,6 +161,7 @@ bool takeListItem(QComboBox* combo, int index, bool byKey)
     QAbstractItemView* list = combo->view();
     if (!QTest::qWaitFor([list] { return list->isVisible(); }, 3000))
         return false;
+    QCoreApplication::processEvents();
     const QModelIndex item = combo->model()->index(index, combo->modelColumn());
     if (byKey) {
         list->setCurrentIndex(item);
@@ -407,12 +411,6 @@ void TestUiChosenValues::datesReachTheRequest()
     QFETCH(QString, shown);
     QFETCH(QString, fromDate);
     QFETCH(QString, toDate);
-    // Known fault, open: these keyboard paths fail with synthetic keys once the per-layer key
-    // rule is in (a list's menu entry taken by Return after earlier rows; the picker confirmed by
-    // Return). Skipped, not hidden, until it is found.
-    const bool listForm = DateForm(form) == DateForm::receiptList || DateForm(form) == DateForm::eInvoiceList;
-    if (Pick(pick) != Pick::pointer && (listForm || entry == QLatin1String("select")))
-        QSKIP("keyboard path of this row fails with synthetic keys: known fault, open");
     const OpenForm open = openDateForm(DateForm(form));
     QVERIFY(open.date);
     settle();
@@ -464,8 +462,6 @@ void TestUiChosenValues::choicesReachTheRequest()
     QFETCH(int, form);
     QFETCH(bool, byKey);
     QFETCH(QString, sent);
-    if (byKey && ChoiceForm(form) == ChoiceForm::receiptSearch)
-        QSKIP("keyboard path of this row fails with synthetic keys: known fault, open");
     QString path;
     std::function<void()> send;
     switch (ChoiceForm(form)) {

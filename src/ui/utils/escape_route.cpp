@@ -1,5 +1,6 @@
 #include "utils/escape_route.h"
 
+#include "utils/calendar_typing.h"
 #include "utils/closed_popup_keys.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
@@ -70,17 +71,6 @@ QCalendarWidget* calendarHolding(QWidget* widget)
     return nullptr;
 }
 
-// A date typed on a calendar's days shows in a plain frame of Qt's own over them.
-bool showsTypedDate(const QCalendarWidget* calendar)
-{
-    for (QObject* child : calendar->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
-        if (widget && widget->metaObject() == &QFrame::staticMetaObject && widget->isVisible())
-            return true;
-    }
-    return false;
-}
-
 // A calendar's own editors, the date typed on its days and the year's spin box over its button,
 // are the innermost layer inside it: Escape closes the open one alone, as the calendar does with
 // the key (the days' view drops the typed date, the calendar puts the year back), and the keyboard
@@ -91,7 +81,7 @@ bool closeCalendarEditor(QWidget* focus)
     if (!calendar)
         return false;
     QWidget* receiver = nullptr;
-    if (showsTypedDate(calendar))
+    if (calendar_typing::showsTypedDate(calendar))
         receiver = calendar->findChild<QAbstractItemView*>();
     else if (auto* year = calendar->findChild<QSpinBox*>(); year && year->isVisible())
         receiver = calendar;

@@ -1,6 +1,7 @@
 #include "widgets/date_range_picker.h"
 
 #include "services/translator.h"
+#include "utils/calendar_typing.h"
 #include "utils/clock.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
@@ -8,6 +9,7 @@
 #include "widgets/primitives/dialog_keys.h"
 #include "widgets/primitives/spoken_name.h"
 
+#include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QBoxLayout>
 #include <QResizeEvent>
@@ -22,12 +24,15 @@ DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QW
     , m_buttons(new ActionButtons([this] { finish(true); }, std::nullopt, [this] { finish(false); }))
 {
     setObjectName(QStringLiteral("dialogCard"));
-    // Enter takes the range, Escape leaves it.
-    new DialogKeys(this, [this] { finish(true); }, [this] { finish(false); });
+    // Enter takes the range, Escape leaves it; Enter on a month's days too, once a date typed
+    // there has been taken.
+    auto* keys = new DialogKeys(this, [this] { finish(true); }, [this] { finish(false); });
     for (QCalendarWidget* calendar : { m_start, m_end }) {
         calendar->setDateRange(firstDay, lastDay);
         calendar->setSelectedDate(lastDay);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        keys->takeEnterOf(calendar->findChild<QAbstractItemView*>(),
+                          [calendar] { return calendar_typing::showsTypedDate(calendar); });
     }
     // A screen reader names each month's days by the end of the range they choose.
     spoken_name::nameCalendar(m_start, [] { return translate(QStringLiteral("fromDate")); });

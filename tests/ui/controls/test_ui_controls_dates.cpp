@@ -45,6 +45,8 @@ private Q_SLOTS:
     void dropdownWritesPresetAndCallsBack();
     void dropdownClearAndValidation();
     void dropdownRangePicker();
+    void enterOnTheDaysTakesTheRange_data();
+    void enterOnTheDaysTakesTheRange();
     void escapeClosesACalendarsEditorFirst_data();
     void escapeClosesACalendarsEditorFirst();
     void escapeClosesTheEInvoiceCalendarsEditorFirst();
@@ -63,6 +65,18 @@ QWidget* shownCalendarEditor(const QCalendarWidget* calendar)
             return editor;
     }
     return nullptr;
+}
+
+// A window with a page, shown and active, for a picker to open over.
+bool showWithAPage(MainWindow& window)
+{
+    window.resize(1000, 800);
+    window.navigator()->push(new QLabel("page"));
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return false;
+    QApplication::setActiveWindow(&window);
+    return true;
 }
 
 } // namespace
@@ -310,6 +324,54 @@ void TestUiControlsDates::dropdownRangePicker()
     QCOMPARE(changes, QStringList { "02.11.2026-20.11.2026" });
 }
 
+// Enter on a month's days takes the range, as on the rest of the picker: the days keep the key to
+// themselves, so the picker hears it there. A date typed on the days is taken first, alone.
+void TestUiControlsDates::enterOnTheDaysTakesTheRange_data()
+{
+    QTest::addColumn<bool>("onLastDay");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("typed");
+    for (const bool onLastDay : { false, true }) {
+        const char* days = onLastDay ? "last day" : "first day";
+        QTest::addRow("%s, Return", days) << onLastDay << int(Qt::Key_Return) << false;
+        QTest::addRow("%s, keypad Enter", days) << onLastDay << int(Qt::Key_Enter) << false;
+        QTest::addRow("%s, a date typed, Return", days) << onLastDay << int(Qt::Key_Return) << true;
+    }
+}
+
+void TestUiControlsDates::enterOnTheDaysTakesTheRange()
+{
+    QFETCH(bool, onLastDay);
+    QFETCH(int, key);
+    QFETCH(bool, typed);
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+    MainWindow window;
+    QVERIFY(showWithAPage(window));
+    auto range = showDateRangePicker(window.navigator());
+    auto* picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());
+    QVERIFY(picker);
+    picker->startCalendar()->setSelectedDate(QDate(2026, 12, 1));
+    QCalendarWidget* calendar = onLastDay ? picker->endCalendar() : picker->startCalendar();
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    days->setFocus();
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    if (typed) {
+        QTest::keyClick(days, Qt::Key_1);
+        QVERIFY(shownCalendarEditor(calendar));
+        QTest::keyClick(days, Qt::Key(key), modifiers);
+        QVERIFY(!shownCalendarEditor(calendar));
+        QCOMPARE(window.navigator()->overlayCount(), 1);
+    } else {
+        QTest::keyClick(days, Qt::Key_Left);
+    }
+    const DateRange shown { picker->startCalendar()->selectedDate(), picker->endCalendar()->selectedDate() };
+    if (!typed)
+        QCOMPARE(shown, onLastDay ? DateRange(QDate(2026, 12, 1), QDate(2026, 12, 12)) : DateRange(QDate(2026, 11, 30), QDate(2026, 12, 13)));
+    QTest::keyClick(days, Qt::Key(key), modifiers);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+    QCOMPARE(awaitTask(std::move(range)), std::optional<DateRange>(shown));
+}
+
 // A digit typed on a calendar's days opens Qt's own editor of the date, the year button its spin
 // box: Escape there closes that editor alone, with the keyboard still on the calendar and the days
 // picked so far kept; the next Escape leaves the picker.
@@ -329,11 +391,7 @@ void TestUiControlsDates::escapeClosesACalendarsEditorFirst()
     QFETCH(bool, year);
     Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
     MainWindow window;
-    window.resize(1000, 800);
-    window.navigator()->push(new QLabel("page"));
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
+    QVERIFY(showWithAPage(window));
     auto range = showDateRangePicker(window.navigator());
     QCOMPARE(window.navigator()->overlayCount(), 1);
     auto* picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());

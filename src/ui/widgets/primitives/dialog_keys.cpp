@@ -35,12 +35,25 @@ void DialogKeys::setOnEscape(std::function<void()> onEscape)
     });
 }
 
+void DialogKeys::takeEnterOf(QWidget* control, std::function<bool()> busy)
+{
+    if (!control)
+        return;
+    m_controls.insert(control, std::move(busy));
+    control->installEventFilter(this);
+}
+
 bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != m_card || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)
+        return false;
+    const auto control = m_controls.constFind(watched);
+    if (watched != m_card && control == m_controls.cend())
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
     if (!isEnter(key->key()) || !m_onEnter)
+        return false;
+    if (control != m_controls.cend() && event->type() == QEvent::KeyPress && *control && (*control)())
         return false;
     key->accept();
     if (key->isAutoRepeat())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -17,6 +18,10 @@ public:
     DialogKeys(QWidget* card, std::function<void()> onEnter, std::function<void()> onEscape = {});
 
     void setOnEscape(std::function<void()> onEscape);
+    // A control of the card that keeps Enter to itself (a calendar's days take it as the end of
+    // their editing and pass nothing on): its Enter is the card's too, except a press made while
+    // `busy` says the control is in the middle of something of its own.
+    void takeEnterOf(QWidget* control, std::function<bool()> busy = {});
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -24,5 +29,7 @@ protected:
 private:
     QWidget* m_card;
     std::function<void()> m_onEnter;
+    // Compared, never read: a control goes with its card.
+    QHash<const QObject*, std::function<bool()>> m_controls;
     int m_pressedKey = 0;
 };
