@@ -167,13 +167,17 @@ void TimeSelector::ok()
         wheel(Part::Minute)->select(m_current.time().minute());
         wheel(Part::Second)->select(m_current.time().second());
         showStep();
-        auto* effect = new QGraphicsOpacityEffect(m_steps->currentWidget());
-        m_steps->currentWidget()->setGraphicsEffect(effect);
-        auto* fade = new QPropertyAnimation(effect, "opacity", effect);
+        QWidget* step = m_steps->currentWidget();
+        auto* effect = new QGraphicsOpacityEffect(step);
+        step->setGraphicsEffect(effect);
+        auto* fade = new QPropertyAnimation(effect, "opacity", step);
         fade->setDuration(400);
         fade->setStartValue(0.0);
         fade->setEndValue(1.0);
         fade->setEasingCurve(QEasingCurve::InQuad);
+        // Faded in, the step drops the effect: a widget under one repaints its wheels' lists
+        // only when the effect itself is asked to, so they would keep what lay there before.
+        connect(fade, &QAbstractAnimation::finished, step, [step] { step->setGraphicsEffect(nullptr); });
         fade->start(QAbstractAnimation::DeleteWhenStopped);
         return;
     }

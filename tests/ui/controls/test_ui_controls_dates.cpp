@@ -215,6 +215,11 @@ void TestUiControlsDates::selectorSteps()
     QTest::mouseClick(ok, Qt::LeftButton);
     QVERIFY(selector.isTimeStep());
     QVERIFY(selected.isEmpty());
+    // The time step fades in, then drops its effect: under one its wheels' lists are not
+    // repainted on a real screen.
+    QWidget* timeStep = selector.wheel(TimeSelector::Part::Hour)->parentWidget();
+    QVERIFY(timeStep->graphicsEffect());
+    QTRY_VERIFY(!timeStep->graphicsEffect());
     selector.wheel(TimeSelector::Part::Hour)->select(23);
     QTest::mouseClick(ok, Qt::LeftButton);
     QCOMPARE(selected, QList<QDateTime> { QDateTime(QDate(2026, 5, 1), QTime(23, 15, 30)) });
