@@ -200,6 +200,8 @@ private:
     DemoShopWindow& road();
     template <class Screen> Screen* openScreen(int menu);
     Transactions* openTransactionsTab(int tab);
+    // The receipt (0) or incoming e-invoice (1) search form, opened by its screen's search button.
+    template <class Form> Form* openSearch(int tab);
     OpenForm openDateForm(DateForm form);
     // Waits until the simulator has heard nothing new for a moment, so that loads started by
     // opening a screen are not taken for what a choice sent.
@@ -264,6 +266,15 @@ Transactions* TestUiChosenValues::openTransactionsTab(int tab)
     return screen;
 }
 
+template <class Form> Form* TestUiChosenValues::openSearch(int tab)
+{
+    Transactions* screen = openTransactionsTab(tab);
+    if (!screen)
+        return nullptr;
+    QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
+    return road().waitForShown<Form>();
+}
+
 void TestUiChosenValues::settle()
 {
     qsizetype heard = -1;
@@ -307,11 +318,7 @@ OpenForm TestUiChosenValues::openDateForm(DateForm form)
         break;
     }
     case DateForm::receiptSearch: {
-        Transactions* screen = openTransactionsTab(0);
-        if (!screen)
-            return open;
-        QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
-        auto* search = road().waitForShown<NumberSearch>();
+        auto* search = openSearch<NumberSearch>(0);
         if (!search || !QTest::qWaitFor([search] { return search->checkLists().size() == 3; }, 5000))
             return open;
         open.date = search->findChild<DateDropdownItem*>();
@@ -320,11 +327,7 @@ OpenForm TestUiChosenValues::openDateForm(DateForm form)
         break;
     }
     case DateForm::eInvoiceSearch: {
-        Transactions* screen = openTransactionsTab(1);
-        if (!screen)
-            return open;
-        QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
-        auto* search = road().waitForShown<EInvoiceSearch>();
+        auto* search = openSearch<EInvoiceSearch>(1);
         if (!search)
             return open;
         open.date = search->findChild<DateDropdownItem*>();
@@ -480,10 +483,7 @@ void TestUiChosenValues::choicesReachTheRequest()
         break;
     }
     case ChoiceForm::receiptSearch: {
-        Transactions* screen = openTransactionsTab(0);
-        QVERIFY(screen);
-        QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
-        auto* search = road().waitForShown<NumberSearch>();
+        auto* search = openSearch<NumberSearch>(0);
         QVERIFY(search);
         QTRY_COMPARE(search->checkLists().size(), 3);
         settle();
@@ -498,10 +498,7 @@ void TestUiChosenValues::choicesReachTheRequest()
         break;
     }
     case ChoiceForm::eInvoiceSearch: {
-        Transactions* screen = openTransactionsTab(1);
-        QVERIFY(screen);
-        QTest::mouseClick(screen->searchButton(), Qt::LeftButton);
-        auto* search = road().waitForShown<EInvoiceSearch>();
+        auto* search = openSearch<EInvoiceSearch>(1);
         QVERIFY(search);
         settle();
         // "Seen" left out.
