@@ -41,7 +41,7 @@ public:
             why = QStringLiteral("the registry refused the listener: %1").arg(reply.errorMessage());
             return false;
         }
-        if (!QTest::qWaitFor([this] { return bridgeHoldsKeys(); }, 10000)) {
+        if (!QTest::qWaitFor([] { return bridgeHoldsKeys(); }, 10000)) {
             why = QStringLiteral("the accessibility bridge does not pass keys through the registry");
             return false;
         }
