@@ -48,20 +48,40 @@ public:
         return true;
     }
 
+    // Waits until the bridge has handed on every key it held back. Qt drops a held key whose
+    // window has gone, and never frees it: a suite lets the keys through before it closes a window.
+    static bool waitForHeldKeys()
+    {
+        // The bridge hands keys on in the order it took them: the probe's release comes last.
+        KeyProbe probe;
+        QTest::keyPress(&probe, Qt::Key_F35);
+        QTest::keyRelease(&probe, Qt::Key_F35);
+        return QTest::qWaitFor([&probe] { return probe.releases > 0; }, 5000);
+    }
+
 private:
+    // Counts the keys sent to it as the platform sends them.
+    class KeyProbe : public QWidget {
+    public:
+        int presses = 0;
+        int releases = 0;
+
+    protected:
+        void keyPressEvent(QKeyEvent*) override { ++presses; }
+        void keyReleaseEvent(QKeyEvent*) override { ++releases; }
+    };
+
     // The bridge takes a key the platform sent and delivers it later: a press sent as the platform
     // does reaches its widget only after the registry answered.
     static bool bridgeHoldsKeys()
     {
-        class Probe : public QWidget {
-        public:
-            int presses = 0;
-
-        protected:
-            void keyPressEvent(QKeyEvent*) override { ++presses; }
-        } probe;
+        KeyProbe probe;
         QTest::keyPress(&probe, Qt::Key_F35);
-        return probe.presses == 0;
+        const bool held = probe.presses == 0;
+        QTest::keyRelease(&probe, Qt::Key_F35);
+        // The probe lives until its keys are through: a held key whose widget has gone is lost.
+        (void)QTest::qWaitFor([&probe] { return probe.releases > 0; }, 5000);
+        return held;
     }
 
     QDBusConnection m_bus { QString() };

@@ -17,6 +17,7 @@
 #include "utils/combo_wheel_focus.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 
 #include <memory>
 
@@ -97,6 +98,11 @@ void TestUiKeyboardCrawl::crawl()
         QString why;
         QVERIFY2((m_listening = m_listener.listen(why)), qPrintable(why));
     }
+    // The keys the bridge still holds reach the window before it closes.
+    const auto drain = qScopeGuard([this] {
+        if (m_listening)
+            (void)esir_test::FocusListener::waitForHeldKeys();
+    });
     int openedInAll = 0;
     for (const CrawledScreen& screen : kCrawledScreens) {
         QElapsedTimer clock;

@@ -247,6 +247,8 @@ void TestUiPopupKeysXcb::initTestCase()
 
 void TestUiPopupKeysXcb::cleanupTestCase()
 {
+    if (m_listening)
+        (void)esir_test::FocusListener::waitForHeldKeys();
     m_road.reset();
     Notifier::install(nullptr);
 }
@@ -255,6 +257,8 @@ void TestUiPopupKeysXcb::cleanupTestCase()
 focus_walk::WalkRoad& TestUiPopupKeysXcb::roadAt(int width)
 {
     if (!m_road || m_width != width) {
+        if (m_listening)
+            (void)esir_test::FocusListener::waitForHeldKeys();
         m_road.reset();
         m_road = std::make_unique<focus_walk::WalkRoad>(*m_sim, width);
         m_width = width;

@@ -2,6 +2,7 @@
 
 #include "layouts/bill_sheet.h"
 #include "services/data_service.h"
+#include "utils/server_key_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -45,12 +46,16 @@ bool PrintKeyWatcher::eventFilter(QObject* watched, QEvent* event)
     if (key->isAutoRepeat() || !covers(qobject_cast<QWidget*>(watched)))
         return false;
     m_releasedKey = key->key();
+    m_releasedScanCode = key->nativeScanCode();
     m_release.start();
     return true;
 }
 
 void PrintKeyWatcher::print()
 {
+    // The repeats' presses of a held key reach no one; the server says whether it is still down.
+    if (m_releasedScanCode && server_key_state::isDown(m_releasedScanCode).value_or(false))
+        return;
     m_releasedKey = 0;
     DataService& data = DataService::instance();
     data.f10IsPressed();

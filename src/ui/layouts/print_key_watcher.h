@@ -16,7 +16,8 @@
 // Only the real release counts, so that holding the key prints once, after it is let go. A key held
 // down repeats as release and press pairs; the platform marks them as auto-repeated only when it
 // already sees the pair's press, so a repeat's release may come unmarked. A release therefore
-// prints only when no press of the same key follows it within kReleaseGraceMs; marked releases
+// prints only when, kReleaseGraceMs later, no press of the same key followed it and the X server
+// does not have the key down (the repeats' presses themselves reach no control); marked releases
 // pass on untouched. Every other key event passes on.
 class PrintKeyWatcher : public QObject {
     Q_OBJECT
@@ -38,4 +39,5 @@ private:
     std::function<void()> m_showBill;
     QTimer m_release; // runs from a release until it counts
     int m_releasedKey = 0;
+    quint32 m_releasedScanCode = 0;
 };

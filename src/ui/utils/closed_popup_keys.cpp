@@ -1,14 +1,16 @@
 #include "utils/closed_popup_keys.h"
 
+#include "utils/bridge_held_keys.h"
 #include "utils/escape_route.h"
+#include "utils/held_keys.h"
+#include "utils/server_key_state.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QPointer>
-#include <QScopedValueRollback>
-#include <QSet>
 #include <QWidget>
 #include <QWindow>
 
@@ -22,6 +24,8 @@
 #endif
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcKeys, "esir.keys", QtInfoMsg)
 
 bool isPopupWindow(const QWindow* window)
 {
@@ -39,69 +43,25 @@ QWidget* layerOnTop()
     return QApplication::activeWindow();
 }
 
-// Whether a key press is a repeat of a key held down, as the X server says: Qt reads a repeat from
-// the press that follows a release at the same time, when that press has already arrived, which a
-// busy application often misses. Here each press is judged against the event before it, and the
-// verdicts wait, key by key in the order read, for the events Qt makes of them later.
-class ServerRepeats {
-public:
-    // The verdict on the oldest press of the key with `scanCode` that Qt has not sent on yet; none
-    // when no press of it was read (not on X, or a key the application sends itself).
-    std::optional<bool> takeVerdict(quint32 scanCode)
-    {
-        QList<bool>& verdicts = m_verdicts[scanCode];
-        if (verdicts.isEmpty())
-            return std::nullopt;
-        return verdicts.takeFirst();
-    }
-
-    void read(bool press, quint32 scanCode, quint32 time)
-    {
-        if (press) {
-            // The server repeats a held key as a release and a press with one time, back to back.
-            QList<bool>& verdicts = m_verdicts[scanCode];
-            // Bounded: a press Qt drops leaves its verdict behind.
-            if (verdicts.size() >= 32)
-                verdicts.removeFirst();
-            verdicts << (m_down.contains(scanCode) || (m_lastWasRelease && m_lastCode == scanCode && m_lastTime == time));
-            m_down.insert(scanCode);
-        } else {
-            m_down.remove(scanCode);
-        }
-        m_lastWasRelease = !press;
-        m_lastCode = scanCode;
-        m_lastTime = time;
-    }
-
-    // Where the keyboard left the application, the releases of the keys down go elsewhere.
-    void forgetDown() { m_down.clear(); }
-
-private:
-    QHash<quint32, QList<bool>> m_verdicts;
-    QSet<quint32> m_down;
-    bool m_lastWasRelease = false;
-    quint32 m_lastCode = 0;
-    quint32 m_lastTime = 0;
-};
-
-ServerRepeats& serverRepeats()
-{
-    static ServerRepeats repeats;
-    return repeats;
-}
-
-// One key, one layer. A key belongs to the layer on top when it was pressed (a pop-up, a dialog,
-// a sheet, a page, a window), for as long as it is held: once that layer has closed or another
-// lies over it, the rest of the key (the press that follows an override the pop-up closed on, the
-// repeats, the release) reaches nothing, whether Qt marks the repeats as such or not. Return that
-// takes a pick list's item must not press the form's default button, nor its repeats answer the
-// question the choice opened; a held Escape closes one thing. A key pressed anew goes to the
-// control that has the keyboard, once; one that reaches a closed pop-up's window (on X it keeps
-// the keyboard until the server has taken its grab back) goes on to the control beneath.
+// One key, one layer, one control. A key belongs to the layer on top when it was pressed (a
+// pop-up, a dialog, a sheet, a page, a window) for as long as it is held: once that layer has
+// closed or another lies over it, the rest of the key (the press that follows an override the
+// pop-up closed on, the repeats, the release) reaches nothing. Return that takes a pick list's item
+// must not press the form's default button, nor its repeats answer the question the choice opened.
+// Within the layer, a held key acts once: its repeats reach nothing but what held_keys lets repeat,
+// on the control that took the first press; and the release goes only to the control that took the
+// press, so that a press that moved the keyboard on is not taken again where it went (a field's
+// Return and its form's, the code's Return and the quantity's). A key pressed anew goes to the
+// control that has the keyboard, once; one that reaches a closed pop-up's window (on X it keeps the
+// keyboard until the server has taken its grab back) goes on to the control beneath.
 //
-// The rest of a key is known by its scan code, never by its time: with a screen reader listening,
-// Qt's accessibility bridge takes each press and release from the platform and delivers a copy
-// without a time once the reader has let it pass, well after the override the pop-up acted on.
+// Where a key is judged is the order Qt delivers presses in. With a screen reader listening, Qt's
+// accessibility bridge takes each press and release from the platform and posts a copy (without a
+// time) once the reader has let it pass, while the key's override from the platform comes at once,
+// ahead of the presses still held: a key typed right after the one that closes a layer would be
+// judged by the layer it never reached. Qt sends a posted press's override again just before the
+// press, in order; the platform's early one is then taken here and goes nowhere, so shortcuts too
+// act in the order the keys came. The rest of a key is known by its scan code, never by its time.
 class KeyStrokes : public QObject {
 public:
     using QObject::QObject;
@@ -111,6 +71,9 @@ public:
     // the application's filters must not move while one of them runs.
     void keepFirst() { qApp->installEventFilter(this); }
 
+    // Windows deleted on close wait for the keys the bridge still holds for them.
+    void keepWindowsForHeldKeys() { qApp->installEventFilter(&m_bridge); }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
@@ -118,37 +81,42 @@ protected:
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (auto* window = qobject_cast<QWindow*>(watched))
+        if (auto* window = qobject_cast<QWindow*>(watched)) {
+            noteAtWindow(key);
+            m_bridge.noteAtWindow(window, key, event->spontaneous());
             return type != QEvent::ShortcutOverride && relayFromClosedPopup(window, key);
+        }
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || m_replaying || !isFirstStop(key, widget))
+        if (!widget || !isFirstStop(key, widget))
             return false;
         const quint32 code = codeOf(key);
         Stroke& stroke = m_strokes[code];
-        if (type == QEvent::ShortcutOverride) {
-            begin(stroke, key);
+        const bool spontaneous = event->spontaneous();
+        switch (type) {
+        case QEvent::ShortcutOverride:
+            if (spontaneous && m_bridge.holdsPresses())
+                return swallow(key);
+            // The override Qt sends again with a press that comes later (a copy, a key relayed from a
+            // closed pop-up) belongs to the key the platform's override began, where there was one.
+            if (spontaneous || !std::exchange(stroke.begunByPlatform, false))
+                begin(stroke, key, widget, code);
+            stroke.begunByPlatform = spontaneous;
             stroke.overridden = true;
-            // A pop-up takes its keys in the order they came. The platform sends a key's override
-            // at once, but a screen reader's bridge holds presses back: the override of Return
-            // would take the list's item before the arrow pressed first has moved to it. The
-            // pop-up gets the override with its press.
-            stroke.overrideAtPress = QApplication::activePopupWidget() != nullptr;
-            if (stroke.overrideAtPress) {
-                key->accept();
-                return true;
-            }
-        } else if (type == QEvent::KeyPress) {
-            // Its override came first where the platform sent one.
+            break;
+        case QEvent::KeyPress:
+            if (m_windowKey.awaited && m_windowKey.code == code)
+                m_windowKey.awaited = false;
+            m_bridge.notePressAtControl(spontaneous);
             if (!std::exchange(stroke.overridden, false))
-                begin(stroke, key);
-            if (std::exchange(stroke.overrideAtPress, false) && isOnTop(stroke))
-                sendOverride(widget, key);
+                begin(stroke, key, widget, code);
+            stroke.begunByPlatform = false;
+            break;
+        default:
+            return mayRelease(stroke, key, widget) ? false : swallow(key);
         }
-        if (isOnTop(stroke))
-            return false;
-        // An override taken keeps shortcuts from the key as well.
-        key->accept();
-        return true;
+        qCDebug(lcKeys) << type << key->key() << code << widget << "repeat" << stroke.repeat << "owner" << stroke.owner
+                        << "on top" << layerOnTop() << "pressed on" << stroke.pressedOn;
+        return mayAct(stroke, key, widget) ? false : swallow(key);
     }
 
 private:
@@ -156,12 +124,30 @@ private:
         // The layer on top when the key was pressed; none between windows.
         QPointer<QWidget> owner;
         bool hadOwner = false;
+        // The control the key was first pressed on.
+        QPointer<QWidget> pressedOn;
         bool held = false;
+        // The event judged repeats the key held down.
+        bool repeat = false;
         // Its override has come, its press not yet.
         bool overridden = false;
-        // Its override waits for its press.
-        bool overrideAtPress = false;
+        // The platform's override began the key, whose press is still to come.
+        bool begunByPlatform = false;
     };
+
+    // A key the platform sent, as it reaches its window.
+    struct WindowKey {
+        quint32 code = 0;
+        int key = 0;
+        bool awaited = false;
+    };
+
+    static bool swallow(QKeyEvent* key)
+    {
+        // An override taken keeps shortcuts from the key as well.
+        key->accept();
+        return true;
+    }
 
     // The key's layer is still the one on top; a key pressed between windows belongs to none.
     static bool isOnTop(const Stroke& stroke)
@@ -169,30 +155,59 @@ private:
         return !stroke.hadOwner || (stroke.owner && stroke.owner == layerOnTop() && stroke.owner->isVisible());
     }
 
-    void sendOverride(QWidget* receiver, const QKeyEvent* press)
+    static bool mayAct(const Stroke& stroke, const QKeyEvent* key, const QWidget* receiver)
     {
-        QKeyEvent override(QEvent::ShortcutOverride, press->key(), press->modifiers(), press->nativeScanCode(),
-                           press->nativeVirtualKey(), press->nativeModifiers(), press->text(), press->isAutoRepeat(),
-                           press->count());
-        override.ignore();
-        const QScopedValueRollback<bool> replaying(m_replaying, true);
-        QCoreApplication::sendEvent(receiver, &override);
+        if (!isOnTop(stroke))
+            return false;
+        return !stroke.repeat || held_keys::mayRepeat(key, receiver, isPressedOn(stroke, receiver));
     }
 
-    static quint32 codeOf(const QKeyEvent* key)
+    static bool mayRelease(const Stroke& stroke, const QKeyEvent* key, const QWidget* receiver)
     {
+        if (!isOnTop(stroke))
+            return false;
+        if (held_keys::isModifier(key))
+            return true;
+        if (key->isAutoRepeat())
+            return held_keys::mayRepeat(key, receiver, isPressedOn(stroke, receiver));
+        return isPressedOn(stroke, receiver);
+    }
+
+    static bool isPressedOn(const Stroke& stroke, const QWidget* receiver)
+    {
+        return stroke.pressedOn && stroke.pressedOn == receiver;
+    }
+
+    // The override Qt sends before a press that reached a window belongs to that press.
+    void noteAtWindow(const QKeyEvent* key)
+    {
+        if (key->type() != QEvent::ShortcutOverride)
+            m_windowKey = { key->nativeScanCode(), key->key(), key->type() == QEvent::KeyPress };
+    }
+
+    quint32 codeOf(const QKeyEvent* key) const
+    {
+        if (key->nativeScanCode())
+            return key->nativeScanCode();
+        // The override Qt sends just before a press that reached the window: that press's.
+        if (key->type() == QEvent::ShortcutOverride && m_windowKey.awaited && m_windowKey.key == key->key())
+            return m_windowKey.code;
         // Keys the application sends itself may have no scan code.
-        return key->nativeScanCode() ? key->nativeScanCode() : quint32(key->key()) | 0x80000000u;
+        return quint32(key->key()) | 0x80000000u;
     }
 
-    static void begin(Stroke& stroke, const QKeyEvent* key)
+    // A key's first event: the layer and the control it belongs to, unless it repeats a key held.
+    static void begin(Stroke& stroke, const QKeyEvent* key, QWidget* receiver, quint32 code)
     {
-        const std::optional<bool> serverSays = serverRepeats().takeVerdict(key->nativeScanCode());
-        const bool repeat = key->isAutoRepeat() || serverSays.value_or(false);
-        if (repeat && stroke.held)
+        std::optional<bool> serverSays;
+        if (!(code & 0x80000000u))
+            serverSays = server_key_state::takeRepeatVerdict(code);
+        stroke.repeat = (key->isAutoRepeat() || serverSays.value_or(false)) && stroke.held;
+        if (stroke.repeat)
             return;
         stroke.owner = layerOnTop();
         stroke.hadOwner = stroke.owner;
+        stroke.pressedOn = receiver;
         stroke.held = true;
     }
 
@@ -204,6 +219,8 @@ private:
         QWidget* target = keyboardBeneath(window);
         if (!target)
             return false;
+        if (key->type() == QEvent::KeyPress)
+            m_bridge.notePressAtControl(key->spontaneous());
         QKeyEvent relayed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                           key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
         relayed.setTimestamp(key->timestamp());
@@ -241,7 +258,8 @@ private:
     }
 
     QHash<quint32, Stroke> m_strokes;
-    bool m_replaying = false;
+    WindowKey m_windowKey;
+    BridgeHeldKeys m_bridge { this };
     // Compared, never read: the event is gone once delivered.
     const QKeyEvent* m_last = nullptr;
     QEvent::Type m_lastType = QEvent::None;
@@ -306,37 +324,6 @@ private:
     QPointer<QWindow> m_beneath;
 };
 
-// Reads each key from the X server before Qt does: whether a press repeats a held key, and the
-// strokes' filter put ahead of the others before Qt sends the key on.
-class ServerKeyReader : public QAbstractNativeEventFilter {
-public:
-    explicit ServerKeyReader(KeyStrokes* strokes)
-        : m_strokes(strokes)
-    {
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                serverRepeats().forgetDown();
-        });
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        const auto type = event->response_type & ~0x80;
-        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
-            return false;
-        const auto* key = reinterpret_cast<const xcb_key_press_event_t*>(event);
-        serverRepeats().read(type == XCB_KEY_PRESS, key->detail, key->time);
-        if (m_strokes)
-            m_strokes->keepFirst();
-        return false;
-    }
-
-private:
-    QPointer<KeyStrokes> m_strokes;
-};
 #endif
 
 } // namespace
@@ -352,13 +339,17 @@ void closed_popup_keys::install()
     }
     strokes = new KeyStrokes(qApp);
     qApp->installEventFilter(strokes);
+    strokes->keepWindowsForHeldKeys();
 #ifdef ESIR_HAS_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // They live as long as the application: a native filter has no parent to own it.
+        // It lives as long as the application: a native filter has no parent to own it.
         static GoneWindowKeys goneWindowKeys;
         qApp->installNativeEventFilter(&goneWindowKeys);
-        static ServerKeyReader keyReader(strokes);
-        qApp->installNativeEventFilter(&keyReader);
     }
 #endif
+    // The strokes' filter is put back ahead of the others before Qt sends each key on.
+    server_key_state::install([] {
+        if (strokes)
+            strokes->keepFirst();
+    });
 }

@@ -1,6 +1,7 @@
 #include "utils/escape_route.h"
 
 #include "utils/calendar_typing.h"
+#include "utils/calendar_year_box.h"
 #include "utils/closed_popup_keys.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
@@ -263,6 +264,8 @@ void escape_route::install()
         return;
     installed = true;
     qApp->installEventFilter(new EscapeFilter(qApp));
+    // Return leaves a calendar's year box the same way.
+    calendar_year_box::install();
     // The repeats and the release of an Escape that closed a layer never reach the way out: the
     // filter that judges keys stays ahead of this one.
     closed_popup_keys::install();

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void escapeClosesACalendarsEditorFirst_data();
     void escapeClosesACalendarsEditorFirst();
     void escapeClosesTheEInvoiceCalendarsEditorFirst();
+    void enterInTheYearBoxTakesTheYearAlone_data();
+    void enterInTheYearBoxTakesTheYearAlone();
     void dateTimeDialogStartsAtTheFieldsDate();
 };
 
@@ -438,6 +440,53 @@ void TestUiControlsDates::escapeClosesACalendarsEditorFirst()
     QTest::keyClick(focus, Qt::Key_Escape);
     QCOMPARE(awaitTask(std::move(range)), std::optional<DateRange>());
     QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+}
+
+// Return in a calendar's year box takes the year typed and closes the box alone: the picker stays,
+// the keyboard is back on the calendar, and the release, which reaches the calendar (where the
+// keyboard went), takes no range.
+void TestUiControlsDates::enterInTheYearBoxTakesTheYearAlone_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
+}
+
+void TestUiControlsDates::enterInTheYearBoxTakesTheYearAlone()
+{
+    QFETCH(int, key);
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+    MainWindow window;
+    QVERIFY(showWithAPage(window));
+    auto range = showDateRangePicker(window.navigator());
+    auto* picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());
+    QVERIFY(picker);
+    QCalendarWidget* calendar = picker->startCalendar();
+    QTest::mouseClick(calendar->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+    QPointer<QWidget> box = shownCalendarEditor(calendar);
+    QVERIFY(box);
+    QCOMPARE(QApplication::focusWidget(), box.data());
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(box, QStringLiteral("2025"));
+
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyPress(box, Qt::Key(key), modifiers);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyRelease(focus ? focus : box.data(), Qt::Key(key), modifiers);
+
+    QVERIFY(!box->isVisible());
+    QCOMPARE(window.navigator()->overlayCount(), 1);
+    QCOMPARE(calendar->yearShown(), 2025);
+    focus = QApplication::focusWidget();
+    QVERIFY(focus && focus->isVisible() && calendar->isAncestorOf(focus));
+    // A day picked on that year's page, then the next Return takes the range from it.
+    QTest::keyClick(focus, Qt::Key_Left);
+    QCOMPARE(calendar->selectedDate(), QDate(2025, 12, 12));
+    QTest::keyClick(focus, Qt::Key(key), modifiers);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+    const std::optional<DateRange> taken = awaitTask(std::move(range));
+    QVERIFY(taken);
+    QCOMPARE(taken->first.year(), 2025);
 }
 
 // The e-invoice form's calendar, an overlay of its own that Escape closes, alike.

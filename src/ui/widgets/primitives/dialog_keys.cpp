@@ -3,6 +3,7 @@
 #include "utils/escape_route.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
@@ -60,9 +61,12 @@ bool DialogKeys::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (event->type() == QEvent::KeyPress) {
         m_pressedKey = key->key();
+        m_pressedOn = QApplication::focusWidget();
         return true;
     }
-    if (m_pressedKey != key->key())
+    // The press ended an editor of its own and the keyboard moved on (a calendar's year box): the
+    // release belongs to no one.
+    if (m_pressedKey != key->key() || m_pressedOn != QApplication::focusWidget())
         return true;
     m_pressedKey = 0;
     // A button that holds the focus is the one the cashier chose with Tab.

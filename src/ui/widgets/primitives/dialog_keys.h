@@ -2,14 +2,16 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
-class QWidget;
 
 // Enter and Escape on a dialog card. Enter clicks the focused button of the card, or else runs
 // `onEnter` (the default button), on the release of a key whose press the card saw, so that the
-// release of the key that opened the dialog does not press it at once; auto-repeats do nothing.
+// release of the key that opened the dialog does not press it at once, and on the control that took
+// the press; auto-repeats do nothing.
 // Escape runs `onEscape` through the window's way out (escape_route); without one, Escape closes
 // the dialog as any overlay. The card's parent receives the keys the card leaves alone.
 class DialogKeys : public QObject {
@@ -32,4 +34,5 @@ private:
     // Compared, never read: a control goes with its card.
     QHash<const QObject*, std::function<bool()>> m_controls;
     int m_pressedKey = 0;
+    QPointer<QWidget> m_pressedOn;
 };
