@@ -204,17 +204,10 @@ public:
     bool sendUnread(const QList<Qt::Key>& keys)
     {
 #ifdef ESIR_TEST_HAS_XTEST
-        if (!isReady())
+        const std::optional<QList<xcb_keycode_t>> codes = unshiftedCodes(keys);
+        if (!codes)
             return false;
-        QList<xcb_keycode_t> codes;
-        for (const Qt::Key key : keys) {
-            bool shifted = false;
-            const xcb_keycode_t code = codeOf(keysymOf(key), shifted);
-            if (!code || shifted)
-                return false;
-            codes << code;
-        }
-        for (const xcb_keycode_t code : std::as_const(codes)) {
+        for (const xcb_keycode_t code : *codes) {
             fake(XCB_KEY_PRESS, code);
             fake(XCB_KEY_RELEASE, code);
         }
@@ -223,6 +216,61 @@ public:
         return true;
 #else
         Q_UNUSED(keys)
+        return false;
+#endif
+    }
+
+    // How long typeAtPace() waits: until the application has read the keys from the server, or
+    // also until its windows have taken them (a screen reader's bridge holds them back meanwhile).
+    // A key read for a pop-up that closed on it is taken by no window: waiting for it would wait
+    // in vain.
+    enum class Until { read, taken };
+
+    // Types `keys` as a barcode reader does, `msPerKey` apart (0: back to back), the pace kept by
+    // the server itself (XTest's delay), so that it holds whatever the application does meanwhile.
+    // Returns once the application has read every release (and, `until` taken, its windows have
+    // taken them); false when a key is not on the keyboard (none is sent then) or the keys were
+    // not all read within `timeoutMs`.
+    bool typeAtPace(const QList<Qt::Key>& keys, int msPerKey, Until until = Until::taken, int timeoutMs = 5000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        const std::optional<QList<xcb_keycode_t>> codes = unshiftedCodes(keys);
+        if (!codes)
+            return false;
+        QHash<xcb_keycode_t, int> typed;
+        for (const xcb_keycode_t code : *codes)
+            ++typed[code];
+        QHash<xcb_keycode_t, int> readBefore;
+        QHash<xcb_keycode_t, int> takenBefore;
+        for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+            readBefore[it.key()] = m_releases.value(it.key());
+            takenBefore[it.key()] = m_taken.releases.value(it.key());
+        }
+        m_taken.watchWindows();
+        for (qsizetype i = 0; i < codes->size(); ++i) {
+            fake(XCB_KEY_PRESS, codes->at(i), i == 0 ? 0 : quint32(msPerKey));
+            fake(XCB_KEY_RELEASE, codes->at(i));
+        }
+        xcb_flush(m_connection);
+        const auto allRead = [&] {
+            for (auto it = typed.cbegin(); it != typed.cend(); ++it) {
+                if (m_releases.value(it.key()) < readBefore.value(it.key()) + it.value())
+                    return false;
+            }
+            return true;
+        };
+        if (!QTest::qWaitFor(allRead, timeoutMs))
+            return false;
+        if (until == Until::taken) {
+            for (auto it = typed.cbegin(); it != typed.cend(); ++it)
+                waitTaken(it.key(), takenBefore.value(it.key()) + it.value());
+        }
+        return true;
+#else
+        Q_UNUSED(keys)
+        Q_UNUSED(msPerKey)
+        Q_UNUSED(until)
+        Q_UNUSED(timeoutMs)
         return false;
 #endif
     }
@@ -337,6 +385,23 @@ private:
         return false;
     }
 
+    // The keys that give `keys` without Shift; none when one is not on the keyboard so, or no key
+    // can be sent.
+    std::optional<QList<xcb_keycode_t>> unshiftedCodes(const QList<Qt::Key>& keys) const
+    {
+        if (!isReady())
+            return std::nullopt;
+        QList<xcb_keycode_t> codes;
+        for (const Qt::Key key : keys) {
+            bool shifted = false;
+            const xcb_keycode_t code = codeOf(keysymOf(key), shifted);
+            if (!code || shifted)
+                return std::nullopt;
+            codes << code;
+        }
+        return codes;
+    }
+
     // The keysym of the unshifted key that gives `key`.
     static uint keysymOf(Qt::Key key)
     {
@@ -391,9 +456,10 @@ private:
         return 0;
     }
 
-    void fake(uint8_t type, xcb_keycode_t code)
+    // `delayMs`: the server sends the event that long after it has come to it, past the ones before.
+    void fake(uint8_t type, xcb_keycode_t code, quint32 delayMs = 0)
     {
-        xcb_test_fake_input(m_connection, type, code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(m_connection, type, code, delayMs, XCB_NONE, 0, 0, 0);
     }
 
     xcb_connection_t* m_connection = nullptr;

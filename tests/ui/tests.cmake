@@ -42,6 +42,12 @@ esir_add_test(test_ui_pick_list_layer_xcb SOURCES test_ui_pick_list_layer_xcb.cp
 # the same keys held down, also on a busy machine; once more with a client that follows the focus.
 esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
   LISTENED)
+# A barcode reader's digits and Return, 0 to 2 ms apart, right after a layer of the sale closed
+# (a menu, a pick list, the invoice details dialog, the small layout's bill sheet), and a buyer ID
+# typed so after its code: every digit lands, in order; once more with a client that follows the
+# focus, where the bridge holds every key back until the registry has answered for it.
+esir_add_test(test_ui_scan_after_layers_xcb SOURCES test_ui_scan_after_layers_xcb.cpp GUI XVFB
+  LIBS ${esir_x_keys} ${esir_focus_listener} LISTENED)
 # A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
 # cost makes CTest start them first, so that they do not run on alone at the end.
 foreach(crawl IN ITEMS 450 900 1400 listened_900)
