@@ -82,9 +82,11 @@ protected:
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (auto* window = qobject_cast<QWindow*>(watched)) {
+            // Whether the bridge takes this key, by the keys before it.
+            const bool heldBack = event->spontaneous() && m_bridge.holdsPresses();
             noteAtWindow(key);
             m_bridge.noteAtWindow(window, key, event->spontaneous());
-            return type != QEvent::ShortcutOverride && relayFromClosedPopup(window, key);
+            return type != QEvent::ShortcutOverride && !heldBack && relayFromClosedPopup(window, key);
         }
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !isFirstStop(key, widget))
@@ -110,6 +112,10 @@ protected:
             if (!std::exchange(stroke.overridden, false))
                 begin(stroke, key, widget, code);
             stroke.begunByPlatform = false;
+            // The control that takes the press is the key's, also where its override went to a
+            // closed pop-up's list and the press came on to the control beneath.
+            if (!stroke.repeat)
+                stroke.pressedOn = widget;
             break;
         default:
             return mayRelease(stroke, key, widget) ? false : swallow(key);
@@ -211,7 +217,8 @@ private:
         stroke.held = true;
     }
 
-    // A new key that reached a closed pop-up's window: the control beneath takes it.
+    // A new key that reached a closed pop-up's window: the control beneath takes it. One the bridge
+    // holds back comes on as its copy, behind the keys it held before.
     bool relayFromClosedPopup(const QWindow* window, const QKeyEvent* key)
     {
         if (!isPopupWindow(window) || window->isVisible())
