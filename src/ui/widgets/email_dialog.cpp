@@ -9,9 +9,9 @@
 #include "utils/email_address.h"
 #include "utils/escape_route.h"
 #include "utils/focus_return.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
-#include "utils/pick_box_return.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/clear_button_name.h"
@@ -79,7 +79,6 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
     m_error->setObjectName(QStringLiteral("errorText"));
     m_error->setWordWrap(true);
     m_error->hide();
-    connect(m_field, &QLineEdit::returnPressed, this, &EmailDialog::submit);
     connect(m_field, &QLineEdit::textEdited, m_error, &QLabel::hide);
 
     m_clients->setObjectName(QStringLiteral("emailClients"));
@@ -137,7 +136,8 @@ EmailDialog::EmailDialog(EmailDialogOptions options, QWidget* parent)
         Q_EMIT closeRequested(false);
         return true;
     });
-    pick_box_return::install(this, [this] { submit(); });
+    // Return in the address and on the closed format list sends, as OK does.
+    FormReturn::install(this, [this] { submit(); });
     focus_return::focusWhenShown(m_field);
 }
 

@@ -2,6 +2,7 @@
 // with what a save sends and logs, the limits, and what a code it cannot use does.
 
 #include "catalogue_fixture.h"
+#include "support/held_key.h"
 #include "utils/detached_task.h"
 #include "utils/formats.h"
 #include "utils/text_controller.h"
@@ -77,6 +78,8 @@ private Q_SLOTS:
     void quantityTypedBeforeTheArticleCounts();
     void keypadEditsTheFocusedInput();
     void enterInTheCode();
+    void returnPressedOnTheCodeEndsThere_data();
+    void returnPressedOnTheCodeEndsThere();
     void closedWhileSaving();
 };
 
@@ -358,6 +361,56 @@ void TestUiEditInventory::enterInTheCode()
     QVERIFY(step.wait(15000));
     QTRY_COMPARE(QApplication::focusWidget(), code);
     QCOMPARE(code->cursorPosition(), 4);
+}
+
+void TestUiEditInventory::returnPressedOnTheCodeEndsThere_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("foundBefore"); // the code names the article found: the keyboard moves at once
+    QTest::newRow("set") << int(Mode::set) << false;
+    QTest::newRow("add") << int(Mode::add) << false;
+    QTest::newRow("sub") << int(Mode::sub) << false;
+    QTest::newRow("set, found before") << int(Mode::set) << true;
+}
+
+// The Return whose press took the code and moved the keyboard on to the quantity is done: held
+// there and let go, it neither saves the stock unconfirmed ("set") nor finds the quantity wrong
+// ("add", "sub"). A Return pressed on the quantity acts, once.
+void TestUiEditInventory::returnPressedOnTheCodeEndsThere()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, foundBefore);
+    CatalogueFixture f;
+    const Article stored = storeArticle(f, 9001, std::nullopt, std::nullopt, 5.0);
+    EditInventory* screen = open(f, Mode(mode));
+    f.window().activateWindow();
+    QLineEdit* code = screen->codeInput()->lineEdit();
+    QLineEdit* quantity = screen->quantityInput()->input()->lineEdit();
+    if (foundBefore)
+        QCOMPARE(lookUp(f, screen, QStringLiteral("9001")), Lookup::found);
+    code->setFocus();
+    QTRY_VERIFY(code->hasFocus());
+    if (!foundBefore)
+        QTest::keyClicks(code, QStringLiteral("9001"));
+    const QString path = QStringLiteral("articles/") + stored.uuid;
+    f.sim().clearJournal();
+    QTest::keyPress(code, Qt::Key_Return);
+    QTRY_COMPARE(QApplication::focusWidget(), quantity);
+    sendKeyRepeats(quantity, Qt::Key_Return, Qt::NoModifier, 3);
+    QTest::keyRelease(quantity, Qt::Key_Return);
+    QTest::qWait(100);
+    QCOMPARE(f.requests(path, QStringLiteral("POST")).size(), 0);
+    QCOMPARE(f.alertTexts(), QStringList());
+    QVERIFY(screen->foundArticle());
+    QCOMPARE(screen->quantity()->text(), Mode(mode) == Mode::set ? QStringLiteral("5,000") : QString());
+
+    QSignalSpy step(screen, &EditInventory::stepFinished);
+    QTest::keyClick(quantity, Qt::Key_Return);
+    QTRY_COMPARE(step.size(), 1);
+    if (Mode(mode) == Mode::set)
+        QCOMPARE(f.requests(path, QStringLiteral("POST")).size(), 1);
+    else
+        QTRY_COMPARE(f.alertTexts(), QStringList { QStringLiteral("errorAmount") });
 }
 
 void TestUiEditInventory::closedWhileSaving()

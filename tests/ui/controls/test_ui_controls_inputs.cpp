@@ -1,6 +1,7 @@
 #include "screens/help/help_icon.h"
 #include "screens/help/help_navigation.h"
-#include "utils/pick_box_return.h"
+#include "support/held_key.h"
+#include "utils/form_return.h"
 #include "utils/text_controller.h"
 #include "utils/tool_button_keys.h"
 #include "widgets/email_dialog.h"
@@ -10,11 +11,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QCoroTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -76,7 +80,9 @@ private Q_SLOTS:
     void pinDots();
     void enterPressesAFocusedIconButton();
     void menuOpenedByKeyStartsOnAnEntry();
-    void returnOnAClosedPickBoxRunsTheForm();
+    void formReturnActsOncePerPress_data();
+    void formReturnActsOncePerPress();
+    void formReturnLeavesTheKeyWhereItWasTaken();
 };
 
 void TestUiControlsInputs::plusAndMinus_data()
@@ -434,45 +440,112 @@ void TestUiControlsInputs::menuOpenedByKeyStartsOnAnEntry()
     choices->hide();
 }
 
-// Return on a closed pick list runs its form, as Return in the form's fields does; the key that
-// only came up there, the repeats of a held key and a key with a modifier do not.
-void TestUiControlsInputs::returnOnAClosedPickBoxRunsTheForm()
-{
-    QWidget form;
-    auto* column = new QVBoxLayout(&form);
-    auto* field = new QLineEdit;
-    auto* box = new QComboBox;
-    box->addItems({ QStringLiteral("XLSX"), QStringLiteral("PDF") });
-    column->addWidget(field);
-    column->addWidget(box);
+namespace {
+
+// A form with one owner of Return: a text field, a field that leads on to it, a closed pick list
+// and a note, inside a card that counts every Return press reaching it.
+struct ReturnFormFixture : QObject {
+    QWidget card;
+    QWidget* form = new QWidget;
+    QLineEdit* field = new QLineEdit;
+    QLineEdit* leading = new QLineEdit;
+    QComboBox* box = new QComboBox;
+    QPlainTextEdit* note = new QPlainTextEdit;
     int runs = 0;
-    pick_box_return::install(&form, [&runs] { ++runs; });
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    box->setFocus();
-    QTRY_VERIFY(box->hasFocus());
+    int reachedCard = 0;
 
-    QTest::keyClick(box, Qt::Key_Return);
-    QCOMPARE(runs, 1);
-    QTest::keyClick(box, Qt::Key_Enter, Qt::KeypadModifier);
-    QCOMPARE(runs, 2);
-    QTest::keyRelease(box, Qt::Key_Return);
-    QTest::keyClick(box, Qt::Key_Return, Qt::ControlModifier);
-    QCOMPARE(runs, 2);
-    QTest::keyPress(box, Qt::Key_Return);
-    for (int repeat = 0; repeat < 3; ++repeat) {
-        QKeyEvent again(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
-        QApplication::sendEvent(box, &again);
+    ReturnFormFixture()
+    {
+        box->addItems({ QStringLiteral("XLSX"), QStringLiteral("PDF") });
+        auto* column = new QVBoxLayout(form);
+        for (QWidget* control : std::initializer_list<QWidget*> { leading, field, box, note })
+            column->addWidget(control);
+        (new QVBoxLayout(&card))->addWidget(form);
+        FormReturn::install(form, [this] { ++runs; })->leadOn(leading, field);
+        card.installEventFilter(this);
+        card.show();
+        card.activateWindow();
     }
-    QTest::keyRelease(box, Qt::Key_Return);
-    QCOMPARE(runs, 3);
-    QCOMPARE(box->currentIndex(), 0);
-    // The fields keep their own Return.
-    field->setFocus();
-    QTest::keyClick(field, Qt::Key_Return);
-    QCOMPARE(runs, 3);
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            reachedCard += key == Qt::Key_Return || key == Qt::Key_Enter;
+        }
+        return false;
+    }
+};
 
-    // The e-mail sheet's format box runs the sheet's send: with no address, its check answers.
+} // namespace
+
+void TestUiControlsInputs::formReturnActsOncePerPress_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::newRow("text field, Return") << QStringLiteral("field") << int(Qt::Key_Return);
+    QTest::newRow("text field, keypad Enter") << QStringLiteral("field") << int(Qt::Key_Enter);
+    QTest::newRow("closed pick list, Return") << QStringLiteral("box") << int(Qt::Key_Return);
+    QTest::newRow("closed pick list, keypad Enter") << QStringLiteral("box") << int(Qt::Key_Enter);
+}
+
+// One press runs the form once, held or not, and the key goes no further; a stray release and a
+// key with a modifier do not run it.
+void TestUiControlsInputs::formReturnActsOncePerPress()
+{
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    ReturnFormFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.card));
+    QWidget* target = control == QLatin1String("box") ? static_cast<QWidget*>(f.box) : f.field;
+    const Qt::KeyboardModifiers keypad = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    target->setFocus();
+    QTRY_VERIFY(target->hasFocus());
+
+    QTest::keyClick(target, Qt::Key(key), keypad);
+    QCOMPARE(f.runs, 1);
+    holdKey(target, Qt::Key(key), keypad);
+    QCOMPARE(f.runs, 2);
+    QTest::keyRelease(target, Qt::Key(key), keypad);
+    QCOMPARE(f.runs, 2);
+    QCOMPARE(f.reachedCard, 0);
+    QTest::keyClick(target, Qt::Key(key), Qt::ControlModifier);
+    QCOMPARE(f.runs, 2);
+    QCOMPARE(f.reachedCard, 1);
+    QCOMPARE(f.box->currentIndex(), 0);
+}
+
+// The press that moves the keyboard on, or chooses an entry of the open list, is done with there:
+// its repeats and its release do nothing where they land. A note keeps Return as a new line.
+void TestUiControlsInputs::formReturnLeavesTheKeyWhereItWasTaken()
+{
+    ReturnFormFixture f;
+    QVERIFY(QTest::qWaitForWindowExposed(&f.card));
+    f.leading->setFocus();
+    QTRY_VERIFY(f.leading->hasFocus());
+    QTest::keyPress(f.leading, Qt::Key_Return);
+    QVERIFY(f.field->hasFocus());
+    sendKeyRepeats(f.field, Qt::Key_Return, Qt::NoModifier, 3);
+    QTest::keyRelease(f.field, Qt::Key_Return);
+    QCOMPARE(f.runs, 0);
+
+    f.box->setFocus();
+    f.box->showPopup();
+    QTRY_VERIFY(f.box->view()->isVisible());
+    f.box->view()->setCurrentIndex(f.box->model()->index(1, 0));
+    QTest::keyPress(f.box->view(), Qt::Key_Return);
+    QTRY_VERIFY(!f.box->view()->isVisible());
+    QCOMPARE(f.box->currentIndex(), 1);
+    QTest::keyRelease(f.box, Qt::Key_Return);
+    QCOMPARE(f.runs, 0);
+
+    f.note->setFocus();
+    QTest::keyClicks(f.note, QStringLiteral("a"));
+    QTest::keyClick(f.note, Qt::Key_Return);
+    QCOMPARE(f.note->toPlainText(), QStringLiteral("a\n"));
+    QCOMPARE(f.runs, 0);
+    QCOMPARE(f.reachedCard, 0);
+
+    // The e-mail sheet's format list sends as its address does: with no address, its check answers.
     EmailDialogOptions options;
     options.formats = QStringList { QStringLiteral("xlsx"), QStringLiteral("pdf") };
     EmailDialog sheet(std::move(options));

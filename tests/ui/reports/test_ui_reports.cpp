@@ -18,6 +18,7 @@
 #include "simulator/sim_test_data.h"
 #include "support/await_task.h"
 #include "support/fake_translator.h"
+#include "support/held_key.h"
 #include "support/layout_checks.h"
 #include "support/recording_notifier.h"
 #include "support/sim_harness.h"
@@ -232,6 +233,8 @@ private Q_SLOTS:
     void failedReportShowsTheError();
     void wideLayoutShowsThePdfAndItsOptions();
     void transactionsSaveAndSend();
+    void returnInTheAddressSendsOnce_data();
+    void returnInTheAddressSendsOnce();
     void shownReportIsMailed();
     void cashSummaryRowsAndDepositPostsOnce();
     void detailsBreakDownTheSummary();
@@ -541,6 +544,38 @@ void TestUiReports::transactionsSaveAndSend()
     QCOMPARE(saved->size(), 2);
     QCOMPARE(f.bodies(QStringLiteral("financial/report/transactions")).value(2)["email"], Json("ana@example.com"));
     Reports::fileSaver() = [](QByteArray bytes, QString name) { return saveDialogOutcome(std::move(bytes), std::move(name)); };
+}
+
+void TestUiReports::returnInTheAddressSendsOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("repeats"); // of a key held down
+    QTest::newRow("Return") << int(Qt::Key_Return) << 0;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << 0;
+    QTest::newRow("Return held") << int(Qt::Key_Return) << 3;
+}
+
+// Return in the address sends the report once: the field and the form do not both send it.
+void TestUiReports::returnInTheAddressSendsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(int, repeats);
+    ReportsFixture f(m_sim);
+    Reports* screen = f.openReports();
+    QTest::mouseClick(screen->entry(report_requests::transactions), Qt::LeftButton);
+    QTRY_VERIFY(f.sheetContent<PrintParams>());
+    PrintParams* form = f.sheetContent<PrintParams>();
+    form->rangeField()->setText(QStringLiteral("01.12.2026"));
+    form->emailField()->setText(QStringLiteral("ana@example.com"));
+    form->emailField()->setFocus();
+    QTRY_VERIFY(form->emailField()->hasFocus());
+    holdKey(form->emailField(), Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, repeats);
+    QTRY_VERIFY(f.topOverlay<AlertDialog>());
+    QCOMPARE(f.topOverlay<AlertDialog>()->message(), QStringLiteral("reportSend"));
+    QTest::qWait(50);
+    const QList<Json> sent = f.bodies(QStringLiteral("financial/report/transactions"));
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first()["email"], Json("ana@example.com"));
 }
 
 void TestUiReports::shownReportIsMailed()

@@ -2,6 +2,7 @@
 #include "screens/sales/bill_entry.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/sales_geometry.h"
+#include "support/held_key.h"
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/quantity_item.h"
@@ -54,6 +55,7 @@ class TestUiInputBill : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void typedNumberFillsTheFormThenEnterAddsIt();
+    void heldReturnLooksUpOnce();
     void oneKeyFindsAndAdds_data();
     void oneKeyFindsAndAdds();
     void barcodeAddsAtOnceWithTypedValues();
@@ -103,6 +105,24 @@ void TestUiInputBill::typedNumberFillsTheFormThenEnterAddsIt()
     QCOMPARE(bill->entry()->price()->text(), QString());
     QTRY_VERIFY(codeEdit(bill)->hasFocus());
     QCOMPARE(bill->confirmButton()->text(), QStringLiteral("confirm"));
+}
+
+// A held Return looks the code up once: its repeats neither walk on through the form nor add the
+// article.
+void TestUiInputBill::heldReturnLooksUpOnce()
+{
+    SalesFixture f;
+    auto* bill = f.show(new InputBill);
+    QTRY_VERIFY(codeEdit(bill)->hasFocus());
+    type(QStringLiteral("12"));
+    QTest::keyPress(codeEdit(bill), Qt::Key_Return);
+    QTRY_VERIFY(priceEdit(bill)->hasFocus());
+    for (int repeat = 0; repeat < 3; ++repeat)
+        sendKeyRepeats(QApplication::focusWidget(), Qt::Key_Return, Qt::NoModifier, 1);
+    QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(100);
+    QVERIFY(priceEdit(bill)->hasFocus());
+    QVERIFY(f.lines().isEmpty());
 }
 
 void TestUiInputBill::oneKeyFindsAndAdds_data()

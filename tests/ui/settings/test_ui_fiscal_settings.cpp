@@ -13,6 +13,7 @@
 #include "screens/settings/company/company_form.h"
 #include "screens/settings/e_invoice/e_invoice_form.h"
 #include "screens/settings/e_invoice/e_invoice_tax_list.h"
+#include "support/held_key.h"
 #include "support/layout_checks.h"
 #include "utils/lpfr_utils.h"
 #include "utils/builders_sheets.h"
@@ -187,6 +188,7 @@ private Q_SLOTS:
     void lpfrSaveChain();
     void lpfrCancelEmptiesAddressOnly();
     void lpfrTwoQuickOksLeaveNoWrongAddress();
+    void lpfrReturnOnTheReaderListSaves();
     void lpfrFailedLoadPutsNothingBlankBack();
     void vpfrSecretsAndFile_data();
     void vpfrSecretsAndFile();
@@ -388,6 +390,25 @@ void TestUiFiscalSettings::lpfrTwoQuickOksLeaveNoWrongAddress()
     form->save();
     closeAlertsUntil(f, [&] { return !form || !formShown(f, form); }, 200);
     QCOMPARE(simSetting("lpfrUrl"), QStringLiteral("http://second/"));
+}
+
+// Return on the closed reader list saves the page as Return in its fields does, once for a key
+// held down.
+void TestUiFiscalSettings::lpfrReturnOnTheReaderListSaves()
+{
+    FiscalFixture f;
+    QPointer<LpfrUrl> form = showForm<LpfrUrl>(f, QStringLiteral("lpfr"));
+    QVERIFY(form);
+    const QString next = QStringLiteral("http://10.0.0.9:7555/");
+    typeInto(form->urlEdit(), next);
+    f.sim().clearJournal();
+    form->readerBox()->setFocus();
+    QTRY_VERIFY(form->readerBox()->hasFocus());
+    holdKey(form->readerBox(), Qt::Key_Return);
+    closeAlertsUntil(f, [&] { return !form || !formShown(f, form); }, 200);
+    QCOMPARE(sentAddresses(f), QStringList { next });
+    QTRY_COMPARE(lpfrBlocks(f).size(), 1);
+    QCOMPARE(simSetting("lpfrUrl"), next);
 }
 
 void TestUiFiscalSettings::lpfrFailedLoadPutsNothingBlankBack()

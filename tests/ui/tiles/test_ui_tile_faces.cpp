@@ -24,6 +24,8 @@
 #include <QLineEdit>
 #include <QToolButton>
 
+#include <memory>
+
 namespace {
 
 Shortcut articleTile(std::optional<double> quantity, std::optional<QString> uom, double price)
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void categoryModel();
     void addItemFormQuantities();
     void groupFormAnswers();
+    void returnInTheFieldSavesOnce_data();
+    void returnInTheFieldSavesOnce();
     void articlePictureCoversTheTile();
     void picturesAtThreeWidths();
 };
@@ -250,6 +254,44 @@ void TestUiTileFaces::groupFormAnswers()
     QCOMPARE(answer->posId, std::optional<qint64>(7));
     QCOMPARE(answer->color, std::optional<QString>("ff9c27b0"));
     QCOMPARE(table.preview()->face().icon, QStringLiteral("article"));
+}
+
+void TestUiTileFaces::returnInTheFieldSavesOnce_data()
+{
+    QTest::addColumn<bool>("group");
+    QTest::newRow("article tile") << false;
+    QTest::newRow("group") << true;
+}
+
+// Return in the form's field saves once: the field and the form do not both save.
+void TestUiTileFaces::returnInTheFieldSavesOnce()
+{
+    QFETCH(bool, group);
+    TilesFixture f;
+    int saves = 0;
+    std::unique_ptr<QWidget> form;
+    QLineEdit* field = nullptr;
+    if (group) {
+        GroupForm::Options options;
+        options.onSave = [&saves](const GroupForm::Answer&) { ++saves; };
+        auto* groupForm = new GroupForm(options);
+        field = groupForm->nameInput()->lineEdit();
+        form.reset(groupForm);
+    } else {
+        Article article;
+        article.uuid = QStringLiteral("a1");
+        article.name = QStringLiteral("Кафа");
+        auto* itemForm = new AddItemForm(article, std::nullopt, [&saves](const AddItemForm::Answer&) { ++saves; });
+        field = itemForm->quantityInput()->lineEdit();
+        form.reset(itemForm);
+    }
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("2"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(saves, 1);
 }
 
 void TestUiTileFaces::articlePictureCoversTheTile()

@@ -14,6 +14,7 @@
 #include "utils/detached_task.h"
 #include "utils/escape_route.h"
 #include "utils/focus_return.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/ips_qr_rules.h"
 #include "utils/navigator.h"
@@ -132,7 +133,11 @@ DetailsDialog::DetailsDialog(QWidget* parent)
     for (const QKeySequence& keys : { QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter) }) {
         auto* confirm = new QShortcut(keys, this, this, &DetailsDialog::setData);
         confirm->setContext(Qt::WidgetWithChildrenShortcut);
+        confirm->setAutoRepeat(false);
     }
+    // The fields own their Return (the reference looks up, the others confirm); the closed code
+    // lists confirm as those fields do.
+    FormReturn::install(this, [this] { setData(); });
     QWidget* first = m_readOnly ? static_cast<QWidget*>(m_clientSearch) : m_refInput->lineEdit();
     focus_return::focusWhenShown(first);
     startDetached(setRefDocNrInvoice(), QStringLiteral("details reference prefix"));

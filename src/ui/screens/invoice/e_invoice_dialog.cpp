@@ -12,6 +12,7 @@
 #include "utils/e_invoice_draft.h"
 #include "utils/email_address.h"
 #include "utils/escape_route.h"
+#include "utils/form_return.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -237,7 +238,8 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
     // Enter presses the button that holds the focus.
     for (QPushButton* button : findChildren<QPushButton*>())
         button->setAutoDefault(true);
-    // Enter walks the form; on the last field it confirms.
+    // Enter walks the form; on the last field (and on the closed tax-point list) it confirms.
+    FormReturn* enter = FormReturn::install(this, [this] { setData(); });
     QWidget* previous = nullptr;
     auto chain = [&previous](QWidget* next) {
         if (previous)
@@ -255,12 +257,8 @@ EInvoiceDialog::EInvoiceDialog(QWidget* parent)
             chain(m_buyerButton);
         if (i == TaxId)
             chain(m_cir);
-        if (i + 1 < FieldCount) {
-            QLineEdit* next = m_fields[i + 1]->lineEdit();
-            connect(edit, &QLineEdit::returnPressed, next, [next] { next->setFocus(Qt::TabFocusReason); });
-        } else {
-            connect(edit, &QLineEdit::returnPressed, this, &EInvoiceDialog::setData);
-        }
+        if (i + 1 < FieldCount)
+            enter->leadOn(edit, m_fields[i + 1]->lineEdit());
     }
     chain(m_attachmentPicker->addButton());
     chain(m_actions->okButton());

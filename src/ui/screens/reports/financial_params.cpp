@@ -7,6 +7,7 @@
 #include "utils/builders.h"
 #include "utils/escape_route.h"
 #include "utils/focus_return.h"
+#include "utils/form_return.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "widgets/primitives/spoken_name.h"
@@ -46,7 +47,6 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
     m_amount->addAction(Icons::icon(QStringLiteral("payments"), theme_applier::activeTheme().iconColor), QLineEdit::LeadingPosition);
     column->addWidget(m_amount);
     connect(m_amount, &QLineEdit::textEdited, this, &FinancialParams::reformat);
-    connect(m_amount, &QLineEdit::returnPressed, this, [this] { _setData(); });
 
     m_confirm->setObjectName(QStringLiteral("financialConfirm"));
     m_confirm->setIcon(Icons::icon(QStringLiteral("check"), theme_applier::activeTheme().raisedButtonText));
@@ -54,6 +54,7 @@ FinancialParams::FinancialParams(QString title, bool isDeposit, QWidget* parent)
     connect(m_confirm, &QPushButton::clicked, this, [this] { _setData(); });
     column->addStretch(1);
     setTabOrder(m_amount, m_confirm);
+    FormReturn::install(this, [this] { _setData(); });
     focus_return::focusWhenShown(m_amount);
 }
 

@@ -8,6 +8,7 @@
 #include "utils/date_range.h"
 #include "utils/escape_route.h"
 #include "utils/focus_return.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/preference_keys.h"
 #include "utils/scale.h"
@@ -74,7 +75,6 @@ PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
         m_emailError->hide();
         column->addWidget(m_emailError);
         connect(m_email, &QLineEdit::textEdited, m_emailError, &QLabel::hide);
-        connect(m_email, &QLineEdit::returnPressed, this, [this] { confirm(true); });
 
         auto* typesTitle = new QLabel(translate(QStringLiteral("selectInvoiceType")), this);
         typesTitle->setWordWrap(true);
@@ -106,6 +106,9 @@ PrintParams::PrintParams(QString title, bool isTransactions, QWidget* parent)
     // The date field is filled from its menu; the keyboard starts where there is something to type.
     QWidget* first = m_email ? static_cast<QWidget*>(m_email) : static_cast<QWidget*>(m_dateItem->menuButton());
     focus_return::focusWhenShown(first);
+    // Return in the fields (the e-mail address, the range) confirms as Enter elsewhere in the form
+    // does, once: the e-mail form sends.
+    FormReturn::install(this, [this] { confirm(m_send != nullptr); });
 }
 
 QLineEdit* PrintParams::rangeField() const
@@ -117,7 +120,9 @@ void PrintParams::keyPressEvent(QKeyEvent* event)
 {
     // Enter confirms: on the transactions form by sending, unless the save button has the focus.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        confirm(m_send && focusWidget() != m_confirm);
+        // A held key confirms once.
+        if (!event->isAutoRepeat())
+            confirm(m_send && focusWidget() != m_confirm);
         return;
     }
     QWidget::keyPressEvent(event);

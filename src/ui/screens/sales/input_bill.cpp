@@ -346,6 +346,13 @@ bool InputBill::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
     const bool keypad = key->modifiers().testFlag(Qt::KeypadModifier);
+    // A held Enter acts once: its repeats land where its press moved the keyboard, and must not
+    // add the article there.
+    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    if (enter && key->isAutoRepeat()
+        && (watched == m_codeInput->lineEdit() || watched == m_priceInput->lineEdit()
+            || watched == m_quantityItem->input()->lineEdit()))
+        return true;
     if (watched == m_codeInput->lineEdit())
         return handleCodeKey(key->key(), keypad);
     if (watched == m_priceInput->lineEdit())

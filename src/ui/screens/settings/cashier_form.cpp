@@ -8,6 +8,7 @@
 #include "utils/builders.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -126,8 +127,7 @@ CashiersForm::CashiersForm(const QString& /*title*/, Cashier cashier, bool ownRe
     column->addWidget(buttons);
     column->addStretch(1);
 
-    for (QLineEdit* edit : { m_nameEdit, m_pinEdit, m_confirmEdit })
-        connect(edit, &QLineEdit::returnPressed, this, &CashiersForm::confirm);
+    FormReturn::install(this, [this] { confirm(); });
     setTabOrder(m_nameEdit, m_pinEdit);
     setTabOrder(m_pinEdit, m_confirmEdit);
     setTabOrder(m_confirmEdit, m_confirmButton);

@@ -63,6 +63,8 @@ CashiersList::CashiersList(QWidget* parent)
     m_rightsAction->setShortcut(QKeySequence(Qt::Key_Space));
     for (QAction* action : { m_editAction, m_rightsAction }) {
         action->setShortcutContext(Qt::WidgetShortcut);
+        // A held key opens one form, whose fields the repeats must not reach.
+        action->setAutoRepeat(false);
         m_view->addAction(action);
     }
     connect(m_editAction, &QAction::triggered, this, [this] { openForm(m_view->currentIndex().row()); });

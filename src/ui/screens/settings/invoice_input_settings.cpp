@@ -22,6 +22,7 @@
 #include <QPushButton>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -67,6 +68,12 @@ void askMaxAmount(QPointer<SettingsRows> context)
     input.icon = QStringLiteral("payments");
     input.numeric = true;
     input.inputFormatters = { inputFormatter(DecimalTextInputFormatter(2)) };
+    // Enter in the field confirms: the field owns that key, the card around it does not act too.
+    auto dialogOf = std::make_shared<QPointer<YesNoDialog>>();
+    input.onSubmitted = [dialogOf] {
+        if (YesNoDialog* dialog = *dialogOf; dialog && dialog->confirmButton() && dialog->confirmButton()->isEnabled())
+            dialog->confirmButton()->click();
+    };
     auto* field = new MainInput(input);
     field->setObjectName(QStringLiteral("maxInvoiceAmountField"));
     controller->setParent(field);
@@ -92,17 +99,13 @@ void askMaxAmount(QPointer<SettingsRows> context)
         settings_save::changed();
     };
     auto* dialog = new YesNoDialog(std::move(options));
+    *dialogOf = dialog;
     // Named by a property: the object name "dialogCard" gives the card its look.
     dialog->setProperty("settingsDialog", QStringLiteral("maxInvoiceAmountDialog"));
     // No question: the heading and the field say it all.
     if (auto* question = dialog->findChild<QLabel*>(QStringLiteral("yesNoText")))
         question->hide();
     navigator->showOverlay(dialog, { OverlayPlacement::Center, false });
-    // Enter in the field confirms.
-    QObject::connect(field->lineEdit(), &QLineEdit::returnPressed, dialog, [dialog] {
-        if (dialog->confirmButton() && dialog->confirmButton()->isEnabled())
-            dialog->confirmButton()->click();
-    });
     field->lineEdit()->setFocus();
 }
 

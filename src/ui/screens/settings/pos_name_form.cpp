@@ -5,6 +5,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/form_return.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -32,8 +33,7 @@ PosNameForm::PosNameForm(QWidget* parent)
     m_actions->setParent(this);
     column->addWidget(m_actions);
     column->addStretch(1);
-    connect(m_field->lineEdit(), &QLineEdit::returnPressed, this,
-            [this] { startDetached(setData(), QStringLiteral("save the POS name")); });
+    FormReturn::install(this, [this] { startDetached(setData(), QStringLiteral("save the POS name")); });
     setTabOrder(m_field->lineEdit(), m_actions->okButton());
     setTabOrder(m_actions->okButton(), m_actions->cancelButton());
     setFocusProxy(m_field->lineEdit());

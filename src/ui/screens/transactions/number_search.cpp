@@ -7,9 +7,9 @@
 #include "utils/builders_sheets.h"
 #include "utils/escape_route.h"
 #include "utils/first_focus.h"
+#include "utils/form_return.h"
 #include "utils/formats.h"
 #include "utils/large_route.h"
-#include "utils/pick_box_return.h"
 #include "utils/scale.h"
 #include "utils/tab_chain.h"
 #include "utils/text_controller.h"
@@ -127,7 +127,8 @@ NumberSearch::NumberSearch(std::optional<Json> filter, OnSearch onSearch, QWidge
         Q_EMIT closeRequested();
         return true;
     });
-    pick_box_return::install(this, [this] { submit(); });
+    // Return on the closed code list and in the period searches as in the text fields.
+    FormReturn::install(this, [this] { submit(); });
     // The code box was made first: it goes where it stands, before the buyer's number.
     m_fieldStops = tabStopsIn(this);
     m_fieldStops.removeIf([this](QWidget* control) {

@@ -7,6 +7,7 @@
 #include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/first_focus.h"
+#include "utils/form_return.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
@@ -79,8 +80,8 @@ CategoryForm::CategoryForm(OnSave onSave, std::optional<Category> category, QWid
     column->addWidget(m_nameField);
     column->addWidget(m_positionField);
     column->addWidget(m_externalIdField);
-    m_nameField->lineEdit()->installEventFilter(this);
-    m_positionField->lineEdit()->installEventFilter(this);
+    // Enter in the name goes on to the position; Enter in the position saves.
+    FormReturn::install(this, [this] { setData(); })->leadOn(m_nameField->lineEdit(), m_positionField->lineEdit());
 
     // Opening, step 1: the colour.
     m_color = m_category ? std::optional<QColor>(m_category->colorValue()) : Article::defaultColor();
@@ -272,22 +273,6 @@ void CategoryForm::closeForm()
         }
     }
     closeOwnPage(this);
-}
-
-bool CategoryForm::eventFilter(QObject* watched, QEvent* event)
-{
-    // Enter in the name goes on to the position; Enter in the position saves.
-    if (event->type() == QEvent::KeyPress && isEnterKey(static_cast<QKeyEvent*>(event))) {
-        if (watched == m_nameField->lineEdit()) {
-            m_positionField->lineEdit()->setFocus();
-            return true;
-        }
-        if (watched == m_positionField->lineEdit()) {
-            setData();
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CategoryForm::keyPressEvent(QKeyEvent* event)

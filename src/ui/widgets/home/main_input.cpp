@@ -1,6 +1,7 @@
 #include "widgets/home/main_input.h"
 
 #include "services/translator.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 
@@ -62,7 +63,8 @@ MainInput::MainInput(MainInputOptions options, QWidget* parent)
     connect(m_edit, &QLineEdit::textChanged, this,
             [this] { m_beforeEdit = TextEditValue::withCursorAtEnd(m_edit->text()); });
     connect(m_edit, &QLineEdit::textEdited, this, &MainInput::applyFormatters);
-    connect(m_edit, &QLineEdit::returnPressed, this, [this] {
+    // The field's Return is its own: the form around it does not act on the same key.
+    FormReturn::install(m_edit, [this] {
         if (m_options.onSubmitted)
             m_options.onSubmitted();
         else

@@ -15,7 +15,8 @@ class TextController;
 
 struct MainInputOptions {
     TextController* controller = nullptr; // owned by the caller
-    // Enter runs this; without it Enter moves the focus on to the next field.
+    // Enter runs this, once per press (see FormReturn); without it Enter moves the focus on to
+    // the next field.
     std::function<void()> onSubmitted;
     std::function<void()> onClear;
     QString hintText;

@@ -10,6 +10,7 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -149,8 +150,8 @@ CompanyForm::CompanyForm(QWidget* parent)
         } else {
             column->addWidget(field);
         }
-        connect(field->lineEdit(), &QLineEdit::returnPressed, this, &CompanyForm::save);
     }
+    FormReturn::install(this, [this] { save(); });
 
     m_buttons = new ActionButtons([this] { save(); }, std::nullopt, [this] { close(); },
         translate(QStringLiteral("cancel")));

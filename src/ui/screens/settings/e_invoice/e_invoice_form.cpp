@@ -7,6 +7,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/form_return.h"
 #include "utils/preference_keys.h"
 #include "utils/refused_save.h"
 #include "utils/scale.h"
@@ -66,8 +67,7 @@ EInvoiceForm::EInvoiceForm(QWidget* parent)
     column->addWidget(m_buttons);
     column->addStretch(1);
 
-    for (QLineEdit* edit : { m_keyEdit, m_daysEdit, m_prefixEdit, m_suffixEdit })
-        connect(edit, &QLineEdit::returnPressed, this, &EInvoiceForm::save);
+    FormReturn::install(this, [this] { save(); });
     setTabOrder(m_keyEdit, m_daysEdit);
     setTabOrder(m_daysEdit, m_prefixEdit);
     setTabOrder(m_prefixEdit, m_suffixEdit);

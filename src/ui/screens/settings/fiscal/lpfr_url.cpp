@@ -9,6 +9,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/form_return.h"
 #include "utils/lpfr_utils.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
@@ -126,8 +127,8 @@ LpfrUrl::LpfrUrl(QWidget* parent)
     column->addWidget(m_buttons);
     column->addStretch(1);
 
-    for (QLineEdit* edit : { m_folderEdit, m_urlEdit })
-        connect(edit, &QLineEdit::returnPressed, this, &LpfrUrl::save);
+    // Return in the fields and on the reader list saves.
+    FormReturn::install(this, [this] { save(); });
     setTabOrder(m_reader->combo(), m_folderEdit);
     setTabOrder(m_folderEdit, m_urlEdit);
     setTabOrder(m_urlEdit, m_buttons->okButton());

@@ -11,6 +11,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
+#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/lpfr_utils.h"
 #include "utils/scale.h"
@@ -95,8 +96,7 @@ VpfrForm::VpfrForm(QWidget* parent)
     column->addWidget(m_buttons);
     column->addStretch(1);
 
-    for (QLineEdit* edit : { m_passwordEdit, m_pacEdit })
-        connect(edit, &QLineEdit::returnPressed, this, &VpfrForm::save);
+    FormReturn::install(this, [this] { save(); });
     setTabOrder(m_modeRow, m_certificate);
     setTabOrder(m_certificate, m_passwordEdit);
     setTabOrder(m_passwordEdit, m_pacEdit);

@@ -5,6 +5,7 @@
 #include "utils/builders.h"
 #include "utils/escape_route.h"
 #include "utils/first_focus.h"
+#include "utils/form_return.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -92,6 +93,8 @@ EInvoiceSearch::EInvoiceSearch(std::optional<Json> filter, QString type, OnSearc
         Q_EMIT closeRequested();
         return true;
     });
+    // Return in the period searches as in the text fields.
+    FormReturn::install(this, [this] { submit(); });
     // The keyboard starts in the first field, also in the wide layout's pane.
     focusWhenShown(this, dateField->field());
 }
