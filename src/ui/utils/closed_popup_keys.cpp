@@ -102,7 +102,8 @@ protected:
             // closed pop-up) belongs to the key the platform's override began, where there was one.
             if (spontaneous || !std::exchange(stroke.begunByPlatform, false))
                 begin(stroke, key, widget, code);
-            stroke.begunByPlatform = spontaneous;
+            // Known by its scan code only: keys without one are the application's own, each new.
+            stroke.begunByPlatform = spontaneous && !isOwnKey(code);
             stroke.overridden = true;
             break;
         case QEvent::KeyPress:
@@ -196,17 +197,20 @@ private:
         if (key->nativeScanCode())
             return key->nativeScanCode();
         // The override Qt sends just before a press that reached the window: that press's.
-        if (key->type() == QEvent::ShortcutOverride && m_windowKey.awaited && m_windowKey.key == key->key())
+        if (key->type() == QEvent::ShortcutOverride && m_windowKey.awaited && m_windowKey.code
+            && m_windowKey.key == key->key())
             return m_windowKey.code;
         // Keys the application sends itself may have no scan code.
-        return quint32(key->key()) | 0x80000000u;
+        return quint32(key->key()) | kOwnKey;
     }
+
+    static bool isOwnKey(quint32 code) { return code & kOwnKey; }
 
     // A key's first event: the layer and the control it belongs to, unless it repeats a key held.
     static void begin(Stroke& stroke, const QKeyEvent* key, QWidget* receiver, quint32 code)
     {
         std::optional<bool> serverSays;
-        if (!(code & 0x80000000u))
+        if (!isOwnKey(code))
             serverSays = server_key_state::takeRepeatVerdict(code);
         stroke.repeat = (key->isAutoRepeat() || serverSays.value_or(false)) && stroke.held;
         if (stroke.repeat)
@@ -263,6 +267,8 @@ private:
             return nullptr;
         return target;
     }
+
+    static constexpr quint32 kOwnKey = 0x80000000u;
 
     QHash<quint32, Stroke> m_strokes;
     WindowKey m_windowKey;
