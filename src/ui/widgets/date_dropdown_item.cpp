@@ -1,6 +1,7 @@
 #include "widgets/date_dropdown_item.h"
 
 #include "services/translator.h"
+#include "utils/choice_menu.h"
 #include "utils/clock.h"
 #include "utils/date_presets.h"
 #include "utils/icons.h"
@@ -48,10 +49,10 @@ DateDropdownItem::DateDropdownItem(TextController* controller, TextController* r
     m_field->installEventFilter(this);
 
     for (const QString& key : datePresetKeys()) {
-        QAction* entry = m_menu->addAction(translate(key));
-        entry->setData(key);
+        QAction* entry = choice_menu::add(m_menu, translate(key), key);
         connect(entry, &QAction::triggered, this, [this, key] { choose(key); });
     }
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { choice_menu::mark(m_menu, presetShown()); });
     m_menuButton->setIcon(Icons::icon(QStringLiteral("arrow_drop_down"), iconColor, 24));
     m_menuButton->setAutoRaise(true);
     m_menuButton->setFixedWidth(32);
@@ -74,6 +75,20 @@ bool DateDropdownItem::eventFilter(QObject* watched, QEvent* event)
             openMenu();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString DateDropdownItem::presetShown() const
+{
+    const QString shown = m_field->text();
+    if (shown.isEmpty())
+        return {};
+    const QDate today = Clock::today();
+    for (const QString& key : datePresetKeys()) {
+        if (datePresetRange(key, today) == shown)
+            return key;
+    }
+    // A range no preset gives was picked on the calendars.
+    return QStringLiteral("select");
 }
 
 void DateDropdownItem::openMenu()
