@@ -4,6 +4,8 @@
 #include "utils/choice_menu.h"
 #include "utils/clock.h"
 #include "utils/date_presets.h"
+#include "utils/date_range.h"
+#include "utils/format_exception.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 #include "widgets/date_range_picker.h"
@@ -82,9 +84,19 @@ QString DateDropdownItem::presetShown() const
     const QString shown = m_field->text();
     if (shown.isEmpty())
         return {};
+    // Compared by the days, not the text: "17.12.2026-17.12.2026" is today's.
+    const auto days = [](const QString& range) {
+        try {
+            return std::pair(getFromDate(range), getToDate(range));
+        } catch (const FormatException&) {
+            return std::pair(QString(), QString());
+        }
+    };
+    const auto shownDays = days(shown);
     const QDate today = Clock::today();
     for (const QString& key : datePresetKeys()) {
-        if (datePresetRange(key, today) == shown)
+        const std::optional<QString> range = datePresetRange(key, today);
+        if (range && days(*range) == shownDays)
             return key;
     }
     // A range no preset gives was picked on the calendars.

@@ -295,8 +295,8 @@ void TestUiControlsDates::dropdownClearAndValidation()
     QVERIFY(item.field()->isReadOnly());
 }
 
-// The menu opens with the entry that gives the range shown checked, the picker's for a range no
-// preset gives, and none on an empty field.
+// The menu opens with the entry that gives the days shown checked, the picker's for days no preset
+// gives, and none on an empty field.
 void TestUiControlsDates::dropdownMenuChecksTheRangeShown()
 {
     Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
@@ -317,6 +317,7 @@ void TestUiControlsDates::dropdownMenuChecksTheRangeShown()
     };
     QCOMPARE(checkedOnOpening("07.12.2026-13.12.2026"), QStringList { "last7days" });
     QCOMPARE(checkedOnOpening("13.12.2026"), QStringList { "today" });
+    QCOMPARE(checkedOnOpening("13.12.2026-13.12.2026"), QStringList { "today" });
     QCOMPARE(checkedOnOpening("02.11.2026-20.11.2026"), QStringList { "select" });
     QCOMPARE(checkedOnOpening(QString()), QStringList());
 }
