@@ -190,8 +190,9 @@ QString styleSheetFor(const AppTheme& theme)
     sheet += QStringLiteral("QLabel#dialogTitle { font-weight: bold; }\n");
     sheet += QStringLiteral("QLabel#dialogDetails { color: grey; }\n");
     sheet += QStringLiteral("QLabel#placeholderTitle { color: %1; }\n").arg(css(s.primary));
-    // The language menu of the settings: rows of a finger's height.
+    // The language menu of the settings: rows of a finger's height; the language shown bold.
     sheet += QStringLiteral("QMenu#languageMenu::item { padding: %1 %2 %1 %3; }\n").arg(px(10), px(22), px(10));
+    sheet += QStringLiteral("QMenu#languageMenu::item:checked { font-weight: bold; }\n");
     // The rows of these menus are drawn by the style sheet: the row that Enter would take shows as
     // in any other menu, on a light tint inside a ring.
     QColor menuTint = s.primary;

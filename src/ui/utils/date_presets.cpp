@@ -1,14 +1,5 @@
 #include "utils/date_presets.h"
 
-namespace {
-
-QString dayText(const QDate& date)
-{
-    return date.toString(QStringLiteral("dd.MM.yyyy"));
-}
-
-} // namespace
-
 const QStringList& datePresetKeys()
 {
     static const QStringList keys = { "today", "yesterday", "last7days", "last30days", "last90days",
@@ -16,9 +7,14 @@ const QStringList& datePresetKeys()
     return keys;
 }
 
+QString dateDayText(const QDate& day)
+{
+    return day.toString(QStringLiteral("dd.MM.yyyy"));
+}
+
 QString dateRangeText(const QDate& from, const QDate& to)
 {
-    return dayText(from) + QLatin1Char('-') + dayText(to);
+    return dateDayText(from) + QLatin1Char('-') + dateDayText(to);
 }
 
 std::optional<QString> datePresetRange(const QString& key, const QDate& today)
@@ -26,9 +22,9 @@ std::optional<QString> datePresetRange(const QString& key, const QDate& today)
     if (!today.isValid())
         return std::nullopt;
     if (key == QLatin1String("today"))
-        return dayText(today);
+        return dateDayText(today);
     if (key == QLatin1String("yesterday"))
-        return dayText(today.addDays(-1));
+        return dateDayText(today.addDays(-1));
     if (key == QLatin1String("last7days"))
         return dateRangeText(today.addDays(-6), today);
     if (key == QLatin1String("last30days"))

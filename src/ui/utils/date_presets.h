@@ -15,5 +15,7 @@ const QStringList& datePresetKeys();
 // never shifts a range. None for "select" and unknown keys.
 std::optional<QString> datePresetRange(const QString& key, const QDate& today);
 
-// "dd.MM.yyyy-dd.MM.yyyy".
+// The texts a date field shows, whether filled from a preset, the range picker or a stored filter:
+// "dd.MM.yyyy" for a day, "dd.MM.yyyy-dd.MM.yyyy" for a range.
+QString dateDayText(const QDate& day);
 QString dateRangeText(const QDate& from, const QDate& to);

@@ -37,11 +37,11 @@ Navigator* navigatorOf(QWidget* window)
     return window->findChild<Navigator*>();
 }
 
-// The layer the keyboard belongs to now: the overlay on top, else the page on top.
+// The layer the keyboard belongs to now: the overlay on top, else the page on top (a spinner
+// leaves it beneath).
 QWidget* topLayer(Navigator* navigator)
 {
-    const QList<QWidget*> overlays = navigator->overlays();
-    return overlays.isEmpty() ? navigator->currentPage() : overlays.constLast();
+    return navigator->keyboardLayer();
 }
 
 bool isActivation(const QKeyEvent* key)

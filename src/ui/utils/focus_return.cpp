@@ -1,10 +1,10 @@
 #include "utils/focus_return.h"
 
 #include "utils/closed_popup_keys.h"
+#include "utils/current_item_focus.h"
 #include "utils/first_focus.h"
 #include "utils/navigator.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QInputEvent>
 #include <QTimer>
@@ -115,8 +115,7 @@ private:
             || control->window()->focusWidget() != control)
             return;
         m_announced = control;
-        QAccessibleEvent event(control, QAccessible::Focus);
-        QAccessible::updateAccessibility(&event);
+        current_item_focus::announce(control);
     }
 
     QPointer<QWidget> m_announced;
@@ -134,6 +133,7 @@ void focus_return::install()
     qApp->installEventFilter(new PressWatcher(qApp));
     closed_popup_keys::install();
     qApp->installEventFilter(new PopupCloseAnnouncer(qApp));
+    current_item_focus::install();
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
             // Where the control it moved to is disabled in turn (the form's other buttons), the

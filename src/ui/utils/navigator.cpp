@@ -171,7 +171,8 @@ void Navigator::showOverlay(QWidget* content, const OverlayOptions& options)
     });
     route->show();
     route->raise();
-    focusTop(nullptr);
+    if (options.takesKeyboard)
+        focusTop(nullptr);
     Q_EMIT overlaysChanged();
 }
 
@@ -197,6 +198,15 @@ QList<QWidget*> Navigator::overlays() const
             result << route->content();
     }
     return result;
+}
+
+QWidget* Navigator::keyboardLayer() const
+{
+    for (auto route = m_overlays.crbegin(); route != m_overlays.crend(); ++route) {
+        if (*route && (*route)->content() && (*route)->options().takesKeyboard)
+            return (*route)->content();
+    }
+    return currentPage();
 }
 
 void Navigator::resizeEvent(QResizeEvent* event)
@@ -250,16 +260,11 @@ QWidget* Navigator::takeOpener(QWidget* page)
 
 void Navigator::focusTop(QWidget* opener)
 {
-    if (!m_overlays.empty()) {
-        OverlayRoute* top = m_overlays.back().data();
-        if (!top || !top->content())
-            return;
-        // An overlay's content that holds no control (the spinner) takes the keys itself.
-        if (!focus_return::restore(opener, top->content()))
-            top->content()->setFocus(Qt::OtherFocusReason);
+    if (!m_overlays.empty() && (!m_overlays.back() || !m_overlays.back()->content()))
         return;
-    }
-    QWidget* page = currentPage();
-    if (page && !focus_return::restore(opener, page))
-        page->setFocus();
+    QWidget* layer = keyboardLayer();
+    if (!layer || focus_return::restore(opener, layer))
+        return;
+    // A layer that holds no control yet (a form still loading) takes the keys itself.
+    layer->setFocus(Qt::OtherFocusReason);
 }

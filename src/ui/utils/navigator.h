@@ -46,6 +46,9 @@ public:
     bool removeOverlay(QWidget* content);
     QList<QWidget*> overlays() const;
     int overlayCount() const { return static_cast<int>(m_overlays.size()); }
+    // The layer the keyboard belongs to: the topmost overlay that takes the keyboard, else the
+    // current page (beneath a spinner, the keyboard stays where the wait began).
+    QWidget* keyboardLayer() const;
 
 Q_SIGNALS:
     void pagesChanged();

@@ -2,6 +2,7 @@
 
 #include "utils/tab_chain.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +23,8 @@ OverlayRoute::OverlayRoute(QWidget* content, OverlayOptions options, QWidget* pa
             Q_EMIT contentDestroyed();
     });
     placeContent();
+    if (!m_options.takesKeyboard)
+        qApp->installEventFilter(this);
 }
 
 OverlayRoute::~OverlayRoute()
@@ -41,7 +44,28 @@ bool OverlayRoute::eventFilter(QObject* watched, QEvent* event)
     // The content asks for a new size when its texts change: place it again.
     if (watched == m_content && event->type() == QEvent::LayoutRequest)
         placeContent();
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::ShortcutOverride || type == QEvent::KeyPress || type == QEvent::KeyRelease)
+        && holdsKeyFor(watched)) {
+        // Taken, so that no shortcut acts on it either.
+        event->accept();
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool OverlayRoute::holdsKeyFor(QObject* watched) const
+{
+    auto* receiver = qobject_cast<QWidget*>(watched);
+    if (m_options.takesKeyboard || !receiver || !isVisible() || receiver->window() != window())
+        return false;
+    // A layer opened above this one keeps its keys.
+    const QObjectList& stacked = parentWidget()->children();
+    for (QWidget* w = receiver; w && w != parentWidget(); w = w->parentWidget()) {
+        if (w->parentWidget() == parentWidget() && w != this)
+            return stacked.indexOf(w) < stacked.indexOf(this);
+    }
+    return true;
 }
 
 void OverlayRoute::paintEvent(QPaintEvent*)

@@ -16,6 +16,10 @@ struct OverlayOptions {
     // overlay whose content does not refuse it (escape_route).
     bool barrierDismissible = false;
     QColor barrierColor = QColor(0, 0, 0, 0x8A);
+    // False for content that only shows a wait (the loading spinner): the keyboard stays on the
+    // control beneath that started what is awaited, and the keys for what lies beneath do nothing
+    // until the overlay goes. A layer opened above it (an alert) has its keys as usual.
+    bool takesKeyboard = true;
 };
 
 // One overlay of the Navigator: a barrier that dims and blocks the pages below it, and the
@@ -47,6 +51,8 @@ protected:
 
 private:
     void placeContent();
+    // A key for a layer beneath an overlay that takes no keyboard.
+    bool holdsKeyFor(QObject* watched) const;
 
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_opener;

@@ -1,8 +1,11 @@
 #include "widgets/date_dropdown_item.h"
 
 #include "services/translator.h"
+#include "utils/choice_menu.h"
 #include "utils/clock.h"
 #include "utils/date_presets.h"
+#include "utils/date_range.h"
+#include "utils/format_exception.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 #include "widgets/date_range_picker.h"
@@ -48,10 +51,10 @@ DateDropdownItem::DateDropdownItem(TextController* controller, TextController* r
     m_field->installEventFilter(this);
 
     for (const QString& key : datePresetKeys()) {
-        QAction* entry = m_menu->addAction(translate(key));
-        entry->setData(key);
+        QAction* entry = choice_menu::add(m_menu, translate(key), key);
         connect(entry, &QAction::triggered, this, [this, key] { choose(key); });
     }
+    connect(m_menu, &QMenu::aboutToShow, this, [this] { choice_menu::mark(m_menu, presetShown()); });
     m_menuButton->setIcon(Icons::icon(QStringLiteral("arrow_drop_down"), iconColor, 24));
     m_menuButton->setAutoRaise(true);
     m_menuButton->setFixedWidth(32);
@@ -74,6 +77,30 @@ bool DateDropdownItem::eventFilter(QObject* watched, QEvent* event)
             openMenu();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+QString DateDropdownItem::presetShown() const
+{
+    const QString shown = m_field->text();
+    if (shown.isEmpty())
+        return {};
+    // Compared by the days, not the text: "17.12.2026-17.12.2026" is today's.
+    const auto days = [](const QString& range) {
+        try {
+            return std::pair(getFromDate(range), getToDate(range));
+        } catch (const FormatException&) {
+            return std::pair(QString(), QString());
+        }
+    };
+    const auto shownDays = days(shown);
+    const QDate today = Clock::today();
+    for (const QString& key : datePresetKeys()) {
+        const std::optional<QString> range = datePresetRange(key, today);
+        if (range && days(*range) == shownDays)
+            return key;
+    }
+    // A range no preset gives was picked on the calendars.
+    return QStringLiteral("select");
 }
 
 void DateDropdownItem::openMenu()

@@ -15,6 +15,7 @@ class TextController;
 
 // A read-only field holding a date or a date range ("dd.MM.yyyy" or "dd.MM.yyyy-dd.MM.yyyy"),
 // filled from a menu of preset ranges or from the range picker. Presets count from Clock::today().
+// The menu checks the entry that gives the days shown (the picker's for any other range).
 // A choice is written into `rangeController`: callers pass `controller` there too, so that the
 // field shows the range the form reads and sends.
 class DateDropdownItem : public QWidget {
@@ -40,6 +41,8 @@ protected:
 
 private:
     void deliver(const QString& range);
+    // The key of the menu entry that gives the days shown; none while the field is empty.
+    QString presetShown() const;
 
     TextController* m_controller;
     TextController* m_rangeController;

@@ -44,6 +44,7 @@ private Q_SLOTS:
     void yearWheelRange();
     void dropdownWritesPresetAndCallsBack();
     void dropdownClearAndValidation();
+    void dropdownMenuChecksTheRangeShown();
     void dropdownRangePicker();
     void enterOnTheDaysTakesTheRange_data();
     void enterOnTheDaysTakesTheRange();
@@ -294,6 +295,33 @@ void TestUiControlsDates::dropdownClearAndValidation()
     QCOMPARE(calls, 0);
     QCOMPARE(item.validate(), std::optional<QString>("Please enter a value"));
     QVERIFY(item.field()->isReadOnly());
+}
+
+// The menu opens with the entry that gives the days shown checked, the picker's for days no preset
+// gives, and none on an empty field.
+void TestUiControlsDates::dropdownMenuChecksTheRangeShown()
+{
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+    TextController controller;
+    DateDropdownItem item(&controller, &controller);
+    item.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&item));
+    const auto checkedOnOpening = [&item](const QString& shown) {
+        item.field()->setText(shown);
+        item.openMenu();
+        QStringList checked;
+        for (const QAction* action : item.menu()->actions()) {
+            if (action->isChecked())
+                checked << action->data().toString();
+        }
+        item.menu()->hide();
+        return checked;
+    };
+    QCOMPARE(checkedOnOpening("07.12.2026-13.12.2026"), QStringList { "last7days" });
+    QCOMPARE(checkedOnOpening("13.12.2026"), QStringList { "today" });
+    QCOMPARE(checkedOnOpening("13.12.2026-13.12.2026"), QStringList { "today" });
+    QCOMPARE(checkedOnOpening("02.11.2026-20.11.2026"), QStringList { "select" });
+    QCOMPARE(checkedOnOpening(QString()), QStringList());
 }
 
 void TestUiControlsDates::dropdownRangePicker()

@@ -16,8 +16,10 @@
 #include "widgets/home/main_input.h"
 #include "screens/sales/sales_screens.h"
 #include "services/translator.h"
+#include "support/screen_reader_told.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
+#include "utils/tool_button_keys.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/my_color_picker.h"
 
@@ -26,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -110,6 +113,7 @@ private Q_SLOTS:
     void holdOpensTheMenuAndATapSelects();
     void deleteRefusals();
     void renameKeepsTheBill();
+    void gridIsHeardByItsCurrentCell();
     void printingAQuickTableDeletesIt();
     void sheetClosesAfterAChoice();
     void tileSizeAndColumns();
@@ -334,6 +338,78 @@ void TestUiHorecaPositions::renameKeepsTheBill()
     QVERIFY(after->invoice && after->invoice->contains(QStringLiteral("Кафа")));
     QCOMPARE(f.ds().invoice.items.size(), 1);
     delete label;
+}
+
+// The grid is named, and whenever it gets the keyboard back (by Shift+Tab, after "delete" from a
+// cell's menu, after the position form closes) a screen reader is told its current cell last.
+void TestUiHorecaPositions::gridIsHeardByItsCurrentCell()
+{
+    ToolButtonKeys::install();
+    SalesFixture f;
+    horecaOn(f);
+    newPosition(1, QStringLiteral("Сто 1"));
+    newPosition(2, std::nullopt);
+    MainWindow window;
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    auto* grid = new HorecaPositions;
+    QSignalSpy loaded(grid, &HorecaPositions::loaded);
+    auto* after = new QPushButton(QStringLiteral("after"));
+    column->addWidget(grid);
+    column->addWidget(after);
+    window.navigator()->push(page);
+    window.resize(420, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QApplication::setActiveWindow(&window);
+    QTRY_VERIFY(!loaded.isEmpty());
+    QListView* view = grid->view();
+    QCOMPARE(QAccessible::queryAccessibleInterface(view)->text(QAccessible::Name), translate(QStringLiteral("positions")));
+    QCOMPARE(view->currentIndex().row(), 0);
+
+    const screen_reader::Recorder recorder;
+    QVERIFY(recorder.listening());
+    const auto heardLast = [] {
+        const QStringList names = screen_reader::focusNames();
+        return names.isEmpty() ? QString() : names.constLast();
+    };
+    const auto currentCell = [view] { return view->currentIndex().data(Qt::AccessibleTextRole).toString(); };
+
+    after->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(after, Qt::Key_Backtab);
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    QTRY_COMPARE(heardLast(), QStringLiteral("Сто 1"));
+
+    // Delete the unnamed position from its menu, by keys.
+    QTest::keyClick(view, Qt::Key_Right);
+    QCOMPARE(view->currentIndex().row(), 1);
+    grid->openMenuFor(1, view->visualRect(view->currentIndex()).center());
+    QMenu* menu = grid->openMenu();
+    QTRY_VERIFY(menu && menu->isVisible());
+    QCOMPARE(menu->activeAction(), menu->findChild<QAction*>(QStringLiteral("delete")));
+    screen_reader::told().clear();
+    QTest::keyClick(menu, Qt::Key_Return);
+    // Heard as the menu closes, while the position is still being deleted. (The offscreen platform
+    // may leave no window active once the menu has gone: the window's own focus is read.)
+    const QString deleted = currentCell();
+    QVERIFY(!deleted.isEmpty());
+    QTRY_COMPARE(heardLast(), deleted);
+    QCOMPARE(window.focusWidget(), view);
+    // Heard again as the empty cell it has become.
+    QTRY_COMPARE(grid->model()->positions().size(), 1);
+    QTRY_COMPARE(heardLast(), currentCell());
+    QVERIFY(heardLast() != deleted);
+    QApplication::setActiveWindow(&window);
+
+    // The form of the named position, left by Escape.
+    screen_reader::told().clear();
+    grid->openForm(0);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 1);
+    QTRY_VERIFY(QApplication::focusWidget() && window.navigator()->overlays().constFirst()->isAncestorOf(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), view);
+    QTRY_COMPARE(heardLast(), currentCell());
 }
 
 void TestUiHorecaPositions::printingAQuickTableDeletesIt()

@@ -2,6 +2,7 @@
 #include "support/json_test_output.h"
 
 #include "screens/loader/loader.h"
+#include "services/translator.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/progress_ring.h"
 
@@ -86,7 +87,10 @@ void TestUiLoader::branches()
     QPointer<Loader> loader = f.open<Loader>(QStringLiteral("loading"));
     QVERIFY(loader);
     QCOMPARE(loader->ring()->size(), QSize(150, 150));
-    QCOMPARE(loader->ring()->accessibleName(), QStringLiteral("Linear progress indicator"));
+    // The ring takes no keyboard and is named in the interface's language, as the page is.
+    QCOMPARE(loader->ring()->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(loader->ring()->accessibleName(), translate(QStringLiteral("pleaseWait")));
+    QCOMPARE(loader->accessibleName(), loader->ring()->accessibleName());
     QTest::qWait(120);
     f.screenshot(QStringLiteral("loader"));
     QTRY_VERIFY(!loader);

@@ -8,6 +8,9 @@
 #include "screens/settings/cloud_files_list.h"
 #include "screens/settings/cloud_files_model.h"
 #include "screens/settings/settings_page.h"
+#include "localization/localization.h"
+#include "localization/localization_utils.h"
+#include "widgets/primitives/loading_widget.h"
 
 #include <QCoroTimer>
 
@@ -266,6 +269,47 @@ private Q_SLOTS:
         QTRY_VERIFY2(QApplication::focusWidget() == fromCloud, qPrintable(focusName()));
         QTest::qWait(100);
         QVERIFY2(QApplication::focusWidget() == fromCloud, qPrintable(focusName()));
+    }
+
+    // While a slow middleware makes the backup, the spinner takes no keyboard and is named in the
+    // interface's language; the keyboard stays on the row that started it, where Return and
+    // Escape do nothing meanwhile, and is there when the backup is done.
+    void waitLeavesTheKeyboardOnTheRow()
+    {
+        const std::unique_ptr<SettingsFixture> f = openBackupSection(900);
+        QVERIFY(f);
+        Localization localization;
+        localization.setLocale(localeForLanguageKey(QStringLiteral("sr-Cyrl-RS")));
+        QWidget* toCloud = nullptr;
+        QTRY_VERIFY((toCloud = f->window().findChild<QWidget*>(QStringLiteral("settingsRow_exportToCloud")))
+                    && toCloud->isVisible());
+        f->sim().delay(QStringLiteral("device/backup"), 600, 1, QStringLiteral("POST"));
+        QStringList focused;
+        QObject watching;
+        connect(qApp, &QApplication::focusChanged, &watching,
+            [&focused](QWidget*, QWidget* now) { focused << (now ? QString::fromLatin1(now->metaObject()->className()) : QString()); });
+
+        toCloud->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(toCloud, Qt::Key_Return);
+        YesNoDialog* question = nullptr;
+        QTRY_VERIFY((question = f->overlay<YesNoDialog>(QStringLiteral("exportCloudConfirm"))) != nullptr);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(question->confirmButton()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        FullScreenLoader* spinner = nullptr;
+        QTRY_VERIFY((spinner = f->window().findChild<FullScreenLoader*>()) != nullptr);
+        QCOMPARE(spinner->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(spinner->accessibleName(), QStringLiteral("Сачекајте"));
+        QTRY_COMPARE(QApplication::focusWidget(), toCloud);
+        for (const Qt::Key key : { Qt::Key_Return, Qt::Key_Escape, Qt::Key_Tab })
+            QTest::keyClick(toCloud, key);
+        QCOMPARE(f->navigator()->overlayCount(), 1);
+        QCOMPARE(QApplication::focusWidget(), toCloud);
+
+        QTRY_VERIFY_WITH_TIMEOUT(f->navigator()->overlays().isEmpty(), 15000);
+        QCOMPARE(f->requests(QStringLiteral("device/backup"), QStringLiteral("POST")).size(), 1);
+        QTest::qWait(50);
+        QCOMPARE(QApplication::focusWidget(), toCloud);
+        QVERIFY2(!focused.contains(QStringLiteral("FullScreenLoader")), qPrintable(focused.join(QLatin1Char(' '))));
     }
 
     // The system's file dialog of "export" and "import", by keyboard at both layouts: a file typed

@@ -9,6 +9,7 @@
 #include "localization/screen_retranslator.h"
 #include "screens/settings/language_row.h"
 #include "screens/settings/settings_page.h"
+#include "utils/tool_button_keys.h"
 #include "settings_fixture.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
@@ -20,6 +21,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -112,6 +114,8 @@ private Q_SLOTS:
     void noAlertAfterTheSectionHasLeft();
     void languageRowSwitchesTheInterface_data();
     void languageRowSwitchesTheInterface();
+    void languageMenuByKeyStartsOnTheCurrentLanguage_data();
+    void languageMenuByKeyStartsOnTheCurrentLanguage();
     void everyTextFollowsTheLanguage();
     void pinLength();
     void pinRowsOnlyForAdministrators();
@@ -244,6 +248,56 @@ void TestUiGeneralSettings::languageRowSwitchesTheInterface()
     QTRY_COMPARE((*f.ds().deviceData)["applicationLanguage"], Json("sr-RS"));
     QCOMPARE((*f.ds().deviceSettings)["applicationLanguage"], Json("sr-RS"));
     QVERIFY(f.alertTexts().isEmpty());
+}
+
+// The language menu opened by a key lists the languages as choices with the current one checked
+// and starts on it, whichever it is; Return then chooses the language highlighted, once.
+void TestUiGeneralSettings::languageMenuByKeyStartsOnTheCurrentLanguage_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("next"); // one Down further
+    QTest::newRow("first") << QStringLiteral("sr-Cyrl-RS") << QStringLiteral("sr-RS");
+    QTest::newRow("middle") << QStringLiteral("en-US") << QStringLiteral("ru-RU");
+}
+
+void TestUiGeneralSettings::languageMenuByKeyStartsOnTheCurrentLanguage()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, next);
+    ToolButtonKeys::install();
+    SettingsFixture f;
+    Localization localization;
+    localization.setLocale(localeForLanguageKey(current));
+    Opened opened = openGeneral(f);
+    QVERIFY(opened.rows);
+    auto* row = qobject_cast<LanguageRow*>(opened.rows->row(QStringLiteral("language")));
+    QVERIFY(row);
+    row->setFocus();
+
+    QTest::keyClick(row, Qt::Key_Return);
+    QMenu* menu = row->menu();
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->isVisible());
+    QStringList checked;
+    for (const QAction* action : menu->actions()) {
+        QVERIFY(action->isCheckable());
+        if (action->isChecked())
+            checked << action->data().toString();
+    }
+    QCOMPARE(checked, QStringList { current });
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->data().toString(), current);
+
+    QTest::keyClick(menu, Qt::Key_Down);
+    QSignalSpy chosen(menu, &QMenu::triggered);
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(localization.locale(), localeForLanguageKey(next));
+    QVERIFY(f.waitForPosts(1));
+    QTest::qWait(50);
+    QCOMPARE(f.settingsPosts(), 1);
+    QCOMPARE(f.lastSettingsPost()["applicationLanguage"], Json(next.toStdString()));
 }
 
 // The shell on its settings menu at 900 pixels, the rail beside it, the general section open: after

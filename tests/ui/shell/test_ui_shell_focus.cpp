@@ -5,6 +5,7 @@
 #include "screens/sales/input_bill.h"
 #include "support/demo_shop_window.h"
 #include "support/focus_walk.h"
+#include "support/screen_reader_told.h"
 #include "support/sim_harness.h"
 #include "utils/navigator.h"
 #include "utils/tool_button_keys.h"
@@ -21,69 +22,23 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <dlfcn.h>
 #include <memory>
 
 namespace {
 
 // What a screen reader is told, in order: focus events as "Focus <widget>", the end of a menu
 // as "PopupMenuEnd".
-QStringList& told()
+QStringList told()
 {
-    static QStringList events;
+    QStringList events;
+    for (const screen_reader::Told& event : std::as_const(screen_reader::told())) {
+        if (event.type == QAccessible::Focus)
+            events << QStringLiteral("Focus ") + focus_walk::describe(qobject_cast<QWidget*>(event.object.data()));
+        else if (event.type == QAccessible::PopupMenuEnd)
+            events << QStringLiteral("PopupMenuEnd");
+    }
     return events;
 }
-
-void recordFocus(QAccessibleEvent* event)
-{
-    if (event->type() == QAccessible::Focus)
-        told() << QStringLiteral("Focus ") + focus_walk::describe(qobject_cast<QWidget*>(event->object()));
-    else if (event->type() == QAccessible::PopupMenuEnd)
-        told() << QStringLiteral("PopupMenuEnd");
-}
-
-// Switches Qt's accessibility on or off, as a screen reader that starts or stops listening does:
-// until then Qt tells the update handler nothing. The offscreen platform keeps Qt's default switch,
-// reached through Qt's platform interface, which has no public header.
-bool setScreenReaderListening(bool listening)
-{
-    using Accessibility = void* (*)(const void* integration);
-    using SetActive = void (*)(void* accessibility, bool active);
-    const auto accessibility
-        = reinterpret_cast<Accessibility>(dlsym(RTLD_DEFAULT, "_ZNK20QPlatformIntegration13accessibilityEv"));
-    const auto setActive = reinterpret_cast<SetActive>(dlsym(RTLD_DEFAULT, "_ZN22QPlatformAccessibility9setActiveEb"));
-    auto* const* integration
-        = static_cast<void* const*>(dlsym(RTLD_DEFAULT, "_ZN22QGuiApplicationPrivate20platform_integrationE"));
-    if (!accessibility || !setActive || !integration || !*integration)
-        return false;
-    if (void* switchboard = accessibility(*integration))
-        setActive(switchboard, listening);
-    return QAccessible::isActive() == listening;
-}
-
-// Records the focus events told to a screen reader while it lives.
-class FocusRecorder {
-public:
-    FocusRecorder()
-        : m_previous(QAccessible::installUpdateHandler(&recordFocus))
-        , m_listening(setScreenReaderListening(true))
-    {
-        told().clear();
-    }
-    ~FocusRecorder()
-    {
-        setScreenReaderListening(false);
-        QAccessible::installUpdateHandler(m_previous);
-    }
-    FocusRecorder(const FocusRecorder&) = delete;
-    FocusRecorder& operator=(const FocusRecorder&) = delete;
-
-    bool listening() const { return m_listening; }
-
-private:
-    QAccessible::UpdateHandler m_previous;
-    bool m_listening;
-};
 
 // A window of pages as the application's, shown and active.
 std::unique_ptr<Navigator> shownNavigator()
@@ -235,7 +190,7 @@ void TestUiShellFocus::closedPopupAnnouncesTheControl()
     control->setFocus(Qt::TabFocusReason);
     QTRY_COMPARE(QApplication::focusWidget(), control);
 
-    const FocusRecorder recorder;
+    const screen_reader::Recorder recorder;
     QVERIFY2(recorder.listening(), "Qt's accessibility could not be switched on");
     if (opener == QLatin1String("pickList"))
         QTest::keyClick(control, Qt::Key_Down, Qt::AltModifier);
@@ -243,7 +198,7 @@ void TestUiShellFocus::closedPopupAnnouncesTheControl()
         QTest::keyClick(control, Qt::Key_Return);
     QWidget* popup = nullptr;
     QTRY_VERIFY((popup = QApplication::activePopupWidget()));
-    told().clear();
+    screen_reader::told().clear();
     // To the pop-up, which holds the keys while it is open.
     QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());

@@ -500,7 +500,7 @@ void TestUiEInvoices::searchFormChecksAndReopens()
     QCOMPARE(reopened.amountFromController()->text(), QStringLiteral("100,00"));
     QCOMPARE(reopened.amountToController()->text(), QStringLiteral("2.500,00"));
     QCOMPARE(reopened.nameController()->text(), QStringLiteral("Општина Бечеј"));
-    QCOMPARE(reopened.dateController()->text(), QStringLiteral("01.03.2026 - 31.03.2026"));
+    QCOMPARE(reopened.dateController()->text(), QStringLiteral("01.03.2026-31.03.2026"));
     QStringList ticked;
     for (const CheckboxEntry& entry : reopened.statuses())
         if (entry->value(QStringLiteral("isChecked")).toBool())

@@ -14,6 +14,8 @@
 #include "screens/transactions/transactions_screen.h"
 #include "simulator/sim_test_data.h"
 #include "support/state_sim_fixture.h"
+#include "utils/clock.h"
+#include "utils/date_presets.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -23,6 +25,7 @@
 #include "screens/help/help_navigation.h"
 #include "widgets/checkbox_list.h"
 #include "widgets/count_badge.h"
+#include "widgets/date_dropdown_item.h"
 #include <QPushButton>
 #include "utils/scale.h"
 #include "utils/text_controller.h"
@@ -44,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -182,6 +186,7 @@ private Q_SLOTS:
     void overviewRightCheckedOnEverySearch();
     void failedSearchShowsItsError();
     void formOpensWithPrefixAndSearches();
+    void periodReadsAsTheDateFieldWritesIt();
     void exactNumberFoundAndNotFound();
     void hostileNumberStaysOneSegment();
     void optionsPerReceiptAndRight();
@@ -237,7 +242,7 @@ void TestUiTransactions::searchBodyOfAFilledForm()
         "\"amountFrom\":1234.5,\"amountTo\":null,\"referentDocumentNumber\":null,\"buyerId\":\"11:123\",\"paymentTypes\":[\"Card\"]}");
     QCOMPARE(QString::fromStdString(body.dump()), QString::fromStdString(expected.dump()));
     // The form shows the amount again as it was typed.
-    QCOMPARE(receipt_search::rangeText(body), QStringLiteral("01.05.2024 - 31.05.2024"));
+    QCOMPARE(receipt_search::rangeText(body), QStringLiteral("01.05.2024-31.05.2024"));
     QCOMPARE(receipt_search::paymentTypeEntries(body)[1]->value(QStringLiteral("label")).toString(), QStringLiteral("card"));
 }
 
@@ -365,6 +370,30 @@ void TestUiTransactions::failedSearchShowsItsError()
     QCOMPARE(screen->model()->rowCount(), all);
 }
 
+// The period of the last search reads as the date field writes a choice: choosing the same range
+// again changes no character, and its preset is the menu's current entry.
+void TestUiTransactions::periodReadsAsTheDateFieldWritesIt()
+{
+    Fixture f;
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 17), QTime(12, 0)); });
+    const auto restoreClock = qScopeGuard([] { Clock::setSource({}); });
+    auto* search = new NumberSearch(Json { { "fromDate", "2026-12-01" }, { "toDate", "2026-12-17" } }, {});
+    f.navigator()->push(search);
+    Fixture::await(search->load());
+    const QString opened = search->dateController()->text();
+    QCOMPARE(opened, QStringLiteral("01.12.2026-17.12.2026"));
+    auto* date = search->findChild<DateDropdownItem*>();
+    QVERIFY(date);
+    date->openMenu();
+    QAction* current = date->menu()->actions().at(datePresetKeys().indexOf(QStringLiteral("thisMonth")));
+    QVERIFY(current->isChecked());
+    date->menu()->hide();
+    current->trigger();
+    QCOMPARE(search->dateController()->text(), opened);
+    // A single day reads as its preset writes it.
+    QCOMPARE(receipt_search::rangeText(Json { { "fromDate", "2026-12-17" } }), *datePresetRange(QStringLiteral("today"), Clock::today()));
+}
+
 void TestUiTransactions::formOpensWithPrefixAndSearches()
 {
     Fixture f;
@@ -378,7 +407,7 @@ void TestUiTransactions::formOpensWithPrefixAndSearches()
     const QString prefix = number.section(QLatin1Char('-'), 0, 1) + QLatin1Char('-');
     QCOMPARE(search->numberController()->text(), prefix);
     QCOMPARE(search->referenceController()->text(), prefix);
-    QVERIFY(search->dateController()->text().contains(QStringLiteral(" - ")));
+    QVERIFY(!search->dateController()->text().isEmpty());
     for (int section = 0; section < 3; ++section)
         QVERIFY(receipt_search::checkedValues(search->entries(section)).size() == search->entries(section).size());
     f.sim().clearJournal();

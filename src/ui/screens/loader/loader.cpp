@@ -29,8 +29,10 @@ Loader::Loader(QWidget* parent)
     escape_route::refuse(this);
     setObjectName(QStringLiteral("loaderPage"));
     setAutoFillBackground(true);
-    m_ring->setAccessibleName(QStringLiteral("Linear progress indicator"));
-    // The page holds no control: while it loads the keyboard rests on the page, named as its ring.
+    // The ring takes no keyboard. The page holds no control: while it loads the keyboard rests
+    // on the page, named as its ring.
+    m_ring->setFocusPolicy(Qt::NoFocus);
+    m_ring->setAccessibleName(translate(QStringLiteral("pleaseWait")));
     setAccessibleName(m_ring->accessibleName());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_ring, 0, Qt::AlignCenter);

@@ -4,6 +4,7 @@
 #include "screens/settings/settings_save.h"
 #include "services/data_service.h"
 #include "services/translator.h"
+#include "utils/choice_menu.h"
 #include "utils/detached_task.h"
 #include "utils/scale.h"
 
@@ -92,11 +93,12 @@ void LanguageRow::openMenu()
     }
     m_menu->clear();
     for (const auto& [key, locale] : kSupportedLocales()) {
-        QAction* action = m_menu->addAction(QIcon(flag(locale)), languageName(locale));
-        action->setData(key);
+        QAction* action = choice_menu::add(m_menu, languageName(locale), key, QIcon(flag(locale)));
         const AppLocale chosen = locale;
         connect(action, &QAction::triggered, this, [this, chosen] { choose(chosen); });
     }
+    // The language shown now is the current entry: the keyboard starts there.
+    choice_menu::mark(m_menu, getApplicationLanguage(currentLocale()));
     // At the touch, or near the row's corner for a keyboard tap.
     const QPoint at = m_pressedAt.value_or(QPoint(Scale::px(25), Scale::px(25)));
     m_pressedAt.reset();

@@ -10,9 +10,10 @@
 class QMenu;
 
 // The language row of the general settings: the current language's flag and name. A tap opens a
-// menu of the five supported languages where the row was pressed; a choice switches the interface
-// language and stores the language key in the middleware ("applicationLanguage", also inside
-// "lpfr"). A refused save shows "setLanguageError"; the interface keeps the new language.
+// menu of the five supported languages where the row was pressed, the current one checked (the
+// keyboard starts there); a choice switches the interface language and stores the language key in
+// the middleware ("applicationLanguage", also inside "lpfr"). A refused save shows
+// "setLanguageError"; the interface keeps the new language.
 class LanguageRow : public SettingsTapRow {
     Q_OBJECT
 public:

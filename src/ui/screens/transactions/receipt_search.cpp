@@ -3,6 +3,7 @@
 #include "models/invoice/buyer_codes.h"
 
 #include "services/translator.h"
+#include "utils/date_presets.h"
 #include "utils/date_range.h"
 #include "utils/format_exception.h"
 #include "utils/formats.h"
@@ -184,18 +185,18 @@ QString rangeText(const Json& filter)
 {
     if (!filter.is_object() || !filter.contains("fromDate") || !filter["fromDate"].is_string())
         return {};
-    auto written = [&filter](const char* key) {
+    auto read = [&filter](const char* key) {
         if (!filter.contains(key) || !filter[key].is_string())
-            return QString();
-        const QDate date = QDate::fromString(QString::fromStdString(filter[key].get<std::string>()).left(10),
-                                             QStringLiteral("yyyy-MM-dd"));
-        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+            return QDate();
+        return QDate::fromString(QString::fromStdString(filter[key].get<std::string>()).left(10),
+                                 QStringLiteral("yyyy-MM-dd"));
     };
-    const QString from = written("fromDate");
-    const QString to = written("toDate");
-    if (from.isEmpty())
+    const QDate from = read("fromDate");
+    const QDate to = read("toDate");
+    if (!from.isValid())
         return {};
-    return to.isEmpty() ? from : from + QStringLiteral(" - ") + to;
+    // As the date field writes a choice.
+    return to.isValid() ? dateRangeText(from, to) : dateDayText(from);
 }
 
 } // namespace receipt_search

@@ -67,7 +67,8 @@ Json searchBody(const SearchForm& form);
 // The body of the load by date.
 Json dateBody(const QString& range);
 
-// The date-range text the form shows for a body: "dd.MM.yyyy - dd.MM.yyyy"; empty without dates.
+// The date-range text the form shows for a body, as its date field writes a choice
+// ("dd.MM.yyyy-dd.MM.yyyy", or the one day without "toDate"); empty without dates.
 QString rangeText(const Json& filter);
 
 } // namespace receipt_search

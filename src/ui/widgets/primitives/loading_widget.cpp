@@ -1,5 +1,6 @@
 #include "widgets/primitives/loading_widget.h"
 
+#include "services/translator.h"
 #include "utils/escape_route.h"
 #include "utils/navigator.h"
 
@@ -13,10 +14,11 @@ FullScreenLoader::FullScreenLoader(QWidget* parent)
 {
     setObjectName(QStringLiteral("fullScreenLoader"));
     setAttribute(Qt::WA_TranslucentBackground);
-    // What waits behind it cannot be cancelled: Escape waits too. The keyboard rests on it while
-    // it shows, named as the start screen's ring.
+    // What waits behind it cannot be cancelled: Escape waits too. It never takes the keyboard,
+    // which stays on the control that started the wait (see LoadingOverlay::show).
     escape_route::refuse(this);
-    setAccessibleName(QStringLiteral("Linear progress indicator"));
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(translate(QStringLiteral("pleaseWait")));
     m_timer->setInterval(kFrameMs);
     connect(m_timer, &QTimer::timeout, this, [this] {
         m_angle = (m_angle + kStepDegrees) % 360;
@@ -76,8 +78,9 @@ void LoadingOverlay::show()
     if (!navigator || m_spinner)
         return;
     m_spinner = new FullScreenLoader;
-    // The overlay's own barrier is clear: the loader paints the dimming itself.
-    navigator->showOverlay(m_spinner, { OverlayPlacement::Fill, false, Qt::transparent });
+    // The overlay's own barrier is clear: the loader paints the dimming itself. The keys wait
+    // with what is awaited.
+    navigator->showOverlay(m_spinner, { OverlayPlacement::Fill, false, Qt::transparent, false });
 }
 
 void LoadingOverlay::hide()

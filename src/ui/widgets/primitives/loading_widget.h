@@ -7,7 +7,8 @@
 
 class QTimer;
 
-// The spinner layer: the whole window dimmed to 50 % black with a turning ring in its centre.
+// The spinner layer: the whole window dimmed to 50 % black with a turning ring in its centre. It
+// takes no keyboard; a screen reader calls it "pleaseWait".
 // The dimming is painted when the layer shows or changes size; each turn of the ring repaints the
 // ring's square alone, and the ring stands still while the layer is hidden.
 class FullScreenLoader : public QWidget {
@@ -36,8 +37,9 @@ private:
     int m_angle = 0;
 };
 
-// A blocking spinner over the Navigator of `context`. hide() removes only the spinner this object
-// showed, so an alert opened above it stays; without a spinner showing it does nothing.
+// A blocking spinner over the Navigator of `context`: the keyboard stays on the control that had
+// it, and its keys wait. hide() removes only the spinner this object showed, so an alert opened
+// above it stays; without a spinner showing it does nothing.
 class LoadingOverlay {
 public:
     explicit LoadingOverlay(QWidget* context);

@@ -3,12 +3,12 @@
 #include "models/invoice/buyer_codes.h"
 #include "screens/catalogue/clients/client_form_rules.h"
 #include "services/translator.h"
+#include "utils/choice_menu.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/spoken_name.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,14 +42,10 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     m_menu->setObjectName(QStringLiteral("buyerIdTypeMenu"));
     m_menu->setStyleSheet(QStringLiteral("QMenu::item { min-height: %1px; }").arg(Scale::px(48) - 8));
     // One code at most is the current one, marked so that a screen reader says which.
-    auto* codes = new QActionGroup(m_menu);
-    codes->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     for (const int code : kBuyerIdCodes) {
-        QAction* action = m_menu->addAction(
-            QString::number(code) + QStringLiteral(": ") + translate(QStringLiteral("buyerId") + QString::number(code)));
-        action->setData(code);
-        action->setCheckable(true);
-        codes->addAction(action);
+        QAction* action = choice_menu::add(m_menu,
+            QString::number(code) + QStringLiteral(": ") + translate(QStringLiteral("buyerId") + QString::number(code)),
+            code);
         connect(action, &QAction::triggered, this, [this, code] {
             if (m_readOnly) {
                 refresh();
@@ -167,8 +163,7 @@ void BuyerIdRow::refresh()
     m_prefix->setText(m_code ? QString::number(*m_code) + QLatin1Char(':') : QString());
     m_prefix->setVisible(m_code.has_value());
     placePrefix();
-    for (QAction* action : m_menu->actions())
-        action->setChecked(m_code && action->data().toInt() == *m_code);
+    choice_menu::mark(m_menu, m_code ? QVariant(*m_code) : QVariant());
 }
 
 void BuyerIdRow::placePrefix()

@@ -10,6 +10,7 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
+#include "utils/current_item_focus.h"
 #include "utils/detached_task.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
@@ -18,6 +19,7 @@
 #include "utils/preferences.h"
 #include "utils/scale.h"
 #include "widgets/modal_sheet.h"
+#include "widgets/primitives/spoken_name.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -69,6 +71,7 @@ HorecaPositions::HorecaPositions(QWidget* parent)
     }
     QPointer<HorecaPositions> self(this);
     m_view->setObjectName(QStringLiteral("horecaGrid"));
+    spoken_name::fromKey(m_view, QStringLiteral("positions"));
     m_view->setModel(m_model);
     m_view->setItemDelegate(new HorecaPositionDelegate(
         [self](const QModelIndex& index) {
@@ -134,6 +137,7 @@ HorecaPositions::HorecaPositions(QWidget* parent)
     m_model->setDefaultId(defaultId());
     showSelection();
     layoutGrid();
+    keepCurrentCell();
     startDetached(initData(), QStringLiteral("reading the positions"));
 }
 
@@ -209,6 +213,16 @@ void HorecaPositions::showSelection()
     m_model->setSelectedId(selected ? selected->id : std::nullopt);
 }
 
+void HorecaPositions::keepCurrentCell()
+{
+    if (m_view->currentIndex().isValid() || m_model->rowCount() == 0)
+        return;
+    const std::optional<Position>& selected = state().selectedPosition;
+    const qint64 number = selected ? selected->position.value_or(0) : 0;
+    const int row = number > 0 && number <= m_model->rowCount() ? int(number - 1) : 0;
+    m_view->selectionModel()->setCurrentIndex(m_model->index(row), QItemSelectionModel::NoUpdate);
+}
+
 QCoro::Task<void> HorecaPositions::saveBill()
 {
     // Awaited: the position must hold the bill before it is read again.
@@ -240,10 +254,16 @@ QCoro::Task<void> HorecaPositions::reload()
     }
     if (!self)
         co_return;
+    const QString heard = m_view->currentIndex().data(Qt::AccessibleTextRole).toString();
     m_model->setPositions(std::move(positions));
     m_model->setDefaultId(defaultId());
     showSelection();
     layoutGrid();
+    keepCurrentCell();
+    // The cell under the keyboard changed (its position deleted or renamed): it is heard anew.
+    if (m_view->isVisible() && m_view->window()->focusWidget() == m_view
+        && m_view->currentIndex().data(Qt::AccessibleTextRole).toString() != heard)
+        current_item_focus::announce(m_view);
     Q_EMIT loaded();
 }
 

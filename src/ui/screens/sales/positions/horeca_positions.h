@@ -18,6 +18,7 @@ class ShortcutSizeSlider;
 // a second, a right click or the menu key) adds a named position on an empty cell, or edits or
 // deletes a position.
 // Shown in the hospitality button's sheet, which it closes after a selection, and as a home tab.
+// The grid is named "positions"; a screen reader hears each cell by the model's spoken name.
 class HorecaPositions : public QWidget {
     Q_OBJECT
 public:
@@ -60,6 +61,9 @@ private:
     QCoro::Task<void> edit(Position position, QString name, std::optional<QString> color);
     void layoutGrid();
     void showSelection();
+    // The grid always has a current cell, which a screen reader hears when the grid gets the
+    // keyboard: the selected position's, else the first.
+    void keepCurrentCell();
     void closeSheet();
 
     HorecaPositionsModel* m_model;

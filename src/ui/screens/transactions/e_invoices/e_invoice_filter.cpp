@@ -3,6 +3,7 @@
 #include "models/e_invoice/purchase_status.h"
 #include "models/e_invoice/sales_status.h"
 #include "services/translator.h"
+#include "utils/date_presets.h"
 #include "utils/date_range.h"
 #include "utils/formats.h"
 
@@ -121,15 +122,15 @@ QString rangeText(const std::optional<Json>& filter)
 {
     if (!filter || !filter->is_object() || !filter->contains("fromDate"))
         return {};
-    auto written = [&filter](const char* key) {
-        const QDate date = QDate::fromString(textAt(*filter, key).left(10), QStringLiteral("yyyy-MM-dd"));
-        return date.isValid() ? date.toString(QStringLiteral("dd.MM.yyyy")) : QString();
+    auto read = [&filter](const char* key) {
+        return QDate::fromString(textAt(*filter, key).left(10), QStringLiteral("yyyy-MM-dd"));
     };
-    const QString from = written("fromDate");
-    const QString to = written("toDate");
-    if (from.isEmpty())
+    const QDate from = read("fromDate");
+    const QDate to = read("toDate");
+    if (!from.isValid())
         return {};
-    return from + QStringLiteral(" - ") + (to.isEmpty() ? from : to);
+    // As the date field writes a choice.
+    return dateRangeText(from, to.isValid() ? to : from);
 }
 
 QString amountText(const std::optional<Json>& filter, const char* key)

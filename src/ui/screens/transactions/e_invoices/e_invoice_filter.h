@@ -35,9 +35,10 @@ struct FormValues {
 };
 Json toMap(const FormValues& values);
 
-// What the form shows for a filter: the date range "dd.MM.yyyy - dd.MM.yyyy" (empty without
-// "fromDate"), an amount in the price format (empty when absent or not a number), and a party
-// field ("Name", "RegistrationId", "TaxId") from the supplier key, else the customer key.
+// What the form shows for a filter: the date range as its date field writes a choice,
+// "dd.MM.yyyy-dd.MM.yyyy" (empty without "fromDate"), an amount in the price format (empty when
+// absent or not a number), and a party field ("Name", "RegistrationId", "TaxId") from the supplier
+// key, else the customer key.
 QString rangeText(const std::optional<Json>& filter);
 QString amountText(const std::optional<Json>& filter, const char* key);
 QString partyText(const std::optional<Json>& filter, const char* field);
