@@ -12,7 +12,9 @@
 // rests on nothing or on a nameless frame. One press, one action: in every text field met, one
 // Return and one keypad Enter send at most what the form's default button sends; at the medium
 // layout the same keys are held down too (the server repeating them), and so is Escape on every
-// pick list, menu, calendar editor and file dialog opened. One run lists every fault it meets.
+// pick list, menu, calendar editor and file dialog opened (not once more with a screen reader's
+// client: the keys' table of test_ui_popup_keys_xcb holds them with one). One run lists every
+// fault it meets.
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
 #include "support/focus_listener.h"
@@ -45,8 +47,8 @@ constexpr int kCrawlLevels = 3;
 // Presses per screen: enough for every stop of the largest one, a bound for a screen that keeps
 // showing new stops.
 constexpr int kPressesPerScreen = 600;
-// The width whose crawl also holds keys down: each costs about a second and a half, and what a held
-// key does depends on the layers, not on the layout.
+// The width whose crawl also holds keys down: each costs about a second and a half (some six minutes
+// a crawl), and what a held key does depends on the layers, not on the layout.
 constexpr int kHeldKeysWidth = 900;
 
 } // namespace
@@ -96,7 +98,7 @@ void TestUiKeyboardCrawl::crawl()
     keyboard_crawl::Crawler crawler(road, kCrawlLevels, kPressesPerScreen);
     if (!crawler.keysMissing().isEmpty())
         QSKIP(qPrintable(crawler.keysMissing()));
-    crawler.holdKeys(width == kHeldKeysWidth);
+    crawler.holdKeys(width == kHeldKeysWidth && !esir_test::FocusListener::isWanted());
     QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
     // Then the server's keyboard goes to the window, as a window manager would give it: the window
     // waits for the server with a page to hold the keyboard.
