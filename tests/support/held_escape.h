@@ -14,6 +14,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QComboBox>
 #include <QPointer>
 #include <QSpinBox>
 #include <QTest>
@@ -61,6 +62,35 @@ inline void holdEscape(const FrameHooks& frame, const InnerLayer& layer, OnePres
     tally.faults += int(wrong.size());
     for (const QString& text : std::as_const(wrong))
         frame.fault(layer.path + QStringLiteral(" (one press): ") + text);
+}
+
+// Opens the pick list `box` of the frame again by Alt+Down and holds Escape on its list: the list
+// alone closes, with the box's value as it was and the keyboard back on it.
+inline void holdEscapeOnList(const FrameHooks& frame, const QPointer<QComboBox>& box, const QString& path, OnePressTally& tally)
+{
+    if (!box || !frame.focus(box))
+        return;
+    const int index = box->currentIndex();
+    frame.tap(Qt::Key_Down, Qt::AltModifier);
+    if (!QTest::qWaitFor([&box] { return box && box->view()->isVisible(); }, 1000)) {
+        frame.note(path + QStringLiteral(": did not open again to hold Escape on its list"));
+        return;
+    }
+    (void)QTest::qWaitFor([&box] { return !box || box->view()->hasFocus(); }, 500);
+    InnerLayer layer;
+    layer.kind = QStringLiteral("pick lists");
+    layer.path = path;
+    layer.shows = [&box] { return box && box->view()->isVisible(); };
+    layer.holderStands = frame.stands;
+    layer.keyboardBack = [&box] { return box && QApplication::focusWidget() == box.data(); };
+    layer.opener = frame.name(box);
+    layer.lost = [&box, index] {
+        return box && box->currentIndex() != index ? QStringLiteral("changes its value to \"%1\"").arg(box->currentText())
+                                                   : QString();
+    };
+    holdEscape(frame, layer, tally);
+    if (box && box->view()->isVisible())
+        box->hidePopup();
 }
 
 // The editors of the calendar whose days are the frame's control known by `daysKey`: the date typed

@@ -1145,44 +1145,14 @@ private:
         return hooks;
     }
 
-    // Opens the pick list again and holds Escape on its list.
-    void holdEscapeOnList(Frame& frame, const QPointer<QComboBox>& box, const QString& path)
-    {
-        activate(box);
-        box->setFocus(Qt::TabFocusReason);
-        (void)QTest::qWaitFor([&box] { return !box || box->hasFocus(); }, 300);
-        if (!box)
-            return;
-        const int index = box->currentIndex();
-        sendKey(Qt::Key_Down, Qt::AltModifier);
-        if (!QTest::qWaitFor([&box] { return box && box->view()->isVisible(); }, 1000)) {
-            notes << path + QStringLiteral(": did not open again to hold Escape on its list");
-            return;
-        }
-        (void)QTest::qWaitFor([&box] { return !box || box->view()->hasFocus(); }, 500);
-        InnerLayer layer;
-        layer.kind = QStringLiteral("pick lists");
-        layer.path = path;
-        layer.shows = [&box] { return box && box->view()->isVisible(); };
-        layer.holderStands = [this, &frame] { return isOpen(frame.opened); };
-        layer.keyboardBack = [&box] { return box && QApplication::focusWidget() == box.data(); };
-        layer.opener = nameOf(box);
-        layer.lost = [&box, index] {
-            return box && box->currentIndex() != index ? QStringLiteral("changes its value to \"%1\"").arg(box->currentText())
-                                                       : QString();
-        };
-        holdEscape(hooksFor(frame), layer, onePress);
-        if (box && box->view()->isVisible())
-            box->hidePopup();
-    }
-
-    // Presses `opener` again, and holds Escape on the pop-up or Qt's own window it opens.
-    void holdEscapeOnReopened(Frame& frame, const QPointer<QWidget>& opener, const QString& path)
+    // Presses `opener` again (and chooses `entry` of the menu it drops), and holds Escape on the
+    // pop-up or Qt's own window that opens.
+    void holdEscapeOnReopened(Frame& frame, const QPointer<QWidget>& opener, const QString& entry, const QString& path)
     {
         if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
             return;
         bool pressed = false;
-        const Opened again = pressAndSee(opener, QString(), pressed);
+        const Opened again = pressAndSee(opener, entry, pressed);
         if (!pressed || !isOpen(again) || (again.kind != Opened::popup && !isQtOwn(again))) {
             notes << path + QStringLiteral(": did not open again to hold Escape on it");
             closeEverythingAbove(frame);
@@ -1310,7 +1280,7 @@ private:
             addFault(path + QStringLiteral(": ") + fault);
         ++choicesPerScreen[m_screen].escaped;
         if (m_holdKeys && wrong.isEmpty() && box && isOpen(frame.opened))
-            setAside([&] { holdEscapeOnList(frame, box, path); });
+            setAside([&] { holdEscapeOnList(hooksFor(frame), box, path, onePress); });
         QString mark = wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)");
         // Then its item taken, with what was typed still there: the form as a person leaves it
         // when the choice is the last step before its default button.
@@ -1745,12 +1715,14 @@ private:
             && !stopsInside.isEmpty() && stopsInside.constFirst())
             stopsInside.constFirst()->setFocus(Qt::TabFocusReason);
         const QString escapedFrom = nameOf(QApplication::focusWidget());
-        // A pop-up or Qt's own window (which may go with the key): Escape is held on it too.
-        const bool innerLayer = entry.isEmpty() && (opened.kind == Opened::popup || isQtOwn(opened));
+        // A pop-up the stop dropped or Qt's own window (which may go with the key): Escape is held
+        // on it too.
+        const bool innerLayer = (entry.isEmpty() && opened.kind == Opened::popup) || isQtOwn(opened);
         sendKey(Qt::Key_Escape);
         (void)QTest::qWaitFor([&] { return !isOpen(opened); }, 600);
         settle();
-        const bool escaped = !isOpen(opened);
+        // Closed alone, the keyboard back on the stop: Escape held must do the same.
+        bool escapedWell = false;
         if (isOpen(opened)) {
             if (!refusesEscape().contains(opened.name)) {
                 QString fault = path + QStringLiteral(": Escape on ") + escapedFrom + QStringLiteral(" does nothing");
@@ -1768,11 +1740,13 @@ private:
             if (!openerStop || QApplication::focusWidget() != openerStop.data())
                 addFault(path + QStringLiteral(": after Escape the keyboard is on ")
                     + focus_walk::describe(QApplication::focusWidget()) + QStringLiteral(", not on ") + opener);
+            else
+                escapedWell = !frameWasOpen || isOpen(frame.opened);
             checkResting(path + QStringLiteral(": after Escape"));
         }
         closeEverythingAbove(frame);
-        if (m_holdKeys && escaped && innerLayer)
-            setAside([&] { holdEscapeOnReopened(frame, openerStop, path); });
+        if (m_holdKeys && escapedWell && innerLayer)
+            setAside([&] { holdEscapeOnReopened(frame, openerStop, entry, path); });
 
         // The entries of a menu belong to the level of the stop that dropped it.
         if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
