@@ -113,6 +113,7 @@ private:
         bool stands = true; // the frame
         QStringList layers;
         QString focus;
+        int focusMoves = 0; // the keyboard's moves from control to control meanwhile
     };
 
     // The form's default button and what it sends from the same state.
@@ -237,6 +238,12 @@ private:
         m_sim.clearJournal();
         const QWidget* focusBefore = QApplication::focusWidget();
         const QStringList layersBefore = frame.layers();
+        After after;
+        QObject watch;
+        QObject::connect(qApp, &QApplication::focusChanged, &watch, [&after](QWidget*, QWidget* now) {
+            if (now)
+                ++after.focusMoves;
+        });
         if (!act())
             return std::nullopt;
         // A key's work may start a moment later (a form that checks first): wait for a sign of it.
@@ -247,7 +254,6 @@ private:
             },
             200);
         frame.settle();
-        After after;
         after.sent = sentSince(0);
         after.stands = frame.stands();
         after.layers = frame.layers();
@@ -357,6 +363,8 @@ private:
             wrong << QStringLiteral("leaves %1 (one press: %2)").arg(state(held), state(once));
         if (held.focus != once.focus)
             wrong << QStringLiteral("leaves the keyboard on %1 (one press: on %2)").arg(held.focus, once.focus);
+        else if (held.focusMoves > once.focusMoves)
+            wrong << QStringLiteral("moves the keyboard %1 times (one press: %2)").arg(held.focusMoves).arg(once.focusMoves);
         return wrong.isEmpty() ? QString() : where + QStringLiteral(" held 1 s ") + wrong.join(QStringLiteral("; "));
     }
 
