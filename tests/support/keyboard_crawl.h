@@ -15,12 +15,19 @@
 // keyboard is back on it. Then it is opened again and its item taken by Return (by keypad Enter on
 // the second list of a frame): the box has the item and the key does nothing more than the same
 // choice made without a key, then the box is set back. Faults are collected, never thrown: a step
-// that fails is recorded, what is open is closed directly, and the crawl goes on. Header-only: it
-// needs the widgets, which only the widget suites link.
+// that fails is recorded, what is open is closed directly, and the crawl goes on. In every text
+// field it meets, one Return and one keypad Enter act once (support/one_press_fields.h); with keys
+// held, also held down, as Escape is on every pick list, menu, calendar editor and file dialog it
+// opens (support/held_escape.h). Header-only: it needs the widgets, which only the widget suites
+// link.
 
 #include "screens/settings/devices/device_form.h"
+#include "support/crawl_frame_hooks.h"
 #include "support/focus_walk.h"
 #include "support/focus_walk_road.h"
+#include "support/held_escape.h"
+#include "support/one_press_fields.h"
+#include "support/one_press_tally.h"
 #include "support/x_tools.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -36,6 +43,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -147,11 +155,11 @@ inline QStringList& heldLoops()
 }
 
 // Runs `step` (a key, an action run directly): a window that answers it with a loop of its own
-// is closed after a while, so that the crawl goes on.
-inline bool withWatchdog(const std::function<bool()>& step)
+// is closed after `patienceMs`, so that the crawl goes on.
+inline bool withWatchdog(const std::function<bool()>& step, int patienceMs = 1500)
 {
     QTimer watchdog;
-    watchdog.setInterval(1500);
+    watchdog.setInterval(patienceMs);
     QObject::connect(&watchdog, &QTimer::timeout, [] {
         if (QWidget* modal = QApplication::activeModalWidget()) {
             heldLoops() << QString::fromLatin1(modal->metaObject()->className());
@@ -181,7 +189,16 @@ public:
         : m_road(road)
         , m_maxLevel(maxLevel)
         , m_pressCap(pressCap)
+        , m_fields(road.sim, onePress)
     {
+    }
+
+    // Keys held down too (Return and keypad Enter in the fields, Escape on the inner layers),
+    // about 1.5 s each, with the server's auto-repeat on.
+    void holdKeys(bool on)
+    {
+        m_holdKeys = on;
+        m_fields.holdKeys = on;
     }
 
     QStringList faults;
@@ -200,6 +217,8 @@ public:
         int ownRequests = 0; // requests the choice sends by itself, with or without a key
     };
     QMap<QString, Choices> choicesPerScreen;
+    // What the one-press checks did, over every screen.
+    OnePressTally onePress;
 
     // Empty when the keys can reach the server, else why not.
     QString keysMissing() const { return m_keys.why(); }
@@ -211,6 +230,7 @@ public:
     {
         m_screen = title;
         m_presses = 0;
+        m_setAsideMs = 0;
         // The journal keeps its last 10000 requests: from empty for each screen, so that a request
         // sent shows as a new entry.
         m_road.sim.clearJournal();
@@ -250,6 +270,7 @@ public:
 
 private:
     struct Frame {
+        Frame* parent = nullptr; // the frame it opened from, which outlives it
         int level = 0;
         QString path;
         Opened opened;
@@ -443,6 +464,26 @@ private:
         return {};
     }
 
+    // The content of a frame of its own (a sheet, a dialog card) by the first of the application's
+    // named widgets inside that holds others, the nearest to it first: unlike innerClass(), the same
+    // whatever the content's size.
+    static QString contentName(QWidget* root)
+    {
+        QList<QWidget*> level = root->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (int depth = 0; depth < 8 && !level.isEmpty(); ++depth) {
+            QList<QWidget*> next;
+            for (QWidget* w : level) {
+                const QString cls = QString::fromLatin1(w->metaObject()->className());
+                const QList<QWidget*> inside = w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+                if (!cls.startsWith(QLatin1Char('Q')) && !w->objectName().isEmpty() && !inside.isEmpty())
+                    return cls + QLatin1Char('#') + w->objectName();
+                next << inside;
+            }
+            level = next;
+        }
+        return {};
+    }
+
     // What `before` did not have: the newest pop-up, overlay, pane page, page, else the largest
     // part newly shown around the keyboard.
     Opened detect(const Snapshot& before) const
@@ -571,10 +612,9 @@ private:
             capMs);
     }
 
-    // A key from the server to where its keyboard is: a pop-up, once it has taken the keyboard
-    // from the window below (as it has by the time a person's next key comes), else the active
-    // window. A key that reached no window is a fault.
-    bool sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    // The server's keyboard where a key goes: on a pop-up, once it has taken the keyboard from the
+    // window below (as it has by the time a person's next key comes), else on the active window.
+    void readyForKey()
     {
         if (QWidget* popup = QApplication::activePopupWidget()) {
             (void)QTest::qWaitFor(
@@ -588,11 +628,33 @@ private:
             own->activateWindow();
             (void)QTest::qWaitFor([this] { return m_keys.focusOnApplication(); }, 1000);
         }
+    }
+
+    // A key from the server to where its keyboard is. A key that reached no window is a fault.
+    bool sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        readyForKey();
         if (tap(m_keys, key, modifiers))
             return true;
         addFault(m_currentPath + QStringLiteral(": the key ") + QKeySequence(QKeyCombination(modifiers, key)).toString()
             + QStringLiteral(" reached no window of the application"));
         return false;
+    }
+
+    // A key held down about a second from the server, which repeats it meanwhile: the presses the
+    // application read, -1 when they were not all released in time. A window that holds a loop of
+    // its own meanwhile is closed only well after the key is up.
+    int holdKey(Qt::Key key)
+    {
+        readyForKey();
+        int presses = -1;
+        withWatchdog(
+            [&] {
+                presses = m_keys.hold(key, kHoldMs);
+                return presses >= 0;
+            },
+            kHoldMs * 4);
+        return presses;
     }
 
     // --- checks ---------------------------------------------------------------------------------
@@ -729,7 +791,7 @@ private:
 
     bool overBudget()
     {
-        if (m_presses < m_pressCap && m_clock.elapsed() < kScreenMs)
+        if (m_presses < m_pressCap && m_clock.elapsed() - m_setAsideMs < kScreenMs)
             return false;
         if (!m_capNoted) {
             m_capNoted = true;
@@ -737,7 +799,7 @@ private:
                          .arg(window()->width())
                          .arg(m_screen)
                          .arg(m_presses)
-                         .arg(m_clock.elapsed() / 1000);
+                         .arg((m_clock.elapsed() - m_setAsideMs) / 1000);
         }
         return true;
     }
@@ -968,8 +1030,150 @@ private:
                 checkPickList(frame, stops, combo);
                 continue;
             }
+            const bool textField = OnePressFields::isTextField(next);
+            const bool calendarDays = qobject_cast<QAbstractItemView*>(next) && qobject_cast<QCalendarWidget*>(next->parentWidget());
             visit(frame, key, next, QString());
+            if (textField)
+                setAside([&] { m_fields.check(hooksFor(frame), key); });
+            else if (calendarDays && m_holdKeys)
+                setAside([&] { holdEscapeOnCalendar(hooksFor(frame), key, onePress); });
         }
+    }
+
+    // --- one press, one action ------------------------------------------------------------------
+
+    // Runs a one-press check: its time and presses stay out of the screen's budget.
+    void setAside(const std::function<void()>& check)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const int presses = m_presses;
+        const QString path = m_currentPath;
+        check();
+        m_presses = presses;
+        m_currentPath = path;
+        m_setAsideMs += clock.elapsed();
+        onePress.ms += clock.elapsed();
+    }
+
+    // The stop of the open frame known by `key`, found without keys when no other one shares its
+    // key, else by a Tab round.
+    QWidget* findAgain(Frame& frame, const QString& key)
+    {
+        QWidget* found = nullptr;
+        for (QWidget* w : reachable(frame.opened)) {
+            if (keyOf(w, frame.opened.scope) != key)
+                continue;
+            if (found)
+                return findStop(frame, key);
+            found = w;
+        }
+        return found ? found : findStop(frame, key);
+    }
+
+    // The frame with nothing over it: what opened over it closes, and where a key closed the
+    // frame, what opened over the nearest frame still open closes and the frame opens again.
+    bool resetFrame(Frame& frame)
+    {
+        if (frameStands(frame)) {
+            closeEverythingAbove(frame);
+            if (isOpen(frame.opened))
+                return true;
+        }
+        for (Frame* holder = frame.parent; holder; holder = holder->parent) {
+            if (frameStands(*holder)) {
+                closeEverythingAbove(*holder);
+                break;
+            }
+        }
+        return ensureOpen(frame);
+    }
+
+    // What is open over the window's page, by kind and class.
+    QStringList openLayers() const
+    {
+        QStringList layers;
+        const auto named = [](const QString& kind, const QWidget* w) {
+            return kind + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className());
+        };
+        for (QWidget* w : navigator()->pages())
+            layers << named(QStringLiteral("page"), w);
+        for (QWidget* w : overlays())
+            layers << named(QStringLiteral("overlay"), w) + QLatin1Char('[') + contentName(w) + QLatin1Char(']');
+        for (QWidget* w : panePages())
+            layers << named(QStringLiteral("pane page"), w);
+        for (QDialog* dialog : dialogs()) {
+            if (dialog->isVisible())
+                layers << named(QStringLiteral("window"), dialog);
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            layers << named(QStringLiteral("pop-up"), popup);
+        return layers;
+    }
+
+    // The crawler as the one-press checks see it, on `frame`.
+    FrameHooks hooksFor(Frame& frame)
+    {
+        FrameHooks hooks;
+        hooks.path = frame.path;
+        hooks.root = [&frame]() -> QWidget* {
+            return frame.opened.kind == Opened::screen ? frame.opened.root.data() : frame.opened.scope.data();
+        };
+        hooks.holds = [this, &frame](QWidget* w) { return inScope(w, frame.opened); };
+        hooks.keyOf = [&frame](QWidget* w) { return keyOf(w, frame.opened.scope); };
+        hooks.find = [this, &frame](const QString& key) { return findAgain(frame, key); };
+        hooks.name = [](QWidget* w) { return nameOf(w); };
+        hooks.stands = [this, &frame] { return frameStands(frame); };
+        hooks.reset = [this, &frame] { return resetFrame(frame); };
+        hooks.renew = [this, &frame] {
+            if (frame.level > 0)
+                closeDirectly(frame.opened);
+            return resetFrame(frame);
+        };
+        hooks.settle = [this] { settle(); };
+        hooks.layers = [this] { return openLayers(); };
+        hooks.focus = [this](QWidget* w) {
+            const QPointer<QWidget> held(w);
+            activate(w);
+            w->setFocus(Qt::TabFocusReason);
+            return QTest::qWaitFor([held] { return held && held->hasFocus(); }, 500);
+        };
+        hooks.tap = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) { return sendKey(key, modifiers); };
+        hooks.hold = [this](Qt::Key key) { return holdKey(key); };
+        hooks.fault = [this](const QString& fault) { addFault(fault); };
+        hooks.note = [this](const QString& note) { notes << note; };
+        return hooks;
+    }
+
+    // Presses `opener` again (and chooses `entry` of the menu it drops), and holds Escape on the
+    // pop-up or Qt's own window that opens.
+    void holdEscapeOnReopened(Frame& frame, const QPointer<QWidget>& opener, const QString& entry, const QString& path)
+    {
+        if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
+            return;
+        bool pressed = false;
+        const Opened again = pressAndSee(opener, entry, pressed);
+        if (!pressed || !isOpen(again) || (again.kind != Opened::popup && !isQtOwn(again))) {
+            notes << path + QStringLiteral(": did not open again to hold Escape on it");
+            closeEverythingAbove(frame);
+            return;
+        }
+        if (again.kind == Opened::dialog) {
+            activate(again.root);
+            (void)QTest::qWaitFor([this] { return m_keys.focusOnApplication(); }, 1000);
+        }
+        InnerLayer layer;
+        if (again.kind == Opened::popup)
+            layer.kind = qobject_cast<QMenu*>(again.root.data()) ? QStringLiteral("menus") : QStringLiteral("pop-ups");
+        else
+            layer.kind = again.root->inherits("QFileDialog") ? QStringLiteral("file dialogs") : QStringLiteral("Qt's windows");
+        layer.path = path;
+        layer.shows = [this, &again] { return isOpen(again); };
+        layer.holderStands = [this, &frame] { return isOpen(frame.opened); };
+        layer.keyboardBack = [&opener] { return opener && QApplication::focusWidget() == opener.data(); };
+        layer.opener = nameOf(opener);
+        holdEscape(hooksFor(frame), layer, onePress);
+        closeEverythingAbove(frame);
     }
 
     // The text field of `stops` that a person would fill before the pick list: the nearest one
@@ -1075,6 +1279,8 @@ private:
         for (const QString& fault : std::as_const(wrong))
             addFault(path + QStringLiteral(": ") + fault);
         ++choicesPerScreen[m_screen].escaped;
+        if (m_holdKeys && wrong.isEmpty() && box && isOpen(frame.opened))
+            setAside([&] { holdEscapeOnList(hooksFor(frame), box, path, onePress); });
         QString mark = wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)");
         // Then its item taken, with what was typed still there: the form as a person leaves it
         // when the choice is the last step before its default button.
@@ -1509,9 +1715,14 @@ private:
             && !stopsInside.isEmpty() && stopsInside.constFirst())
             stopsInside.constFirst()->setFocus(Qt::TabFocusReason);
         const QString escapedFrom = nameOf(QApplication::focusWidget());
+        // A pop-up the stop dropped or Qt's own window (which may go with the key): Escape is held
+        // on it too.
+        const bool innerLayer = (entry.isEmpty() && opened.kind == Opened::popup) || isQtOwn(opened);
         sendKey(Qt::Key_Escape);
         (void)QTest::qWaitFor([&] { return !isOpen(opened); }, 600);
         settle();
+        // Closed alone, the keyboard back on the stop: Escape held must do the same.
+        bool escapedWell = false;
         if (isOpen(opened)) {
             if (!refusesEscape().contains(opened.name)) {
                 QString fault = path + QStringLiteral(": Escape on ") + escapedFrom + QStringLiteral(" does nothing");
@@ -1529,9 +1740,13 @@ private:
             if (!openerStop || QApplication::focusWidget() != openerStop.data())
                 addFault(path + QStringLiteral(": after Escape the keyboard is on ")
                     + focus_walk::describe(QApplication::focusWidget()) + QStringLiteral(", not on ") + opener);
+            else
+                escapedWell = !frameWasOpen || isOpen(frame.opened);
             checkResting(path + QStringLiteral(": after Escape"));
         }
         closeEverythingAbove(frame);
+        if (m_holdKeys && escapedWell && innerLayer)
+            setAside([&] { holdEscapeOnReopened(frame, openerStop, entry, path); });
 
         // The entries of a menu belong to the level of the stop that dropped it.
         if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
@@ -1566,12 +1781,13 @@ private:
             return pressedPath;
         m_crawled.insert(kind);
         Frame inner;
+        inner.parent = &frame;
         inner.level = frame.level + 1;
         inner.path = path;
         inner.reopen = [this, &frame, key, entry]() -> Opened {
             if (!ensureOpen(frame))
                 return {};
-            QWidget* again = findStop(frame, key);
+            QWidget* again = findAgain(frame, key);
             if (!again)
                 return {};
             bool ok = false;
@@ -1643,6 +1859,7 @@ private:
 
     static constexpr int kRoundPresses = 150;
     static constexpr qint64 kScreenMs = 150000;
+    static constexpr int kHoldMs = 1000;
 
     focus_walk::WalkRoad& m_road;
     esir_test::XKeyboard m_keys;
@@ -1656,6 +1873,9 @@ private:
     QSet<QString> m_crawled;
     MenuChoice m_choice;
     QObject m_choiceWatch; // the context of m_choice's connections: they end with the crawler
+    OnePressFields m_fields;
+    bool m_holdKeys = false;
+    qint64 m_setAsideMs = 0; // spent on the one-press checks on this screen
 };
 
 } // namespace keyboard_crawl

@@ -9,7 +9,12 @@
 // the list alone closes, nothing typed or chosen is lost, the keyboard is back on it; opened again,
 // its item is taken by Return or keypad Enter, and the key does no more than the choice itself
 // (what holds the list stays, nothing is saved or sent because of the key). The keyboard never
-// rests on nothing or on a nameless frame. One run lists every fault it meets.
+// rests on nothing or on a nameless frame. One press, one action: in every text field met, one
+// Return and one keypad Enter send at most what the form's default button sends; at the medium
+// layout the same keys are held down too (the server repeating them), and so is Escape on every
+// pick list, menu, calendar editor and file dialog opened (not once more with a screen reader's
+// client: the keys' table of test_ui_popup_keys_xcb holds them with one). One run lists every
+// fault it meets.
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
 #include "support/focus_listener.h"
@@ -18,6 +23,7 @@
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -42,6 +48,9 @@ constexpr int kCrawlLevels = 3;
 // Presses per screen: enough for every stop of the largest one, a bound for a screen that keeps
 // showing new stops.
 constexpr int kPressesPerScreen = 600;
+// The width whose crawl also holds keys down: each costs about a second and a half (some six minutes
+// a crawl), and what a held key does depends on the layers, not on the layout.
+constexpr int kHeldKeysWidth = 900;
 
 } // namespace
 
@@ -67,6 +76,9 @@ void TestUiKeyboardCrawl::initTestCase()
     // What the application installs for every tool button and drop-down.
     ToolButtonKeys::install();
     ComboWheelFocus::install();
+    // The server repeats a held key only with its auto-repeat on.
+    if (const QString xset = QStandardPaths::findExecutable(QStringLiteral("xset")); !xset.isEmpty())
+        (void)esir_test::runTool(xset, { QStringLiteral("r"), QStringLiteral("on") });
     // Nothing leaves the test: no browser for the help, no file dialog for a spreadsheet.
     setUrlLauncher([](QUrl) -> QCoro::Task<bool> { co_return false; });
     Reports::fileSaver() = [](QByteArray, QString) -> QCoro::Task<SaveOutcome> { co_return SaveOutcome {}; };
@@ -87,6 +99,7 @@ void TestUiKeyboardCrawl::crawl()
     keyboard_crawl::Crawler crawler(road, kCrawlLevels, kPressesPerScreen);
     if (!crawler.keysMissing().isEmpty())
         QSKIP(qPrintable(crawler.keysMissing()));
+    crawler.holdKeys(width == kHeldKeysWidth && !esir_test::FocusListener::isWanted());
     QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
     // Then the server's keyboard goes to the window, as a window manager would give it: the window
     // waits for the server with a page to hold the keyboard.
@@ -135,13 +148,14 @@ void TestUiKeyboardCrawl::crawl()
     qInfo().noquote() << QStringLiteral("%1: %2 keys read from the server that their window did not take")
                              .arg(width)
                              .arg(crawler.keysUntaken());
+    qInfo().noquote() << crawler.onePress.summary(width);
     // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
     // the test: a trap (Escape does nothing where something opened), a keyboard on nothing, an
     // Escape on a pop-up that costs more than the pop-up, a pick list whose Escape loses anything
     // or leaves the keyboard elsewhere, a pick list's item taken by Return or keypad Enter that
     // acts on more than the box (what holds it closes, a request goes out, something opens), a
-    // menu's entry chosen by Return that acts twice or on the stop or frame beneath, and a key
-    // that reached no window. The rest (where exactly the keyboard lands, rings, names of Qt's own
+    // menu's entry chosen by Return that acts twice or on the stop or frame beneath, a key that
+    // acts more than once (one press, one action), and a key that reached no window. The rest (where exactly the keyboard lands, rings, names of Qt's own
     // views) is listed to look at.
     QStringList traps;
     for (const QString& fault : std::as_const(crawler.faults)) {
@@ -149,7 +163,7 @@ void TestUiKeyboardCrawl::crawl()
                               && !fault.contains(QLatin1String("(shown part)")))
             || fault.endsWith(QLatin1String("the keyboard rests on nothing"))
             || fault.contains(QLatin1String("(pop-up): Escape closes it and ")) || fault.contains(QLatin1String(" (pick list): "))
-            || fault.contains(QLatin1String(" (menu entry): "))
+            || fault.contains(QLatin1String(" (menu entry): ")) || fault.contains(QLatin1String(" (one press): "))
             || fault.contains(QLatin1String(" reached no window of the application"));
         qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
         if (trap)

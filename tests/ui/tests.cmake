@@ -28,8 +28,10 @@ esir_add_test(test_ui_pane_pages SOURCES test_ui_pane_pages.cpp GUI)
 # Every stop of the main screens pressed on a real X server, and what opens crawled a level deeper:
 # the keyboard lands inside on a named control, Escape closes it and gives the keyboard back; every
 # pick list opened by Alt+Down and closed by Escape alone, then its item taken by Return or keypad
-# Enter with nothing beneath acting on the key, and every menu entry chosen by Return acting once.
-# One test per layout width, in parallel. The medium layout's crawl runs once more with a client
+# Enter with nothing beneath acting on the key, and every menu entry chosen by Return acting once;
+# in every text field one Return and one keypad Enter act once, and at the medium layout the same
+# keys held, and Escape held on every inner layer, do no more. One test per layout width, in
+# parallel. The medium layout's crawl runs once more with a client
 # that follows the focus (the bridge then holds every key until the registry has answered for it):
 # the other widths would cost minutes of CPU each for what the keys' table below covers.
 esir_add_test(test_ui_keyboard_crawl SOURCES test_ui_keyboard_crawl.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
@@ -48,11 +50,17 @@ esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB
 # focus, where the bridge holds every key back until the registry has answered for it.
 esir_add_test(test_ui_scan_after_layers_xcb SOURCES test_ui_scan_after_layers_xcb.cpp GUI XVFB
   LIBS ${esir_x_keys} ${esir_focus_listener} LISTENED)
-# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function. The
-# cost makes CTest start them first, so that they do not run on alone at the end.
+# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function; the
+# medium layout's, which holds keys too, for about a quarter of an hour. The cost makes CTest start
+# them first, so that they do not run on alone at the end.
 foreach(crawl IN ITEMS 450 900 1400 listened_900)
   if(TEST test_ui_keyboard_crawl_${crawl})
-    set_property(TEST test_ui_keyboard_crawl_${crawl} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=900000")
-    set_tests_properties(test_ui_keyboard_crawl_${crawl} PROPERTIES TIMEOUT 900 COST 1000)
+    set(seconds 900)
+    if(crawl STREQUAL "900")
+      set(seconds 1800)
+    endif()
+    math(EXPR milliseconds "${seconds} * 1000")
+    set_property(TEST test_ui_keyboard_crawl_${crawl} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${milliseconds}")
+    set_tests_properties(test_ui_keyboard_crawl_${crawl} PROPERTIES TIMEOUT ${seconds} COST 1000)
   endif()
 endforeach()
