@@ -23,6 +23,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -128,6 +129,8 @@ private:
         Qt::KeyboardModifiers modifiers;
         const char* name;
     };
+    static constexpr int kLateWorkMs = 450;
+
     static constexpr PressedKey kKeys[] = { { Qt::Key_Return, Qt::NoModifier, "Return" },
         { Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter" } };
 
@@ -236,23 +239,20 @@ private:
         frame.settle();
         // The journal keeps its last entries only: from empty, each press's requests are new ones.
         m_sim.clearJournal();
-        const QWidget* focusBefore = QApplication::focusWidget();
-        const QStringList layersBefore = frame.layers();
         After after;
         QObject watch;
         QObject::connect(qApp, &QApplication::focusChanged, &watch, [&after](QWidget*, QWidget* now) {
             if (now)
                 ++after.focusMoves;
         });
+        QElapsedTimer sinceAct;
+        sinceAct.start();
         if (!act())
             return std::nullopt;
-        // A key's work may start a moment later (a form that checks first): wait for a sign of it.
-        (void)QTest::qWaitFor(
-            [&] {
-                return !m_sim.journal().isEmpty() || QApplication::focusWidget() != focusBefore
-                    || frame.layers() != layersBefore;
-            },
-            200);
+        // A key's work may go on a moment later: a form that saves checks its fields 300 ms after
+        // the key, and what it does then (a request, an alert, the keyboard on a field to correct)
+        // belongs to this key, not to the next one.
+        QTest::qWait(int(std::max<qint64>(0, kLateWorkMs - sinceAct.elapsed())));
         frame.settle();
         after.sent = sentSince(0);
         after.stands = frame.stands();

@@ -365,7 +365,16 @@ void TestUiDetailsDialog::keyboardAndLateAnswer()
     QTRY_VERIFY_WITH_TIMEOUT(dialog->isNumberReady(), 15000);
     QCOMPARE(dialog->referenceNumber()->text(), QStringLiteral("XY-XY-1"));
 
+    // Return in the number moves on to its time and looks nothing up: the search button does.
+    f.sim().clearJournal();
+    QTest::keyClick(reference, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), dialog->findChild<MainInput*>(QStringLiteral("refDocDate"))->lineEdit());
+    QTest::qWait(50);
+    QVERIFY(f.sim().journal().isEmpty());
+    QCOMPARE(f.topOverlay<DetailsDialog>(), dialog);
+
     // Tab walks the fields in screen order; Enter in a field confirms.
+    reference->setFocus();
     QTest::keyClick(reference, Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -135,8 +135,8 @@ DetailsDialog::DetailsDialog(QWidget* parent)
         confirm->setContext(Qt::WidgetWithChildrenShortcut);
         confirm->setAutoRepeat(false);
     }
-    // The fields own their Return (the reference looks up, the others confirm); the closed code
-    // lists confirm as those fields do.
+    // The fields own their Return (the reference moves on to its time, the others confirm); the
+    // closed code lists confirm as those fields do.
     FormReturn::install(this, [this] { setData(); });
     QWidget* first = m_readOnly ? static_cast<QWidget*>(m_clientSearch) : m_refInput->lineEdit();
     focus_return::focusWhenShown(first);
@@ -174,8 +174,12 @@ void DetailsDialog::buildLayout()
     auto confirm = [this] { setData(); };
 
     // Reference document.
-    m_refInput = input(m_refNumber, QStringLiteral("refDocNr"), m_readOnly,
-                       [this] { startDetached(findAndPopulate(), QStringLiteral("details lookup")); });
+    // Return in the number moves on to its time, as in the final invoice; the lookup is the
+    // search button's, so that the key sends nothing the form's OK would not.
+    m_refInput = input(m_refNumber, QStringLiteral("refDocNr"), m_readOnly, [this] {
+        if (m_refTimeInput)
+            m_refTimeInput->lineEdit()->setFocus(Qt::TabFocusReason);
+    });
     m_search = fieldButton(QStringLiteral("refDocSearch"), QStringLiteral("search"), translate(QStringLiteral("refDocNr")), this);
     nameByAction(m_search, QStringLiteral("find"), QStringLiteral("refDocNr"));
     m_search->setEnabled(!m_readOnly);
