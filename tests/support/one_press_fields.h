@@ -78,8 +78,9 @@ public:
         ++m_tally.fields;
         m_data = mwsim::DataSnapshot::take(m_sim.server().context().store);
         const Reference reference = referenceFor(frame, key, field);
-        for (const auto& [pressed, modifiers, keyName] : kKeys) {
-            const std::optional<After> once = pressIn(frame, key, reference.filled, [&] { return frame.tap(pressed, modifiers); });
+        for (const PressedKey& pressed : kKeys) {
+            const QString keyName = QString::fromLatin1(pressed.name);
+            const std::optional<After> once = pressIn(frame, key, reference.filled, [&] { return frame.tap(pressed.key, pressed.modifiers); });
             if (!once) {
                 frame.note(where + QStringLiteral("could not be reached again for ") + keyName);
                 continue;
@@ -91,7 +92,7 @@ public:
                 continue;
             int presses = 0;
             const std::optional<After> held = pressIn(frame, key, reference.filled, [&] {
-                presses = frame.hold(pressed);
+                presses = frame.hold(pressed.key);
                 return presses >= 0;
             });
             if (!held) {
