@@ -29,7 +29,7 @@ struct FrameHooks {
     // The frame closed and opened again as it opens, with nothing over it: the state a key left
     // in it (a value found, a search run) gone.
     std::function<bool()> renew;
-    std::function<void()> settle; // until requests, layers and the keyboard have been quiet a while
+    std::function<void(int quietMs)> settle; // until requests, layers and the keyboard have been quiet that long
     std::function<QStringList()> layers; // what is open over the window's page, by kind and class
     std::function<bool(QWidget*)> focus; // the keyboard to a control, the server's with it
     std::function<bool(Qt::Key, Qt::KeyboardModifiers)> tap; // one press and release from the server

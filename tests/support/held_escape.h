@@ -44,7 +44,7 @@ inline void holdEscape(const FrameHooks& frame, const InnerLayer& layer, OnePres
     if (presses < 2)
         wrong << QStringLiteral("the server did not repeat Escape held 1 s (%1 presses read)").arg(presses);
     (void)QTest::qWaitFor([&] { return !layer.shows(); }, 600);
-    frame.settle();
+    frame.settle(100);
     if (layer.shows()) {
         wrong << QStringLiteral("Escape held 1 s leaves it open");
     } else if (!layer.holderStands()) {

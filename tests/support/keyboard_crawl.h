@@ -1130,7 +1130,7 @@ private:
                 closeDirectly(frame.opened);
             return resetFrame(frame);
         };
-        hooks.settle = [this] { settle(); };
+        hooks.settle = [this](int quietMs) { settle(quietMs); };
         hooks.layers = [this] { return openLayers(); };
         hooks.focus = [this](QWidget* w) {
             const QPointer<QWidget> held(w);

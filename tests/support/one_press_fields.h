@@ -131,6 +131,8 @@ private:
         const char* name;
     };
     static constexpr int kLateWorkMs = 450;
+    static constexpr int kQuietMs = 100;
+    static constexpr int kOpeningQuietMs = 300;
 
     static constexpr PressedKey kKeys[] = { { Qt::Key_Return, Qt::NoModifier, "Return" },
         { Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter" } };
@@ -237,7 +239,9 @@ private:
             fill(frame);
         if (!field || !frame.focus(field))
             return std::nullopt;
-        frame.settle();
+        // A form opened anew goes on reading for a while (a read started by another's answer, far
+        // apart in a slow build): what it reads belongs to the opening, not to the key.
+        frame.settle(kOpeningQuietMs);
         // The journal keeps its last entries only: from empty, each press's requests are new ones.
         m_sim.clearJournal();
         After after;
@@ -254,7 +258,7 @@ private:
         // the key, and what it does then (a request, an alert, the keyboard on a field to correct)
         // belongs to this key, not to the next one.
         QTest::qWait(int(std::max<qint64>(0, kLateWorkMs - sinceAct.elapsed())));
-        frame.settle();
+        frame.settle(kQuietMs);
         after.sent = sentSince(0);
         after.stands = frame.stands();
         after.layers = frame.layers();
