@@ -8,6 +8,7 @@
 // path "screen>step>step": each step a control tapped by its object name, an entry of a button's
 // menu ("button#1") or a key ("@F3"); see step().
 
+#include "keyboard/tool_button_keys.h"
 #include "layouts/tabs_container.h"
 #include "localization/json_translator.h"
 #include "screens/catalogue/clients/clients_list.h"
@@ -42,7 +43,6 @@
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/route_registry.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/articles/articles_list_model.h"
 #include "widgets/articles/articles_list_view.h"

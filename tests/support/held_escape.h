@@ -6,10 +6,10 @@
 // repeats that follow the first press belong to the layer the key was pressed on and must not
 // close what lies beneath. Header-only: it needs the widgets, which only the widget suites link.
 
+#include "keyboard/calendar_typing.h"
 #include "support/crawl_frame_hooks.h"
 #include "support/focus_walk.h"
 #include "support/one_press_tally.h"
-#include "utils/calendar_typing.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,8 +3,12 @@
 // keyboard on its own first control, and Escape gives the keyboard back to that control, at every
 // width (OK on a form that saves does the same). A tap on a rail entry or a tab leaves the
 // keyboard on a control a screen reader can name.
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "localization/json_translator.h"
+#include "screens/catalogue/clients/client_form.h"
 #include "screens/sales/input_bill.h"
+#include "screens/settings/cashier_form.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "support/demo_shop_window.h"
@@ -13,9 +17,6 @@
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
-#include "utils/tool_button_keys.h"
-#include "screens/catalogue/clients/client_form.h"
-#include "screens/settings/cashier_form.h"
 #include "widgets/articles/article_form.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
@@ -118,7 +119,7 @@ void TestUiFocusReturn::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiFocusReturn::closingGivesTheKeyboardBackToTheOpener_data()

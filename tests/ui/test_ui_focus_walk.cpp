@@ -2,6 +2,7 @@
 // visits every control and comes back, Shift+Tab visits the same stops in the reverse order, and
 // each stop is a named control that shows that it holds the keyboard. The dialogs, sheets and pick
 // lists that the screens open have their own suite (test_ui_focus_walk_dialogs).
+#include "keyboard/keyboard.h"
 #include "support/focus_walk_road.h"
 
 #include <QSet>
@@ -23,7 +24,7 @@ void TestUiFocusWalk::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiFocusWalk::tabAndShiftTabVisitTheSameNamedStops_data()

@@ -1,6 +1,7 @@
 // The keyboard's round through what the cashier's screens open over themselves: the bill's
 // dialogs, the pick lists, the searches, the cash dialogs and the forms of the settings pane, in
 // Serbian Cyrillic. The same checks as the screens' walk (test_ui_focus_walk).
+#include "keyboard/keyboard.h"
 #include "support/focus_walk_road.h"
 
 #include <memory>
@@ -20,7 +21,7 @@ void TestUiFocusWalkDialogs::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiFocusWalkDialogs::tabAndShiftTabVisitTheSameNamedStops_data()

@@ -15,11 +15,12 @@
 // pick list, menu, calendar editor and file dialog opened (not once more with a screen reader's
 // client: the keys' table of test_ui_popup_keys_xcb holds them with one). One run lists every
 // fault it meets.
+#include "keyboard/combo_wheel_focus.h"
+#include "keyboard/keyboard.h"
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
 #include "support/focus_listener.h"
 #include "support/keyboard_crawl.h"
-#include "utils/combo_wheel_focus.h"
 
 #include <QElapsedTimer>
 #include <QScopeGuard>
@@ -74,8 +75,7 @@ void TestUiKeyboardCrawl::initTestCase()
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
     // What the application installs for every tool button and drop-down.
-    ToolButtonKeys::install();
-    ComboWheelFocus::install();
+    keyboard::install();
     // The server repeats a held key only with its auto-repeat on.
     if (const QString xset = QStandardPaths::findExecutable(QStringLiteral("xset")); !xset.isEmpty())
         (void)esir_test::runTool(xset, { QStringLiteral("r"), QStringLiteral("on") });

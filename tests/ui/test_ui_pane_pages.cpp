@@ -3,6 +3,8 @@
 // into the pane when each of their controls is pressed with Return. Each page takes the keyboard on
 // a named control of its own when it opens; Escape, and its back or close button pressed from the
 // keyboard, close it and give the keyboard back to the control that opened it, never to the rail.
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "localization/json_translator.h"
 #include "screens/help/help_navigation.h"
 #include "screens/reports/reports_screen.h"
@@ -18,7 +20,6 @@
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/route_registry.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/primitives/action_buttons.h"
@@ -292,7 +293,7 @@ void TestUiPanePages::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
     // Nothing leaves the test: no browser for the help, no file dialog for a spreadsheet.
     setUrlLauncher([](QUrl) -> QCoro::Task<bool> { co_return false; });
     Reports::fileSaver() = [](QByteArray, QString) -> QCoro::Task<SaveOutcome> { co_return SaveOutcome {}; };

@@ -3,13 +3,14 @@
 // the wide layout's pane and a pushed page, keeping its value and what was typed before it, with
 // the keyboard back on it. The suite runs under Xvfb on the xcb platform (see tests.cmake) and
 // skips elsewhere.
+#include "keyboard/combo_wheel_focus.h"
+#include "keyboard/keyboard.h"
 #include "screens/invoice/details_dialog.h"
 #include "screens/settings/fiscal/lpfr_url.h"
 #include "screens/settings/fiscal/pfr_settings.h"
 #include "screens/settings/settings_page.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
-#include "utils/combo_wheel_focus.h"
 #include "utils/large_route.h"
 #include "widgets/home/main_input.h"
 
@@ -84,7 +85,7 @@ void TestUiPickListLayerXcb::initTestCase()
         QSKIP(qPrintable(m_keys->why()));
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ComboWheelFocus::install();
+    keyboard::install();
 }
 
 void TestUiPickListLayerXcb::escapeClosesTheListAlone_data()

@@ -8,13 +8,14 @@
 // a file dialog and a question act once, also on a busy machine. The suite runs under Xvfb on the
 // xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
 // client of the accessibility bus follows the focus meanwhile.
+#include "keyboard/combo_wheel_focus.h"
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "support/focus_listener.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
-#include "utils/combo_wheel_focus.h"
 #include "utils/file_choice.h"
 #include "utils/large_route.h"
-#include "utils/tool_button_keys.h"
 #include "utils/window_notifier.h"
 #include "widgets/primitives/yesno_dialog.h"
 
@@ -234,8 +235,7 @@ void TestUiPopupKeysXcb::initTestCase()
         QSKIP(qPrintable(m_keys->why()));
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ComboWheelFocus::install();
-    ToolButtonKeys::install();
+    keyboard::install();
     Notifier::install(std::make_shared<WindowNotifier>());
     // The server repeats a held key only with its auto-repeat on.
     if (const QString xset = QStandardPaths::findExecutable(QStringLiteral("xset")); !xset.isEmpty())

@@ -3,6 +3,7 @@
 // never on one that deletes or closes. Each form that saves, reached as a cashier reaches it in
 // Serbian Cyrillic, saved by Return on its button; a second Return keeps the form open and deletes
 // nothing.
+#include "keyboard/keyboard.h"
 #include "screens/catalogue/clients/client_form.h"
 #include "screens/settings/cashier_form.h"
 #include "screens/settings/company/company_form.h"
@@ -17,11 +18,11 @@
 #include "utils/toast_presenter.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/articles/category_form.h"
-#include "widgets/toast_bar.h"
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/settings/settings_field.h"
+#include "widgets/toast_bar.h"
 #include "widgets/toast_bar.h"
 
 #include <QLabel>
@@ -230,7 +231,7 @@ void TestUiRefusedSaves::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiRefusedSaves::keyboardStaysAfterARefusal_data()

@@ -7,6 +7,9 @@
 // once more with a client of the accessibility bus that follows the focus: Qt's bridge then holds
 // every key until the registry has answered for it and posts a copy, while the server's own events
 // (a key's shortcut override among them) arrive on time.
+#include "keyboard/combo_wheel_focus.h"
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "localization/json_translator.h"
 #include "sales/sales_road.h"
 #include "screens/invoice/buyer_code_box.h"
@@ -19,9 +22,7 @@
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
 #include "support/x_tools.h"
-#include "utils/combo_wheel_focus.h"
 #include "utils/navigator.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
 
@@ -202,8 +203,7 @@ void TestUiScanAfterLayersXcb::initTestCase()
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
     // As the application installs them.
-    ToolButtonKeys::install();
-    ComboWheelFocus::install();
+    keyboard::install();
 }
 
 void TestUiScanAfterLayersXcb::cleanupTestCase()

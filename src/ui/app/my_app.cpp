@@ -1,5 +1,6 @@
 #include "app/my_app.h"
 
+#include "keyboard/keyboard.h"
 #include "localization/app_theme.h"
 #include "localization/configured_theme_colors.h"
 #include "localization/localization.h"
@@ -7,14 +8,12 @@
 #include "localization/screen_retranslator.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
-#include "utils/combo_wheel_focus.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
 #include "utils/first_start_preferences.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
-#include "utils/tool_button_keys.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -29,8 +28,7 @@ MyApp::MyApp(Localization& localization, QObject* parent)
     : QObject(parent)
     , m_localization(localization)
 {
-    ToolButtonKeys::install();
-    ComboWheelFocus::install();
+    keyboard::install();
     // Screens built before a change of language follow it.
     new ScreenRetranslator(m_localization, this);
 }

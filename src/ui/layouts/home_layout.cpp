@@ -1,11 +1,11 @@
 #include "layouts/home_layout.h"
 
+#include "keyboard/escape_route.h"
 #include "layouts/bill_sheet.h"
 #include "layouts/flexible_layout.h"
 #include "layouts/home_page.h"
 #include "layouts/print_key_watcher.h"
 #include "services/data_service.h"
-#include "utils/escape_route.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 

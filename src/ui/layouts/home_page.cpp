@@ -1,6 +1,7 @@
 #include "layouts/home_page.h"
 
 #include "adaptive_scaffold/breakpoints.h"
+#include "keyboard/tab_chain.h"
 #include "layouts/home_geometry.h"
 #include "layouts/home_panels.h"
 #include "layouts/home_preferences.h"
@@ -10,7 +11,6 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/scale.h"
-#include "utils/tab_chain.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>

@@ -1,8 +1,8 @@
 #include "layouts/print_key_watcher.h"
 
+#include "keyboard/server_key_state.h"
 #include "layouts/bill_sheet.h"
 #include "services/data_service.h"
-#include "utils/server_key_state.h"
 
 #include <QApplication>
 #include <QKeyEvent>

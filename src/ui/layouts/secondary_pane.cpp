@@ -1,7 +1,7 @@
 #include "layouts/secondary_pane.h"
 
+#include "keyboard/escape_route.h"
 #include "layouts/home_layout.h"
-#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "utils/selection_area.h"
 #include "utils/toast_presenter.h"

@@ -1,6 +1,6 @@
 #include "utils/file_choice.h"
 
-#include "utils/focus_return.h"
+#include "keyboard/focus_return.h"
 #include "utils/signal_latch.h"
 
 #include <QApplication>

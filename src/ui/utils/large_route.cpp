@@ -1,11 +1,11 @@
 #include "utils/large_route.h"
 
 #include "adaptive_scaffold/slot_layout.h"
+#include "keyboard/focus_return.h"
+#include "keyboard/tab_chain.h"
 #include "services/translator.h"
-#include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
-#include "utils/tab_chain.h"
 
 #include <QApplication>
 #include <QLoggingCategory>

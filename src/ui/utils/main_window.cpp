@@ -1,20 +1,14 @@
 #include "utils/main_window.h"
 
-#include "utils/focus_in_view.h"
+#include "keyboard/tab_chain.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
-#include "utils/tab_chain.h"
 #include "utils/toast_presenter.h"
-#include "widgets/primitives/popup_menu_accessible.h"
-#include "widgets/primitives/view_focus_ring.h"
 
 MainWindow::MainWindow(const QString& title, QWidget* parent)
     : QMainWindow(parent)
     , m_navigator(new Navigator(this))
 {
-    popup_menu_accessible::install();
-    view_focus_ring::install();
-    focus_in_view::install();
     setWindowTitle(title);
     setCentralWidget(m_navigator);
     ToastPresenter::attach(m_navigator);

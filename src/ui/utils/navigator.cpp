@@ -1,8 +1,7 @@
 #include "utils/navigator.h"
 
-#include "utils/escape_route.h"
-#include "utils/focus_guard.h"
-#include "utils/focus_return.h"
+#include "keyboard/focus_return.h"
+#include "keyboard/keyboard.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -28,9 +27,7 @@ Navigator::Navigator(QWidget* parent)
     , m_stack(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("navigator"));
-    focus_return::install();
-    escape_route::install();
-    focus_guard::install();
+    keyboard::install();
 }
 
 Navigator::~Navigator()

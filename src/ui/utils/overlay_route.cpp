@@ -1,6 +1,6 @@
 #include "utils/overlay_route.h"
 
-#include "utils/tab_chain.h"
+#include "keyboard/tab_chain.h"
 
 #include <QApplication>
 #include <QKeyEvent>

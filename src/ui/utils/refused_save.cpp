@@ -1,6 +1,6 @@
 #include "utils/refused_save.h"
 
-#include "utils/first_focus.h"
+#include "keyboard/first_focus.h"
 #include "widgets/settings/settings_field.h"
 
 #include <QWidget>

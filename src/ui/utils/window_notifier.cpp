@@ -1,7 +1,7 @@
 #include "utils/window_notifier.h"
 
+#include "keyboard/escape_route.h"
 #include "utils/builders.h"
-#include "utils/escape_route.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
 #include "widgets/primitives/yesno_dialog.h"

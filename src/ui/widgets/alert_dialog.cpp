@@ -1,7 +1,7 @@
 #include "widgets/alert_dialog.h"
 
+#include "keyboard/dialog_keys.h"
 #include "utils/scale.h"
-#include "widgets/primitives/dialog_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "widgets/date_dropdown_item.h"
 
+#include "keyboard/choice_menu.h"
 #include "services/translator.h"
-#include "utils/choice_menu.h"
 #include "utils/clock.h"
 #include "utils/date_presets.h"
 #include "utils/date_range.h"

@@ -1,12 +1,12 @@
 #include "widgets/date_range_picker.h"
 
+#include "keyboard/calendar_typing.h"
+#include "keyboard/dialog_keys.h"
 #include "services/translator.h"
-#include "utils/calendar_typing.h"
 #include "utils/clock.h"
 #include "utils/navigator.h"
 #include "utils/signal_latch.h"
 #include "widgets/primitives/action_buttons.h"
-#include "widgets/primitives/dialog_keys.h"
 #include "widgets/primitives/spoken_name.h"
 
 #include <QAbstractItemView>

@@ -1,5 +1,8 @@
 #include "widgets/email_dialog.h"
 
+#include "keyboard/escape_route.h"
+#include "keyboard/focus_return.h"
+#include "keyboard/form_return.h"
 #include "layouts/client_pickers.h"
 #include "localization/theme_applier.h"
 #include "services/data_service.h"
@@ -7,9 +10,6 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/email_address.h"
-#include "utils/escape_route.h"
-#include "utils/focus_return.h"
-#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"

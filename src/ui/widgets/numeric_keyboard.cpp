@@ -1,9 +1,9 @@
 #include "widgets/numeric_keyboard.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/text_controller.h"
 #include "widgets/keyboard_button.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/settings_tap_row.h"
 
+#include "keyboard/focus_return.h"
 #include "localization/focus_ring_colour.h"
 #include "localization/theme_applier.h"
-#include "utils/focus_return.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"

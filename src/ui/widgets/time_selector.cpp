@@ -1,11 +1,11 @@
 #include "widgets/time_selector.h"
 
+#include "keyboard/dialog_keys.h"
 #include "localization/theme_applier.h"
 #include "utils/clock.h"
 #include "utils/date_reader.h"
 #include "utils/navigator.h"
 #include "widgets/primitives/action_buttons.h"
-#include "widgets/primitives/dialog_keys.h"
 #include "widgets/wheel_picker.h"
 
 #include <QGraphicsOpacityEffect>

@@ -1,7 +1,7 @@
 #include "support/keyboard_rest_watch.h"
 
+#include "keyboard/focus_guard.h"
 #include "support/focus_walk.h"
-#include "utils/focus_guard.h"
 #include "utils/navigator.h"
 
 #include <QApplication>

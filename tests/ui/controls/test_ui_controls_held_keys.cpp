@@ -1,4 +1,5 @@
-#include "utils/closed_popup_keys.h"
+#include "keyboard/key_judge.h"
+#include "keyboard/keyboard.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -75,7 +76,7 @@ class TestUiControlsHeldKeys : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { closed_popup_keys::install(); }
+    void initTestCase() { keyboard::install(); }
     void actionKeysActOnce();
     void typingRepeatsOnItsControlOnly();
     void releaseReachesOnlyTheControlPressed();

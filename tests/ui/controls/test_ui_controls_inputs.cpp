@@ -1,9 +1,10 @@
 #include "screens/help/help_icon.h"
+#include "keyboard/form_return.h"
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "screens/help/help_navigation.h"
 #include "support/held_key.h"
-#include "utils/form_return.h"
 #include "utils/text_controller.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/home/pin_dots.h"
@@ -327,7 +328,7 @@ void TestUiControlsInputs::pinDots()
 QTEST_MAIN(TestUiControlsInputs)
 void TestUiControlsInputs::enterPressesAFocusedIconButton()
 {
-    ToolButtonKeys::install();
+    keyboard::install();
     QWidget page;
     auto* column = new QVBoxLayout(&page);
     auto* refresh = new QToolButton;
@@ -398,7 +399,7 @@ void TestUiControlsInputs::enterPressesAFocusedIconButton()
 // several and so starts on the current one. Return then runs that entry, once.
 void TestUiControlsInputs::menuOpenedByKeyStartsOnAnEntry()
 {
-    ToolButtonKeys::install();
+    keyboard::install();
     QWidget page;
     auto* column = new QVBoxLayout(&page);
     auto* own = new QToolButton;

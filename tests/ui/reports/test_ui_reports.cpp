@@ -1,6 +1,7 @@
 // The reports menu against the simulator: which reports a cashier sees, the bodies they send, the
 // preview with its print and reset, and the cash register's summary, deposits, withdrawals and
 // resets.
+#include "keyboard/escape_route.h"
 #include "localization/app_theme.h"
 #include "localization/localization.h"
 #include "localization/theme_applier.h"
@@ -11,8 +12,8 @@
 #include "screens/reports/report_preview.h"
 #include "screens/reports/report_requests.h"
 #include "screens/reports/report_utils.h"
-#include "screens/reports/total_details_model.h"
 #include "screens/reports/reports_screen.h"
+#include "screens/reports/total_details_model.h"
 #include "services/data_service.h"
 #include "simulator/sim_documents.h"
 #include "simulator/sim_test_data.h"
@@ -25,7 +26,7 @@
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
-#include "utils/escape_route.h"
+#include "utils/formats.h"
 #include "utils/http_utils.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -35,18 +36,17 @@
 #include "utils/route_registry.h"
 #include "utils/scale.h"
 #include "utils/toast_presenter.h"
-#include "utils/formats.h"
 #include "widgets/alert_dialog.h"
 #include "widgets/email_dialog.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/modal_sheet.h"
-#include "widgets/viewers/pdf_view_page.h"
 #include "widgets/placeholder_page.h"
 #include "widgets/primitives/action_buttons.h"
 #include "widgets/primitives/loading_widget.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/settings_tap_row.h"
 #include "widgets/toast_bar.h"
+#include "widgets/viewers/pdf_view_page.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

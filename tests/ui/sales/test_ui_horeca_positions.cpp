@@ -3,23 +3,24 @@
 // back the bill, the delete refusals, renaming that keeps the bill, the sheet of the hospitality
 // button that closes after a choice, the tile size and columns, the button's and label's texts.
 
+#include "keyboard/keyboard.h"
 #include "sales_fixture.h"
 
+#include "keyboard/tool_button_keys.h"
 #include "layouts/home_panels.h"
 #include "localization/localization.h"
 #include "screens/sales/positions/horeca_button.h"
 #include "screens/sales/positions/horeca_label.h"
 #include "screens/sales/positions/horeca_positions.h"
 #include "screens/sales/positions/horeca_positions_model.h"
+#include "screens/sales/sales_screens.h"
 #include "screens/sales/tiles/cell_press_and_hold.h"
 #include "screens/sales/tiles/group_form.h"
-#include "widgets/home/main_input.h"
-#include "screens/sales/sales_screens.h"
 #include "services/translator.h"
 #include "support/screen_reader_told.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
-#include "utils/tool_button_keys.h"
+#include "widgets/home/main_input.h"
 #include "widgets/modal_sheet.h"
 #include "widgets/my_color_picker.h"
 
@@ -344,7 +345,7 @@ void TestUiHorecaPositions::renameKeepsTheBill()
 // cell's menu, after the position form closes) a screen reader is told its current cell last.
 void TestUiHorecaPositions::gridIsHeardByItsCurrentCell()
 {
-    ToolButtonKeys::install();
+    keyboard::install();
     SalesFixture f;
     horecaOn(f);
     newPosition(1, QStringLiteral("Сто 1"));

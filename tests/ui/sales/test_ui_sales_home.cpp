@@ -1,15 +1,22 @@
 #include "localization/json_translator.h"
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
+#include "layouts/home_page.h"
+#include "layouts/tabs_container.h"
+#include "sales_road.h"
 #include "screens/sales/input_bill.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/main_button.h"
+#include "screens/sales/tiles/most_common.h"
+#include "screens/sales/tiles/shortcut_grid_model.h"
+#include "screens/sales/tiles/shortcut_grid_view.h"
 #include "services/data_service.h"
-#include "utils/article_lookup.h"
-#include "sales_road.h"
 #include "support/await_task.h"
 #include "support/demo_shop_window.h"
 #include "support/fake_translator.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
+#include "utils/article_lookup.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -17,18 +24,12 @@
 #include "utils/preference_keys.h"
 #include "utils/preferences.h"
 #include "utils/toast_presenter.h"
-#include "utils/tool_button_keys.h"
+#include "widgets/articles/articles_list_model.h"
+#include "widgets/articles/articles_list_view.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/toast_bar.h"
-#include "layouts/home_page.h"
-#include "layouts/tabs_container.h"
-#include "screens/sales/tiles/most_common.h"
-#include "screens/sales/tiles/shortcut_grid_model.h"
-#include "screens/sales/tiles/shortcut_grid_view.h"
-#include "widgets/articles/articles_list_model.h"
-#include "widgets/articles/articles_list_view.h"
 
 #include <QApplication>
 #include <QDir>
@@ -118,7 +119,7 @@ void TestUiSalesHome::initTestCase()
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
     // As the application does: Enter presses a focused tool button (the bill's details, clearing).
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiSalesHome::typedNumberAndEnterAddTheArticle_data()

@@ -2,11 +2,12 @@
 // keys from a real X server: the layer may still be on its way out when the first digits come, and
 // none of them may be lost on it. Only a real server delivers keys while the application is busy
 // closing; the suite runs under Xvfb on the xcb platform (see tests.cmake) and skips elsewhere.
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "sales_road.h"
 #include "support/sim_harness.h"
 #include "support/x_tools.h"
 #include "utils/navigator.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/navigation_rail.h"
 
 #include <QAction>
@@ -69,7 +70,7 @@ void TestUiSalesScanXcb::initTestCase()
         QSKIP(qPrintable(skip));
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiSalesScanXcb::cleanupTestCase()

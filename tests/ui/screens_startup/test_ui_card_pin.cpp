@@ -1,10 +1,11 @@
 #include "startup_fixture.h"
+#include "keyboard/keyboard.h"
 #include "support/json_test_output.h"
 
+#include "keyboard/tool_button_keys.h"
 #include "screens/card_pin/card_pin.h"
 #include "screens/card_pin/card_pin_info.h"
 #include "utils/text_controller.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/home/pin_dots.h"
 #include "widgets/keyboard_button.h"
 #include "widgets/numeric_keyboard.h"
@@ -288,7 +289,7 @@ void TestUiCardPin::keyboardReachesEveryControl()
 {
     QFETCH(bool, vpfr);
     QFETCH(QStringList, stops);
-    ToolButtonKeys::install(); // as the application does: Enter presses a focused icon button
+    keyboard::install(); // as the application does: Enter presses a focused icon button
     StartupFixture f(m_sim);
     if (vpfr)
         f.data().deviceSettings = Json { { "vpfrEnabled", true } };

@@ -4,12 +4,13 @@
 // section's rows in the tree.
 
 #include "device_forms.h"
+#include "keyboard/combo_wheel_focus.h"
+#include "keyboard/keyboard.h"
 #include "screens/settings/devices/customer_display_settings.h"
 #include "screens/settings/devices/customer_display_setup.h"
 #include "screens/settings/devices/serial_port_block.h"
 #include "screens/settings/others_settings.h"
 #include "screens/settings/settings_save.h"
-#include "utils/combo_wheel_focus.h"
 #include "widgets/settings/settings_field.h"
 
 #include <QAction>
@@ -322,7 +323,7 @@ private Q_SLOTS:
     // drop-down changes by the wheel.
     void wheelScrollsPastDropDowns()
     {
-        ComboWheelFocus::install();
+        keyboard::install();
         SettingsFixture f;
         f.window().resize(450, 420);
         f.ds().deviceSettings = storedDisplay();

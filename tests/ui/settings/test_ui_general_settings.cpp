@@ -4,12 +4,13 @@
 // settings map and the administrator flag; the receipt-synchronisation confirmation; a change of
 // language reaching every text of the shell, the screen and its section.
 
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "localization/screen_retranslator.h"
 #include "screens/settings/language_row.h"
 #include "screens/settings/settings_page.h"
-#include "utils/tool_button_keys.h"
 #include "settings_fixture.h"
 #include "widgets/viewers/viewer_app_bar.h"
 
@@ -264,7 +265,7 @@ void TestUiGeneralSettings::languageMenuByKeyStartsOnTheCurrentLanguage()
 {
     QFETCH(QString, current);
     QFETCH(QString, next);
-    ToolButtonKeys::install();
+    keyboard::install();
     SettingsFixture f;
     Localization localization;
     localization.setLocale(localeForLanguageKey(current));

@@ -3,6 +3,8 @@
 // and Enter on the settings entry opens the settings, so that a cashier needs no mouse to leave
 // the sale.
 
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "localization/json_translator.h"
 #include "localization/theme_applier.h"
 #include "screens/sales/input_bill.h"
@@ -12,7 +14,6 @@
 #include "support/sim_harness.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
-#include "utils/tool_button_keys.h"
 #include "utils/ws_utils.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
@@ -101,7 +102,7 @@ void TestUiHomeKeyboard::initTestCase()
     // As on a platform whose Tab skips the icon buttons; the application's key handling puts them
     // back in the chain.
     QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusTextControls);
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 void TestUiHomeKeyboard::tabReachesTheNavigation_data()

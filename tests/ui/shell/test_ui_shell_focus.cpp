@@ -2,13 +2,14 @@
 // machine hands it to a control before anything else runs, the rail's widening arrow keeps it when
 // pressed by a key, and a closed menu or pick list tells a screen reader where it is again.
 
+#include "keyboard/keyboard.h"
+#include "keyboard/tool_button_keys.h"
 #include "screens/sales/input_bill.h"
 #include "support/demo_shop_window.h"
 #include "support/focus_walk.h"
 #include "support/screen_reader_told.h"
 #include "support/sim_harness.h"
 #include "utils/navigator.h"
-#include "utils/tool_button_keys.h"
 #include "widgets/navigation_rail.h"
 #include "widgets/viewers/viewer_menus.h"
 
@@ -81,7 +82,7 @@ void TestUiShellFocus::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
-    ToolButtonKeys::install();
+    keyboard::install();
 }
 
 // On a slow machine the shell is made inside one long stretch of posted work (the loader's answer

@@ -1,13 +1,13 @@
 #include "screens/intro/terms_of_use_dialog.h"
 
+#include "keyboard/dialog_keys.h"
+#include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "screens/help/help_navigation.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
-#include "utils/escape_route.h"
 #include "utils/scale.h"
-#include "widgets/primitives/dialog_keys.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "screens/invoice/advance_payment_dialog.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/invoice/line_edit.h"
 #include "services/data_service.h"
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/rounding.h"

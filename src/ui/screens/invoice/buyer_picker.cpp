@@ -1,8 +1,8 @@
 #include "screens/invoice/buyer_picker.h"
 
+#include "keyboard/escape_route.h"
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
-#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "widgets/viewers/page_closer.h"
 

@@ -1,5 +1,8 @@
 #include "screens/invoice/details_dialog.h"
 
+#include "keyboard/escape_route.h"
+#include "keyboard/focus_return.h"
+#include "keyboard/form_return.h"
 #include "localization/theme_applier.h"
 #include "models/invoice/buyer_codes.h"
 #include "screens/invoice/buyer_code_box.h"
@@ -12,9 +15,6 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
-#include "utils/focus_return.h"
-#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/ips_qr_rules.h"
 #include "utils/navigator.h"

@@ -1,12 +1,12 @@
 #include "screens/invoice/discount_dialog.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "screens/invoice/line_edit.h"
 #include "services/data_service.h"
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"

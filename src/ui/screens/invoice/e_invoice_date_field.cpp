@@ -1,8 +1,8 @@
 #include "screens/invoice/e_invoice_date_field.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"

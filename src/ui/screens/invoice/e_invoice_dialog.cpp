@@ -1,6 +1,8 @@
 #include "screens/invoice/e_invoice_dialog.h"
 
 #include "adaptive_scaffold/breakpoints.h"
+#include "keyboard/escape_route.h"
+#include "keyboard/form_return.h"
 #include "models/catalogue/client.h"
 #include "models/catalogue/company_search.h"
 #include "screens/invoice/buyer_picker.h"
@@ -11,8 +13,6 @@
 #include "utils/detached_task.h"
 #include "utils/e_invoice_draft.h"
 #include "utils/email_address.h"
-#include "utils/escape_route.h"
-#include "utils/form_return.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"

@@ -1,5 +1,7 @@
 #include "screens/invoice/final_invoice_dialog.h"
 
+#include "keyboard/escape_route.h"
+#include "keyboard/focus_return.h"
 #include "screens/invoice/line_edit.h"
 #include "services/data_service.h"
 #include "services/notifier.h"
@@ -7,8 +9,6 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
-#include "utils/focus_return.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

@@ -1,5 +1,6 @@
 #include "screens/invoice/item_quantity.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "screens/invoice/invoice_choices.h"
 #include "screens/invoice/line_edit.h"
@@ -9,7 +10,6 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"

@@ -1,12 +1,12 @@
 #include "screens/invoice/order_dialog.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/invoice/order_line_delegate.h"
 #include "screens/invoice/order_lines_model.h"
 #include "services/data_service.h"
 #include "services/notifier.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/json.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

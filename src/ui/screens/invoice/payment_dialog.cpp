@@ -1,5 +1,6 @@
 #include "screens/invoice/payment_dialog.h"
 
+#include "keyboard/escape_route.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/bill_utils.h"
@@ -7,7 +8,6 @@
 #include "utils/builders_sheets.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/input_formatter.h"

@@ -1,9 +1,9 @@
 #include "screens/invoice/payment_progress.h"
 
+#include "keyboard/dialog_keys.h"
 #include "screens/invoice/print_road.h"
 #include "services/translator.h"
 #include "utils/scale.h"
-#include "widgets/primitives/dialog_keys.h"
 #include "widgets/primitives/yesno_dialog.h"
 #include "widgets/progress_ring.h"
 

@@ -1,11 +1,11 @@
 #include "screens/loader/loader.h"
 
+#include "keyboard/escape_route.h"
 #include "models/errors/error_exception.h"
-#include "utils/detached_task.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
-#include "utils/escape_route.h"
+#include "utils/detached_task.h"
 #include "utils/lpfr_utils.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

@@ -1,19 +1,19 @@
 #include "screens/reports/financial_params.h"
 
+#include "keyboard/escape_route.h"
+#include "keyboard/focus_return.h"
+#include "keyboard/form_return.h"
 #include "localization/theme_applier.h"
 #include "screens/reports/large_title.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/builders.h"
-#include "utils/escape_route.h"
-#include "utils/focus_return.h"
-#include "utils/form_return.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
-#include "widgets/primitives/spoken_name.h"
-#include "widgets/viewers/page_closer.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
+#include "widgets/primitives/spoken_name.h"
+#include "widgets/viewers/page_closer.h"
 
 #include <QKeyEvent>
 #include <QLabel>

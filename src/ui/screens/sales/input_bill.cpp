@@ -1,6 +1,7 @@
 #include "screens/sales/input_bill.h"
 
 #include "adaptive_scaffold/breakpoints.h"
+#include "keyboard/escape_route.h"
 #include "layouts/home_panels.h"
 #include "screens/sales/legacy_input_bill.h"
 #include "screens/sales/sales_actions.h"
@@ -11,7 +12,6 @@
 #include "utils/builders.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/input_formatter.h"

@@ -1,5 +1,6 @@
 #include "screens/sales/main_button.h"
 
+#include "keyboard/escape_route.h"
 #include "layouts/bill_sheet.h"
 #include "layouts/home_geometry.h"
 #include "localization/focus_ring_colour.h"
@@ -7,7 +8,6 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"

@@ -1,5 +1,6 @@
 #include "screens/settings/cashier_form.h"
 
+#include "keyboard/form_return.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
 #include "screens/settings/settings_tree.h"
@@ -8,7 +9,6 @@
 #include "utils/builders.h"
 #include "utils/detached_task.h"
 #include "utils/env.h"
-#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

@@ -1,10 +1,10 @@
 #include "screens/settings/language_row.h"
 
+#include "keyboard/choice_menu.h"
 #include "localization/localization.h"
 #include "screens/settings/settings_save.h"
 #include "services/data_service.h"
 #include "services/translator.h"
-#include "utils/choice_menu.h"
 #include "utils/detached_task.h"
 #include "utils/scale.h"
 

@@ -1,11 +1,11 @@
 #include "screens/settings/pos_name_form.h"
 
+#include "keyboard/form_return.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_save.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
-#include "utils/form_return.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"

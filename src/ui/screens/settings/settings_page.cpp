@@ -1,7 +1,7 @@
 #include "screens/settings/settings_page.h"
 
+#include "keyboard/first_focus.h"
 #include "services/translator.h"
-#include "utils/first_focus.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"

@@ -1,9 +1,9 @@
 #include "screens/settings/warranty_card.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/settings/settings_page.h"
-#include "utils/escape_route.h"
 #include "utils/scale.h"
 
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 #include "screens/transactions/transaction_list.h"
 
+#include "keyboard/tab_chain.h"
 #include "screens/transactions/transaction_item_delegate.h"
 #include "screens/transactions/transactions_list_model.h"
 #include "services/translator.h"
 #include "utils/icons.h"
 #include "utils/kept_rows.h"
 #include "utils/scale.h"
-#include "utils/tab_chain.h"
 #include "utils/text_controller.h"
 #include "widgets/date_dropdown_item.h"
 

@@ -1,7 +1,7 @@
 #include "screens/transactions/transaction_preview.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/transactions/preview_utils.h"
-#include "utils/escape_route.h"
 #include "widgets/viewers/viewer_menus.h"
 
 #include <QHBoxLayout>

@@ -1,5 +1,6 @@
 #include "screens/transactions/transactions_screen.h"
 
+#include "keyboard/escape_route.h"
 #include "layouts/home_panels.h"
 #include "screens/transactions/e_invoices/e_invoice_search.h"
 #include "screens/transactions/e_invoices/e_transactions.h"
@@ -13,9 +14,8 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/clock.h"
-#include "utils/escape_route.h"
-#include "utils/icons.h"
 #include "utils/detached_task.h"
+#include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

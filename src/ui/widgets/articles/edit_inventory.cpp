@@ -1,5 +1,7 @@
 #include "widgets/articles/edit_inventory.h"
 
+#include "keyboard/escape_route.h"
+#include "keyboard/first_focus.h"
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "utils/article_lookup.h"
@@ -7,9 +9,7 @@
 #include "utils/builders.h"
 #include "utils/decimal_text_input_formatter.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/failure_text.h"
-#include "utils/first_focus.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"

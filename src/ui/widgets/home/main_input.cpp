@@ -1,7 +1,7 @@
 #include "widgets/home/main_input.h"
 
+#include "keyboard/form_return.h"
 #include "services/translator.h"
-#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"
 

@@ -1,8 +1,8 @@
 #include "widgets/home/quantity_item.h"
 
+#include "keyboard/escape_route.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/icons.h"
 #include "utils/text_controller.h"

@@ -1,8 +1,8 @@
 #include "widgets/primitives/corner_close_card.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 

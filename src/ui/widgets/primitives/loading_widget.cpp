@@ -1,7 +1,7 @@
 #include "widgets/primitives/loading_widget.h"
 
+#include "keyboard/escape_route.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/navigator.h"
 
 #include <QPaintEvent>

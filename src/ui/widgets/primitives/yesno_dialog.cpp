@@ -1,7 +1,7 @@
 #include "widgets/primitives/yesno_dialog.h"
 
+#include "keyboard/escape_route.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/scale.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "widgets/primitives/dialog_keys.h"
+#include "keyboard/dialog_keys.h"
 #include "widgets/primitives/flow_layout.h"
 
 YesNoDialog::YesNoDialog(YesNoOptions options, QWidget* parent)

@@ -1,7 +1,7 @@
 #include "widgets/scanner/camera_capture_page.h"
 
+#include "keyboard/escape_route.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/scanner/camera_frame_source.h"

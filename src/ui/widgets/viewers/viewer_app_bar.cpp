@@ -1,8 +1,8 @@
 #include "widgets/viewers/viewer_app_bar.h"
 
+#include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"

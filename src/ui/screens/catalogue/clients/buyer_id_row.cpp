@@ -1,9 +1,9 @@
 #include "screens/catalogue/clients/buyer_id_row.h"
 
+#include "keyboard/choice_menu.h"
 #include "models/invoice/buyer_codes.h"
 #include "screens/catalogue/clients/client_form_rules.h"
 #include "services/translator.h"
-#include "utils/choice_menu.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/spoken_name.h"

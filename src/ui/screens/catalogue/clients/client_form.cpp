@@ -1,5 +1,8 @@
 #include "screens/catalogue/clients/client_form.h"
 
+#include "keyboard/escape_route.h"
+#include "keyboard/first_focus.h"
+#include "keyboard/tab_chain.h"
 #include "models/invoice/buyer_codes.h"
 #include "screens/catalogue/clients/buyer_id_row.h"
 #include "screens/catalogue/clients/companies_search.h"
@@ -7,9 +10,6 @@
 #include "services/translator.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
-#include "utils/first_focus.h"
-#include "utils/tab_chain.h"
 #include "utils/large_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"

@@ -1,5 +1,6 @@
 #include "screens/catalogue/clients/clients_list.h"
 
+#include "keyboard/tab_chain.h"
 #include "localization/theme_applier.h"
 #include "screens/catalogue/clients/client_form.h"
 #include "screens/catalogue/clients/client_route_arguments.h"
@@ -15,7 +16,6 @@
 #include "utils/large_route.h"
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
-#include "utils/tab_chain.h"
 #include "widgets/articles/sync_dialog.h"
 #include "widgets/primitives/clear_button_name.h"
 #include "widgets/primitives/icon_button.h"

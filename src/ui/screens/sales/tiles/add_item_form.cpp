@@ -1,10 +1,10 @@
 #include "screens/sales/tiles/add_item_form.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "services/article_image_provider.h"
 #include "services/translator.h"
 #include "utils/decimal_text_input_formatter.h"
-#include "utils/escape_route.h"
 #include "utils/formats.h"
 #include "utils/input_formatter.h"
 #include "utils/scale.h"

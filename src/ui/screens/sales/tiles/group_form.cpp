@@ -1,9 +1,9 @@
 #include "screens/sales/tiles/group_form.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/sales/tiles/common_group_card.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/scale.h"
 #include "utils/text_controller.h"
 #include "widgets/home/main_input.h"

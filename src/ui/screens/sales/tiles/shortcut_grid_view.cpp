@@ -1,5 +1,6 @@
 #include "screens/sales/tiles/shortcut_grid_view.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/sales/tiles/cell_press_and_hold.h"
 #include "screens/sales/tiles/common_article_card.h"
 #include "screens/sales/tiles/common_category_card.h"
@@ -8,7 +9,6 @@
 #include "screens/sales/tiles/shortcut_tile_delegate.h"
 #include "screens/sales/tiles/shortcut_tiles.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/scale.h"
 
 #include <QKeyEvent>

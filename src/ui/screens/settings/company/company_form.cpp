@@ -1,5 +1,6 @@
 #include "screens/settings/company/company_form.h"
 
+#include "keyboard/form_return.h"
 #include "layouts/client_pickers.h"
 #include "screens/settings/settings_forms.h"
 #include "screens/settings/settings_page.h"
@@ -10,7 +11,6 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
-#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

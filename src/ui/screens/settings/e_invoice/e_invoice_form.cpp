@@ -1,5 +1,6 @@
 #include "screens/settings/e_invoice/e_invoice_form.h"
 
+#include "keyboard/form_return.h"
 #include "screens/settings/settings_page.h"
 #include "screens/settings/settings_read.h"
 #include "screens/settings/settings_save.h"
@@ -7,7 +8,6 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
-#include "utils/form_return.h"
 #include "utils/preference_keys.h"
 #include "utils/refused_save.h"
 #include "utils/scale.h"

@@ -1,5 +1,6 @@
 #include "screens/settings/fiscal/lpfr_url.h"
 
+#include "keyboard/form_return.h"
 #include "models/errors/error_exception.h"
 #include "screens/settings/settings_choice.h"
 #include "screens/settings/settings_page.h"
@@ -9,7 +10,6 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
-#include "utils/form_return.h"
 #include "utils/lpfr_utils.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

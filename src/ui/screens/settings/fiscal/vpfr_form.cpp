@@ -1,5 +1,6 @@
 #include "screens/settings/fiscal/vpfr_form.h"
 
+#include "keyboard/form_return.h"
 #include "localization/theme_applier.h"
 #include "models/errors/error_exception.h"
 #include "screens/settings/fiscal/certificate_picker.h"
@@ -11,7 +12,6 @@
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
-#include "utils/form_return.h"
 #include "utils/icons.h"
 #include "utils/lpfr_utils.h"
 #include "utils/scale.h"

@@ -1,5 +1,6 @@
 #include "screens/transactions/e_invoices/e_invoice_actions.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/transactions/e_invoices/e_invoice_comment.h"
 #include "screens/transactions/e_invoices/e_invoice_import.h"
 #include "screens/transactions/e_invoices/e_transaction_item.h"
@@ -8,7 +9,6 @@
 #include "utils/builders.h"
 #include "utils/builders_sheets.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/navigator.h"
 #include "utils/pos_mw_utils.h"

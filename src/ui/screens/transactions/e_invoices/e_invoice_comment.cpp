@@ -1,7 +1,7 @@
 #include "screens/transactions/e_invoices/e_invoice_comment.h"
 
+#include "keyboard/escape_route.h"
 #include "services/translator.h"
-#include "utils/escape_route.h"
 #include "utils/icons.h"
 #include "utils/scale.h"
 #include "widgets/primitives/action_buttons.h"

@@ -1,11 +1,11 @@
 #include "screens/transactions/e_invoices/e_invoice_import.h"
 
+#include "keyboard/escape_route.h"
 #include "screens/transactions/e_invoices/import_result_delegate.h"
 #include "screens/transactions/e_invoices/import_results_model.h"
 #include "services/translator.h"
 #include "utils/builders.h"
 #include "utils/detached_task.h"
-#include "utils/escape_route.h"
 #include "utils/failure_text.h"
 #include "utils/icons.h"
 #include "utils/navigator.h"

@@ -1,5 +1,6 @@
 #include "screens/transactions/e_invoices/e_transactions.h"
 
+#include "keyboard/tab_chain.h"
 #include "screens/transactions/e_invoices/e_invoice_filter.h"
 #include "screens/transactions/e_invoices/e_invoices_model.h"
 #include "screens/transactions/e_invoices/e_transaction_item.h"
@@ -15,7 +16,6 @@
 #include "utils/pos_mw_utils.h"
 #include "utils/scale.h"
 #include "utils/signal_latch.h"
-#include "utils/tab_chain.h"
 #include "utils/text_controller.h"
 #include "utils/ws_utils.h"
 #include "widgets/date_dropdown_item.h"

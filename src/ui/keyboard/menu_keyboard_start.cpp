@@ -1,4 +1,4 @@
-#include "utils/menu_keyboard_start.h"
+#include "keyboard/menu_keyboard_start.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -34,10 +34,6 @@ MenuKeyboardStart::MenuKeyboardStart(QObject* parent)
 
 void MenuKeyboardStart::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new MenuKeyboardStart(qApp));
 }
 

@@ -1,4 +1,4 @@
-#include "utils/tab_chain.h"
+#include "keyboard/tab_chain.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,8 +1,7 @@
-#include "utils/escape_route.h"
+#include "keyboard/escape_route.h"
 
-#include "utils/calendar_typing.h"
-#include "utils/calendar_year_box.h"
-#include "utils/closed_popup_keys.h"
+#include "keyboard/calendar_typing.h"
+#include "keyboard/keyboard.h"
 #include "utils/large_route.h"
 #include "utils/navigator.h"
 #include "utils/overlay_route.h"
@@ -259,23 +258,14 @@ private:
 
 void escape_route::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new EscapeFilter(qApp));
-    // Return leaves a calendar's year box the same way.
-    calendar_year_box::install();
-    // The repeats and the release of an Escape that closed a layer never reach the way out: the
-    // filter that judges keys stays ahead of this one.
-    closed_popup_keys::install();
 }
 
 void escape_route::onEscape(QWidget* widget, std::function<bool()> handler)
 {
     if (!widget)
         return;
-    install();
+    keyboard::install();
     if (EscapeHandler* old = handlerOf(widget)) {
         old->run = nullptr;
         old->deleteLater();

@@ -1,4 +1,4 @@
-#include "utils/current_item_focus.h"
+#include "keyboard/current_item_focus.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -24,10 +24,6 @@ int currentChild(QAbstractItemView* view)
 
 void current_item_focus::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
         auto* view = qobject_cast<QAbstractItemView*>(now);
         if (!view || !view->currentIndex().isValid() || !QAccessible::isActive())

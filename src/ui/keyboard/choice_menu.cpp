@@ -1,4 +1,4 @@
-#include "utils/choice_menu.h"
+#include "keyboard/choice_menu.h"
 
 #include <QActionGroup>
 #include <QMenu>

@@ -1,4 +1,4 @@
-#include "utils/server_key_state.h"
+#include "keyboard/server_key_state.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>

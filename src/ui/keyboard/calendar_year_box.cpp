@@ -1,4 +1,4 @@
-#include "utils/calendar_year_box.h"
+#include "keyboard/calendar_year_box.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -33,9 +33,5 @@ protected:
 
 void calendar_year_box::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new YearBoxKeyboard(qApp));
 }

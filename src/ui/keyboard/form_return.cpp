@@ -1,4 +1,4 @@
-#include "utils/form_return.h"
+#include "keyboard/form_return.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "utils/first_focus.h"
+#include "keyboard/first_focus.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "widgets/primitives/dialog_keys.h"
+#include "keyboard/dialog_keys.h"
 
-#include "utils/escape_route.h"
+#include "keyboard/escape_route.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "widgets/primitives/view_focus_ring.h"
+#include "keyboard/view_focus_ring.h"
 
 #include "localization/focus_ring_colour.h"
 #include "widgets/primitives/row_painting.h"
@@ -91,9 +91,5 @@ protected:
 
 void view_focus_ring::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new FocusWatcher(qApp));
 }

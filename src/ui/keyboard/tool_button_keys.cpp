@@ -1,6 +1,5 @@
-#include "utils/tool_button_keys.h"
+#include "keyboard/tool_button_keys.h"
 
-#include "utils/menu_keyboard_start.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -44,13 +43,7 @@ ToolButtonKeys::ToolButtonKeys(QObject* parent)
 
 void ToolButtonKeys::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new ToolButtonKeys(qApp));
-    // The menus these buttons open start on an entry when the keyboard opened them.
-    MenuKeyboardStart::install();
     // Some platforms let Tab stop at text fields and lists only, skipping the icon buttons (the
     // navigation among them): a cashier without a mouse must reach them all.
     QGuiApplication::styleHints()->setTabFocusBehavior(Qt::TabFocusAllControls);

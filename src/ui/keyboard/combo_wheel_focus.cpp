@@ -1,4 +1,4 @@
-#include "utils/combo_wheel_focus.h"
+#include "keyboard/combo_wheel_focus.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -57,10 +57,6 @@ ComboWheelFocus::ComboWheelFocus(QObject* parent)
 
 void ComboWheelFocus::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new ComboWheelFocus(qApp));
 }
 

@@ -1,6 +1,6 @@
-#include "utils/focus_guard.h"
+#include "keyboard/focus_guard.h"
 
-#include "utils/focus_return.h"
+#include "keyboard/focus_return.h"
 #include "utils/navigator.h"
 
 #include <QAccessible>
@@ -249,10 +249,6 @@ private:
 
 void focus_guard::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     new FocusGuard(qApp);
 }
 

@@ -1,4 +1,4 @@
-#include "utils/bridge_held_keys.h"
+#include "keyboard/bridge_held_keys.h"
 
 #include <QKeyEvent>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "utils/calendar_typing.h"
+#include "keyboard/calendar_typing.h"
 
 #include <QCalendarWidget>
 #include <QFrame>

@@ -7,7 +7,7 @@
 // the arrows move from there. Opened by the mouse or a touch, a menu highlights nothing, as Qt
 // does. "Opened by the keyboard" means the last press or release the application saw was a key
 // (the Return on a menu button, the menu key on a grid cell), whoever then pops the menu up.
-// Installed once on the application, by ToolButtonKeys::install().
+// Installed once on the application, with the other keyboard mechanisms (keyboard::install()).
 class MenuKeyboardStart : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,4 @@
-#include "utils/focus_in_view.h"
+#include "keyboard/focus_in_view.h"
 
 #include <QApplication>
 #include <QScrollArea>
@@ -26,9 +26,5 @@ void bringIntoView(QWidget* control)
 
 void focus_in_view::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) { bringIntoView(now); });
 }

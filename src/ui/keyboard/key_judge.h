@@ -11,10 +11,10 @@
 // order they came: on X a pop-up's window keeps receiving keys until the X server has taken its
 // keyboard grab back, so a scan typed right after the Escape that closed a menu would otherwise
 // lose digits there.
-namespace closed_popup_keys {
+namespace key_judge {
 
 // Starts judging keys, once per application; a later call puts the judge back ahead of the
 // application's filters installed since.
 void install();
 
-} // namespace closed_popup_keys
+} // namespace key_judge

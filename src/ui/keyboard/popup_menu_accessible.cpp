@@ -1,4 +1,4 @@
-#include "widgets/primitives/popup_menu_accessible.h"
+#include "keyboard/popup_menu_accessible.h"
 
 #include <QAccessibleObject>
 #include <QApplication>
@@ -61,10 +61,6 @@ QAccessibleInterface* applicationFactory(const QString&, QObject* object)
 
 void popup_menu_accessible::install()
 {
-    static bool installed = false;
-    if (installed || !QCoreApplication::instance())
-        return;
-    installed = true;
     QAccessible::installFactory(applicationFactory);
     // An interface made before now stays cached: drop it, so that the next look-up comes here.
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(QCoreApplication::instance());

@@ -1,4 +1,4 @@
-#include "utils/held_keys.h"
+#include "keyboard/held_keys.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

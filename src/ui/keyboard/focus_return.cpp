@@ -1,8 +1,6 @@
-#include "utils/focus_return.h"
+#include "keyboard/focus_return.h"
 
-#include "utils/closed_popup_keys.h"
-#include "utils/current_item_focus.h"
-#include "utils/first_focus.h"
+#include "keyboard/first_focus.h"
 #include "utils/navigator.h"
 
 #include <QApplication>
@@ -126,14 +124,8 @@ private:
 
 void focus_return::install()
 {
-    static bool installed = false;
-    if (installed || !qApp)
-        return;
-    installed = true;
     qApp->installEventFilter(new PressWatcher(qApp));
-    closed_popup_keys::install();
     qApp->installEventFilter(new PopupCloseAnnouncer(qApp));
-    current_item_focus::install();
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
             // Where the control it moved to is disabled in turn (the form's other buttons), the

@@ -1,9 +1,9 @@
-#include "utils/closed_popup_keys.h"
+#include "keyboard/key_judge.h"
 
-#include "utils/bridge_held_keys.h"
-#include "utils/escape_route.h"
-#include "utils/held_keys.h"
-#include "utils/server_key_state.h"
+#include "keyboard/bridge_held_keys.h"
+#include "keyboard/escape_route.h"
+#include "keyboard/held_keys.h"
+#include "keyboard/server_key_state.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -341,7 +341,7 @@ private:
 
 } // namespace
 
-void closed_popup_keys::install()
+void key_judge::install()
 {
     static QPointer<KeyStrokes> strokes;
     if (!qApp)
