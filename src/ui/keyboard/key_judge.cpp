@@ -1,5 +1,6 @@
 #include "keyboard/key_judge.h"
 
+#include "keyboard/bridge_copy_stamps.h"
 #include "keyboard/bridge_held_keys.h"
 #include "keyboard/escape_route.h"
 #include "keyboard/held_keys.h"
@@ -62,7 +63,7 @@ QWidget* layerOnTop()
 // judged by the layer it never reached. Qt sends a posted press's override again just before the
 // press, in order; the platform's early one is then taken here and goes nowhere, so shortcuts too
 // act in the order the keys came. The rest of a key is known by its scan code, never by its time.
-class KeyStrokes : public QObject {
+class KeyJudge : public QObject {
 public:
     using QObject::QObject;
 
@@ -74,17 +75,30 @@ public:
     // Windows deleted on close wait for the keys the bridge still holds for them.
     void keepWindowsForHeldKeys() { qApp->installEventFilter(&m_bridge); }
 
+    // Whatever was held is let go: the keys' next presses are new, whichever window their releases
+    // reached.
+    void forgetHeldKeys()
+    {
+        m_strokes.clear();
+        server_key_state::forgetDown();
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         const QEvent::Type type = event->type();
+        if (type == QEvent::WindowBlocked || type == QEvent::WindowUnblocked) {
+            // A modal dialog opened or closed: the keys down may be released where it went.
+            forgetHeldKeys();
+            return false;
+        }
         if (type != QEvent::ShortcutOverride && type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
         if (auto* window = qobject_cast<QWindow*>(watched)) {
             // Whether the bridge takes this key, by the keys before it.
             const bool heldBack = event->spontaneous() && m_bridge.holdsPresses();
-            noteAtWindow(key);
+            noteAtWindow(key, event->spontaneous());
             m_bridge.noteAtWindow(window, key, event->spontaneous());
             return type != QEvent::ShortcutOverride && !heldBack && relayFromClosedPopup(window, key);
         }
@@ -109,6 +123,8 @@ protected:
         case QEvent::KeyPress:
             if (m_windowKey.awaited && m_windowKey.code == code)
                 m_windowKey.awaited = false;
+            if (spontaneous)
+                m_copyStamps.claim(code, quint32(key->timestamp()));
             m_bridge.notePressAtControl(spontaneous);
             if (!std::exchange(stroke.overridden, false))
                 begin(stroke, key, widget, code);
@@ -118,10 +134,16 @@ protected:
             if (!stroke.repeat)
                 stroke.pressedOn = widget;
             break;
-        default:
-            return mayRelease(stroke, key, widget) ? false : swallow(key);
+        default: {
+            const bool released = mayRelease(stroke, key, widget);
+            // The key is up: nothing of it outlives the release.
+            if (!key->isAutoRepeat())
+                m_strokes.remove(code);
+            return released ? false : swallow(key);
         }
-        qCDebug(lcKeys) << type << key->key() << code << widget << "repeat" << stroke.repeat << "owner" << stroke.owner
+        }
+        qCDebug(lcKeys) << type << key->key() << code << "at" << key->timestamp() << stampOf(key, code) << widget
+                        << "repeat" << stroke.repeat << "owner" << stroke.owner
                         << "on top" << layerOnTop() << "pressed on" << stroke.pressedOn;
         return mayAct(stroke, key, widget) ? false : swallow(key);
     }
@@ -133,7 +155,6 @@ private:
         bool hadOwner = false;
         // The control the key was first pressed on.
         QPointer<QWidget> pressedOn;
-        bool held = false;
         // The event judged repeats the key held down.
         bool repeat = false;
         // Its override has come, its press not yet.
@@ -147,6 +168,8 @@ private:
         quint32 code = 0;
         int key = 0;
         bool awaited = false;
+        // The server's time of the press, also for the bridge's copy, which has none.
+        quint32 stamp = 0;
     };
 
     static bool swallow(QKeyEvent* key)
@@ -186,11 +209,30 @@ private:
     }
 
     // The override Qt sends before a press that reached a window belongs to that press.
-    void noteAtWindow(const QKeyEvent* key)
+    void noteAtWindow(const QKeyEvent* key, bool spontaneous)
     {
-        if (key->type() != QEvent::ShortcutOverride)
-            m_windowKey = { key->nativeScanCode(), key->key(), key->type() == QEvent::KeyPress };
+        if (key->type() == QEvent::ShortcutOverride)
+            return;
+        const quint32 code = key->nativeScanCode();
+        const bool press = key->type() == QEvent::KeyPress;
+        auto stamp = quint32(key->timestamp());
+        if (press && code && spontaneous && stamp)
+            m_copyStamps.note(code, stamp);
+        else if (press && code && !spontaneous && !stamp)
+            stamp = m_copyStamps.takeForCopy(code);
+        m_windowKey = { code, key->key(), press, stamp };
     }
+
+    // The server's time of a press: its own, or that of the platform's press a copy stands for.
+    quint32 stampOf(const QKeyEvent* key, quint32 code) const
+    {
+        if (key->timestamp())
+            return quint32(key->timestamp());
+        if (m_windowKey.code && m_windowKey.code == code && m_windowKey.key == key->key())
+            return m_windowKey.stamp;
+        return 0;
+    }
+
 
     quint32 codeOf(const QKeyEvent* key) const
     {
@@ -207,18 +249,20 @@ private:
     static bool isOwnKey(quint32 code) { return code & kOwnKey; }
 
     // A key's first event: the layer and the control it belongs to, unless it repeats a key held.
-    static void begin(Stroke& stroke, const QKeyEvent* key, QWidget* receiver, quint32 code)
+    // Only the server makes a repeat: where it has judged the press, its word holds (Qt takes a
+    // scanner's run of one digit for repeats); elsewhere Qt's mark does. A repeat of a key whose
+    // press was forgotten belongs to no control.
+    void begin(Stroke& stroke, const QKeyEvent* key, QWidget* receiver, quint32 code) const
     {
         std::optional<bool> serverSays;
         if (!isOwnKey(code))
-            serverSays = server_key_state::takeRepeatVerdict(code);
-        stroke.repeat = (key->isAutoRepeat() || serverSays.value_or(false)) && stroke.held;
+            serverSays = server_key_state::repeatVerdict(code, stampOf(key, code));
+        stroke.repeat = serverSays.value_or(key->isAutoRepeat());
         if (stroke.repeat)
             return;
         stroke.owner = layerOnTop();
         stroke.hadOwner = stroke.owner;
         stroke.pressedOn = receiver;
-        stroke.held = true;
     }
 
     // A new key that reached a closed pop-up's window: the control beneath takes it. One the bridge
@@ -272,6 +316,7 @@ private:
 
     QHash<quint32, Stroke> m_strokes;
     WindowKey m_windowKey;
+    BridgeCopyStamps m_copyStamps;
     BridgeHeldKeys m_bridge { this };
     // Compared, never read: the event is gone once delivered.
     const QKeyEvent* m_last = nullptr;
@@ -343,16 +388,20 @@ private:
 
 void key_judge::install()
 {
-    static QPointer<KeyStrokes> strokes;
+    static QPointer<KeyJudge> judge;
     if (!qApp)
         return;
-    if (strokes) {
-        strokes->keepFirst();
+    if (judge) {
+        judge->keepFirst();
         return;
     }
-    strokes = new KeyStrokes(qApp);
-    qApp->installEventFilter(strokes);
-    strokes->keepWindowsForHeldKeys();
+    judge = new KeyJudge(qApp);
+    qApp->installEventFilter(judge);
+    judge->keepWindowsForHeldKeys();
+    // Where the keyboard moves between windows or leaves the application, the releases of the keys
+    // down may go where the judge does not see them.
+    QObject::connect(qApp, &QGuiApplication::focusWindowChanged, judge, [] { judge->forgetHeldKeys(); });
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, judge, [] { judge->forgetHeldKeys(); });
 #ifdef ESIR_HAS_XCB
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // It lives as long as the application: a native filter has no parent to own it.
@@ -360,9 +409,9 @@ void key_judge::install()
         qApp->installNativeEventFilter(&goneWindowKeys);
     }
 #endif
-    // The strokes' filter is put back ahead of the others before Qt sends each key on.
+    // The judge's filter is put back ahead of the others before Qt sends each key on.
     server_key_state::install([] {
-        if (strokes)
-            strokes->keepFirst();
+        if (judge)
+            judge->keepFirst();
     });
 }

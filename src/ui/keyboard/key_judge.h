@@ -7,7 +7,10 @@
 // control but the one pressed. A held key acts once: its repeats reach only the control that took
 // the first press, and only where holding the key means to (typing, erasing, moving; held_keys).
 // This holds also when a screen reader's bridge holds the keys back and when the machine is too busy
-// for Qt to see a repeat. Keys pressed anew go on to the control that has the keyboard, in the
+// for Qt to see a repeat. A press is a repeat only when the X server made it one: any other press is
+// new and acts, whichever window had the key's release and whatever opened or closed meanwhile; what
+// was held is forgotten when the keyboard moves between windows or a modal dialog comes or goes.
+// Keys pressed anew go on to the control that has the keyboard, in the
 // order they came: on X a pop-up's window keeps receiving keys until the X server has taken its
 // keyboard grab back, so a scan typed right after the Escape that closed a menu would otherwise
 // lose digits there.

@@ -1,10 +1,9 @@
 #include "keyboard/server_key_state.h"
 
+#include "keyboard/server_key_verdicts.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
-#include <QHash>
-#include <QList>
-#include <QSet>
 
 #include <utility>
 
@@ -15,65 +14,12 @@
 
 namespace {
 
-// Each press is judged against the event before it; the verdicts wait, key by key in the order
-// read, for the events Qt makes of them later.
-class ServerKeys {
-public:
-    std::optional<bool> takeVerdict(quint32 scanCode)
-    {
-        QList<bool>& verdicts = m_verdicts[scanCode];
-        if (verdicts.isEmpty())
-            return std::nullopt;
-        return verdicts.takeFirst();
-    }
+// Whether the reader is installed: off X, nothing is known of the keys.
+bool serverKeysRead = false;
 
-    void read(bool press, quint32 scanCode, quint32 time)
-    {
-        if (press) {
-            QList<bool>& verdicts = m_verdicts[scanCode];
-            // Bounded: a press Qt drops leaves its verdict behind.
-            if (verdicts.size() >= 32)
-                verdicts.removeFirst();
-            verdicts << (m_down.contains(scanCode) || isRepeatPair(scanCode, time));
-            m_down.insert(scanCode);
-            m_pressedAt.insert(scanCode, time);
-        } else {
-            m_down.remove(scanCode);
-        }
-        m_lastWasRelease = !press;
-        m_lastCode = scanCode;
-        m_lastTime = time;
-    }
-
-    bool isDown(quint32 scanCode) const { return m_down.contains(scanCode); }
-
-    // Where the keyboard left the application, the releases of the keys down go elsewhere.
-    void forgetDown() { m_down.clear(); }
-
-    bool reading = false;
-
-private:
-    // The server repeats a held key as a release and a press with one time, back to back, no sooner
-    // than its repeat interval after the press before. A scanner typing a run of one digit at full
-    // speed sends the same pair within a millisecond or two of the first press: that is typing.
-    bool isRepeatPair(quint32 scanCode, quint32 time) const
-    {
-        constexpr quint32 kShortestRepeatMs = 10;
-        return m_lastWasRelease && m_lastCode == scanCode && m_lastTime == time
-            && time - m_pressedAt.value(scanCode, time) >= kShortestRepeatMs;
-    }
-
-    QHash<quint32, QList<bool>> m_verdicts;
-    QHash<quint32, quint32> m_pressedAt;
-    QSet<quint32> m_down;
-    bool m_lastWasRelease = false;
-    quint32 m_lastCode = 0;
-    quint32 m_lastTime = 0;
-};
-
-ServerKeys& serverKeys()
+ServerKeyVerdicts& serverKeys()
 {
-    static ServerKeys keys;
+    static ServerKeyVerdicts keys;
     return keys;
 }
 
@@ -83,10 +29,6 @@ public:
     explicit ServerKeyReader(std::function<void()> beforeKey)
         : m_beforeKey(std::move(beforeKey))
     {
-        QObject::connect(qApp, &QGuiApplication::applicationStateChanged, qApp, [](Qt::ApplicationState state) {
-            if (state != Qt::ApplicationActive)
-                serverKeys().forgetDown();
-        });
     }
 
     bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
@@ -115,9 +57,9 @@ private:
 void server_key_state::install(std::function<void()> beforeKey)
 {
 #ifdef ESIR_HAS_XCB
-    if (serverKeys().reading || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
+    if (serverKeysRead || !qApp || QGuiApplication::platformName() != QLatin1String("xcb"))
         return;
-    serverKeys().reading = true;
+    serverKeysRead = true;
     // It lives as long as the application: a native filter has no parent to own it.
     static ServerKeyReader reader(std::move(beforeKey));
     qApp->installNativeEventFilter(&reader);
@@ -126,14 +68,21 @@ void server_key_state::install(std::function<void()> beforeKey)
 #endif
 }
 
-std::optional<bool> server_key_state::takeRepeatVerdict(quint32 scanCode)
+std::optional<bool> server_key_state::repeatVerdict(quint32 scanCode, quint32 time)
 {
-    return serverKeys().takeVerdict(scanCode);
+    if (!time)
+        return std::nullopt;
+    return serverKeys().verdict(scanCode, time);
+}
+
+void server_key_state::forgetDown()
+{
+    serverKeys().forgetDown();
 }
 
 std::optional<bool> server_key_state::isDown(quint32 scanCode)
 {
-    if (!serverKeys().reading)
+    if (!serverKeysRead)
         return std::nullopt;
     return serverKeys().isDown(scanCode);
 }

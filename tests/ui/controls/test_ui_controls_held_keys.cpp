@@ -1,5 +1,5 @@
-#include "keyboard/key_judge.h"
 #include "keyboard/keyboard.h"
+#include "keyboard/server_key_verdicts.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -80,6 +80,9 @@ private Q_SLOTS:
     void actionKeysActOnce();
     void typingRepeatsOnItsControlOnly();
     void releaseReachesOnlyTheControlPressed();
+    void serverMakesTheRepeats_data();
+    void serverMakesTheRepeats();
+    void repeatsNeverDeliveredAreNoOtherPress();
 };
 
 // Return, space and an F-key held down act once, wherever the first press sent the keyboard: the
@@ -162,6 +165,65 @@ void TestUiControlsHeldKeys::releaseReachesOnlyTheControlPressed()
     // Pressed and released on it, the release comes.
     hold(Qt::Key_Return, 0);
     QCOMPARE(next->count, 1);
+}
+
+
+void TestUiControlsHeldKeys::serverMakesTheRepeats_data()
+{
+    // The server's events ("p" a press, "r" a release, of a scan code at a time) and what each press
+    // is, in order: F a new press, T a repeat; every press is asked for in turn, as Qt delivers it.
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<QString>("verdicts");
+    QTest::addRow("a held key repeats after the delay, then at the interval")
+        << "p36@1000 r36@1660 p36@1660 r36@1700 p36@1700 r36@1760" << "FTT";
+    QTest::addRow("a scanner's run of one digit at 0 ms") << "p10@5 r10@5 p10@5 r10@5 p10@5 r10@5" << "FFF";
+    QTest::addRow("at 2 ms") << "p10@5 r10@6 p10@6 r10@8 p10@8 r10@9" << "FFF";
+    QTest::addRow("a press held up by a busy machine, then the next digit at once")
+        << "p10@100 r10@160 p10@160 r10@161" << "FF";
+    QTest::addRow("a release that reached another client") << "p36@100 p36@5000 r36@5100" << "FF";
+    QTest::addRow("another key between") << "p36@1000 r36@1660 p37@1660 r37@1700 p36@1700" << "FFF";
+    QTest::addRow("the server's clock wraps") << "p36@4294967000 r36@364 p36@364" << "FT";
+}
+
+// A press is a repeat only when the X server made it one, and the verdict of a press Qt never
+// delivered (a window blocked by a modal dialog) is no other press's.
+void TestUiControlsHeldKeys::serverMakesTheRepeats()
+{
+    QFETCH(QString, events);
+    QFETCH(QString, verdicts);
+    ServerKeyVerdicts server;
+    QList<std::pair<quint32, quint32>> presses;
+    for (const QString& event : events.split(u' ')) {
+        const QStringList parts = event.mid(1).split(u'@');
+        const quint32 code = parts.at(0).toUInt();
+        const quint32 time = parts.at(1).toUInt();
+        const bool press = event.startsWith(u'p');
+        server.read(press, code, time);
+        if (press)
+            presses.append({ code, time });
+    }
+    QString said;
+    for (const auto& press : presses)
+        said += server.verdict(press.first, press.second).value_or(false) ? u'T' : u'F';
+    QCOMPARE(said, verdicts);
+}
+
+// Held down while a dialog was open, the key's repeats went to the blocked window, which Qt never
+// delivers: the next press, whenever it comes, is new.
+void TestUiControlsHeldKeys::repeatsNeverDeliveredAreNoOtherPress()
+{
+    ServerKeyVerdicts server;
+    server.read(true, 36, 1000);
+    for (quint32 time = 1660; time < 2500; time += 40) {
+        server.read(false, 36, time);
+        server.read(true, 36, time);
+    }
+    server.read(false, 36, 2510);
+    QCOMPARE(server.verdict(36, 1000), std::optional<bool>(false));
+    server.read(true, 36, 9000);
+    QCOMPARE(server.verdict(36, 9000), std::optional<bool>(false));
+    // A press never read (a key the application sends itself) is not judged.
+    QCOMPARE(server.verdict(36, 9001), std::nullopt);
 }
 
 QTEST_MAIN(TestUiControlsHeldKeys)
