@@ -630,10 +630,10 @@ void TestUiCurrentInvoice::vatGroupIsChosenFromTheList()
     QTest::mouseClick(dialog->actionButtons()->okButton(), Qt::LeftButton);
     QCOMPARE(f.toastMessages(), QStringList { "errorTax" });
 
-    // Enter on the field opens the list; the keyboard picks the second rate.
+    // Space on the field opens the list; the keyboard picks the second rate.
     QLineEdit* vat = dialog->vatGroupInput()->lineEdit();
     vat->setFocus();
-    QTest::keyClick(vat, Qt::Key_Return);
+    QTest::keyClick(vat, Qt::Key_Space);
     QTRY_VERIFY(f.navigator()->overlayCount() == 2);
     QWidget* list = f.navigator()->overlays().last();
     QWidget* focus = QApplication::focusWidget();
@@ -643,7 +643,11 @@ void TestUiCurrentInvoice::vatGroupIsChosenFromTheList()
     QTRY_COMPARE(f.navigator()->overlayCount(), 1);
     QCOMPARE(dialog->vatGroupController()->text(), QStringLiteral("Е (10.0%)"));
     QCOMPARE(dialog->selectedLabels(), QStringList { "Е" });
-    QTest::mouseClick(dialog->actionButtons()->okButton(), Qt::LeftButton);
+    // Return on the closed list confirms the dialog, as in its text fields; it opens nothing.
+    QTRY_COMPARE(QApplication::focusWidget(), vat);
+    QTest::keyClick(vat, Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(f.navigator()->overlayCount() <= 1);
+    QTRY_VERIFY(!f.topOverlay<ItemQuantity>());
     QTRY_COMPARE(InvoiceFixture::ds().invoice.items.first().labels, QStringList { "Е" });
 }
 

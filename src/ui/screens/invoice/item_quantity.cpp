@@ -192,7 +192,7 @@ void ItemQuantity::build()
         vat.onClear = [this] { m_selectedLabels.clear(); };
         m_vatGroupInput = new MainInput(vat, this);
         m_vatGroupInput->setObjectName(QStringLiteral("itemVatGroup"));
-        // Chosen from the list only: a click, Enter or Space opens it.
+        // Chosen from the list only: a click, Space, F4 or Alt+Down opens it.
         m_vatGroupInput->lineEdit()->setReadOnly(true);
         m_vatGroupInput->lineEdit()->installEventFilter(this);
         column->addWidget(m_vatGroupInput);
@@ -257,9 +257,19 @@ bool ItemQuantity::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
         if (event->type() == QEvent::KeyPress) {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
-                pickVatGroup();
+            const auto* press = static_cast<QKeyEvent*>(event);
+            const int key = press->key();
+            // Return confirms the dialog as it does in every other field; the list opens by the
+            // keys that open a closed pick list.
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                if (!press->isAutoRepeat())
+                    updateInvoice();
+                return true;
+            }
+            const bool altDown = key == Qt::Key_Down && press->modifiers().testFlag(Qt::AltModifier);
+            if (key == Qt::Key_Space || key == Qt::Key_F4 || altDown) {
+                if (!press->isAutoRepeat())
+                    pickVatGroup();
                 return true;
             }
         }
