@@ -39,6 +39,7 @@
 #include "support/demo_shop_window.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
+#include "support/typed_line.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -448,9 +449,7 @@ inline bool open(WalkRoad& road, const QString& screen)
     if (screen == QLatin1String("bill")) {
         // One article on the bill; on the narrow layout the bill opens in its sheet.
         QLineEdit* code = window->findChild<InputBill*>()->codeInput()->lineEdit();
-        QTest::keyClicks(code, QStringLiteral("12"));
-        QTest::keyClick(code, Qt::Key_Enter, Qt::KeypadModifier);
-        if (!QTest::qWaitFor([] { return DataService::instance().invoice.items.size() == 1; }, 15000))
+        if (!addTypedLine(code, QStringLiteral("12")))
             return false;
         return road.waitForShown<CurrentInvoice>(width(road) < 900 ? 0 : 5000)
             || (step(road, QStringLiteral("mainButton")) == Step::tapped

@@ -42,6 +42,7 @@
 #include "services/translator.h"
 #include "support/demo_shop_window.h"
 #include "support/sim_harness.h"
+#include "support/typed_line.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
 #include "utils/navigator.h"
@@ -921,7 +922,6 @@ QList<QToolButton*> TestUiAccessibleNames::menuItems(SpokenScreensRoad& road)
 QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& screen)
 {
     MainWindow* window = road.window.get();
-    const DataService& data = DataService::instance();
     auto* bill = window->findChild<InputBill*>();
     if (screen == QLatin1String("home")) {
         // The bill entry with its keys, the total button and the positions button.
@@ -931,9 +931,7 @@ QWidget* TestUiAccessibleNames::open(SpokenScreensRoad& road, const QString& scr
         QLineEdit* code = bill->codeInput()->lineEdit();
         if (!QTest::qWaitFor([code] { return QApplication::focusWidget() == code; }, 15000))
             return nullptr;
-        QTest::keyClicks(code, QStringLiteral("12"));
-        QTest::keyClick(code, Qt::Key_Enter, Qt::KeypadModifier);
-        if (!QTest::qWaitFor([&data] { return data.invoice.items.size() == 1; }, 15000))
+        if (!addTypedLine(code, QStringLiteral("12")))
             return nullptr;
         auto* invoice = road.waitForShown<CurrentInvoice>();
         if (!invoice || screen == QLatin1String("invoice"))

@@ -14,6 +14,7 @@
 #include "support/demo_shop_window.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
+#include "support/typed_line.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -94,10 +95,7 @@ Qt::Key keyNamed(const QString& name)
 bool addLine(ReturnRoad& road)
 {
     QLineEdit* code = road.window->findChild<InputBill*>()->codeInput()->lineEdit();
-    code->setFocus();
-    QTest::keyClicks(code, QStringLiteral("12"));
-    QTest::keyClick(code, Qt::Key_Enter, Qt::KeypadModifier);
-    return QTest::qWaitFor([] { return DataService::instance().invoice.items.size() == 1; }, 15000);
+    return addTypedLine(code, QStringLiteral("12")) && DataService::instance().invoice.items.size() == 1;
 }
 
 } // namespace

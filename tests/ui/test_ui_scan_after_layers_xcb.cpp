@@ -290,8 +290,16 @@ bool TestUiScanAfterLayersXcb::billHasALine()
     DataService& data = DataService::instance();
     if (!data.invoice.items.isEmpty())
         return true;
-    return pressOn(codeField(), Qt::Key_4) && m_keys->click(Qt::Key_Enter, Qt::KeypadModifier)
-        && QTest::qWaitFor([&data] { return !data.invoice.items.isEmpty(); }, 10000);
+    if (!pressOn(codeField(), Qt::Key_4))
+        return false;
+    // The number pad's Enter walks the form's fields like Return until the line is added.
+    for (int field = 0; field < 3 && data.invoice.items.isEmpty(); ++field) {
+        QWidget* at = QApplication::focusWidget();
+        if (!m_keys->click(Qt::Key_Enter, Qt::KeypadModifier)
+            || !QTest::qWaitFor([at, &data] { return QApplication::focusWidget() != at || !data.invoice.items.isEmpty(); }, 10000))
+            return false;
+    }
+    return QTest::qWaitFor([&data] { return !data.invoice.items.isEmpty(); }, 10000);
 }
 
 bool TestUiScanAfterLayersXcb::openBillSheet()

@@ -67,13 +67,20 @@ inline void setUpTill()
     DataService::instance().prefs->set(pref::prefPrintEnabled, true);
 }
 
-// Бурек by its number, added at once by the number pad's Enter (a second one joins its line).
+// Бурек by its number, added by the number pad's Enter through the form's fields (a second one
+// joins its line).
 inline bool addBurek(QWidget* window)
 {
     const double before = DataService::instance().currentSum();
+    const auto added = [before] { return DataService::instance().currentSum() == before + 180; };
     QTest::keyClick(window->windowHandle(), '4');
-    keyToWindow(window, Qt::Key_Enter, Qt::KeypadModifier);
-    return QTest::qWaitFor([before] { return DataService::instance().currentSum() == before + 180; }, 15000);
+    for (int field = 0; field < 3 && !added(); ++field) {
+        QWidget* at = QApplication::focusWidget();
+        keyToWindow(window, Qt::Key_Enter, Qt::KeypadModifier);
+        if (!QTest::qWaitFor([at, &added] { return QApplication::focusWidget() != at || added(); }, 15000))
+            return false;
+    }
+    return QTest::qWaitFor(added, 15000);
 }
 
 } // namespace sales_road

@@ -54,9 +54,9 @@ QString weightCode(const QString& prefix, int plu, int amount)
 class TestUiInputBill : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void typedNumberFillsTheFormThenEnterAddsIt_data();
     void typedNumberFillsTheFormThenEnterAddsIt();
     void heldReturnLooksUpOnce();
-    void oneKeyFindsAndAdds_data();
     void oneKeyFindsAndAdds();
     void barcodeAddsAtOnceWithTypedValues();
     void weightBarcodes_data();
@@ -77,15 +77,25 @@ private Q_SLOTS:
     void screenshots();
 };
 
+void TestUiInputBill::typedNumberFillsTheFormThenEnterAddsIt_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Return") << int(Qt::Key_Return) << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("number pad Enter, the same key") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+}
+
 void TestUiInputBill::typedNumberFillsTheFormThenEnterAddsIt()
 {
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
     SalesFixture f;
     auto* bill = f.show(new InputBill);
     QVERIFY(bill->isStandardInput());
     QTRY_VERIFY(codeEdit(bill)->hasFocus());
 
     type(QStringLiteral("12"));
-    press(Qt::Key_Return);
+    press(key, modifiers);
     QTRY_COMPARE(f.ds().currentItem.name, QStringLiteral("Кајмак /кг"));
     QCOMPARE(bill->entry()->price()->text(), QStringLiteral("1.490,00"));
     QCOMPARE(bill->entry()->quantity()->text(), QStringLiteral("1,000"));
@@ -94,9 +104,9 @@ void TestUiInputBill::typedNumberFillsTheFormThenEnterAddsIt()
     QCOMPARE(bill->confirmButton()->text(), QStringLiteral("addToBill"));
     QVERIFY(f.lines().isEmpty()); // the look-up adds nothing
 
-    press(Qt::Key_Return);
+    press(key, modifiers);
     QVERIFY(quantityEdit(bill)->hasFocus());
-    press(Qt::Key_Return);
+    press(key, modifiers);
     QTRY_COMPARE(f.lines().size(), 1);
     QCOMPARE(f.lines().at(0).plu, QStringLiteral("12"));
     QCOMPARE(f.lines().at(0).quantity, 1.0);
@@ -125,24 +135,14 @@ void TestUiInputBill::heldReturnLooksUpOnce()
     QVERIFY(f.lines().isEmpty());
 }
 
-void TestUiInputBill::oneKeyFindsAndAdds_data()
-{
-    QTest::addColumn<bool>("onScreenKey");
-    QTest::newRow("number pad Enter") << false;
-    QTest::newRow("check key of the on-screen keypad") << true;
-}
-
+// The on-screen keypad's check key looks up and adds in one press.
 void TestUiInputBill::oneKeyFindsAndAdds()
 {
-    QFETCH(bool, onScreenKey);
     SalesFixture f;
     auto* bill = f.show(new InputBill);
     QTRY_VERIFY(codeEdit(bill)->hasFocus());
     type(QStringLiteral("8"));
-    if (onScreenKey)
-        bill->keypad()->rightKey()->press();
-    else
-        press(Qt::Key_Enter, Qt::KeypadModifier);
+    bill->keypad()->rightKey()->press();
     QTRY_COMPARE(f.lines().size(), 1);
     QCOMPARE(f.lines().at(0).plu, QStringLiteral("8"));
     QCOMPARE(f.lines().at(0).unitPrice, 139.99);

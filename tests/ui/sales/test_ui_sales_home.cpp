@@ -16,6 +16,7 @@
 #include "support/fake_translator.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
+#include "support/typed_line.h"
 #include "utils/article_lookup.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
@@ -142,16 +143,14 @@ void TestUiSalesHome::typedNumberAndEnterAddTheArticle()
     QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
 
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
-    if (numberPadEnter) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
-    } else {
-        // The number finds the article and fills the form; Enter moves on, and adds from the quantity.
-        for (int i = 0; i < 3; ++i) {
-            QWidget* before = QApplication::focusWidget();
-            QTest::keyClick(before, Qt::Key_Return);
-            QTRY_VERIFY(
-                QApplication::focusWidget() != before || !DataService::instance().invoice.items.isEmpty());
-        }
+    // The number finds the article and fills the form; Enter moves on, and adds from the quantity.
+    // The number pad's Enter is the same key.
+    const int enter = numberPadEnter ? Qt::Key_Enter : Qt::Key_Return;
+    const Qt::KeyboardModifiers modifiers = numberPadEnter ? Qt::KeypadModifier : Qt::NoModifier;
+    for (int i = 0; i < 3; ++i) {
+        QWidget* before = QApplication::focusWidget();
+        QTest::keyClick(before, Qt::Key(enter), modifiers);
+        QTRY_VERIFY(QApplication::focusWidget() != before || !DataService::instance().invoice.items.isEmpty());
     }
     QTRY_COMPARE(DataService::instance().invoice.items.size(), 1);
     const Item& line = DataService::instance().invoice.items.constFirst();
@@ -236,8 +235,7 @@ void TestUiSalesHome::typedNumberEnterAndF10Fiscalise()
     InputBill* bill = road.loginByKeyboard(QStringLiteral("1111"));
     QVERIFY(bill);
     QTRY_COMPARE(QApplication::focusWidget(), bill->codeInput()->lineEdit());
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("12"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    QVERIFY(addTypedLine(bill->codeInput()->lineEdit(), QStringLiteral("12")));
     QTRY_COMPARE(data.invoice.items.size(), 1);
     m_sim->clearJournal();
 

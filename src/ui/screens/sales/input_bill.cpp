@@ -164,11 +164,11 @@ void InputBill::buildForm()
         edit->installEventFilter(this);
     // Inside the entry Escape empties the form or steps back a field before it leaves anything.
     escape_route::onEscape(m_codeInput->lineEdit(),
-                           [this] { return m_isStandardInput && handleCodeKey(Qt::Key_Escape, false); });
+                           [this] { return m_isStandardInput && handleCodeKey(Qt::Key_Escape); });
     escape_route::onEscape(m_priceInput->lineEdit(),
-                           [this] { return m_isStandardInput && handlePriceKey(Qt::Key_Escape, false); });
+                           [this] { return m_isStandardInput && handlePriceKey(Qt::Key_Escape); });
     escape_route::onEscape(m_quantityItem->input()->lineEdit(),
-                           [this] { return m_isStandardInput && handleQuantityKey(Qt::Key_Escape, false); });
+                           [this] { return m_isStandardInput && handleQuantityKey(Qt::Key_Escape); });
 
     m_confirm = new QPushButton;
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
@@ -345,7 +345,6 @@ bool InputBill::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress || !m_isStandardInput)
         return QWidget::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    const bool keypad = key->modifiers().testFlag(Qt::KeypadModifier);
     // A held Enter acts once: its repeats land where its press moved the keyboard, and must not
     // add the article there.
     const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -354,24 +353,19 @@ bool InputBill::eventFilter(QObject* watched, QEvent* event)
             || watched == m_quantityItem->input()->lineEdit()))
         return true;
     if (watched == m_codeInput->lineEdit())
-        return handleCodeKey(key->key(), keypad);
+        return handleCodeKey(key->key());
     if (watched == m_priceInput->lineEdit())
-        return handlePriceKey(key->key(), keypad);
+        return handlePriceKey(key->key());
     if (watched == m_quantityItem->input()->lineEdit())
-        return handleQuantityKey(key->key(), keypad);
+        return handleQuantityKey(key->key());
     return QWidget::eventFilter(watched, event);
 }
 
-// The number pad's Enter is the on-screen keypad's check key: look up and add in one press.
-bool InputBill::handleCodeKey(int key, bool keypad)
+// The number pad's Enter is Return: the same key, whichever the cashier reaches for.
+bool InputBill::handleCodeKey(int key)
 {
     switch (key) {
     case Qt::Key_Enter:
-        if (keypad) {
-            startDetached(m_entry->checkKey(), QStringLiteral("the check key"));
-            return true;
-        }
-        [[fallthrough]];
     case Qt::Key_Return:
         startDetached(codeEnter(), QStringLiteral("a typed code"));
         return true;
@@ -389,15 +383,10 @@ bool InputBill::handleCodeKey(int key, bool keypad)
     }
 }
 
-bool InputBill::handlePriceKey(int key, bool keypad)
+bool InputBill::handlePriceKey(int key)
 {
     switch (key) {
     case Qt::Key_Enter:
-        if (keypad) {
-            startDetached(m_entry->checkKey(), QStringLiteral("the check key"));
-            return true;
-        }
-        [[fallthrough]];
     case Qt::Key_Return:
     case Qt::Key_Down:
         focusField(BillField::quantity);
@@ -414,15 +403,10 @@ bool InputBill::handlePriceKey(int key, bool keypad)
     }
 }
 
-bool InputBill::handleQuantityKey(int key, bool keypad)
+bool InputBill::handleQuantityKey(int key)
 {
     switch (key) {
     case Qt::Key_Enter:
-        if (keypad) {
-            startDetached(m_entry->checkKey(), QStringLiteral("the check key"));
-            return true;
-        }
-        [[fallthrough]];
     case Qt::Key_Return:
         startDetached(quantityEnter(), QStringLiteral("a typed quantity"));
         return true;

@@ -81,9 +81,9 @@ private:
     bool showHorecaButton() const;
     QLineEdit* editOf(BillField field) const;
     TextController* textOf(BillField field) const;
-    bool handleCodeKey(int key, bool keypad);
-    bool handlePriceKey(int key, bool keypad);
-    bool handleQuantityKey(int key, bool keypad);
+    bool handleCodeKey(int key);
+    bool handlePriceKey(int key);
+    bool handleQuantityKey(int key);
 
     BillEntry* m_entry;
     bool m_isStandardInput = true;
