@@ -1,5 +1,6 @@
 #include "widgets/date_range_picker.h"
 
+#include "keyboard/calendar_page.h"
 #include "keyboard/calendar_typing.h"
 #include "keyboard/dialog_keys.h"
 #include "services/translator.h"
@@ -31,6 +32,8 @@ DateRangePicker::DateRangePicker(const QDate& firstDay, const QDate& lastDay, QW
         calendar->setDateRange(firstDay, lastDay);
         calendar->setSelectedDate(lastDay);
         calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        // What a month shows is what it takes: Return and OK take the day on the page in sight.
+        calendar_page::selectsTheDayShown(calendar);
         keys->takeEnterOf(calendar->findChild<QAbstractItemView*>(),
                           [calendar] { return calendar_typing::showsTypedDate(calendar); });
     }

@@ -53,6 +53,8 @@ private Q_SLOTS:
     void escapeClosesTheEInvoiceCalendarsEditorFirst();
     void enterInTheYearBoxTakesTheYearAlone_data();
     void enterInTheYearBoxTakesTheYearAlone();
+    void aTurnedPageTakesTheDayShown_data();
+    void aTurnedPageTakesTheDayShown();
     void dateTimeDialogStartsAtTheFieldsDate();
 };
 
@@ -79,6 +81,43 @@ bool showWithAPage(MainWindow& window)
     if (!QTest::qWaitForWindowExposed(&window))
         return false;
     QApplication::setActiveWindow(&window);
+    return true;
+}
+
+// Turns a calendar's page as a person does: "year N" types N in the year box and takes it with
+// Return, "month N" takes month N from the month menu, "previous" and "next" are the month
+// arrows, "PageUp" and "PageDown" the keys on the days.
+bool turnCalendarPage(QCalendarWidget* calendar, const QString& turn)
+{
+    auto* days = calendar->findChild<QAbstractItemView*>();
+    const QString number = turn.section(QLatin1Char(' '), 1);
+    if (turn.startsWith(QLatin1String("year"))) {
+        QTest::mouseClick(calendar->findChild<QToolButton*>("qt_calendar_yearbutton"), Qt::LeftButton);
+        auto* box = qobject_cast<QSpinBox*>(QApplication::focusWidget());
+        if (!box)
+            return false;
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, number);
+        QTest::keyClick(box, Qt::Key_Return);
+        return !box->isVisible();
+    }
+    if (turn.startsWith(QLatin1String("month"))) {
+        QMenu* menu = calendar->findChild<QToolButton*>("qt_calendar_monthbutton")->menu();
+        for (QAction* action : menu->actions()) {
+            if (action->data().toInt() == number.toInt()) {
+                action->trigger();
+                return true;
+            }
+        }
+        return false;
+    }
+    if (turn == QLatin1String("previous") || turn == QLatin1String("next")) {
+        const char* arrow = turn == QLatin1String("next") ? "qt_calendar_nextmonth" : "qt_calendar_prevmonth";
+        QTest::mouseClick(calendar->findChild<QToolButton*>(arrow), Qt::LeftButton);
+        return true;
+    }
+    days->setFocus();
+    QTest::keyClick(days, turn == QLatin1String("PageUp") ? Qt::Key_PageUp : Qt::Key_PageDown);
     return true;
 }
 
@@ -515,6 +554,72 @@ void TestUiControlsDates::enterInTheYearBoxTakesTheYearAlone()
     const std::optional<DateRange> taken = awaitTask(std::move(range));
     QVERIFY(taken);
     QCOMPARE(taken->first.year(), 2025);
+}
+
+// A calendar takes the page it shows: once its page is turned, the day the keyboard stands on
+// there is the day picked, so Return at once takes it into the range and the field. Today is
+// 13.12.2026, the last day starts there.
+void TestUiControlsDates::aTurnedPageTakesTheDayShown_data()
+{
+    QTest::addColumn<bool>("onLastDay");
+    QTest::addColumn<QDate>("firstDay"); // the first day picked before the page is turned
+    QTest::addColumn<QStringList>("turns");
+    QTest::addColumn<QString>("shown");
+    const QDate dec13(2026, 12, 13);
+    const QDate jan1(2025, 1, 1);
+    QTest::newRow("year typed") << false << dec13 << QStringList { "year 2025" } << "13.12.2025-13.12.2026";
+    QTest::newRow("month menu") << false << dec13 << QStringList { "month 3" } << "13.03.2026-13.12.2026";
+    QTest::newRow("previous month") << false << dec13 << QStringList { "previous" } << "13.11.2026-13.12.2026";
+    QTest::newRow("two back, one on") << false << dec13 << QStringList { "previous", "previous", "next" }
+                                      << "13.11.2026-13.12.2026";
+    QTest::newRow("Page Up twice, Page Down") << false << dec13 << QStringList { "PageUp", "PageUp", "PageDown" }
+                                              << "13.11.2026-13.12.2026";
+    QTest::newRow("31st into February") << false << QDate(2026, 1, 31) << QStringList { "next" }
+                                        << "28.02.2026-13.12.2026";
+    QTest::newRow("29 February into a common year") << false << QDate(2024, 2, 29) << QStringList { "year 2025" }
+                                                    << "28.02.2025-13.12.2026";
+    QTest::newRow("last day, year typed") << true << jan1 << QStringList { "year 2025" } << "01.01.2025-13.12.2025";
+    QTest::newRow("last day, month menu") << true << jan1 << QStringList { "month 2" } << "01.01.2025-13.02.2026";
+    QTest::newRow("last day, previous month") << true << jan1 << QStringList { "previous" }
+                                              << "01.01.2025-13.11.2026";
+    QTest::newRow("last day, before the first day") << true << QDate(2026, 11, 20) << QStringList { "previous" }
+                                                    << "20.11.2026-20.11.2026";
+}
+
+void TestUiControlsDates::aTurnedPageTakesTheDayShown()
+{
+    QFETCH(bool, onLastDay);
+    QFETCH(QDate, firstDay);
+    QFETCH(QStringList, turns);
+    QFETCH(QString, shown);
+    Clock::setSource([] { return QDateTime(QDate(2026, 12, 13), QTime(12, 0)); });
+    MainWindow window;
+    QVERIFY(showWithAPage(window));
+    TextController controller;
+    auto* item = new DateDropdownItem(&controller, &controller);
+    window.navigator()->push(item);
+    auto chosen = item->choose("select");
+    auto* picker = qobject_cast<DateRangePicker*>(window.navigator()->overlays().constFirst());
+    QVERIFY(picker);
+    picker->startCalendar()->setSelectedDate(firstDay);
+    QCalendarWidget* calendar = onLastDay ? picker->endCalendar() : picker->startCalendar();
+    calendar->findChild<QAbstractItemView*>()->setFocus();
+
+    for (const QString& turn : turns)
+        QVERIFY2(turnCalendarPage(calendar, turn), qPrintable(turn));
+    const QDate day = QDate::fromString(shown.section(QLatin1Char('-'), onLastDay ? 1 : 0, onLastDay ? 1 : 0), "dd.MM.yyyy");
+    QCOMPARE(calendar->selectedDate(), day);
+    QCOMPARE(QPair(calendar->yearShown(), calendar->monthShown()), QPair(day.year(), day.month()));
+    // The day picked is the one under the keyboard's frame.
+    const QAbstractItemView* days = calendar->findChild<QAbstractItemView*>();
+    QCOMPARE(days->selectionModel()->selectedIndexes(), QModelIndexList { days->currentIndex() });
+
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY(focus && calendar->isAncestorOf(focus));
+    QTest::keyClick(focus, Qt::Key_Return);
+    QTRY_COMPARE(window.navigator()->overlayCount(), 0);
+    awaitTask(std::move(chosen));
+    QCOMPARE(controller.text(), shown);
 }
 
 // The e-invoice form's calendar, an overlay of its own that Escape closes, alike.
