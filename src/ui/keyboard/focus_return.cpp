@@ -1,5 +1,6 @@
 #include "keyboard/focus_return.h"
 
+#include "keyboard/current_item_focus.h"
 #include "keyboard/first_focus.h"
 #include "utils/navigator.h"
 
