@@ -1,8 +1,10 @@
 // A drop-down's open list is a layer of its own, by keys from a real X server: there the list's
 // window takes the keyboard, and Escape must close the list alone in a dialog, a sheet, a page of
 // the wide layout's pane and a pushed page, keeping its value and what was typed before it, with
-// the keyboard back on it. The suite runs under Xvfb on the xcb platform (see tests.cmake) and
-// skips elsewhere.
+// the keyboard back on it. Keys that come while the list is still opening (sent with the key that
+// opens it, also on a busy machine) are the list's: Escape closes it and changes nothing, an arrow
+// moves in it, never in the box beneath. The suite runs under Xvfb on the xcb platform (see
+// tests.cmake) and skips elsewhere.
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/keyboard.h"
 #include "screens/invoice/details_dialog.h"
@@ -21,8 +23,12 @@
 #include <QPointer>
 #include <QTest>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -63,6 +69,84 @@ PickListLayer lpfrForm(focus_walk::WalkRoad& road, bool pushed)
     return { form->readerBox(), form->urlEdit(), [form] { return form && form->isVisible(); } };
 }
 
+// The general settings' GTIN position, a choice saved to the middleware as it is taken, set to
+// its first value so that an arrow has somewhere to go either way.
+QPointer<QComboBox> gtinChoice(focus_walk::WalkRoad& road)
+{
+    if (!focus_walk::openMenu(road, MyNavigation::kSettings)
+        || !focus_walk::tapSettingsRow(road, QStringLiteral("generalSettings")))
+        return nullptr;
+    QPointer<QComboBox> box;
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            box = road.window->findChild<QComboBox*>(QStringLiteral("settingsChoice_receiptGtinPosition"));
+            return box && box->isVisible();
+        },
+        10000);
+    if (!shown)
+        return nullptr;
+    // Chosen as the list chooses; the box shows it once the middleware has stored it.
+    Q_EMIT box->activated(0);
+    if (!QTest::qWaitFor([&box] { return box && box->currentIndex() == 0; }, 10000))
+        return nullptr;
+    focus_walk::settle(road);
+    return box;
+}
+
+qsizetype settingsPosts(const SimHarness& sim)
+{
+    qsizetype posts = 0;
+    for (const mwsim::JournalEntry& entry : sim.journal())
+        posts += entry.method == QLatin1String("POST") && entry.path.endsWith(QLatin1String("/settings"));
+    return posts;
+}
+
+// A busy loop on every core while it lives: a till printing or syncing, where the list's window
+// takes the keyboard late.
+class LoadedCores {
+public:
+    LoadedCores()
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+        }
+    }
+    ~LoadedCores()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    LoadedCores(const LoadedCores&) = delete;
+    LoadedCores& operator=(const LoadedCores&) = delete;
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
+// Counts the times a widget shows.
+class ShowCount : public QObject {
+public:
+    explicit ShowCount(QWidget* watched)
+        : QObject(watched)
+    {
+        watched->installEventFilter(this);
+    }
+    int shows = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestUiPickListLayerXcb : public QObject {
@@ -72,6 +156,8 @@ private Q_SLOTS:
     void initTestCase();
     void escapeClosesTheListAlone_data();
     void escapeClosesTheListAlone();
+    void keysWhileTheListOpens_data();
+    void keysWhileTheListOpens();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -151,6 +237,65 @@ void TestUiPickListLayerXcb::escapeClosesTheListAlone()
     // The next Escape is the layer's own again.
     QVERIFY(m_keys->click(Qt::Key_Escape));
     QTRY_VERIFY(!opened.stillOpen());
+}
+
+void TestUiPickListLayerXcb::keysWhileTheListOpens_data()
+{
+    QTest::addColumn<int>("opener");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("busy");
+    for (const bool busy : { false, true }) {
+        for (const auto& [opener, openerName] : { std::pair { Qt::Key_F4, "F4" }, std::pair { Qt::Key_Space, "Space" } }) {
+            for (const auto& [key, keyName] : { std::pair { Qt::Key_Escape, "Escape" }, std::pair { Qt::Key_Down, "Down" } })
+                QTest::addRow("%s then %s%s", openerName, keyName, busy ? ", busy" : "") << int(opener) << int(key) << busy;
+        }
+    }
+}
+
+void TestUiPickListLayerXcb::keysWhileTheListOpens()
+{
+    QFETCH(int, opener);
+    QFETCH(int, key);
+    QFETCH(bool, busy);
+    focus_walk::WalkRoad road(*m_sim, 900);
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
+    road.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(road.window.get()));
+    const QPointer<QComboBox> box = gtinChoice(road);
+    QVERIFY2(box, "the general settings did not open");
+    box->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(box->hasFocus());
+    const int value = box->currentIndex();
+    QCOMPARE(value, 0);
+    QAbstractItemView* list = box->view();
+    auto* shows = new ShowCount(list);
+    const qsizetype postsBefore = settingsPosts(*m_sim);
+
+    {
+        std::optional<LoadedCores> loaded;
+        if (busy)
+            loaded.emplace();
+        // Both keys are at the application before it has read the first.
+        QVERIFY(m_keys->sendUnread({ Qt::Key(opener), Qt::Key(key) }));
+        if (key == Qt::Key_Escape)
+            QTRY_VERIFY(shows->shows > 0 && !list->isVisible());
+        else
+            QTRY_VERIFY(list->isVisible() && list->currentIndex().row() == value + 1);
+    }
+    QTest::qWait(200);
+    QVERIFY(box);
+    QCOMPARE(box->currentIndex(), value);
+    if (key == Qt::Key_Down) {
+        // Moved in the list only; Escape closes it with the value as it was.
+        QVERIFY(list->isVisible());
+        QVERIFY(m_keys->click(Qt::Key_Escape));
+        QTRY_VERIFY(!list->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(box->currentIndex(), value);
+    }
+    QCOMPARE(settingsPosts(*m_sim), postsBefore);
+    QVERIFY2(box->isVisible(), "Escape closed what holds the list");
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(box.data()));
 }
 
 QTEST_MAIN(TestUiPickListLayerXcb)

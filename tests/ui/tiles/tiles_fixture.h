@@ -24,6 +24,7 @@
 #include "widgets/modal_sheet.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -50,17 +51,13 @@ public:
               };
         TilePickers::factories().categoryPicker = [this](TilePickers::CategoryCallback onSelect) -> QWidget* {
             pickCategory = std::move(onSelect);
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("categoryPickerDouble"));
-            return w;
+            return pickerDouble(QStringLiteral("categoryPickerDouble"));
         };
         TilePickers::factories().articlePicker = [this](TilePickers::ArticleCallback onSelect,
                                                      TilePickers::ArticleCallback onCreated) -> QWidget* {
             pickArticle = std::move(onSelect);
             createdArticle = std::move(onCreated);
-            auto* w = new QWidget;
-            w->setObjectName(QStringLiteral("articlePickerDouble"));
-            return w;
+            return pickerDouble(QStringLiteral("articlePickerDouble"));
         };
         ds().lpfrStatus = fiscalStatus();
         clearTiles();
@@ -96,6 +93,18 @@ public:
         Status status;
         status.currentTaxRates = group;
         return status;
+    }
+
+    // Stands in for a picker: like the real ones, its search field takes the keyboard as the sheet
+    // shows, so that it rests on a named control while the sheet is open.
+    static QWidget* pickerDouble(const QString& name)
+    {
+        auto* picker = new QWidget;
+        picker->setObjectName(name);
+        auto* search = new QLineEdit(picker);
+        search->setAccessibleName(name);
+        picker->setFocusProxy(search);
+        return picker;
     }
 
     Navigator* navigator() { return m_window->navigator(); }
