@@ -1,5 +1,6 @@
 #include "screens/invoice/e_invoice_date_field.h"
 
+#include "keyboard/calendar_page.h"
 #include "keyboard/escape_route.h"
 #include "localization/theme_applier.h"
 #include "services/translator.h"
@@ -63,6 +64,8 @@ void EInvoiceDateField::openCalendar()
     const QDate current = QDate::fromString(m_controller->text().trimmed(), QLatin1String(kDateFormat));
     calendar->setSelectedDate(current.isValid() ? current : QDate::currentDate());
     calendar->setMinimumSize(Scale::size(320, 260));
+    // Return takes the day on the page in sight, not one left on a page turned away.
+    calendar_page::selectsTheDayShown(calendar);
     // Its days are named after the date they give, as the button that opened it.
     spoken_name::nameCalendar(calendar, [name = m_calendar->accessibleName()] { return name; });
     QPointer<EInvoiceDateField> self(this);
