@@ -2,6 +2,7 @@
 
 #include "keyboard/current_item_focus.h"
 #include "keyboard/first_focus.h"
+#include "keyboard/focus_guard.h"
 #include "utils/navigator.h"
 
 #include <QApplication>
@@ -174,7 +175,8 @@ protected:
         case QEvent::MouseButtonDblClick:
         case QEvent::TouchBegin:
         case QEvent::TabletPress:
-            if (movedOnSince && !takesText(watched))
+            // The window sees the press before the control under the pointer.
+            if (movedOnSince && watched->isWidgetType() && !takesText(watched))
                 givenTo = nullptr;
             break;
         default:
@@ -187,7 +189,7 @@ private:
     bool isLateGiveBack(const QWidget* control) const
     {
         return !m_undoing && movedOnSince && m_reason == Qt::OtherFocusReason && m_current && m_current != control
-            && focus_return::canTake(m_current) && m_current->window() == control->window();
+            && focus_return::canTake(m_current) && focus_guard::isRest(m_current) && m_current->window() == control->window();
     }
 
     void stayOn(QWidget* control)
