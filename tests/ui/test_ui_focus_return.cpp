@@ -2,11 +2,13 @@
 // a dialog, sheet, pick list, search form or pane form opened from a control opens with the
 // keyboard on its own first control, and Escape gives the keyboard back to that control, at every
 // width (OK on a form that saves does the same). A tap on a rail entry or a tab leaves the
-// keyboard on a control a screen reader can name.
+// keyboard on a control a screen reader can name. Keys that move the keyboard on before what closed
+// has gone keep it where they put it.
 #include "keyboard/keyboard.h"
 #include "keyboard/tool_button_keys.h"
 #include "localization/json_translator.h"
 #include "screens/catalogue/clients/client_form.h"
+#include "screens/invoice/email_road_sheet.h"
 #include "screens/sales/input_bill.h"
 #include "screens/settings/cashier_form.h"
 #include "services/data_service.h"
@@ -15,10 +17,13 @@
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
 #include "support/typed_line.h"
+#include "utils/detached_task.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
+#include "utils/navigator.h"
 #include "widgets/articles/article_form.h"
+#include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/main_navigation_bar.h"
 #include "widgets/navigation_rail.h"
@@ -108,6 +113,7 @@ private Q_SLOTS:
     void closingGivesTheKeyboardBackToTheOpener();
     void tapOnARailEntryOrTabLeavesANamedControl_data();
     void tapOnARailEntryOrTabLeavesANamedControl();
+    void keysAfterAClosedListKeepTheKeyboard();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -317,6 +323,40 @@ void TestUiFocusReturn::tapOnARailEntryOrTabLeavesANamedControl()
     QVERIFY(focused);
     const QStringList faults = focus_walk::faultsOf(focused);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+}
+
+// The receipt's e-mail sheet, its client list opened from "Клијенти" and closed by Escape, with
+// Shift+Tab, Ctrl+A and an address typed before the list has gone: the list's give-back to
+// "Клијенти" comes once it has gone, after those keys, and must not take the keyboard from the
+// address, nor the keys typed after it.
+void TestUiFocusReturn::keysAfterAClosedListKeepTheKeyboard()
+{
+    ReturnRoad road(*m_sim, 450);
+    QVERIFY(road.loginByKeyboard(QStringLiteral("1234")));
+    startDetached(openEmailSheetForRoad(road.window.get(),
+                      [](QString, QPointer<QWidget>) -> QCoro::Task<void> { co_return; }),
+        QStringLiteral("the e-mail sheet"));
+    QPointer<EmailDialog> dialog = road.waitForShown<EmailDialog>();
+    QVERIFY(dialog);
+    QLineEdit* field = dialog->field();
+    QTRY_VERIFY(field->hasFocus());
+    Navigator* navigator = road.window->navigator();
+    const int below = navigator->overlayCount();
+    dialog->clientsButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->clientsButton(), Qt::Key_Return);
+    QTRY_VERIFY(navigator->overlayCount() == below + 1
+        && navigator->overlays().constLast()->isAncestorOf(QApplication::focusWidget()));
+    // Sent straight to the control that has the keyboard: the list goes only once the event loop
+    // comes round, after them.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("kupac@example"));
+    QTRY_COMPARE(navigator->overlayCount(), below);
+    QTest::qWait(50);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".rs"));
+    QCOMPARE(field->text(), QStringLiteral("kupac@example.rs"));
+    QVERIFY2(field->hasFocus(), qPrintable(QStringLiteral("the keyboard went to ") + focus_walk::describe(QApplication::focusWidget())));
 }
 
 QTEST_MAIN(TestUiFocusReturn)

@@ -6,23 +6,32 @@
 // the server (tests.cmake runs the suite under Xvfb on the xcb platform; it skips elsewhere), and
 // once more with a client of the accessibility bus that follows the focus: Qt's bridge then holds
 // every key until the registry has answered for it and posts a copy, while the server's own events
-// (a key's shortcut override among them) arrive on time.
+// (a key's shortcut override among them) arrive on time. Some rows type on a busy machine, and
+// codes hold runs of one digit, which the server must not be taken to have repeated. Keys that
+// move the keyboard on from where a closed list gave it back (the receipt's e-mail sheet: Escape
+// on its client list, then Shift+Tab and an address) keep it where they put it.
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/tool_button_keys.h"
 #include "localization/json_translator.h"
+#include "models/catalogue/article.h"
 #include "sales/sales_road.h"
 #include "screens/invoice/buyer_code_box.h"
 #include "screens/invoice/details_dialog.h"
+#include "screens/invoice/email_road_sheet.h"
 #include "screens/invoice/invoice_sheets.h"
 #include "screens/sales/input_bill.h"
 #include "services/data_service.h"
 #include "services/translator.h"
+#include "support/await_task.h"
 #include "support/focus_listener.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
 #include "support/x_tools.h"
+#include "utils/detached_task.h"
 #include "utils/navigator.h"
+#include "utils/pos_mw_utils.h"
+#include "widgets/email_dialog.h"
 #include "widgets/home/main_input.h"
 #include "widgets/primitives/action_buttons.h"
 
@@ -36,8 +45,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,6 +60,10 @@ namespace {
 // thirteen digits the buyer IDs (ЈМБГ) typed by the reader too.
 const QStringList kCodes { QStringLiteral("8600000079192"), QStringLiteral("8600001108662"),
     QStringLiteral("8600000158385"), QStringLiteral("8600000633523"), QStringLiteral("8600002375704") };
+
+// Scanned only: a code of one digit repeated, an article added to the shop for it.
+const QString kOneDigitCode = QStringLiteral("1111111111116");
+const QStringList kScans = QStringList(kCodes) << kOneDigitCode;
 
 // What lies over the sale when the reader types.
 enum class Layer {
@@ -78,6 +97,142 @@ double onBill(const QString& gtin)
     }
     return quantity;
 }
+
+// A busy loop on every core beside the test, while it lives: a till printing or syncing, where the
+// application reads the server's keys late and in bursts.
+class LoadedCores {
+public:
+    LoadedCores()
+    {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            m_threads.emplace_back([this] {
+                while (!m_stop.load(std::memory_order_relaxed)) {
+                }
+            });
+        }
+    }
+    ~LoadedCores()
+    {
+        m_stop = true;
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    LoadedCores(const LoadedCores&) = delete;
+    LoadedCores& operator=(const LoadedCores&) = delete;
+
+private:
+    std::atomic<bool> m_stop { false };
+    std::vector<std::thread> m_threads;
+};
+
+// Keys with Shift or Ctrl held, sent through XTest back to back as fast fingers send them, on a
+// connection of its own (XKeyboard types unshifted keys only). The application reads them later.
+class ChordKeys {
+public:
+    struct Chord {
+        uint keysym;
+        Qt::KeyboardModifiers modifiers;
+    };
+
+    ChordKeys()
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        m_connection = xcb_connect(nullptr, nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_setup_t* setup = xcb_get_setup(m_connection);
+        m_minCode = setup->min_keycode;
+        xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(m_connection,
+            xcb_get_keyboard_mapping(m_connection, setup->min_keycode, setup->max_keycode - setup->min_keycode + 1),
+            nullptr);
+        if (!reply)
+            return;
+        const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply);
+        m_keysyms.assign(keysyms, keysyms + xcb_get_keyboard_mapping_keysyms_length(reply));
+        m_perCode = reply->keysyms_per_keycode;
+        free(reply);
+#endif
+    }
+    ~ChordKeys()
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (m_connection)
+            xcb_disconnect(m_connection);
+#endif
+    }
+    ChordKeys(const ChordKeys&) = delete;
+    ChordKeys& operator=(const ChordKeys&) = delete;
+
+    // `text` (ASCII, whose keysyms are its characters) as the keys that type it.
+    static QList<Chord> typing(const QString& text)
+    {
+        QList<Chord> chords;
+        for (const QChar c : text)
+            chords << Chord { c.unicode(), {} };
+        return chords;
+    }
+
+    // Each of `chords` in turn, nothing between them; false when one is not on the keyboard (then
+    // none is sent).
+    bool send(const QList<Chord>& chords)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        static const QList<QPair<Qt::KeyboardModifier, uint>> modifierKeys { { Qt::ControlModifier, 0xffe3 },
+            { Qt::ShiftModifier, 0xffe1 } };
+        QList<QList<xcb_keycode_t>> strokes;
+        for (const Chord& chord : chords) {
+            bool shifted = false;
+            const xcb_keycode_t code = codeOf(chord.keysym, shifted);
+            const Qt::KeyboardModifiers modifiers = chord.modifiers | (shifted ? Qt::ShiftModifier : Qt::NoModifier);
+            QList<xcb_keycode_t> stroke;
+            for (const auto& [modifier, keysym] : modifierKeys) {
+                bool unused = false;
+                if (modifiers & modifier)
+                    stroke << codeOf(keysym, unused);
+            }
+            stroke << code;
+            if (stroke.contains(xcb_keycode_t(0)))
+                return false;
+            strokes << stroke;
+        }
+        for (const QList<xcb_keycode_t>& stroke : std::as_const(strokes)) {
+            for (const xcb_keycode_t code : stroke)
+                xcb_test_fake_input(m_connection, XCB_KEY_PRESS, code, 0, XCB_NONE, 0, 0, 0);
+            for (auto code = stroke.crbegin(); code != stroke.crend(); ++code)
+                xcb_test_fake_input(m_connection, XCB_KEY_RELEASE, *code, 0, XCB_NONE, 0, 0, 0);
+        }
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        return true;
+#else
+        Q_UNUSED(chords)
+        return false;
+#endif
+    }
+
+private:
+#ifdef ESIR_TEST_HAS_XTEST
+    // The key that gives `keysym`, on its first level, else its second (`shifted`); 0 when none.
+    xcb_keycode_t codeOf(uint keysym, bool& shifted) const
+    {
+        shifted = false;
+        for (const int level : { 0, 1 }) {
+            for (size_t at = size_t(level); level < m_perCode && at < m_keysyms.size(); at += size_t(m_perCode)) {
+                if (m_keysyms[at] == keysym) {
+                    shifted = level == 1;
+                    return xcb_keycode_t(m_minCode + int(at / size_t(m_perCode)));
+                }
+            }
+        }
+        return 0;
+    }
+
+    xcb_connection_t* m_connection = nullptr;
+    std::vector<xcb_keysym_t> m_keysyms;
+    int m_perCode = 0;
+    int m_minCode = 0;
+#endif
+};
 
 // The keys the accessibility bridge held back and posted again: copies of keys read from the
 // server (they keep its key code) that come without a time and not from the platform.
@@ -122,10 +277,11 @@ private:
     QString m_text;
 };
 
-// What a row saw: the keys the reader typed, those the bridge held back, and what went wrong.
+// What a row saw: the keys typed, those the bridge held back, and what went wrong of how many tries.
 struct RowTally {
     HeldKeyCount held;
     int presses = 0;
+    int tries = 0;
     QStringList wrong;
 
     // Why the row fails, or nothing; `what`: the things typed ("scans").
@@ -141,7 +297,7 @@ struct RowTally {
             return {};
         return QStringLiteral("%1 of %2 %3 went wrong:\n  %4")
             .arg(wrong.size())
-            .arg(kCodes.size())
+            .arg(tries)
             .arg(QLatin1String(what), wrong.join(QStringLiteral("\n  ")));
     }
 };
@@ -159,6 +315,8 @@ private Q_SLOTS:
     void scanLandsWhole();
     void buyerIdLandsWhole_data();
     void buyerIdLandsWhole();
+    void addressLandsWholeAfterClientsList_data();
+    void addressLandsWholeAfterClientsList();
 
 private:
     // The demo shop at `width`, logged in, made once per width: the rows of a width share it.
@@ -246,6 +404,20 @@ void TestUiScanAfterLayersXcb::openRoad(int width)
     // The server's keyboard on the window, as a window manager gives it.
     m_road->window->activateWindow();
     (void)QTest::qWaitForWindowActive(m_road->window.get());
+    // A code of one digit repeated, for the reader to scan.
+    Article oneDigit;
+    oneDigit.articleId = 9101;
+    oneDigit.name = QStringLiteral("Кесица");
+    oneDigit.price = 5;
+    oneDigit.taxGroups = { QStringLiteral("Ђ") };
+    oneDigit.gtin = kOneDigitCode;
+    oneDigit.uom = QStringLiteral("kom");
+    oneDigit.qty = 100;
+    try {
+        awaitTask(PosMwUtils::addArticle(oneDigit));
+    } catch (...) {
+        qWarning("the article of %s was not added", qPrintable(kOneDigitCode));
+    }
     if (QLineEdit* field = codeField())
         m_landed.watch(field);
     if (InputBill* entry = bill())
@@ -434,6 +606,7 @@ void TestUiScanAfterLayersXcb::scanLandsWhole_data()
 {
     QTest::addColumn<int>("layer");
     QTest::addColumn<int>("pace");
+    QTest::addColumn<bool>("busy");
     const QList<QPair<Layer, const char*>> layers { { Layer::billSheet, "450, bill sheet, no pop-up" },
         { Layer::menuEscaped, "450, bill sheet, menu closed by Escape" },
         { Layer::menuChosen, "450, bill sheet, menu closed by choosing" },
@@ -441,8 +614,11 @@ void TestUiScanAfterLayersXcb::scanLandsWhole_data()
         { Layer::detailsEscaped, "1280, Escape closed Детаљи рачуна" } };
     for (const auto& [layer, name] : layers) {
         for (const int pace : { 0, 1, 2 })
-            QTest::addRow("%s, %d ms", name, pace) << int(layer) << pace;
+            QTest::addRow("%s, %d ms", name, pace) << int(layer) << pace << false;
     }
+    // A busy till reads the keys late and many at once.
+    for (const int pace : { 0, 2 })
+        QTest::addRow("450, bill sheet, Промет chosen by Return, %d ms, busy", pace) << int(Layer::pickChosen) << pace << true;
 }
 
 // Each scan after the layer opened and closed anew: the digits whole in the code field, the
@@ -451,11 +627,12 @@ void TestUiScanAfterLayersXcb::scanLandsWhole()
 {
     QFETCH(int, layer);
     QFETCH(int, pace);
+    QFETCH(bool, busy);
     const auto over = Layer(layer);
     const QString notStarted = startRow(widthOf(over));
     QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
     RowTally tally;
-    for (const QString& code : kCodes) {
+    for (const QString& code : kScans) {
         QString why;
         QVERIFY2(prepare(over, why), qPrintable(why));
         codeField()->clear();
@@ -466,9 +643,15 @@ void TestUiScanAfterLayersXcb::scanLandsWhole()
         if (over == Layer::detailsEscaped)
             keys.prepend(Qt::Key_Escape);
         tally.presses += keys.size();
+        ++tally.tries;
         m_landed.start();
-        QVERIFY(m_keys->typeAtPace(keys, pace));
-        waitScanEnded(code, before, refusalsBefore, heard);
+        {
+            std::optional<LoadedCores> load;
+            if (busy)
+                load.emplace();
+            QVERIFY(m_keys->typeAtPace(keys, pace, esir_test::XKeyboard::Until::taken, 15000));
+            waitScanEnded(code, before, refusalsBefore, heard);
+        }
         const double added = onBill(code) - before;
         if (m_landed.text() != code || added != 1)
             tally.wrong << QStringLiteral("%1 typed, \"%2\" in the code field, added %3 times, the keyboard on %4")
@@ -501,6 +684,7 @@ void TestUiScanAfterLayersXcb::buyerIdLandsWhole()
     DataService& data = DataService::instance();
     RowTally tally;
     for (const QString& id : kCodes) {
+        ++tally.tries;
         QVERIFY(billHasALine());
         invoice_sheets::open(window, QStringLiteral("DetailsDialog"), QString());
         QPointer<DetailsDialog> dialog;
@@ -542,6 +726,70 @@ void TestUiScanAfterLayersXcb::buyerIdLandsWhole()
             tally.wrong << QStringLiteral("%1 typed, \"%2\" in the field, buyerId \"%3\" sent").arg(id, m_landed.text(), sent);
     }
     const QString fault = tally.fault("buyer IDs");
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
+}
+
+void TestUiScanAfterLayersXcb::addressLandsWholeAfterClientsList_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::addRow("450, e-mail sheet, Клијенти closed by Escape, 0 ms") << false;
+    QTest::addRow("450, e-mail sheet, Клијенти closed by Escape, 0 ms, busy") << true;
+}
+
+// The receipt's e-mail sheet at 450, its client list opened from "Клијенти"; then, back to back,
+// Escape, Shift+Tab to the address, Ctrl+A and an address: the address whole in its field, and
+// the keyboard left there, also once the closed list has gone.
+void TestUiScanAfterLayersXcb::addressLandsWholeAfterClientsList()
+{
+    QFETCH(bool, busy);
+    const QString notStarted = startRow(450);
+    QVERIFY2(notStarted.isEmpty(), qPrintable(notStarted));
+    ChordKeys chords;
+    startDetached(openEmailSheetForRoad(m_road->window.get(),
+                      [](QString, QPointer<QWidget>) -> QCoro::Task<void> { co_return; }),
+        QStringLiteral("the e-mail sheet"));
+    const QPointer<EmailDialog> dialog = m_road->waitForShown<EmailDialog>(10000);
+    QVERIFY(dialog);
+    QLineEdit* field = dialog->field();
+    QTRY_VERIFY(field->hasFocus());
+    Navigator* navigator = m_road->window->navigator();
+    const int below = navigator->overlayCount();
+    const QString address = QStringLiteral("kupac@example.rs");
+    const QList<ChordKeys::Chord> keys = QList<ChordKeys::Chord> { { 0xff1b, {} }, { 0xff09, Qt::ShiftModifier },
+                                             { 'a', Qt::ControlModifier } }
+        + ChordKeys::typing(address);
+    RowTally tally;
+    for (int round = 0; round < 5; ++round) {
+        // What a wrong round opened from the keys it lost is closed.
+        while (navigator->overlayCount() > below)
+            navigator->removeOverlay(navigator->overlays().constLast());
+        QTest::qWait(50);
+        field->clear();
+        QVERIFY(pressOn(dialog->clientsButton(), Qt::Key_Return));
+        QVERIFY2(QTest::qWaitFor(
+                     [navigator, below] {
+                         return navigator->overlayCount() == below + 1
+                             && navigator->overlays().constLast()->isAncestorOf(QApplication::focusWidget());
+                     },
+                     5000),
+            "the client list did not open with the keyboard in it");
+        tally.presses += keys.size();
+        ++tally.tries;
+        {
+            std::optional<LoadedCores> load;
+            if (busy)
+                load.emplace();
+            QVERIFY2(chords.send(keys), "a key of the address is not on the keyboard");
+            (void)QTest::qWaitFor([field, &address] { return field->text() == address; }, 5000);
+            // The list gone, and whatever it gave back given.
+            (void)QTest::qWaitFor([navigator, below] { return navigator->overlayCount() == below; }, 2000);
+            QTest::qWait(300);
+        }
+        if (field->text() != address || !field->hasFocus())
+            tally.wrong << QStringLiteral("\"%1\" in the address, the keyboard on %2")
+                               .arg(field->text(), focus_walk::describe(QApplication::focusWidget()));
+    }
+    const QString fault = tally.fault("addresses");
     QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 

@@ -2,10 +2,13 @@
 
 #include "keyboard/current_item_focus.h"
 #include "keyboard/first_focus.h"
+#include "keyboard/focus_guard.h"
 #include "utils/navigator.h"
 
 #include <QApplication>
 #include <QInputEvent>
+#include <QKeySequence>
+#include <QScopedValueRollback>
 #include <QTimer>
 
 #include <utility>
@@ -73,6 +76,142 @@ private:
     quint64 m_lastTimestamp = 0;
 };
 
+// Where the keyboard was given back last (a layer closed, or opened), and whether the cashier has
+// moved it on since by a key or a pointer.
+QPointer<QWidget> givenTo;
+bool movedOnSince = false;
+
+void noteGivenBack(QWidget* control)
+{
+    givenTo = control;
+    movedOnSince = false;
+}
+
+bool isCashiersMove(Qt::FocusReason reason)
+{
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason
+        || reason == Qt::ShortcutFocusReason;
+}
+
+bool takesText(const QObject* object)
+{
+    return object && object->isWidgetType() && static_cast<const QWidget*>(object)->testAttribute(Qt::WA_InputMethodEnabled);
+}
+
+// A key that only types, edits or moves the keyboard asks for nothing that could move it later;
+// any other (Return, Escape, a function key, a shortcut) may, and what it asks for then is the
+// cashier's.
+bool asksForSomething(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return false;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Back:
+    case Qt::Key_Menu:
+        return true;
+    case Qt::Key_Space:
+        return !takesText(QApplication::focusWidget());
+    default:
+        break;
+    }
+    if (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35)
+        return true;
+    for (const QKeySequence::StandardKey edit : { QKeySequence::SelectAll, QKeySequence::Copy, QKeySequence::Cut,
+             QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo }) {
+        if (key->matches(edit))
+            return false;
+    }
+    return key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+// The keyboard moves only by the cashier's keys and by what they asked for. What closed may give
+// the keyboard back more than once, the last time late: a sheet deleted once the event loop comes
+// round (and the coroutine that awaited it, resumed then) puts it back on its opener after keys
+// typed meanwhile have already moved it on, and the rest of them would land on the opener. Such a
+// give-back, onto the control the keyboard was given back to, after the cashier moved it on by
+// Tab, Shift+Tab or a pointer, is undone at once: the keyboard stays where the keys put it. A key
+// that asks for something, or a press on what takes no text, ends the watch: where the keyboard
+// goes next is what that key asked for.
+class GiveBackKeeper : public QObject {
+public:
+    explicit GiveBackKeeper(QObject* parent)
+        : QObject(parent)
+    {
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            const Qt::FocusReason reason = std::exchange(m_reason, Qt::NoFocusReason);
+            m_current = now;
+            if (!m_undoing && givenTo && now && isCashiersMove(reason))
+                movedOnSince = now != givenTo;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+            if (!watched->isWidgetType())
+                break;
+            m_reason = static_cast<QFocusEvent*>(event)->reason();
+            if (watched == givenTo && isLateGiveBack(static_cast<QWidget*>(watched))) {
+                stayOn(m_current);
+                // The control pulled away never had the keyboard for the keys that follow.
+                return true;
+            }
+            break;
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+            if (movedOnSince && asksForSomething(static_cast<QKeyEvent*>(event)))
+                givenTo = nullptr;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::TouchBegin:
+        case QEvent::TabletPress:
+            // The window sees the press before the control under the pointer.
+            if (movedOnSince && watched->isWidgetType() && !takesText(watched))
+                givenTo = nullptr;
+            break;
+        default:
+            break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool isLateGiveBack(const QWidget* control) const
+    {
+        return !m_undoing && movedOnSince && m_reason == Qt::OtherFocusReason && m_current && m_current != control
+            && focus_return::canTake(m_current) && focus_guard::isRest(m_current) && m_current->window() == control->window();
+    }
+
+    void stayOn(QWidget* control)
+    {
+        const QPointer<QWidget> stay(control);
+        {
+            const QScopedValueRollback<bool> undoing(m_undoing, true);
+            control->setFocus(Qt::OtherFocusReason);
+        }
+        // The give-back still tells a screen reader of its control once this returns: the reader
+        // hears the one that kept the keyboard last.
+        QTimer::singleShot(0, this, [stay] {
+            if (stay && stay->hasFocus())
+                current_item_focus::announce(stay);
+        });
+    }
+
+    Qt::FocusReason m_reason = Qt::NoFocusReason;
+    QPointer<QWidget> m_current;
+    bool m_undoing = false;
+};
+
 bool isPopup(const QObject* object)
 {
     return object->isWidgetType() && static_cast<const QWidget*>(object)->windowType() == Qt::Popup;
@@ -100,6 +239,7 @@ protected:
         } else if (event->type() == QEvent::Hide && isPopup(watched) && !QApplication::activePopupWidget()) {
             // Qt has handed the keyboard back by the time the last pop-up's Hide arrives.
             m_pending = QApplication::focusWidget();
+            noteGivenBack(m_pending);
             QTimer::singleShot(0, this, &PopupCloseAnnouncer::announce);
         }
         return QObject::eventFilter(watched, event);
@@ -127,6 +267,7 @@ void focus_return::install()
 {
     qApp->installEventFilter(new PressWatcher(qApp));
     qApp->installEventFilter(new PopupCloseAnnouncer(qApp));
+    qApp->installEventFilter(new GiveBackKeeper(qApp));
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget* old, QWidget* now) {
         if (old && !old->isEnabled()) {
             // Where the control it moved to is disabled in turn (the form's other buttons), the
@@ -186,9 +327,12 @@ bool focus_return::focusFirstStop(QWidget* container, Qt::FocusReason reason)
     return true;
 }
 
-bool focus_return::restore(QWidget* opener, QWidget* beneath)
+namespace {
+
+// The keyboard to the opener, else to the first stop around it (see restore()).
+bool giveBack(QWidget* opener, QWidget* beneath)
 {
-    if (canTake(opener) && (!beneath || beneath == opener || beneath->isAncestorOf(opener))) {
+    if (focus_return::canTake(opener) && (!beneath || beneath == opener || beneath->isAncestorOf(opener))) {
         opener->setFocus(Qt::OtherFocusReason);
         // Qt may have moved the keyboard here already, off a control disabled meanwhile (a
         // question's confirm): it is here on purpose now, and that control opens nothing more.
@@ -202,11 +346,22 @@ bool focus_return::restore(QWidget* opener, QWidget* beneath)
     // nearest part of the page around it, rather than of the whole page.
     if (opener && beneath && beneath->isAncestorOf(opener)) {
         for (QWidget* w = opener->parentWidget(); w && w != beneath; w = w->parentWidget()) {
-            if (w->isVisible() && focusFirstStop(w))
+            if (w->isVisible() && focus_return::focusFirstStop(w))
                 return true;
         }
     }
-    return focusFirstStop(beneath);
+    return focus_return::focusFirstStop(beneath);
+}
+
+} // namespace
+
+bool focus_return::restore(QWidget* opener, QWidget* beneath)
+{
+    if (!giveBack(opener, beneath))
+        return false;
+    QWidget* window = beneath ? beneath->window() : opener->window();
+    noteGivenBack(window->focusWidget());
+    return true;
 }
 
 void focus_return::focusWhenShown(QWidget* control)

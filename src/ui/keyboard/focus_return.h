@@ -6,6 +6,11 @@
 // The keyboard's way back when something closes (a dialog, a sheet, a pick list, a pane page):
 // to the control that opened it while that is still shown and enabled, otherwise to the first
 // stop of what lies beneath. Never to nothing, nor to a container that a screen reader cannot name.
+//
+// The keyboard moves only by the cashier's keys and by what they asked for: once the cashier has
+// moved the keyboard on (Tab, Shift+Tab, a pointer) from where a layer gave it back, a late
+// give-back to that control (the opener focused again once what closed has gone) is undone, and
+// the keys typed after it land where the cashier put them.
 namespace focus_return {
 
 // Starts watching the focus, once per application (see opener()).
