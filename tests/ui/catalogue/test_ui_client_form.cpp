@@ -409,7 +409,8 @@ void TestUiClientForm::typeMenuAndKeyboard()
     row->typeButton()->setFocus();
     QTest::keyClick(row->typeButton(), Qt::Key_Space);
     QTRY_VERIFY(row->typeMenu()->isVisible());
-    QTest::keyClick(row->typeMenu(), Qt::Key_Down);
+    // Opened by a key with nothing chosen yet, the menu starts on its first entry.
+    QCOMPARE(row->typeMenu()->activeAction(), actions.constFirst());
     QTest::keyClick(row->typeMenu(), Qt::Key_Down);
     QTest::keyClick(row->typeMenu(), Qt::Key_Return);
     QTRY_COMPARE(row->code().value_or(-1), 11);
