@@ -610,7 +610,7 @@ void TestUiControlsDates::aTurnedPageTakesTheDayShown()
         QVERIFY2(turnCalendarPage(calendar, turn), qPrintable(turn));
     const QDate day = QDate::fromString(shown.section(QLatin1Char('-'), onLastDay ? 1 : 0, onLastDay ? 1 : 0), "dd.MM.yyyy");
     QCOMPARE(calendar->selectedDate(), day);
-    QCOMPARE(QPair(calendar->yearShown(), calendar->monthShown()), QPair(day.year(), day.month()));
+    QCOMPARE(std::pair(calendar->yearShown(), calendar->monthShown()), std::pair(day.year(), day.month()));
     // The day picked is the one under the keyboard's frame.
     const QAbstractItemView* days = calendar->findChild<QAbstractItemView*>();
     QCOMPARE(days->selectionModel()->selectedIndexes(), QModelIndexList { days->currentIndex() });
