@@ -55,7 +55,6 @@ private Q_SLOTS:
     void enterInTheYearBoxTakesTheYearAlone();
     void aTurnedPageTakesTheDayShown_data();
     void aTurnedPageTakesTheDayShown();
-    void theEInvoiceCalendarTakesTheDayShown();
     void dateTimeDialogStartsAtTheFieldsDate();
 };
 
@@ -623,7 +622,8 @@ void TestUiControlsDates::aTurnedPageTakesTheDayShown()
     QCOMPARE(controller.text(), shown);
 }
 
-// The e-invoice form's calendar, an overlay of its own that Escape closes, alike.
+// The e-invoice form's calendar, an overlay of its own that Escape closes, alike; and, as the
+// range picker, it takes the day on the page shown.
 void TestUiControlsDates::escapeClosesTheEInvoiceCalendarsEditorFirst()
 {
     MainWindow window;
@@ -654,26 +654,17 @@ void TestUiControlsDates::escapeClosesTheEInvoiceCalendarsEditorFirst()
     QTest::keyClick(days, Qt::Key_Escape);
     QTRY_COMPARE(window.navigator()->overlayCount(), 0);
     QCOMPARE(controller.text(), QString("13.12.2026"));
-}
 
-// The e-invoice calendar takes the day on the page its arrow turned to, as the range picker does.
-void TestUiControlsDates::theEInvoiceCalendarTakesTheDayShown()
-{
-    MainWindow window;
-    window.resize(1000, 800);
-    TextController controller("13.12.2026");
-    auto* field = new EInvoiceDateField(&controller, "date");
-    window.navigator()->push(field);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QApplication::setActiveWindow(&window);
+    // Opened again, its page turned by the arrow: Return takes the day on the page in sight.
+    const QPointer<QCalendarWidget> closed(calendar);
+    QTRY_VERIFY(!closed);
     field->openCalendar();
-    auto* calendar = window.findChild<QCalendarWidget*>("eInvoiceCalendar");
+    calendar = window.findChild<QCalendarWidget*>("eInvoiceCalendar");
     QVERIFY(calendar);
     auto* next = calendar->findChild<QToolButton*>("qt_calendar_nextmonth");
     QVERIFY(next);
     next->click();
-    QWidget* days = calendar->findChild<QAbstractItemView*>();
+    days = calendar->findChild<QAbstractItemView*>();
     days->setFocus();
     QTest::keyClick(days, Qt::Key_Return);
     QTRY_COMPARE(window.navigator()->overlayCount(), 0);
