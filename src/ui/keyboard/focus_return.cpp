@@ -3,6 +3,7 @@
 #include "keyboard/current_item_focus.h"
 #include "keyboard/first_focus.h"
 #include "keyboard/focus_guard.h"
+#include "keyboard/held_keys.h"
 #include "utils/navigator.h"
 
 #include <QApplication>
@@ -103,13 +104,9 @@ bool takesText(const QObject* object)
 // cashier's.
 bool asksForSomething(const QKeyEvent* key)
 {
-    switch (key->key()) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Meta:
+    if (held_keys::isModifier(key))
         return false;
+    switch (key->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
     case Qt::Key_Escape:
