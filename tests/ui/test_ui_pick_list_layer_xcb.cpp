@@ -11,6 +11,7 @@
 #include "screens/settings/fiscal/lpfr_url.h"
 #include "screens/settings/fiscal/pfr_settings.h"
 #include "screens/settings/settings_page.h"
+#include "support/busy_cores.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
 #include "utils/large_route.h"
@@ -23,11 +24,9 @@
 #include <QPointer>
 #include <QTest>
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -101,33 +100,6 @@ qsizetype settingsPosts(const SimHarness& sim)
     return posts;
 }
 
-// A busy loop on every core while it lives: a till printing or syncing, where the list's window
-// takes the keyboard late.
-class LoadedCores {
-public:
-    LoadedCores()
-    {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i) {
-            m_threads.emplace_back([this] {
-                while (!m_stop.load(std::memory_order_relaxed)) {
-                }
-            });
-        }
-    }
-    ~LoadedCores()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    LoadedCores(const LoadedCores&) = delete;
-    LoadedCores& operator=(const LoadedCores&) = delete;
-
-private:
-    std::atomic<bool> m_stop { false };
-    std::vector<std::thread> m_threads;
-};
 
 // Counts the times a widget shows.
 class ShowCount : public QObject {
@@ -272,7 +244,7 @@ void TestUiPickListLayerXcb::keysWhileTheListOpens()
     const qsizetype postsBefore = settingsPosts(*m_sim);
 
     {
-        std::optional<LoadedCores> loaded;
+        std::optional<BusyCores> loaded;
         if (busy)
             loaded.emplace();
         // Both keys are at the application before it has read the first.

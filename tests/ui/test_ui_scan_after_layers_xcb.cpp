@@ -24,6 +24,7 @@
 #include "services/data_service.h"
 #include "services/translator.h"
 #include "support/await_task.h"
+#include "support/busy_cores.h"
 #include "support/focus_listener.h"
 #include "support/focus_walk.h"
 #include "support/sim_harness.h"
@@ -48,10 +49,8 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <atomic>
 #include <memory>
 #include <optional>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -98,33 +97,6 @@ double onBill(const QString& gtin)
     return quantity;
 }
 
-// A busy loop on every core beside the test, while it lives: a till printing or syncing, where the
-// application reads the server's keys late and in bursts.
-class LoadedCores {
-public:
-    LoadedCores()
-    {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i) {
-            m_threads.emplace_back([this] {
-                while (!m_stop.load(std::memory_order_relaxed)) {
-                }
-            });
-        }
-    }
-    ~LoadedCores()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    LoadedCores(const LoadedCores&) = delete;
-    LoadedCores& operator=(const LoadedCores&) = delete;
-
-private:
-    std::atomic<bool> m_stop { false };
-    std::vector<std::thread> m_threads;
-};
 
 // Keys with Shift or Ctrl held, sent through XTest back to back as fast fingers send them, on a
 // connection of its own (XKeyboard types unshifted keys only). The application reads them later.
@@ -646,7 +618,7 @@ void TestUiScanAfterLayersXcb::scanLandsWhole()
         ++tally.tries;
         m_landed.start();
         {
-            std::optional<LoadedCores> load;
+            std::optional<BusyCores> load;
             if (busy)
                 load.emplace();
             QVERIFY(m_keys->typeAtPace(keys, pace, esir_test::XKeyboard::Until::taken, 15000));
@@ -776,7 +748,7 @@ void TestUiScanAfterLayersXcb::addressLandsWholeAfterClientsList()
         tally.presses += keys.size();
         ++tally.tries;
         {
-            std::optional<LoadedCores> load;
+            std::optional<BusyCores> load;
             if (busy)
                 load.emplace();
             QVERIFY2(chords.send(keys), "a key of the address is not on the keyboard");
