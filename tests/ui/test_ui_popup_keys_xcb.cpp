@@ -11,6 +11,7 @@
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/tool_button_keys.h"
+#include "support/busy_cores.h"
 #include "support/focus_listener.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
@@ -35,9 +36,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include <atomic>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -171,33 +170,6 @@ QFileDialog* shownFileDialog()
     return nullptr;
 }
 
-// A busy loop on every core beside the test, while it lives: a cashier's terminal printing or
-// syncing, where the application reads the server's repeats late.
-class BusyCores {
-public:
-    BusyCores()
-    {
-        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-        for (unsigned i = 0; i < cores; ++i) {
-            m_threads.emplace_back([this] {
-                while (!m_stop.load(std::memory_order_relaxed)) {
-                }
-            });
-        }
-    }
-    ~BusyCores()
-    {
-        m_stop = true;
-        for (std::thread& thread : m_threads)
-            thread.join();
-    }
-    BusyCores(const BusyCores&) = delete;
-    BusyCores& operator=(const BusyCores&) = delete;
-
-private:
-    std::atomic<bool> m_stop { false };
-    std::vector<std::thread> m_threads;
-};
 
 } // namespace
 
