@@ -165,7 +165,9 @@ protected:
             break;
         case QEvent::ShortcutOverride:
         case QEvent::KeyPress:
-            if (movedOnSince && asksForSomething(static_cast<QKeyEvent*>(event)))
+            // Whether or not the keyboard has moved yet: where it goes from here (Return walking
+            // on to the next field, say) is what the key asked for.
+            if (asksForSomething(static_cast<QKeyEvent*>(event)))
                 givenTo = nullptr;
             break;
         case QEvent::MouseButtonPress:
