@@ -1309,10 +1309,7 @@ private:
     {
         settle();
         Taken taken;
-        const QList<mwsim::JournalEntry> journal = m_road.sim.journal();
-        for (qsizetype i = requests; i < journal.size(); ++i)
-            taken.sent << journal.at(i).method + QLatin1Char(' ') + journal.at(i).path;
-        taken.sent.sort();
+        taken.sent = sentSince(requests);
         taken.stands = frameStands(frame);
         if (const Opened opened = detect(before); opened.kind != Opened::none)
             taken.opened = opened.name;
@@ -1328,6 +1325,17 @@ private:
             taken.focus = focus_walk::describe(QApplication::focusWidget());
         taken.index = box ? box->currentIndex() : -1;
         return taken;
+    }
+
+    // The requests the simulator has had since it had `requests`, sorted.
+    QStringList sentSince(qsizetype requests) const
+    {
+        QStringList sent;
+        const QList<mwsim::JournalEntry> journal = m_road.sim.journal();
+        for (qsizetype i = requests; i < journal.size(); ++i)
+            sent << journal.at(i).method + QLatin1Char(' ') + journal.at(i).path;
+        sent.sort();
+        return sent;
     }
 
     // The frame is there, also under what opened over it.
@@ -1407,7 +1415,18 @@ private:
             requests = m_road.sim.journal().size();
             if (box)
                 choose(box, movedTo);
-            const Taken alone = seeTaken(frame, box, before, requests);
+            Taken alone = seeTaken(frame, box, before, requests);
+            // On a slow machine what the choice sends (a list read again on the change) may reach
+            // the simulator after the frame is quiet: what the key sent is waited for a while
+            // before it counts as the key's own.
+            const auto notSentAlone = [&] {
+                QStringList extra = byKey.sent;
+                for (const QString& request : sentSince(requests))
+                    extra.removeOne(request);
+                return extra;
+            };
+            if (!notSentAlone().isEmpty() && QTest::qWaitFor([&] { return notSentAlone().isEmpty(); }, 3000))
+                alone.sent = sentSince(requests);
             QStringList extra = byKey.sent;
             for (const QString& request : alone.sent)
                 extra.removeOne(request);
@@ -1447,8 +1466,12 @@ private:
         closeEverythingAbove(frame);
         // Set back; what that sends or opens is waited for and closed with the rest of the list's
         // round.
-        if (box && isOpen(frame.opened) && box->currentIndex() != index)
+        if (box && isOpen(frame.opened) && box->currentIndex() != index) {
             choose(box, index);
+            // A setting's box shows what is stored until the middleware has answered: its late
+            // answer must not change the box under a later key's check.
+            (void)QTest::qWaitFor([&box, index] { return !box || box->currentIndex() == index; }, 5000);
+        }
         return QStringLiteral(" (") + keyName + (wrong.isEmpty() ? QString() : QStringLiteral(": FAULT")) + QLatin1Char(')');
     }
 
