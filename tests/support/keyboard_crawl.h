@@ -22,6 +22,7 @@
 // link.
 
 #include "screens/settings/devices/device_form.h"
+#include "keyboard/key_judge.h"
 #include "support/crawl_frame_hooks.h"
 #include "support/focus_walk.h"
 #include "support/focus_walk_road.h"
@@ -41,6 +42,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -48,6 +50,7 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -62,6 +65,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace keyboard_crawl {
 
@@ -183,6 +187,69 @@ inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers m
     return withWatchdog([&] { return keys.click(key, modifiers); });
 }
 
+// While it lives: the presses of Return and keypad Enter that the key judge let through to the
+// control that has the keyboard, new ones and repeats. It watches the application's keys right
+// behind the judge, ahead of the filters that act on Return (a button's, which takes the press
+// before the button sees it): a press the judge drops, or takes for a repeat, never counts as new.
+class ReturnWatch : public QObject {
+public:
+    ReturnWatch()
+    {
+        qApp->installEventFilter(this);
+        // The judge goes back ahead of every filter installed since, this one too.
+        key_judge::install();
+    }
+    ~ReturnWatch() override { qApp->removeEventFilter(this); }
+    ReturnWatch(const ReturnWatch&) = delete;
+    ReturnWatch& operator=(const ReturnWatch&) = delete;
+
+    int fresh = 0;
+    int repeats = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            ++(key->isAutoRepeat() ? repeats : fresh);
+        return false;
+    }
+};
+
+// What the checks of the next press did: one Return after a layer closed must reach the control
+// that has the keyboard as a new press and do there what one Return does.
+struct NextPressTally {
+    QMap<QString, int> afterClose; // by the layer closed, and by the key that closed it
+    int afterSplit = 0; // after a Return pressed on a stop and let go in the window it opened
+    int pickLists = 0; // closed pick lists pressed (Return and keypad Enter, each once)
+    int pickListPresses = 0;
+    int choiceMenus = 0; // Return keeping the choice, Down and Return taking the next
+    int faults = 0;
+
+    QString summary(int width) const
+    {
+        QStringList closed;
+        int all = afterSplit + pickListPresses;
+        for (auto it = afterClose.cbegin(); it != afterClose.cend(); ++it) {
+            closed << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+            all += it.value();
+        }
+        return QStringLiteral("%1 the next press acts: %2 checks (after %3; %4 after a Return let go in the window it "
+                              "opened; %5 presses on %6 closed pick lists); %7 choice menus kept by Return and "
+                              "moved by Down, Return; %8 faults")
+            .arg(width)
+            .arg(all)
+            .arg(closed.isEmpty() ? QStringLiteral("nothing closed") : closed.join(QStringLiteral(", ")))
+            .arg(afterSplit)
+            .arg(pickListPresses)
+            .arg(pickLists)
+            .arg(choiceMenus)
+            .arg(faults);
+    }
+};
+
 class Crawler {
 public:
     Crawler(focus_walk::WalkRoad& road, int maxLevel, int pressCap)
@@ -190,6 +257,7 @@ public:
         , m_maxLevel(maxLevel)
         , m_pressCap(pressCap)
         , m_fields(road.sim, onePress)
+        , m_closedLists(road.sim, m_closedListsTally)
     {
     }
 
@@ -219,6 +287,8 @@ public:
     QMap<QString, Choices> choicesPerScreen;
     // What the one-press checks did, over every screen.
     OnePressTally onePress;
+    // What the checks of the next press did, over every screen.
+    NextPressTally nextPress;
 
     // Empty when the keys can reach the server, else why not.
     QString keysMissing() const { return m_keys.why(); }
@@ -1033,6 +1103,7 @@ private:
             const bool textField = OnePressFields::isTextField(next);
             const bool calendarDays = qobject_cast<QAbstractItemView*>(next) && qobject_cast<QCalendarWidget*>(next->parentWidget());
             visit(frame, key, next, QString());
+            pressIfAwaited(frame);
             if (textField)
                 setAside([&] { m_fields.check(hooksFor(frame), key); });
             else if (calendarDays && m_holdKeys)
@@ -1284,6 +1355,7 @@ private:
         QString mark = wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)");
         // Then its item taken, with what was typed still there: the form as a person leaves it
         // when the choice is the last step before its default button.
+        const bool firstOfFrame = frame.pickLists == 0;
         if (wrong.isEmpty() && box && isOpen(frame.opened) && !frame.keysLeaked)
             mark += takeItem(frame, box, path, ++frame.pickLists == 2);
         else if (frame.keysLeaked)
@@ -1292,6 +1364,10 @@ private:
         // What was typed goes, so that the rest of the crawl meets the frame as it was.
         if (field && isOpen(frame.opened))
             field->setText(fieldText);
+        // The next presses on the box, its list closed by the Return that took the item: on the
+        // frame's first list, as the others' lie in the same form.
+        if (firstOfFrame && frame.pickLists == 1 && !frame.keysLeaked && box && isOpen(frame.opened))
+            setAside([&] { pressClosedList(frame, box, path); });
         closeEverythingAbove(frame);
     }
 
@@ -1457,6 +1533,7 @@ private:
     bool press(QWidget* target, const QString& entry)
     {
         ++m_presses;
+        m_stopReturn = {};
         const QPointer<QWidget> held(target);
         activate(target);
         target->setFocus(Qt::TabFocusReason);
@@ -1468,7 +1545,11 @@ private:
             if (!view->currentIndex().isValid() && view->model() && view->model()->rowCount() > 0)
                 view->setCurrentIndex(view->model()->index(0, 0));
         }
-        sendKey(Qt::Key_Return);
+        {
+            const ReturnWatch watch;
+            sendKey(Qt::Key_Return);
+            m_stopReturn = { watch.fresh, watch.repeats };
+        }
         if (entry.isEmpty())
             return true;
         QMenu* menu = nullptr;
@@ -1480,6 +1561,7 @@ private:
             1000);
         if (!menu)
             return false;
+        m_menuClass = className(menu);
         QAction* wanted = nullptr;
         for (QAction* action : menu->actions()) {
             if (action->text() == entry && action->isEnabled() && action->isVisible())
@@ -1598,6 +1680,9 @@ private:
     {
         const QPointer<QWidget> stop(target);
         const QString stopName = nameOf(target);
+        std::optional<NextPress> awaited;
+        if (m_next && m_next->on && m_next->on.data() == target)
+            awaited = std::exchange(m_next, std::nullopt);
         activate(target);
         stop->setFocus(Qt::TabFocusReason);
         (void)QTest::qWaitFor([stop] { return stop && stop->hasFocus(); }, 300);
@@ -1624,6 +1709,8 @@ private:
         Opened opened = detect(before);
         opened.opener = stop;
         opened.openerName = stopName;
+        if (awaited)
+            judgeNextPress(*awaited, entry, pressed, opened);
         return opened;
     }
 
@@ -1679,6 +1766,13 @@ private:
         if (opened.kind == Opened::none) {
             checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
             QWidget* focus = QApplication::focusWidget();
+            if (!entry.isEmpty() && openerStop && focus == openerStop.data() && isOpen(frame.opened)) {
+                Opened menu;
+                menu.kind = Opened::popup;
+                menu.name = QStringLiteral("its menu");
+                awaitNextPress(openerStop, entry, menu, m_menuClass, QStringLiteral("menus closed by Return on an entry"),
+                    pressedPath);
+            }
             if (!isOpen(frame.opened) && frame.level > 0) {
                 // The press closed what it stood in (a cancel, a save, a back button): the keyboard
                 // goes back where that was opened from, or where the screen wants the next key (a
@@ -1745,8 +1839,17 @@ private:
             checkResting(path + QStringLiteral(": after Escape"));
         }
         closeEverythingAbove(frame);
+        // The next Return on the stop, now that Escape closed what it opened: a window opened by
+        // the stop is opened once more by a Return let go in it first.
+        if (escapedWell && opened.kind == Opened::dialog && entry.isEmpty())
+            setAside([&] { checkSplitPress(frame, openerStop, opened, path); });
+        else if (escapedWell)
+            awaitNextPress(openerStop, entry, opened, className(opened.root), layerKind(opened) + QStringLiteral(" closed by Escape"),
+                path);
         if (m_holdKeys && escapedWell && innerLayer)
             setAside([&] { holdEscapeOnReopened(frame, openerStop, entry, path); });
+        if (escapedWell && menuDropped && entry.isEmpty() && choicesOf(opened.root))
+            setAside([&] { checkChoiceMenu(frame, openerStop, path); });
 
         // The entries of a menu belong to the level of the stop that dropped it.
         if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
@@ -1850,6 +1953,341 @@ private:
             notes << frame.path + QStringLiteral(": one pick list, its item taken by Return; keypad Enter not tried");
     }
 
+    // --- the next press ---------------------------------------------------------------------------
+
+    // How a Return on a stop reached it, past the key judge.
+    struct PressSeen {
+        int fresh = 0;
+        int repeats = 0;
+    };
+
+    // A Return awaited on a stop since a layer over it closed: what it must do there.
+    struct NextPress {
+        QPointer<QWidget> on;
+        QString entry; // the entry of its menu that opened the layer, if any
+        Opened::Kind kind = Opened::none; // what one Return there opens again
+        QString className;
+        QString name;
+        QString closed; // how the layer closed, as the tally counts it
+        QString path;
+        bool split = false; // after a Return let go in the window it opened
+    };
+
+    static QString className(const QObject* object)
+    {
+        return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
+    }
+
+    static QActionGroup* choicesOf(QWidget* menu)
+    {
+        return menu && qobject_cast<QMenu*>(menu)
+            ? menu->findChild<QActionGroup*>(QStringLiteral("choices"), Qt::FindDirectChildrenOnly)
+            : nullptr;
+    }
+
+    // The kind of layer, as the tally counts them.
+    static QString layerKind(const Opened& opened)
+    {
+        switch (opened.kind) {
+        case Opened::popup:
+            return qobject_cast<QMenu*>(opened.root.data()) ? QStringLiteral("menus") : QStringLiteral("pop-ups");
+        case Opened::dialog:
+            return opened.root && opened.root->inherits("QFileDialog") ? QStringLiteral("file dialogs")
+                                                                       : QStringLiteral("windows");
+        case Opened::overlay: {
+            const QList<QWidget*> inside = opened.root ? opened.root->findChildren<QWidget*>() : QList<QWidget*>();
+            const bool question = std::any_of(
+                inside.cbegin(), inside.cend(), [](const QWidget* w) { return w->inherits("YesNoDialog"); });
+            return question ? QStringLiteral("questions") : QStringLiteral("overlays");
+        }
+        case Opened::panePage:
+            return QStringLiteral("pane pages");
+        case Opened::navPage:
+            return QStringLiteral("pages");
+        case Opened::subtree:
+            return QStringLiteral("shown parts");
+        default:
+            return QStringLiteral("layers");
+        }
+    }
+
+    // From now on, the next Return on `on` (through pressAndSee(), with `entry` or another entry
+    // of its menu) must reach it as a new press and open again what `opened` was (its menu, for
+    // another entry); pressIfAwaited() presses it where the crawl itself does not.
+    void awaitNextPress(const QPointer<QWidget>& on, const QString& entry, const Opened& opened, const QString& openedClass,
+        const QString& closed, const QString& path, bool split = false)
+    {
+        if (on)
+            m_next = NextPress { on, entry, opened.kind, openedClass, opened.name, closed, path, split };
+    }
+
+    void judgeNextPress(const NextPress& next, const QString& entry, bool pressed, const Opened& opened)
+    {
+        if (next.split)
+            ++nextPress.afterSplit;
+        else
+            ++nextPress.afterClose[next.closed];
+        QStringList wrong;
+        if (m_stopReturn.fresh == 0)
+            wrong << (m_stopReturn.repeats > 0 ? QStringLiteral("it reaches it as a repeat")
+                                               : QStringLiteral("it does not reach it"));
+        else if (m_stopReturn.fresh > 1)
+            wrong << QStringLiteral("it reaches it as %1 presses").arg(m_stopReturn.fresh);
+        if (!entry.isEmpty() && (entry != next.entry || next.kind == Opened::popup)) {
+            if (!pressed)
+                wrong << QStringLiteral("its menu does not drop");
+        } else if (opened.kind != next.kind || className(opened.root) != next.className) {
+            wrong << QStringLiteral("it opens %1, the Return before it %2")
+                         .arg(opened.kind == Opened::none ? QStringLiteral("nothing") : opened.name, next.name);
+        }
+        if (wrong.isEmpty())
+            return;
+        nextPress.faults += int(wrong.size());
+        const QString after = next.split
+            ? QStringLiteral("a Return pressed on it was let go in the window it opened, which Escape closed")
+            : next.closed;
+        for (const QString& text : std::as_const(wrong))
+            addFault(next.path + QStringLiteral(" (next press): one Return on %1 after %2: %3").arg(nameOf(next.on), after, text));
+    }
+
+    // Closes what a press opened again: by Escape, as the crawl closed it before, else directly.
+    void closeAgain(Frame& frame, const Opened& again)
+    {
+        if (isOpen(again)) {
+            sendKey(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
+        }
+        closeDirectly(again);
+        closeEverythingAbove(frame);
+    }
+
+    // The awaited Return, where the crawl went on without pressing the stop again.
+    void pressIfAwaited(Frame& frame)
+    {
+        if (!m_next)
+            return;
+        const QPointer<QWidget> on = m_next->on;
+        if (!on || !isOpen(frame.opened) || !inScope(on, frame.opened) || QApplication::activePopupWidget()) {
+            m_next.reset();
+            return;
+        }
+        // Its menu is what one Return drops there: another entry's action is not run again.
+        const QString entry;
+        setAside([&] {
+            bool pressed = false;
+            const Opened again = pressAndSee(on, entry, pressed);
+            closeAgain(frame, again);
+        });
+        m_next.reset();
+    }
+
+    // Return pressed on `opener` and let go once the window it opens holds the server's keyboard
+    // (a press and its release in two windows), and Escape closes the window: then one Return on
+    // the stop must open it again.
+    void checkSplitPress(Frame& frame, const QPointer<QWidget>& opener, const Opened& first, const QString& path)
+    {
+        if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
+            return;
+        activate(opener);
+        opener->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([&opener] { return !opener || opener->hasFocus(); }, 300);
+        if (!opener)
+            return;
+        readyForKey();
+        const Snapshot before = snapshot();
+        Opened again;
+        bool inWindow = false;
+        const bool released = withWatchdog(
+            [&] {
+                if (!m_keys.press(Qt::Key_Return))
+                    return false;
+                (void)QTest::qWaitFor(
+                    [&] {
+                        again = detect(before);
+                        return again.kind == Opened::dialog;
+                    },
+                    2000);
+                if (again.kind == Opened::dialog) {
+                    activate(again.root);
+                    inWindow = QTest::qWaitFor(
+                        [&] { return again.root && m_keys.focusOn(again.root->windowHandle()); }, 1000);
+                }
+                return m_keys.release(Qt::Key_Return);
+            },
+            8000);
+        heldLoops().clear();
+        if (!released || !inWindow || className(again.root) != className(first.root)) {
+            notes << path + QStringLiteral(": a Return pressed on ") + nameOf(opener)
+                    + QStringLiteral(" did not open it again with the keyboard in it to be let go there");
+            closeEverythingAbove(frame);
+            return;
+        }
+        settle();
+        const QString where = path + QStringLiteral(" (next press): ");
+        const auto fail = [&](const QString& text) {
+            ++nextPress.faults;
+            addFault(where + text);
+            closeDirectly(again);
+            closeEverythingAbove(frame);
+        };
+        if (!isOpen(again))
+            return fail(QStringLiteral("a Return pressed on %1 and let go in it closes it").arg(nameOf(opener)));
+        activate(again.root);
+        sendKey(Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
+        settle();
+        if (isOpen(again))
+            return fail(QStringLiteral("Escape leaves it open after a Return was let go in it"));
+        reactivate();
+        (void)QTest::qWaitFor([&] { return opener && QApplication::focusWidget() == opener.data(); }, 800);
+        if (!opener || QApplication::focusWidget() != opener.data())
+            return fail(QStringLiteral("after a Return let go in it and Escape the keyboard is on %1, not on %2")
+                            .arg(focus_walk::describe(QApplication::focusWidget()), first.openerName));
+        awaitNextPress(opener, QString(), first, className(first.root), QString(), path, true);
+        bool pressed = false;
+        const Opened third = pressAndSee(opener, QString(), pressed);
+        closeAgain(frame, third);
+    }
+
+    // One Return and one keypad Enter on a pick list whose list a key closed (the first of the
+    // frame whose item Return took): each reaches it as a new press and does what the fields'
+    // presses may, no more than the form's default button.
+    void pressClosedList(Frame& frame, const QPointer<QComboBox>& box, const QString& path)
+    {
+        if (!box || !isOpen(frame.opened))
+            return;
+        FrameHooks hooks = hooksFor(frame);
+        const QString where = path + QStringLiteral(" (next press): ");
+        hooks.tap = [this, where](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            const ReturnWatch watch;
+            const bool sent = sendKey(key, modifiers);
+            if (!sent || (key != Qt::Key_Return && key != Qt::Key_Enter))
+                return sent;
+            ++nextPress.pickListPresses;
+            if (watch.fresh != 1) {
+                ++nextPress.faults;
+                const QString how = watch.fresh > 1 ? QStringLiteral("reaches it as %1 presses").arg(watch.fresh)
+                    : watch.repeats > 0             ? QStringLiteral("reaches it as a repeat")
+                                                    : QStringLiteral("does not reach it");
+                addFault(where + QStringLiteral("%1 on it, its list closed, %2")
+                                     .arg(QKeySequence(QKeyCombination(modifiers, key)).toString(), how));
+            }
+            return sent;
+        };
+        ++nextPress.pickLists;
+        const int faultsBefore = m_closedListsTally.faults;
+        m_closedLists.check(hooks, keyOf(box, frame.opened.scope));
+        nextPress.faults += m_closedListsTally.faults - faultsBefore;
+    }
+
+    // A menu of choices (its entries checkable in one group, the current one checked), opened by
+    // Return on `opener`: Return keeps the choice and closes it (nothing else chosen, the same
+    // entry checked when it opens again), and Down, Return takes the entry after it. The choice is
+    // then put back by its own action, so that the crawl goes on as it was.
+    void checkChoiceMenu(Frame& frame, const QPointer<QWidget>& opener, const QString& path)
+    {
+        if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
+            return;
+        QObject watch;
+        QStringList chosen;
+        const auto open = [&]() -> QMenu* {
+            bool pressed = false;
+            const Opened opened = pressAndSee(opener, QString(), pressed);
+            auto* menu = qobject_cast<QMenu*>(opened.root.data());
+            if (!menu || !isOpen(opened) || !choicesOf(menu))
+                return nullptr;
+            // A menu may make its entries anew each time it opens.
+            for (QAction* action : menu->actions())
+                QObject::connect(action, &QAction::triggered, &watch, [&chosen, action] { chosen << action->text(); });
+            readyForKey();
+            return menu;
+        };
+        const auto entries = [](QMenu* menu) {
+            QList<QAction*> found;
+            for (QAction* action : menu->actions()) {
+                if (!action->isSeparator() && action->isVisible() && action->isEnabled() && !action->menu())
+                    found << action;
+            }
+            return found;
+        };
+        const auto quoted = [](const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+        QStringList wrong;
+        QPointer<QMenu> menu = open();
+        QAction* checked = menu ? choicesOf(menu)->checkedAction() : nullptr;
+        if (!checked) {
+            notes << path + (menu ? QStringLiteral(": a choice menu with no entry checked: Return chooses, it keeps nothing")
+                                  : QStringLiteral(": did not open again to check its choice"));
+            closeEverythingAbove(frame);
+            return;
+        }
+        const QVariant kept = checked->data();
+        const QString keptText = checked->text();
+        const QString startedOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
+        sendKey(Qt::Key_Return);
+        (void)QTest::qWaitFor([&menu] { return !menu || !menu->isVisible(); }, 600);
+        settle();
+        if (menu && menu->isVisible())
+            wrong << QStringLiteral("Return leaves it open");
+        if (!chosen.isEmpty() && chosen != QStringList { keptText })
+            wrong << QStringLiteral("Return chooses %1 (it opened on %2), not the checked %3")
+                         .arg(chosen.join(QStringLiteral(", ")), quoted(startedOn), quoted(keptText));
+        closeEverythingAbove(frame);
+        // Opened again by the next Return: with the same entry checked, Down, Return takes the next.
+        if (wrong.isEmpty() && opener) {
+            Opened dropped;
+            dropped.kind = Opened::popup;
+            dropped.name = QStringLiteral("its menu");
+            awaitNextPress(opener, QString(), dropped, className(menu), QStringLiteral("menus closed by Return on an entry"), path);
+            chosen.clear();
+            menu = open();
+            QAction* nowChecked = menu ? choicesOf(menu)->checkedAction() : nullptr;
+            const QList<QAction*> shown = menu ? entries(menu) : QList<QAction*>();
+            if (!menu) {
+                wrong << QStringLiteral("Return on %1 does not open it again").arg(nameOf(opener));
+            } else if (!nowChecked || nowChecked->data() != kept) {
+                wrong << QStringLiteral("after Return kept %1, it opens with %2 checked")
+                             .arg(quoted(keptText), nowChecked ? quoted(nowChecked->text()) : QStringLiteral("no entry"));
+            } else if (shown.size() > 1 && shown.contains(nowChecked)) {
+                // Down from the last entry goes round to the first.
+                const QPointer<QAction> following = shown.at((shown.indexOf(nowChecked) + 1) % shown.size());
+                const QString followingText = following->text();
+                const QString opensOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
+                sendKey(Qt::Key_Down);
+                sendKey(Qt::Key_Return);
+                (void)QTest::qWaitFor([&menu] { return !menu || !menu->isVisible(); }, 600);
+                settle();
+                if (chosen != QStringList { followingText })
+                    wrong << QStringLiteral("Down, Return chooses %1 (it opened on %2), not the entry after the "
+                                            "checked one, %3")
+                                 .arg(chosen.isEmpty() ? QStringLiteral("nothing") : chosen.join(QStringLiteral(", ")),
+                                     quoted(opensOn), quoted(followingText));
+                else if (following && !following->isChecked())
+                    wrong << QStringLiteral("Down, Return leaves %1 unchecked").arg(quoted(followingText));
+            }
+            closeEverythingAbove(frame);
+        }
+        // The choice put back by its own action.
+        QPointer<QAction> original;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->isCheckable() && action->data() == kept)
+                original = action;
+        }
+        if (original && !original->isChecked()) {
+            withWatchdog([&original] {
+                QTimer::singleShot(0, original.data(), &QAction::trigger);
+                QTest::qWait(100);
+                return true;
+            });
+            heldLoops().clear();
+            settle();
+            closeEverythingAbove(frame);
+        }
+        ++nextPress.choiceMenus;
+        nextPress.faults += int(wrong.size());
+        for (const QString& text : std::as_const(wrong))
+            addFault(path + QStringLiteral(" (choice menu): ") + text);
+    }
+
     // A menu's entry chosen by Return, watched until the next is.
     struct MenuChoice {
         int runs = 0; // its action
@@ -1874,6 +2312,13 @@ private:
     MenuChoice m_choice;
     QObject m_choiceWatch; // the context of m_choice's connections: they end with the crawler
     OnePressFields m_fields;
+    // Return and keypad Enter on a pick list whose list a key closed: checked as the fields'
+    // presses are, counted apart from them.
+    OnePressTally m_closedListsTally;
+    OnePressFields m_closedLists;
+    std::optional<NextPress> m_next; // a Return awaited since a layer closed
+    PressSeen m_stopReturn; // how the last Return on a stop reached it
+    QString m_menuClass; // of the last menu a stop dropped
     bool m_holdKeys = false;
     qint64 m_setAsideMs = 0; // spent on the one-press checks on this screen
 };

@@ -149,6 +149,7 @@ void TestUiKeyboardCrawl::crawl()
                              .arg(width)
                              .arg(crawler.keysUntaken());
     qInfo().noquote() << crawler.onePress.summary(width);
+    qInfo().noquote() << crawler.nextPress.summary(width);
     // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
     // the test: a trap (Escape does nothing where something opened), a keyboard on nothing, an
     // Escape on a pop-up that costs more than the pop-up, a pick list whose Escape loses anything
@@ -164,6 +165,7 @@ void TestUiKeyboardCrawl::crawl()
             || fault.endsWith(QLatin1String("the keyboard rests on nothing"))
             || fault.contains(QLatin1String("(pop-up): Escape closes it and ")) || fault.contains(QLatin1String(" (pick list): "))
             || fault.contains(QLatin1String(" (menu entry): ")) || fault.contains(QLatin1String(" (one press): "))
+            || fault.contains(QLatin1String(" (next press): ")) || fault.contains(QLatin1String(" (choice menu): "))
             || fault.contains(QLatin1String(" reached no window of the application"));
         qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
         if (trap)
