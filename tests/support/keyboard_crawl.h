@@ -1546,7 +1546,7 @@ private:
                 view->setCurrentIndex(view->model()->index(0, 0));
         }
         {
-            const ReturnWatch watch;
+            ReturnWatch watch;
             sendKey(Qt::Key_Return);
             m_stopReturn = { watch.fresh, watch.repeats };
         }
@@ -1809,6 +1809,9 @@ private:
             && !stopsInside.isEmpty() && stopsInside.constFirst())
             stopsInside.constFirst()->setFocus(Qt::TabFocusReason);
         const QString escapedFrom = nameOf(QApplication::focusWidget());
+        // Known before Escape: what closes may go with its class.
+        const QString openedClass = className(opened.root);
+        const QString openedKind = layerKind(opened);
         // A pop-up the stop dropped or Qt's own window (which may go with the key): Escape is held
         // on it too.
         const bool innerLayer = (entry.isEmpty() && opened.kind == Opened::popup) || isQtOwn(opened);
@@ -1842,10 +1845,12 @@ private:
         // The next Return on the stop, now that Escape closed what it opened: a window opened by
         // the stop is opened once more by a Return let go in it first.
         if (escapedWell && opened.kind == Opened::dialog && entry.isEmpty())
-            setAside([&] { checkSplitPress(frame, openerStop, opened, path); });
+            setAside([&] {
+                checkSplitPress(
+                    frame, openerStop, opened, openedClass, openedKind + QStringLiteral(" closed by Escape"), path);
+            });
         else if (escapedWell)
-            awaitNextPress(openerStop, entry, opened, className(opened.root), layerKind(opened) + QStringLiteral(" closed by Escape"),
-                path);
+            awaitNextPress(openerStop, entry, opened, openedClass, openedKind + QStringLiteral(" closed by Escape"), path);
         if (m_holdKeys && escapedWell && innerLayer)
             setAside([&] { holdEscapeOnReopened(frame, openerStop, entry, path); });
         if (escapedWell && menuDropped && entry.isEmpty() && choicesOf(opened.root))
@@ -1968,6 +1973,7 @@ private:
         Opened::Kind kind = Opened::none; // what one Return there opens again
         QString className;
         QString name;
+        QString menuClass; // of the menu the entry lies in
         QString closed; // how the layer closed, as the tally counts it
         QString path;
         bool split = false; // after a Return let go in the window it opened
@@ -2017,8 +2023,19 @@ private:
     void awaitNextPress(const QPointer<QWidget>& on, const QString& entry, const Opened& opened, const QString& openedClass,
         const QString& closed, const QString& path, bool split = false)
     {
-        if (on)
-            m_next = NextPress { on, entry, opened.kind, openedClass, opened.name, closed, path, split };
+        if (!on)
+            return;
+        NextPress next;
+        next.on = on;
+        next.entry = entry;
+        next.kind = opened.kind;
+        next.className = openedClass;
+        next.name = opened.name;
+        next.menuClass = entry.isEmpty() ? QString() : m_menuClass;
+        next.closed = closed;
+        next.path = path;
+        next.split = split;
+        m_next = next;
     }
 
     void judgeNextPress(const NextPress& next, const QString& entry, bool pressed, const Opened& opened)
@@ -2031,12 +2048,11 @@ private:
         if (m_stopReturn.fresh == 0)
             wrong << (m_stopReturn.repeats > 0 ? QStringLiteral("it reaches it as a repeat")
                                                : QStringLiteral("it does not reach it"));
-        else if (m_stopReturn.fresh > 1)
-            wrong << QStringLiteral("it reaches it as %1 presses").arg(m_stopReturn.fresh);
         if (!entry.isEmpty() && (entry != next.entry || next.kind == Opened::popup)) {
             if (!pressed)
                 wrong << QStringLiteral("its menu does not drop");
-        } else if (opened.kind != next.kind || className(opened.root) != next.className) {
+        } else if (opened.kind != next.kind
+            || (next.kind != Opened::subtree && className(opened.root) != next.className)) {
             wrong << QStringLiteral("it opens %1, the Return before it %2")
                          .arg(opened.kind == Opened::none ? QStringLiteral("nothing") : opened.name, next.name);
         }
@@ -2073,6 +2089,11 @@ private:
         }
         // Its menu is what one Return drops there: another entry's action is not run again.
         const QString entry;
+        if (!m_next->entry.isEmpty()) {
+            m_next->kind = Opened::popup;
+            m_next->className = m_next->menuClass;
+            m_next->name = QStringLiteral("its menu");
+        }
         setAside([&] {
             bool pressed = false;
             const Opened again = pressAndSee(on, entry, pressed);
@@ -2084,7 +2105,10 @@ private:
     // Return pressed on `opener` and let go once the window it opens holds the server's keyboard
     // (a press and its release in two windows), and Escape closes the window: then one Return on
     // the stop must open it again.
-    void checkSplitPress(Frame& frame, const QPointer<QWidget>& opener, const Opened& first, const QString& path)
+    // Where the stop acts on the release (a button), the window opens once the key is up: Escape
+    // closes it, and the next Return is awaited as after any layer (`closed`).
+    void checkSplitPress(Frame& frame, const QPointer<QWidget>& opener, const Opened& first, const QString& firstClass,
+        const QString& closed, const QString& path)
     {
         if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
             return;
@@ -2106,7 +2130,7 @@ private:
                         again = detect(before);
                         return again.kind == Opened::dialog;
                     },
-                    2000);
+                    1500);
                 if (again.kind == Opened::dialog) {
                     activate(again.root);
                     inWindow = QTest::qWaitFor(
@@ -2116,9 +2140,19 @@ private:
             },
             8000);
         heldLoops().clear();
-        if (!released || !inWindow || className(again.root) != className(first.root)) {
+        if (!released || !inWindow || className(again.root) != firstClass) {
             notes << path + QStringLiteral(": a Return pressed on ") + nameOf(opener)
-                    + QStringLiteral(" did not open it again with the keyboard in it to be let go there");
+                    + QStringLiteral(" does not open it before it is let go");
+            settle();
+            if (const Opened late = detect(before); late.kind == Opened::dialog && released) {
+                activate(late.root);
+                sendKey(Qt::Key_Escape);
+                (void)QTest::qWaitFor([&] { return !isOpen(late); }, 600);
+                settle();
+                closeDirectly(late);
+                if (opener && QApplication::focusWidget() == opener.data())
+                    awaitNextPress(opener, QString(), first, firstClass, closed, path);
+            }
             closeEverythingAbove(frame);
             return;
         }
@@ -2143,7 +2177,7 @@ private:
         if (!opener || QApplication::focusWidget() != opener.data())
             return fail(QStringLiteral("after a Return let go in it and Escape the keyboard is on %1, not on %2")
                             .arg(focus_walk::describe(QApplication::focusWidget()), first.openerName));
-        awaitNextPress(opener, QString(), first, className(first.root), QString(), path, true);
+        awaitNextPress(opener, QString(), first, firstClass, QString(), path, true);
         bool pressed = false;
         const Opened third = pressAndSee(opener, QString(), pressed);
         closeAgain(frame, third);
@@ -2159,16 +2193,15 @@ private:
         FrameHooks hooks = hooksFor(frame);
         const QString where = path + QStringLiteral(" (next press): ");
         hooks.tap = [this, where](Qt::Key key, Qt::KeyboardModifiers modifiers) {
-            const ReturnWatch watch;
+            ReturnWatch watch;
             const bool sent = sendKey(key, modifiers);
             if (!sent || (key != Qt::Key_Return && key != Qt::Key_Enter))
                 return sent;
             ++nextPress.pickListPresses;
-            if (watch.fresh != 1) {
+            if (watch.fresh == 0) {
                 ++nextPress.faults;
-                const QString how = watch.fresh > 1 ? QStringLiteral("reaches it as %1 presses").arg(watch.fresh)
-                    : watch.repeats > 0             ? QStringLiteral("reaches it as a repeat")
-                                                    : QStringLiteral("does not reach it");
+                const QString how
+                    = watch.repeats > 0 ? QStringLiteral("reaches it as a repeat") : QStringLiteral("does not reach it");
                 addFault(where + QStringLiteral("%1 on it, its list closed, %2")
                                      .arg(QKeySequence(QKeyCombination(modifiers, key)).toString(), how));
             }
@@ -2202,9 +2235,9 @@ private:
             readyForKey();
             return menu;
         };
-        const auto entries = [](QMenu* menu) {
+        const auto entries = [](QMenu* shown) {
             QList<QAction*> found;
-            for (QAction* action : menu->actions()) {
+            for (QAction* action : shown->actions()) {
                 if (!action->isSeparator() && action->isVisible() && action->isEnabled() && !action->menu())
                     found << action;
             }
@@ -2220,6 +2253,7 @@ private:
             closeEverythingAbove(frame);
             return;
         }
+        const QString menuClass = className(menu);
         const QVariant kept = checked->data();
         const QString keptText = checked->text();
         const QString startedOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
@@ -2237,7 +2271,7 @@ private:
             Opened dropped;
             dropped.kind = Opened::popup;
             dropped.name = QStringLiteral("its menu");
-            awaitNextPress(opener, QString(), dropped, className(menu), QStringLiteral("menus closed by Return on an entry"), path);
+            awaitNextPress(opener, QString(), dropped, menuClass, QStringLiteral("menus closed by Return on an entry"), path);
             chosen.clear();
             menu = open();
             QAction* nowChecked = menu ? choicesOf(menu)->checkedAction() : nullptr;

@@ -5,10 +5,13 @@
 // arrives: that press, and every release, once reached the form and saved it. The form here counts
 // every key that reaches it, as a form's Return saves it; a key pressed after the pop-up closed
 // must reach it once. The same keys held down (the server repeating them) on a pick list, a menu,
-// a file dialog and a question act once, also on a busy machine. The suite runs under Xvfb on the
+// a file dialog and a question act once, also on a busy machine. A Return pressed in the window and
+// let go in the file dialog its press opened (or held there meanwhile) acts once: after Escape
+// closed the dialog, the next Return acts again. The suite runs under Xvfb on the
 // xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
 // client of the accessibility bus follows the focus meanwhile.
 #include "keyboard/combo_wheel_focus.h"
+#include "keyboard/form_return.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/tool_button_keys.h"
 #include "support/focus_listener.h"
@@ -37,6 +40,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -211,6 +215,8 @@ private Q_SLOTS:
     void closingKeyActsOnTheTopLayerOnly();
     void heldKeyActsOnce_data();
     void heldKeyActsOnce();
+    void returnAfterSplitPressActs_data();
+    void returnAfterSplitPressActs();
 
 private:
     focus_walk::WalkRoad& roadAt(int width);
@@ -624,6 +630,76 @@ void TestUiPopupKeysXcb::heldKeyActsOnce()
         QVERIFY(m_keys->click(kLaterKey));
         QTRY_COMPARE(form->pressed, QList<int>({ kLaterKey }));
     }
+}
+
+
+void TestUiPopupKeysXcb::returnAfterSplitPressActs_data()
+{
+    QTest::addColumn<int>("holderIndex");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("loaded");
+    for (const auto& [holder, holderName] : kHolders) {
+        QTest::addRow("%s, let go in the dialog", holderName) << int(holder) << false << false;
+        QTest::addRow("%s, held in the dialog", holderName) << int(holder) << true << false;
+    }
+    for (const auto& [holder, holderName] : { kHolders[0], kHolders[3] }) {
+        QTest::addRow("%s, let go in the dialog, busy", holderName) << int(holder) << false << true;
+        QTest::addRow("%s, held in the dialog, busy", holderName) << int(holder) << true << true;
+    }
+}
+
+// Return in a field whose form chooses a file: the press opens the file dialog, a window of its
+// own, and the key is let go there (`held`: after the server repeated it there a second). The
+// dialog stays open with nothing chosen, Escape closes it and gives the keyboard back to the field,
+// and the next Return there is a new press: the form runs again and the dialog opens again.
+void TestUiPopupKeysXcb::returnAfterSplitPressActs()
+{
+    QFETCH(int, holderIndex);
+    QFETCH(bool, held);
+    QFETCH(bool, loaded);
+    const auto holder = Holder(holderIndex);
+    const QPointer<CountingForm> form = show(holder);
+    QVERIFY2(form, "the form did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
+    auto cleanup = qScopeGuard([&] { close(form, holder); });
+    // The form may outlive the row: the count is shared with it.
+    const auto runs = std::make_shared<int>(0);
+    // The field is a form of its own: its Return, on the press, asks for a file.
+    FormReturn::install(form->field, [this, form, runs] {
+        ++*runs;
+        m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks));
+    });
+    form->field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form->field->hasFocus());
+
+    {
+        std::optional<BusyCores> busy;
+        if (loaded)
+            busy.emplace();
+        QVERIFY(m_keys->press(Qt::Key_Return));
+        QTRY_VERIFY2(shownFileDialog(), "the press asked for no file");
+        // The server's keyboard goes to the dialog, as a window manager would give it.
+        shownFileDialog()->activateWindow();
+        QTRY_VERIFY(shownFileDialog() && m_keys->focusOn(shownFileDialog()->windowHandle()));
+        if (held)
+            QTest::qWait(1000);
+        QVERIFY(m_keys->release(Qt::Key_Return));
+    }
+    QTest::qWait(200);
+    QCOMPARE(*runs, 1);
+    QVERIFY2(shownFileDialog(), "the key let go in the dialog closed it");
+    QVERIFY2(form->files.isEmpty(), "the key let go in the dialog chose a file");
+
+    QTRY_VERIFY(QApplication::focusWidget() && shownFileDialog()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(m_keys->click(Qt::Key_Escape));
+    QTRY_VERIFY2(!shownFileDialog(), "Escape left the dialog open");
+    QTRY_COMPARE(QApplication::focusWidget(), form->field);
+    QVERIFY(form->files.isEmpty());
+
+    // The next Return is a new press.
+    QVERIFY(m_keys->click(Qt::Key_Return));
+    QTRY_VERIFY2(shownFileDialog(), "the next Return did nothing");
+    QCOMPARE(*runs, 2);
 }
 
 QTEST_MAIN(TestUiPopupKeysXcb)
