@@ -222,7 +222,10 @@ protected:
 // that has the keyboard as a new press and do there what one Return does.
 struct NextPressTally {
     QMap<QString, int> afterClose; // by the layer closed, and by the key that closed it
-    int afterSplit = 0; // after a Return pressed on a stop and let go in the window it opened
+    // After a key pressed in one window and let go in another: a Return pressed on a stop and let
+    // go in the window it opened, or Escape pressed in a window and let go beneath once it closed.
+    int afterSplitReturn = 0;
+    int afterSplitEscape = 0;
     int pickLists = 0; // closed pick lists pressed (Return and keypad Enter, each once)
     int pickListPresses = 0;
     int choiceMenus = 0; // Return keeping the choice, Down and Return taking the next
@@ -231,18 +234,20 @@ struct NextPressTally {
     QString summary(int width) const
     {
         QStringList closed;
-        int all = afterSplit + pickListPresses;
+        int all = afterSplitReturn + afterSplitEscape + pickListPresses;
         for (auto it = afterClose.cbegin(); it != afterClose.cend(); ++it) {
             closed << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
             all += it.value();
         }
-        return QStringLiteral("%1 the next press acts: %2 checks (after %3; %4 after a Return let go in the window it "
-                              "opened; %5 presses on %6 closed pick lists); %7 choice menus kept by Return and "
-                              "moved by Down, Return; %8 faults")
+        return QStringLiteral("%1 the next press acts: %2 checks (after %3; after a key pressed in one window and let "
+                              "go in another: %4 Returns let go in the window they opened, %5 Escapes let go beneath "
+                              "the window they closed; %6 presses on %7 closed pick lists); %8 choice menus kept by "
+                              "Return and moved by Down, Return; %9 faults")
             .arg(width)
             .arg(all)
             .arg(closed.isEmpty() ? QStringLiteral("nothing closed") : closed.join(QStringLiteral(", ")))
-            .arg(afterSplit)
+            .arg(afterSplitReturn)
+            .arg(afterSplitEscape)
             .arg(pickListPresses)
             .arg(pickLists)
             .arg(choiceMenus)
@@ -1845,10 +1850,7 @@ private:
         // The next Return on the stop, now that Escape closed what it opened: a window opened by
         // the stop is opened once more by a Return let go in it first.
         if (escapedWell && opened.kind == Opened::dialog && entry.isEmpty())
-            setAside([&] {
-                checkSplitPress(
-                    frame, openerStop, opened, openedClass, openedKind + QStringLiteral(" closed by Escape"), path);
-            });
+            setAside([&] { checkSplitPress(frame, openerStop, opened, openedClass, path); });
         else if (escapedWell)
             awaitNextPress(openerStop, entry, opened, openedClass, openedKind + QStringLiteral(" closed by Escape"), path);
         if (m_holdKeys && escapedWell && innerLayer)
@@ -1976,7 +1978,7 @@ private:
         QString menuClass; // of the menu the entry lies in
         QString closed; // how the layer closed, as the tally counts it
         QString path;
-        bool split = false; // after a Return let go in the window it opened
+        Qt::Key split = Qt::Key_unknown; // the key pressed in one window and let go in another before it
     };
 
     static QString className(const QObject* object)
@@ -2021,7 +2023,7 @@ private:
     // of its menu) must reach it as a new press and open again what `opened` was (its menu, for
     // another entry); pressIfAwaited() presses it where the crawl itself does not.
     void awaitNextPress(const QPointer<QWidget>& on, const QString& entry, const Opened& opened, const QString& openedClass,
-        const QString& closed, const QString& path, bool split = false)
+        const QString& closed, const QString& path, Qt::Key split = Qt::Key_unknown)
     {
         if (!on)
             return;
@@ -2040,8 +2042,10 @@ private:
 
     void judgeNextPress(const NextPress& next, const QString& entry, bool pressed, const Opened& opened)
     {
-        if (next.split)
-            ++nextPress.afterSplit;
+        if (next.split == Qt::Key_Return)
+            ++nextPress.afterSplitReturn;
+        else if (next.split == Qt::Key_Escape)
+            ++nextPress.afterSplitEscape;
         else
             ++nextPress.afterClose[next.closed];
         QStringList wrong;
@@ -2059,11 +2063,9 @@ private:
         if (wrong.isEmpty())
             return;
         nextPress.faults += int(wrong.size());
-        const QString after = next.split
-            ? QStringLiteral("a Return pressed on it was let go in the window it opened, which Escape closed")
-            : next.closed;
         for (const QString& text : std::as_const(wrong))
-            addFault(next.path + QStringLiteral(" (next press): one Return on %1 after %2: %3").arg(nameOf(next.on), after, text));
+            addFault(next.path
+                + QStringLiteral(" (next press): one Return on %1 after %2: %3").arg(nameOf(next.on), next.closed, text));
     }
 
     // Closes what a press opened again: by Escape, as the crawl closed it before, else directly.
@@ -2102,13 +2104,13 @@ private:
         m_next.reset();
     }
 
-    // Return pressed on `opener` and let go once the window it opens holds the server's keyboard
-    // (a press and its release in two windows), and Escape closes the window: then one Return on
-    // the stop must open it again.
-    // Where the stop acts on the release (a button), the window opens once the key is up: Escape
-    // closes it, and the next Return is awaited as after any layer (`closed`).
+    // A key pressed in one window and let go in another, then one Return on the stop that opened
+    // the window must open it again. Return pressed on `opener` is let go once the window it opens
+    // holds the server's keyboard, and Escape closes it; where the stop acts on the release (a
+    // button), the window comes once the key is up, and Escape pressed in it, which closes it, is
+    // let go in the window beneath.
     void checkSplitPress(Frame& frame, const QPointer<QWidget>& opener, const Opened& first, const QString& firstClass,
-        const QString& closed, const QString& path)
+        const QString& path)
     {
         if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
             return;
@@ -2121,42 +2123,28 @@ private:
         const Snapshot before = snapshot();
         Opened again;
         bool inWindow = false;
+        // Until the window is there and holds the server's keyboard.
+        const auto takesKeyboard = [&](int ms) {
+            (void)QTest::qWaitFor(
+                [&] {
+                    again = detect(before);
+                    return again.kind == Opened::dialog;
+                },
+                ms);
+            if (again.kind != Opened::dialog || className(again.root) != firstClass)
+                return false;
+            activate(again.root);
+            return QTest::qWaitFor([&] { return again.root && m_keys.focusOn(again.root->windowHandle()); }, 1000);
+        };
         const bool released = withWatchdog(
             [&] {
                 if (!m_keys.press(Qt::Key_Return))
                     return false;
-                (void)QTest::qWaitFor(
-                    [&] {
-                        again = detect(before);
-                        return again.kind == Opened::dialog;
-                    },
-                    1500);
-                if (again.kind == Opened::dialog) {
-                    activate(again.root);
-                    inWindow = QTest::qWaitFor(
-                        [&] { return again.root && m_keys.focusOn(again.root->windowHandle()); }, 1000);
-                }
+                inWindow = takesKeyboard(kSplitWaitMs);
                 return m_keys.release(Qt::Key_Return);
             },
             8000);
         heldLoops().clear();
-        if (!released || !inWindow || className(again.root) != firstClass) {
-            notes << path + QStringLiteral(": a Return pressed on ") + nameOf(opener)
-                    + QStringLiteral(" does not open it before it is let go");
-            settle();
-            if (const Opened late = detect(before); late.kind == Opened::dialog && released) {
-                activate(late.root);
-                sendKey(Qt::Key_Escape);
-                (void)QTest::qWaitFor([&] { return !isOpen(late); }, 600);
-                settle();
-                closeDirectly(late);
-                if (opener && QApplication::focusWidget() == opener.data())
-                    awaitNextPress(opener, QString(), first, firstClass, closed, path);
-            }
-            closeEverythingAbove(frame);
-            return;
-        }
-        settle();
         const QString where = path + QStringLiteral(" (next press): ");
         const auto fail = [&](const QString& text) {
             ++nextPress.faults;
@@ -2164,20 +2152,66 @@ private:
             closeDirectly(again);
             closeEverythingAbove(frame);
         };
-        if (!isOpen(again))
-            return fail(QStringLiteral("a Return pressed on %1 and let go in it closes it").arg(nameOf(opener)));
-        activate(again.root);
-        sendKey(Qt::Key_Escape);
+        if (!released) {
+            notes << path + QStringLiteral(": a Return held on ") + nameOf(opener) + QStringLiteral(" was not let go in time");
+            closeEverythingAbove(frame);
+            return;
+        }
+        Qt::Key split = Qt::Key_Return;
+        if (inWindow) {
+            settle();
+            if (!isOpen(again))
+                return fail(QStringLiteral("a Return pressed on %1 and let go in it closes it").arg(nameOf(opener)));
+            activate(again.root);
+            sendKey(Qt::Key_Escape);
+        } else {
+            split = Qt::Key_Escape;
+            if (!takesKeyboard(2000)) {
+                notes << path + QStringLiteral(": did not open again with the keyboard in it, for a key let go elsewhere");
+                closeEverythingAbove(frame);
+                return;
+            }
+            // Escape closes the window on its press: the server's keyboard goes back beneath
+            // before the key is up.
+            bool beneath = false;
+            const bool up = withWatchdog(
+                [&] {
+                    if (!m_keys.press(Qt::Key_Escape))
+                        return false;
+                    (void)QTest::qWaitFor([&] { return !isOpen(again); }, 1000);
+                    beneath = QTest::qWaitFor(
+                        [&] {
+                            reactivate();
+                            return !isOpen(again) && m_keys.focusOnApplication();
+                        },
+                        1000);
+                    return m_keys.release(Qt::Key_Escape);
+                },
+                8000);
+            if (!up || !beneath) {
+                notes << path + QStringLiteral(": Escape pressed in it was not let go in a window beneath");
+                closeDirectly(again);
+                closeEverythingAbove(frame);
+                return;
+            }
+        }
         (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
         settle();
         if (isOpen(again))
-            return fail(QStringLiteral("Escape leaves it open after a Return was let go in it"));
+            return fail(split == Qt::Key_Return ? QStringLiteral("Escape leaves it open after a Return was let go in it")
+                                                : QStringLiteral("Escape held in it leaves it open"));
         reactivate();
         (void)QTest::qWaitFor([&] { return opener && QApplication::focusWidget() == opener.data(); }, 800);
         if (!opener || QApplication::focusWidget() != opener.data())
-            return fail(QStringLiteral("after a Return let go in it and Escape the keyboard is on %1, not on %2")
-                            .arg(focus_walk::describe(QApplication::focusWidget()), first.openerName));
-        awaitNextPress(opener, QString(), first, firstClass, QString(), path, true);
+            return fail(QStringLiteral("after %1 the keyboard is on %2, not on %3")
+                            .arg(split == Qt::Key_Return ? QStringLiteral("a Return let go in it and Escape")
+                                                         : QStringLiteral("Escape pressed in it and let go beneath"),
+                                focus_walk::describe(QApplication::focusWidget()), first.openerName));
+        awaitNextPress(opener, QString(), first, firstClass,
+            split == Qt::Key_Return ? QStringLiteral("a Return pressed on it was let go in the window it opened, which "
+                                                     "Escape closed")
+                                    : QStringLiteral("Escape pressed in the window it opened was let go beneath"),
+            path, split);
         bool pressed = false;
         const Opened third = pressAndSee(opener, QString(), pressed);
         closeAgain(frame, third);
@@ -2332,6 +2366,9 @@ private:
     static constexpr int kRoundPresses = 150;
     static constexpr qint64 kScreenMs = 150000;
     static constexpr int kHoldMs = 1000;
+    // How long a Return held on a stop waits for the window it opens: a button opens it only once
+    // the key is up.
+    static constexpr int kSplitWaitMs = 1500;
 
     focus_walk::WalkRoad& m_road;
     esir_test::XKeyboard m_keys;
