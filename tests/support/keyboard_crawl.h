@@ -18,11 +18,16 @@
 // that fails is recorded, what is open is closed directly, and the crawl goes on. In every text
 // field it meets, one Return and one keypad Enter act once (support/one_press_fields.h); with keys
 // held, also held down, as Escape is on every pick list, menu, calendar editor and file dialog it
-// opens (support/held_escape.h). Header-only: it needs the widgets, which only the widget suites
-// link.
+// opens (support/held_escape.h). After every layer it closes, the next Return on the control that
+// has the keyboard must reach it as a new press and do what one Return does there (open again
+// what it opened, drop its menu, on a closed pick list no more than the form's default button),
+// also after a key pressed in one window and let go in another (a Return let go in the window it
+// opened, an Escape let go beneath the window it closed). A menu of choices keeps its choice on
+// Return and takes the next entry on Down, Return. Header-only: it needs the widgets, which only
+// the widget suites link.
 
-#include "screens/settings/devices/device_form.h"
 #include "keyboard/key_judge.h"
+#include "screens/settings/devices/device_form.h"
 #include "support/crawl_frame_hooks.h"
 #include "support/focus_walk.h"
 #include "support/focus_walk_road.h"
@@ -57,6 +62,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -65,6 +71,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace keyboard_crawl {
@@ -188,7 +195,8 @@ inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers m
 }
 
 // While it lives: the presses of Return and keypad Enter that the key judge let through to the
-// control that has the keyboard, new ones and repeats. It watches the application's keys right
+// control that has the keyboard, new ones and repeats, and the shortcuts they ran instead (a list
+// whose Return is its action's shortcut sees no press). It watches the application's keys right
 // behind the judge, ahead of the filters that act on Return (a button's, which takes the press
 // before the button sees it): a press the judge drops, or takes for a repeat, never counts as new.
 class ReturnWatch : public QObject {
@@ -209,13 +217,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Shortcut) {
+            // A shortcut runs on a press only, a repeat only where its action repeats.
+            const QKeySequence sequence = static_cast<QShortcutEvent*>(event)->key();
+            if (!sequence.isEmpty() && isReturn(sequence[0].key()))
+                ++fresh;
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
             return false;
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        if (isReturn(key->key()))
             ++(key->isAutoRepeat() ? repeats : fresh);
         return false;
     }
+
+private:
+    static bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 };
 
 // What the checks of the next press did: one Return after a layer closed must reach the control
@@ -1716,6 +1734,9 @@ private:
         opened.openerName = stopName;
         if (awaited)
             judgeNextPress(*awaited, entry, pressed, opened);
+        else if (stop && m_stopReturn.fresh == 0 && opened.kind == Opened::none)
+            notes << m_currentPath + QStringLiteral(" > ") + stopName
+                    + QStringLiteral(": its Return reached it as no new press, and nothing opened");
         return opened;
     }
 
@@ -2255,7 +2276,7 @@ private:
     {
         if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
             return;
-        QObject watch;
+        std::unique_ptr<QObject> watch;
         QStringList chosen;
         const auto open = [&]() -> QMenu* {
             bool pressed = false;
@@ -2263,9 +2284,10 @@ private:
             auto* menu = qobject_cast<QMenu*>(opened.root.data());
             if (!menu || !isOpen(opened) || !choicesOf(menu))
                 return nullptr;
-            // A menu may make its entries anew each time it opens.
+            // A menu may make its entries anew each time it opens, or keep them: watched anew.
+            watch = std::make_unique<QObject>();
             for (QAction* action : menu->actions())
-                QObject::connect(action, &QAction::triggered, &watch, [&chosen, action] { chosen << action->text(); });
+                QObject::connect(action, &QAction::triggered, watch.get(), [&chosen, action] { chosen << action->text(); });
             readyForKey();
             return menu;
         };

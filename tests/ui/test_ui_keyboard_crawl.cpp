@@ -13,8 +13,10 @@
 // Return and one keypad Enter send at most what the form's default button sends; at the medium
 // layout the same keys are held down too (the server repeating them), and so is Escape on every
 // pick list, menu, calendar editor and file dialog opened (not once more with a screen reader's
-// client: the keys' table of test_ui_popup_keys_xcb holds them with one). One run lists every
-// fault it meets.
+// client: the keys' table of test_ui_popup_keys_xcb holds them with one). After every layer
+// closed, and after a key pressed in one window and let go in another, the next Return acts; a
+// menu of choices keeps its choice on Return and takes the next on Down, Return. One run lists
+// every fault it meets.
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/keyboard.h"
 #include "screens/help/help_navigation.h"
