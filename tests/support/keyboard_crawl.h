@@ -18,9 +18,15 @@
 // that fails is recorded, what is open is closed directly, and the crawl goes on. In every text
 // field it meets, one Return and one keypad Enter act once (support/one_press_fields.h); with keys
 // held, also held down, as Escape is on every pick list, menu, calendar editor and file dialog it
-// opens (support/held_escape.h). Header-only: it needs the widgets, which only the widget suites
-// link.
+// opens (support/held_escape.h). After every layer it closes, the next Return on the control that
+// has the keyboard must reach it as a new press and do what one Return does there (open again
+// what it opened, drop its menu, on a closed pick list no more than the form's default button),
+// also after a key pressed in one window and let go in another (a Return let go in the window it
+// opened, an Escape let go beneath the window it closed). A menu of choices keeps its choice on
+// Return and takes the next entry on Down, Return. Header-only: it needs the widgets, which only
+// the widget suites link.
 
+#include "keyboard/key_judge.h"
 #include "screens/settings/devices/device_form.h"
 #include "support/crawl_frame_hooks.h"
 #include "support/focus_walk.h"
@@ -41,6 +47,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QActionGroup>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCalendarWidget>
@@ -48,12 +55,14 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSet>
+#include <QShortcutEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTest>
@@ -62,6 +71,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace keyboard_crawl {
 
@@ -183,6 +194,85 @@ inline bool tap(esir_test::XKeyboard& keys, Qt::Key key, Qt::KeyboardModifiers m
     return withWatchdog([&] { return keys.click(key, modifiers); });
 }
 
+// While it lives: the presses of Return and keypad Enter that the key judge let through to the
+// control that has the keyboard, new ones and repeats, and the shortcuts they ran instead (a list
+// whose Return is its action's shortcut sees no press). It watches the application's keys right
+// behind the judge, ahead of the filters that act on Return (a button's, which takes the press
+// before the button sees it): a press the judge drops, or takes for a repeat, never counts as new.
+class ReturnWatch : public QObject {
+public:
+    ReturnWatch()
+    {
+        qApp->installEventFilter(this);
+        // The judge goes back ahead of every filter installed since, this one too.
+        key_judge::install();
+    }
+    ~ReturnWatch() override { qApp->removeEventFilter(this); }
+    ReturnWatch(const ReturnWatch&) = delete;
+    ReturnWatch& operator=(const ReturnWatch&) = delete;
+
+    int fresh = 0;
+    int repeats = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut) {
+            // A shortcut runs on a press only, a repeat only where its action repeats.
+            const QKeySequence sequence = static_cast<QShortcutEvent*>(event)->key();
+            if (!sequence.isEmpty() && isReturn(sequence[0].key()))
+                ++fresh;
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress || watched != QApplication::focusWidget())
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (isReturn(key->key()))
+            ++(key->isAutoRepeat() ? repeats : fresh);
+        return false;
+    }
+
+private:
+    static bool isReturn(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+};
+
+// What the checks of the next press did: one Return after a layer closed must reach the control
+// that has the keyboard as a new press and do there what one Return does.
+struct NextPressTally {
+    QMap<QString, int> afterClose; // by the layer closed, and by the key that closed it
+    // After a key pressed in one window and let go in another: a Return pressed on a stop and let
+    // go in the window it opened, or Escape pressed in a window and let go beneath once it closed.
+    int afterSplitReturn = 0;
+    int afterSplitEscape = 0;
+    int pickLists = 0; // closed pick lists pressed (Return and keypad Enter, each once)
+    int pickListPresses = 0;
+    int choiceMenus = 0; // Return keeping the choice, Down and Return taking the next
+    int faults = 0;
+
+    QString summary(int width) const
+    {
+        QStringList closed;
+        int all = afterSplitReturn + afterSplitEscape + pickListPresses;
+        for (auto it = afterClose.cbegin(); it != afterClose.cend(); ++it) {
+            closed << QStringLiteral("%1 %2").arg(it.value()).arg(it.key());
+            all += it.value();
+        }
+        return QStringLiteral("%1 the next press acts: %2 checks (after %3; after a key pressed in one window and let "
+                              "go in another: %4 Returns let go in the window they opened, %5 Escapes let go beneath "
+                              "the window they closed; %6 presses on %7 closed pick lists); %8 choice menus kept by "
+                              "Return and moved by Down, Return; %9 faults")
+            .arg(width)
+            .arg(all)
+            .arg(closed.isEmpty() ? QStringLiteral("nothing closed") : closed.join(QStringLiteral(", ")))
+            .arg(afterSplitReturn)
+            .arg(afterSplitEscape)
+            .arg(pickListPresses)
+            .arg(pickLists)
+            .arg(choiceMenus)
+            .arg(faults);
+    }
+};
+
 class Crawler {
 public:
     Crawler(focus_walk::WalkRoad& road, int maxLevel, int pressCap)
@@ -190,6 +280,7 @@ public:
         , m_maxLevel(maxLevel)
         , m_pressCap(pressCap)
         , m_fields(road.sim, onePress)
+        , m_closedLists(road.sim, m_closedListsTally)
     {
     }
 
@@ -219,6 +310,8 @@ public:
     QMap<QString, Choices> choicesPerScreen;
     // What the one-press checks did, over every screen.
     OnePressTally onePress;
+    // What the checks of the next press did, over every screen.
+    NextPressTally nextPress;
 
     // Empty when the keys can reach the server, else why not.
     QString keysMissing() const { return m_keys.why(); }
@@ -1033,6 +1126,7 @@ private:
             const bool textField = OnePressFields::isTextField(next);
             const bool calendarDays = qobject_cast<QAbstractItemView*>(next) && qobject_cast<QCalendarWidget*>(next->parentWidget());
             visit(frame, key, next, QString());
+            pressIfAwaited(frame);
             if (textField)
                 setAside([&] { m_fields.check(hooksFor(frame), key); });
             else if (calendarDays && m_holdKeys)
@@ -1284,6 +1378,7 @@ private:
         QString mark = wrong.isEmpty() ? QString() : QStringLiteral(" (FAULT)");
         // Then its item taken, with what was typed still there: the form as a person leaves it
         // when the choice is the last step before its default button.
+        const bool firstOfFrame = frame.pickLists == 0;
         if (wrong.isEmpty() && box && isOpen(frame.opened) && !frame.keysLeaked)
             mark += takeItem(frame, box, path, ++frame.pickLists == 2);
         else if (frame.keysLeaked)
@@ -1292,6 +1387,10 @@ private:
         // What was typed goes, so that the rest of the crawl meets the frame as it was.
         if (field && isOpen(frame.opened))
             field->setText(fieldText);
+        // The next presses on the box, its list closed by the Return that took the item: on the
+        // frame's first list, as the others' lie in the same form.
+        if (firstOfFrame && frame.pickLists == 1 && !frame.keysLeaked && box && isOpen(frame.opened))
+            setAside([&] { pressClosedList(frame, box, path); });
         closeEverythingAbove(frame);
     }
 
@@ -1480,6 +1579,7 @@ private:
     bool press(QWidget* target, const QString& entry)
     {
         ++m_presses;
+        m_stopReturn = {};
         const QPointer<QWidget> held(target);
         activate(target);
         target->setFocus(Qt::TabFocusReason);
@@ -1491,7 +1591,11 @@ private:
             if (!view->currentIndex().isValid() && view->model() && view->model()->rowCount() > 0)
                 view->setCurrentIndex(view->model()->index(0, 0));
         }
-        sendKey(Qt::Key_Return);
+        {
+            ReturnWatch watch;
+            sendKey(Qt::Key_Return);
+            m_stopReturn = { watch.fresh, watch.repeats };
+        }
         if (entry.isEmpty())
             return true;
         QMenu* menu = nullptr;
@@ -1503,6 +1607,7 @@ private:
             1000);
         if (!menu)
             return false;
+        m_menuClass = className(menu);
         QAction* wanted = nullptr;
         for (QAction* action : menu->actions()) {
             if (action->text() == entry && action->isEnabled() && action->isVisible())
@@ -1621,6 +1726,9 @@ private:
     {
         const QPointer<QWidget> stop(target);
         const QString stopName = nameOf(target);
+        std::optional<NextPress> awaited;
+        if (m_next && m_next->on && m_next->on.data() == target)
+            awaited = std::exchange(m_next, std::nullopt);
         activate(target);
         stop->setFocus(Qt::TabFocusReason);
         (void)QTest::qWaitFor([stop] { return stop && stop->hasFocus(); }, 300);
@@ -1647,6 +1755,11 @@ private:
         Opened opened = detect(before);
         opened.opener = stop;
         opened.openerName = stopName;
+        if (awaited)
+            judgeNextPress(*awaited, entry, pressed, opened);
+        else if (stop && m_stopReturn.fresh == 0 && opened.kind == Opened::none)
+            notes << m_currentPath + QStringLiteral(" > ") + stopName
+                    + QStringLiteral(": its Return reached it as no new press, and nothing opened");
         return opened;
     }
 
@@ -1702,6 +1815,13 @@ private:
         if (opened.kind == Opened::none) {
             checkResting(QStringLiteral("%1: after the press").arg(pressedPath));
             QWidget* focus = QApplication::focusWidget();
+            if (!entry.isEmpty() && openerStop && focus == openerStop.data() && isOpen(frame.opened)) {
+                Opened menu;
+                menu.kind = Opened::popup;
+                menu.name = QStringLiteral("its menu");
+                awaitNextPress(openerStop, entry, menu, m_menuClass, QStringLiteral("menus closed by Return on an entry"),
+                    pressedPath);
+            }
             if (!isOpen(frame.opened) && frame.level > 0) {
                 // The press closed what it stood in (a cancel, a save, a back button): the keyboard
                 // goes back where that was opened from, or where the screen wants the next key (a
@@ -1738,6 +1858,9 @@ private:
             && !stopsInside.isEmpty() && stopsInside.constFirst())
             stopsInside.constFirst()->setFocus(Qt::TabFocusReason);
         const QString escapedFrom = nameOf(QApplication::focusWidget());
+        // Known before Escape: what closes may go with its class.
+        const QString openedClass = className(opened.root);
+        const QString openedKind = layerKind(opened);
         // A pop-up the stop dropped or Qt's own window (which may go with the key): Escape is held
         // on it too.
         const bool innerLayer = (entry.isEmpty() && opened.kind == Opened::popup) || isQtOwn(opened);
@@ -1768,8 +1891,16 @@ private:
             checkResting(path + QStringLiteral(": after Escape"));
         }
         closeEverythingAbove(frame);
+        // The next Return on the stop, now that Escape closed what it opened: a window opened by
+        // the stop is opened once more by a Return let go in it first.
+        if (escapedWell && opened.kind == Opened::dialog && entry.isEmpty())
+            setAside([&] { checkSplitPress(frame, openerStop, opened, openedClass, path); });
+        else if (escapedWell)
+            awaitNextPress(openerStop, entry, opened, openedClass, openedKind + QStringLiteral(" closed by Escape"), path);
         if (m_holdKeys && escapedWell && innerLayer)
             setAside([&] { holdEscapeOnReopened(frame, openerStop, entry, path); });
+        if (escapedWell && menuDropped && entry.isEmpty() && choicesOf(opened.root))
+            setAside([&] { checkChoiceMenu(frame, openerStop, path); });
 
         // The entries of a menu belong to the level of the stop that dropped it.
         if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
@@ -1873,6 +2004,403 @@ private:
             notes << frame.path + QStringLiteral(": one pick list, its item taken by Return; keypad Enter not tried");
     }
 
+    // --- the next press ---------------------------------------------------------------------------
+
+    // How a Return on a stop reached it, past the key judge.
+    struct PressSeen {
+        int fresh = 0;
+        int repeats = 0;
+    };
+
+    // A Return awaited on a stop since a layer over it closed: what it must do there.
+    struct NextPress {
+        QPointer<QWidget> on;
+        QString entry; // the entry of its menu that opened the layer, if any
+        Opened::Kind kind = Opened::none; // what one Return there opens again
+        QString className;
+        QString name;
+        QString menuClass; // of the menu the entry lies in
+        QString closed; // how the layer closed, as the tally counts it
+        QString path;
+        Qt::Key split = Qt::Key_unknown; // the key pressed in one window and let go in another before it
+    };
+
+    static QString className(const QObject* object)
+    {
+        return object ? QString::fromLatin1(object->metaObject()->className()) : QString();
+    }
+
+    static QActionGroup* choicesOf(QWidget* menu)
+    {
+        return menu && qobject_cast<QMenu*>(menu)
+            ? menu->findChild<QActionGroup*>(QStringLiteral("choices"), Qt::FindDirectChildrenOnly)
+            : nullptr;
+    }
+
+    // The kind of layer, as the tally counts them.
+    static QString layerKind(const Opened& opened)
+    {
+        switch (opened.kind) {
+        case Opened::popup:
+            return qobject_cast<QMenu*>(opened.root.data()) ? QStringLiteral("menus") : QStringLiteral("pop-ups");
+        case Opened::dialog:
+            return opened.root && opened.root->inherits("QFileDialog") ? QStringLiteral("file dialogs")
+                                                                       : QStringLiteral("windows");
+        case Opened::overlay: {
+            const QList<QWidget*> inside = opened.root ? opened.root->findChildren<QWidget*>() : QList<QWidget*>();
+            const bool question = std::any_of(
+                inside.cbegin(), inside.cend(), [](const QWidget* w) { return w->inherits("YesNoDialog"); });
+            return question ? QStringLiteral("questions") : QStringLiteral("overlays");
+        }
+        case Opened::panePage:
+            return QStringLiteral("pane pages");
+        case Opened::navPage:
+            return QStringLiteral("pages");
+        case Opened::subtree:
+            return QStringLiteral("shown parts");
+        default:
+            return QStringLiteral("layers");
+        }
+    }
+
+    // From now on, the next Return on `on` (through pressAndSee(), with `entry` or another entry
+    // of its menu) must reach it as a new press and open again what `opened` was (its menu, for
+    // another entry); pressIfAwaited() presses it where the crawl itself does not.
+    void awaitNextPress(const QPointer<QWidget>& on, const QString& entry, const Opened& opened, const QString& openedClass,
+        const QString& closed, const QString& path, Qt::Key split = Qt::Key_unknown)
+    {
+        if (!on)
+            return;
+        NextPress next;
+        next.on = on;
+        next.entry = entry;
+        next.kind = opened.kind;
+        next.className = openedClass;
+        next.name = opened.name;
+        next.menuClass = entry.isEmpty() ? QString() : m_menuClass;
+        next.closed = closed;
+        next.path = path;
+        next.split = split;
+        m_next = next;
+    }
+
+    void judgeNextPress(const NextPress& next, const QString& entry, bool pressed, const Opened& opened)
+    {
+        if (next.split == Qt::Key_Return)
+            ++nextPress.afterSplitReturn;
+        else if (next.split == Qt::Key_Escape)
+            ++nextPress.afterSplitEscape;
+        else
+            ++nextPress.afterClose[next.closed];
+        QStringList wrong;
+        if (m_stopReturn.fresh == 0)
+            wrong << (m_stopReturn.repeats > 0 ? QStringLiteral("it reaches it as a repeat")
+                                               : QStringLiteral("it does not reach it"));
+        if (!entry.isEmpty() && (entry != next.entry || next.kind == Opened::popup)) {
+            if (!pressed)
+                wrong << QStringLiteral("its menu does not drop");
+        } else if (opened.kind != next.kind
+            || (next.kind != Opened::subtree && className(opened.root) != next.className)) {
+            wrong << QStringLiteral("it opens %1, the Return before it %2")
+                         .arg(opened.kind == Opened::none ? QStringLiteral("nothing") : opened.name, next.name);
+        }
+        if (wrong.isEmpty())
+            return;
+        nextPress.faults += int(wrong.size());
+        for (const QString& text : std::as_const(wrong))
+            addFault(next.path
+                + QStringLiteral(" (next press): one Return on %1 after %2: %3").arg(nameOf(next.on), next.closed, text));
+    }
+
+    // Closes what a press opened again: by Escape, as the crawl closed it before, else directly.
+    void closeAgain(Frame& frame, const Opened& again)
+    {
+        if (isOpen(again)) {
+            sendKey(Qt::Key_Escape);
+            (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
+        }
+        closeDirectly(again);
+        closeEverythingAbove(frame);
+    }
+
+    // The awaited Return, where the crawl went on without pressing the stop again.
+    void pressIfAwaited(Frame& frame)
+    {
+        if (!m_next)
+            return;
+        const QPointer<QWidget> on = m_next->on;
+        if (!on || !isOpen(frame.opened) || !inScope(on, frame.opened) || QApplication::activePopupWidget()) {
+            m_next.reset();
+            return;
+        }
+        // Its menu is what one Return drops there: another entry's action is not run again.
+        const QString entry;
+        if (!m_next->entry.isEmpty()) {
+            m_next->kind = Opened::popup;
+            m_next->className = m_next->menuClass;
+            m_next->name = QStringLiteral("its menu");
+        }
+        setAside([&] {
+            bool pressed = false;
+            const Opened again = pressAndSee(on, entry, pressed);
+            closeAgain(frame, again);
+        });
+        m_next.reset();
+    }
+
+    // A key pressed in one window and let go in another, then one Return on the stop that opened
+    // the window must open it again. Return pressed on `opener` is let go once the window it opens
+    // holds the server's keyboard, and Escape closes it; where the stop acts on the release (a
+    // button), the window comes once the key is up, and Escape pressed in it, which closes it, is
+    // let go in the window beneath.
+    void checkSplitPress(Frame& frame, const QPointer<QWidget>& opener, const Opened& first, const QString& firstClass,
+        const QString& path)
+    {
+        if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
+            return;
+        activate(opener);
+        opener->setFocus(Qt::TabFocusReason);
+        (void)QTest::qWaitFor([&opener] { return !opener || opener->hasFocus(); }, 300);
+        if (!opener)
+            return;
+        readyForKey();
+        const Snapshot before = snapshot();
+        Opened again;
+        bool inWindow = false;
+        // Until the window is there and holds the server's keyboard.
+        const auto takesKeyboard = [&](int ms) {
+            (void)QTest::qWaitFor(
+                [&] {
+                    again = detect(before);
+                    return again.kind == Opened::dialog;
+                },
+                ms);
+            if (again.kind != Opened::dialog || className(again.root) != firstClass)
+                return false;
+            activate(again.root);
+            return QTest::qWaitFor([&] { return again.root && m_keys.focusOn(again.root->windowHandle()); }, 1000);
+        };
+        const bool released = withWatchdog(
+            [&] {
+                if (!m_keys.press(Qt::Key_Return))
+                    return false;
+                inWindow = takesKeyboard(kSplitWaitMs);
+                return m_keys.release(Qt::Key_Return);
+            },
+            8000);
+        heldLoops().clear();
+        const QString where = path + QStringLiteral(" (next press): ");
+        const auto fail = [&](const QString& text) {
+            ++nextPress.faults;
+            addFault(where + text);
+            closeDirectly(again);
+            closeEverythingAbove(frame);
+        };
+        if (!released) {
+            notes << path + QStringLiteral(": a Return held on ") + nameOf(opener) + QStringLiteral(" was not let go in time");
+            closeEverythingAbove(frame);
+            return;
+        }
+        Qt::Key split = Qt::Key_Return;
+        if (inWindow) {
+            settle();
+            if (!isOpen(again))
+                return fail(QStringLiteral("a Return pressed on %1 and let go in it closes it").arg(nameOf(opener)));
+            activate(again.root);
+            sendKey(Qt::Key_Escape);
+        } else {
+            split = Qt::Key_Escape;
+            if (!takesKeyboard(2000)) {
+                notes << path + QStringLiteral(": did not open again with the keyboard in it, for a key let go elsewhere");
+                closeEverythingAbove(frame);
+                return;
+            }
+            // Escape closes the window on its press: the server's keyboard goes back beneath
+            // before the key is up.
+            bool beneath = false;
+            const bool up = withWatchdog(
+                [&] {
+                    if (!m_keys.press(Qt::Key_Escape))
+                        return false;
+                    (void)QTest::qWaitFor([&] { return !isOpen(again); }, 1000);
+                    beneath = QTest::qWaitFor(
+                        [&] {
+                            reactivate();
+                            return !isOpen(again) && m_keys.focusOnApplication();
+                        },
+                        1000);
+                    return m_keys.release(Qt::Key_Escape);
+                },
+                8000);
+            if (!up || !beneath) {
+                notes << path + QStringLiteral(": Escape pressed in it was not let go in a window beneath");
+                closeDirectly(again);
+                closeEverythingAbove(frame);
+                return;
+            }
+        }
+        (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
+        settle();
+        if (isOpen(again))
+            return fail(split == Qt::Key_Return ? QStringLiteral("Escape leaves it open after a Return was let go in it")
+                                                : QStringLiteral("Escape held in it leaves it open"));
+        reactivate();
+        (void)QTest::qWaitFor([&] { return opener && QApplication::focusWidget() == opener.data(); }, 800);
+        if (!opener || QApplication::focusWidget() != opener.data())
+            return fail(QStringLiteral("after %1 the keyboard is on %2, not on %3")
+                            .arg(split == Qt::Key_Return ? QStringLiteral("a Return let go in it and Escape")
+                                                         : QStringLiteral("Escape pressed in it and let go beneath"),
+                                focus_walk::describe(QApplication::focusWidget()), first.openerName));
+        awaitNextPress(opener, QString(), first, firstClass,
+            split == Qt::Key_Return ? QStringLiteral("a Return pressed on it was let go in the window it opened, which "
+                                                     "Escape closed")
+                                    : QStringLiteral("Escape pressed in the window it opened was let go beneath"),
+            path, split);
+        bool pressed = false;
+        const Opened third = pressAndSee(opener, QString(), pressed);
+        closeAgain(frame, third);
+    }
+
+    // One Return and one keypad Enter on a pick list whose list a key closed (the first of the
+    // frame whose item Return took): each reaches it as a new press and does what the fields'
+    // presses may, no more than the form's default button.
+    void pressClosedList(Frame& frame, const QPointer<QComboBox>& box, const QString& path)
+    {
+        if (!box || !isOpen(frame.opened))
+            return;
+        FrameHooks hooks = hooksFor(frame);
+        const QString where = path + QStringLiteral(" (next press): ");
+        hooks.tap = [this, where](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+            ReturnWatch watch;
+            const bool sent = sendKey(key, modifiers);
+            if (!sent || (key != Qt::Key_Return && key != Qt::Key_Enter))
+                return sent;
+            ++nextPress.pickListPresses;
+            if (watch.fresh == 0) {
+                ++nextPress.faults;
+                const QString how
+                    = watch.repeats > 0 ? QStringLiteral("reaches it as a repeat") : QStringLiteral("does not reach it");
+                addFault(where + QStringLiteral("%1 on it, its list closed, %2")
+                                     .arg(QKeySequence(QKeyCombination(modifiers, key)).toString(), how));
+            }
+            return sent;
+        };
+        ++nextPress.pickLists;
+        const int faultsBefore = m_closedListsTally.faults;
+        m_closedLists.check(hooks, keyOf(box, frame.opened.scope));
+        nextPress.faults += m_closedListsTally.faults - faultsBefore;
+    }
+
+    // A menu of choices (its entries checkable in one group, the current one checked), opened by
+    // Return on `opener`: Return keeps the choice and closes it (nothing else chosen, the same
+    // entry checked when it opens again), and Down, Return takes the entry after it. The choice is
+    // then put back by its own action, so that the crawl goes on as it was.
+    void checkChoiceMenu(Frame& frame, const QPointer<QWidget>& opener, const QString& path)
+    {
+        if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
+            return;
+        std::unique_ptr<QObject> watch;
+        QStringList chosen;
+        const auto open = [&]() -> QMenu* {
+            bool pressed = false;
+            const Opened opened = pressAndSee(opener, QString(), pressed);
+            auto* menu = qobject_cast<QMenu*>(opened.root.data());
+            if (!menu || !isOpen(opened) || !choicesOf(menu))
+                return nullptr;
+            // A menu may make its entries anew each time it opens, or keep them: watched anew.
+            watch = std::make_unique<QObject>();
+            for (QAction* action : menu->actions())
+                QObject::connect(action, &QAction::triggered, watch.get(), [&chosen, action] { chosen << action->text(); });
+            readyForKey();
+            return menu;
+        };
+        const auto entries = [](QMenu* shown) {
+            QList<QAction*> found;
+            for (QAction* action : shown->actions()) {
+                if (!action->isSeparator() && action->isVisible() && action->isEnabled() && !action->menu())
+                    found << action;
+            }
+            return found;
+        };
+        const auto quoted = [](const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); };
+        QStringList wrong;
+        QPointer<QMenu> menu = open();
+        QAction* checked = menu ? choicesOf(menu)->checkedAction() : nullptr;
+        if (!checked) {
+            notes << path + (menu ? QStringLiteral(": a choice menu with no entry checked: Return chooses, it keeps nothing")
+                                  : QStringLiteral(": did not open again to check its choice"));
+            closeEverythingAbove(frame);
+            return;
+        }
+        const QString menuClass = className(menu);
+        const QVariant kept = checked->data();
+        const QString keptText = checked->text();
+        const QString startedOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
+        sendKey(Qt::Key_Return);
+        (void)QTest::qWaitFor([&menu] { return !menu || !menu->isVisible(); }, 600);
+        settle();
+        if (menu && menu->isVisible())
+            wrong << QStringLiteral("Return leaves it open");
+        if (!chosen.isEmpty() && chosen != QStringList { keptText })
+            wrong << QStringLiteral("Return chooses %1 (it opened on %2), not the checked %3")
+                         .arg(chosen.join(QStringLiteral(", ")), quoted(startedOn), quoted(keptText));
+        closeEverythingAbove(frame);
+        // Opened again by the next Return: with the same entry checked, Down, Return takes the next.
+        if (wrong.isEmpty() && opener) {
+            Opened dropped;
+            dropped.kind = Opened::popup;
+            dropped.name = QStringLiteral("its menu");
+            awaitNextPress(opener, QString(), dropped, menuClass, QStringLiteral("menus closed by Return on an entry"), path);
+            chosen.clear();
+            menu = open();
+            QAction* nowChecked = menu ? choicesOf(menu)->checkedAction() : nullptr;
+            const QList<QAction*> shown = menu ? entries(menu) : QList<QAction*>();
+            if (!menu) {
+                wrong << QStringLiteral("Return on %1 does not open it again").arg(nameOf(opener));
+            } else if (!nowChecked || nowChecked->data() != kept) {
+                wrong << QStringLiteral("after Return kept %1, it opens with %2 checked")
+                             .arg(quoted(keptText), nowChecked ? quoted(nowChecked->text()) : QStringLiteral("no entry"));
+            } else if (shown.size() > 1 && shown.contains(nowChecked)) {
+                // Down from the last entry goes round to the first.
+                const QPointer<QAction> following = shown.at((shown.indexOf(nowChecked) + 1) % shown.size());
+                const QString followingText = following->text();
+                const QString opensOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
+                sendKey(Qt::Key_Down);
+                sendKey(Qt::Key_Return);
+                (void)QTest::qWaitFor([&menu] { return !menu || !menu->isVisible(); }, 600);
+                settle();
+                if (chosen != QStringList { followingText })
+                    wrong << QStringLiteral("Down, Return chooses %1 (it opened on %2), not the entry after the "
+                                            "checked one, %3")
+                                 .arg(chosen.isEmpty() ? QStringLiteral("nothing") : chosen.join(QStringLiteral(", ")),
+                                     quoted(opensOn), quoted(followingText));
+                else if (following && !following->isChecked())
+                    wrong << QStringLiteral("Down, Return leaves %1 unchecked").arg(quoted(followingText));
+            }
+            closeEverythingAbove(frame);
+        }
+        // The choice put back by its own action.
+        QPointer<QAction> original;
+        for (QAction* action : menu ? menu->actions() : QList<QAction*>()) {
+            if (action->isCheckable() && action->data() == kept)
+                original = action;
+        }
+        if (original && !original->isChecked()) {
+            withWatchdog([&original] {
+                QTimer::singleShot(0, original.data(), &QAction::trigger);
+                QTest::qWait(100);
+                return true;
+            });
+            heldLoops().clear();
+            settle();
+            closeEverythingAbove(frame);
+        }
+        ++nextPress.choiceMenus;
+        nextPress.faults += int(wrong.size());
+        for (const QString& text : std::as_const(wrong))
+            addFault(path + QStringLiteral(" (choice menu): ") + text);
+    }
+
     // A menu's entry chosen by Return, watched until the next is.
     struct MenuChoice {
         int runs = 0; // its action
@@ -1883,6 +2411,9 @@ private:
     static constexpr int kRoundPresses = 150;
     static constexpr qint64 kScreenMs = 150000;
     static constexpr int kHoldMs = 1000;
+    // How long a Return held on a stop waits for the window it opens: a button opens it only once
+    // the key is up.
+    static constexpr int kSplitWaitMs = 1500;
 
     focus_walk::WalkRoad& m_road;
     esir_test::XKeyboard m_keys;
@@ -1897,6 +2428,13 @@ private:
     MenuChoice m_choice;
     QObject m_choiceWatch; // the context of m_choice's connections: they end with the crawler
     OnePressFields m_fields;
+    // Return and keypad Enter on a pick list whose list a key closed: checked as the fields'
+    // presses are, counted apart from them.
+    OnePressTally m_closedListsTally;
+    OnePressFields m_closedLists;
+    std::optional<NextPress> m_next; // a Return awaited since a layer closed
+    PressSeen m_stopReturn; // how the last Return on a stop reached it
+    QString m_menuClass; // of the last menu a stop dropped
     bool m_holdKeys = false;
     qint64 m_setAsideMs = 0; // spent on the one-press checks on this screen
 };

@@ -198,6 +198,78 @@ public:
 #endif
     }
 
+    // Presses `key` and keeps it down (the server repeats it meanwhile, with its auto-repeat on):
+    // true once the application has read the press, false when it read none within `timeoutMs`.
+    // release() lets it go wherever the server's keyboard is by then, so that a press and its
+    // release can reach two windows, as when a key opens a window while it is down.
+    bool press(Qt::Key key, int timeoutMs = 3000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        bool shifted = false;
+        const xcb_keycode_t code = isReady() ? codeOf(keysymOf(key), shifted) : 0;
+        if (!code || shifted)
+            return false;
+        const int before = m_presses.value(code);
+        m_taken.watchWindows();
+        fake(XCB_KEY_PRESS, code);
+        xcb_flush(m_connection);
+        return QTest::qWaitFor([&] { return m_presses.value(code) > before; }, timeoutMs);
+#else
+        Q_UNUSED(key)
+        Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
+    // Lets go `key` held by press(): true once the application has read its release and the
+    // window it reached has taken it (or is gone).
+    bool release(Qt::Key key, int timeoutMs = 3000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        bool shifted = false;
+        const xcb_keycode_t code = isReady() ? codeOf(keysymOf(key), shifted) : 0;
+        if (!code || shifted)
+            return false;
+        const int before = m_releases.value(code);
+        const int takenBefore = m_taken.releases.value(code);
+        m_taken.watchWindows();
+        fake(XCB_KEY_RELEASE, code);
+        // Every repeat is made by the time the server answers this.
+        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        // A repeat is a release and a press: the key is up once every press has its release.
+        const auto allReleased
+            = [&] { return m_releases.value(code) > before && m_releases.value(code) == m_presses.value(code); };
+        if (!QTest::qWaitFor(allReleased, timeoutMs))
+            return false;
+        QTest::qWait(50);
+        if (!QTest::qWaitFor(allReleased, timeoutMs))
+            return false;
+        waitTaken(code, takenBefore + m_releases.value(code) - before);
+        return true;
+#else
+        Q_UNUSED(key)
+        Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
+    // True when the server's keyboard is on `window`.
+    bool focusOn(const QWindow* window) const
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (!isReady() || !window || !window->handle())
+            return false;
+        xcb_get_input_focus_reply_t* reply
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply ? reply->focus : XCB_NONE;
+        free(reply);
+        return focus == window->winId();
+#else
+        Q_UNUSED(window)
+        return false;
+#endif
+    }
+
     // Presses and lets go each of `keys` in turn, and returns once the server has sent them on to
     // where its keyboard is, before the application has read them; false when one is not on the
     // keyboard (none is sent then). What the application does next happens before it reads them.

@@ -13,8 +13,10 @@
 // Return and one keypad Enter send at most what the form's default button sends; at the medium
 // layout the same keys are held down too (the server repeating them), and so is Escape on every
 // pick list, menu, calendar editor and file dialog opened (not once more with a screen reader's
-// client: the keys' table of test_ui_popup_keys_xcb holds them with one). One run lists every
-// fault it meets.
+// client: the keys' table of test_ui_popup_keys_xcb holds them with one). After every layer
+// closed, and after a key pressed in one window and let go in another, the next Return acts; a
+// menu of choices keeps its choice on Return and takes the next on Down, Return. One run lists
+// every fault it meets.
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/keyboard.h"
 #include "screens/help/help_navigation.h"
@@ -149,6 +151,7 @@ void TestUiKeyboardCrawl::crawl()
                              .arg(width)
                              .arg(crawler.keysUntaken());
     qInfo().noquote() << crawler.onePress.summary(width);
+    qInfo().noquote() << crawler.nextPress.summary(width);
     // Each on its own line: a failure message is cut short, and the list is long. The ways out fail
     // the test: a trap (Escape does nothing where something opened), a keyboard on nothing, an
     // Escape on a pop-up that costs more than the pop-up, a pick list whose Escape loses anything
@@ -164,6 +167,7 @@ void TestUiKeyboardCrawl::crawl()
             || fault.endsWith(QLatin1String("the keyboard rests on nothing"))
             || fault.contains(QLatin1String("(pop-up): Escape closes it and ")) || fault.contains(QLatin1String(" (pick list): "))
             || fault.contains(QLatin1String(" (menu entry): ")) || fault.contains(QLatin1String(" (one press): "))
+            || fault.contains(QLatin1String(" (next press): ")) || fault.contains(QLatin1String(" (choice menu): "))
             || fault.contains(QLatin1String(" reached no window of the application"));
         qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
         if (trap)

@@ -5,10 +5,13 @@
 // arrives: that press, and every release, once reached the form and saved it. The form here counts
 // every key that reaches it, as a form's Return saves it; a key pressed after the pop-up closed
 // must reach it once. The same keys held down (the server repeating them) on a pick list, a menu,
-// a file dialog and a question act once, also on a busy machine. The suite runs under Xvfb on the
+// a file dialog and a question act once, also on a busy machine. A Return whose press opened a file
+// dialog (let go there, held there, or held in the window beneath) acts once: after Escape closed
+// the dialog, the next Return acts again. The suite runs under Xvfb on the
 // xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
 // client of the accessibility bus follows the focus meanwhile.
 #include "keyboard/combo_wheel_focus.h"
+#include "keyboard/form_return.h"
 #include "keyboard/keyboard.h"
 #include "keyboard/tool_button_keys.h"
 #include "support/busy_cores.h"
@@ -33,10 +36,13 @@
 #include <QStringListModel>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -129,6 +135,11 @@ constexpr Qt::Key kLaterKey = Qt::Key_F9;
 // What the held rows hold a key on.
 enum class HeldOn { pickList, menu, fileDialog, question };
 
+// How a Return whose press opened a file dialog ends: let go in the dialog, held there, or held
+// while the application, busy, has not given the dialog the keyboard yet: the repeats then reach
+// the window beneath, which the dialog blocks, and Qt drops them.
+enum class SplitReturn { letGoInDialog, heldInDialog, heldBeneath };
+
 // A yes/no question in the window's root, as the forms ask one after a choice; the answer is noted.
 QCoro::Task<void> askFrom(QPointer<CountingForm> form)
 {
@@ -183,6 +194,8 @@ private Q_SLOTS:
     void closingKeyActsOnTheTopLayerOnly();
     void heldKeyActsOnce_data();
     void heldKeyActsOnce();
+    void returnAfterSplitPressActs_data();
+    void returnAfterSplitPressActs();
 
 private:
     focus_walk::WalkRoad& roadAt(int width);
@@ -596,6 +609,87 @@ void TestUiPopupKeysXcb::heldKeyActsOnce()
         QVERIFY(m_keys->click(kLaterKey));
         QTRY_COMPARE(form->pressed, QList<int>({ kLaterKey }));
     }
+}
+
+
+void TestUiPopupKeysXcb::returnAfterSplitPressActs_data()
+{
+    QTest::addColumn<int>("holderIndex");
+    QTest::addColumn<int>("wayIndex");
+    QTest::addColumn<bool>("loaded");
+    const QList<QPair<SplitReturn, const char*>> ways { { SplitReturn::letGoInDialog, "let go in the dialog" },
+        { SplitReturn::heldInDialog, "held in the dialog" }, { SplitReturn::heldBeneath, "held beneath the dialog" } };
+    for (const auto& [holder, holderName] : kHolders) {
+        for (const auto& [way, wayName] : ways)
+            QTest::addRow("%s, %s", holderName, wayName) << int(holder) << int(way) << false;
+    }
+    for (const auto& [holder, holderName] : { kHolders[0], kHolders[3] }) {
+        for (const auto& [way, wayName] : ways)
+            QTest::addRow("%s, %s, busy", holderName, wayName) << int(holder) << int(way) << true;
+    }
+}
+
+// Return in a field whose form chooses a file: the press opens the file dialog, a window of its
+// own, modal, while the key is down. The key is let go in the dialog once it has the keyboard, or
+// held there a second (the server repeating it there), or held while the application is too busy
+// to give the dialog the keyboard, so that the repeats reach the blocked window beneath. The dialog
+// stays open with nothing chosen, Escape closes it and gives the keyboard back to the field, and
+// the next Return there is a new press: the form runs again.
+void TestUiPopupKeysXcb::returnAfterSplitPressActs()
+{
+    QFETCH(int, holderIndex);
+    QFETCH(int, wayIndex);
+    QFETCH(bool, loaded);
+    const auto holder = Holder(holderIndex);
+    const auto way = SplitReturn(wayIndex);
+    const QPointer<CountingForm> form = show(holder);
+    QVERIFY2(form, "the form did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
+    auto cleanup = qScopeGuard([&] { close(form, holder); });
+    // The form may outlive the row: the count is shared with it.
+    const auto runs = std::make_shared<int>(0);
+    // The field is a form of its own: its Return, on the press, asks for a file.
+    FormReturn::install(form->field, [this, form, runs, way] {
+        ++*runs;
+        m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks));
+        // Too busy to give the dialog the keyboard before the server repeats the key.
+        if (way == SplitReturn::heldBeneath && *runs == 1)
+            QTimer::singleShot(0, form, [] { std::this_thread::sleep_for(std::chrono::milliseconds(1500)); });
+    });
+    form->field->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form->field->hasFocus());
+
+    // The server's keyboard goes to the dialog, as a window manager would give it.
+    const auto giveDialogTheKeyboard = [this] {
+        shownFileDialog()->activateWindow();
+        return QTest::qWaitFor([this] { return shownFileDialog() && m_keys->focusOn(shownFileDialog()->windowHandle()); });
+    };
+    {
+        std::optional<BusyCores> busy;
+        if (loaded)
+            busy.emplace();
+        QVERIFY(m_keys->press(Qt::Key_Return));
+        QTRY_VERIFY2(shownFileDialog(), "the press asked for no file");
+        QVERIFY(giveDialogTheKeyboard());
+        if (way == SplitReturn::heldInDialog)
+            QTest::qWait(1000);
+        QVERIFY(m_keys->release(Qt::Key_Return));
+    }
+    QTest::qWait(200);
+    QCOMPARE(*runs, 1);
+    QVERIFY2(shownFileDialog(), "the key closed the dialog");
+    QVERIFY2(form->files.isEmpty(), "the key chose a file in the dialog");
+
+    QTRY_VERIFY(QApplication::focusWidget() && shownFileDialog()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(m_keys->click(Qt::Key_Escape));
+    QTRY_VERIFY2(!shownFileDialog(), "Escape left the dialog open");
+    QTRY_COMPARE(QApplication::focusWidget(), form->field);
+    QVERIFY(form->files.isEmpty());
+
+    // The next Return is a new press.
+    QVERIFY(m_keys->click(Qt::Key_Return));
+    QTRY_VERIFY2(shownFileDialog(), "the next Return did nothing");
+    QCOMPARE(*runs, 2);
 }
 
 QTEST_MAIN(TestUiPopupKeysXcb)

@@ -44,6 +44,13 @@ esir_add_test(test_ui_pick_list_layer_xcb SOURCES test_ui_pick_list_layer_xcb.cp
 # the same keys held down, also on a busy machine; once more with a client that follows the focus.
 esir_add_test(test_ui_popup_keys_xcb SOURCES test_ui_popup_keys_xcb.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
   LISTENED)
+# The keys' table holds keys down for seconds, some on a busy machine: past CTest's default bound
+# for the suite on a loaded one.
+foreach(popupKeys IN ITEMS test_ui_popup_keys_xcb test_ui_popup_keys_xcb_listened)
+  if(TEST ${popupKeys})
+    set_tests_properties(${popupKeys} PROPERTIES TIMEOUT 600)
+  endif()
+endforeach()
 # A barcode reader's digits and Return, 0 to 2 ms apart, right after a layer of the sale closed
 # (a menu, a pick list, the invoice details dialog, the small layout's bill sheet), and a buyer ID
 # typed so after its code: every digit lands, in order; once more with a client that follows the
