@@ -347,6 +347,39 @@ public:
 #endif
     }
 
+    // Escape, then `key` `gapMs` later, the pace kept by the server. With `focusTo`, the server's
+    // keyboard moves there right after Escape, as a window manager gives it to the window beneath a
+    // dialog at once. Returns once the application has read both releases, not later: what it does
+    // with them happens after; false when a key is not on the keyboard or was not read in time.
+    bool escapeThen(Qt::Key key, int gapMs, const QWindow* focusTo = nullptr, int timeoutMs = 5000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        const std::optional<QList<xcb_keycode_t>> codes = unshiftedCodes({ Qt::Key_Escape, key });
+        if (!codes || codes->at(0) == codes->at(1))
+            return false;
+        const int escapesBefore = m_releases.value(codes->at(0));
+        const int keysBefore = m_releases.value(codes->at(1));
+        fake(XCB_KEY_PRESS, codes->at(0));
+        fake(XCB_KEY_RELEASE, codes->at(0));
+        if (focusTo && focusTo->handle())
+            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(focusTo->winId()), XCB_CURRENT_TIME);
+        fake(XCB_KEY_PRESS, codes->at(1), quint32(gapMs));
+        fake(XCB_KEY_RELEASE, codes->at(1));
+        xcb_flush(m_connection);
+        return QTest::qWaitFor(
+            [&] {
+                return m_releases.value(codes->at(0)) > escapesBefore && m_releases.value(codes->at(1)) > keysBefore;
+            },
+            timeoutMs);
+#else
+        Q_UNUSED(key)
+        Q_UNUSED(gapMs)
+        Q_UNUSED(focusTo)
+        Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
     // True when the server's keyboard is on a shown window of the application: elsewhere (on
     // none, after the window that had it closed) keys are lost.
     bool focusOnApplication() const

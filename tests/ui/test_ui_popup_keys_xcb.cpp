@@ -43,6 +43,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -196,6 +197,8 @@ private Q_SLOTS:
     void heldKeyActsOnce();
     void returnAfterSplitPressActs_data();
     void returnAfterSplitPressActs();
+    void keyRightAfterEscapeActs_data();
+    void keyRightAfterEscapeActs();
 
 private:
     focus_walk::WalkRoad& roadAt(int width);
@@ -690,6 +693,101 @@ void TestUiPopupKeysXcb::returnAfterSplitPressActs()
     QVERIFY(m_keys->click(Qt::Key_Return));
     QTRY_VERIFY2(shownFileDialog(), "the next Return did nothing");
     QCOMPARE(*runs, 2);
+}
+
+void TestUiPopupKeysXcb::keyRightAfterEscapeActs_data()
+{
+    QTest::addColumn<bool>("fileDialog");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<bool>("loaded");
+    for (const auto& [fileDialog, layerName] : { std::pair(true, "file dialog"), std::pair(false, "question") }) {
+        for (const auto& [key, keyName] : { std::pair(Qt::Key_Return, "Return"), std::pair(Qt::Key_Tab, "Tab") }) {
+            for (const int gap : { 0, 10, 30 }) {
+                for (const bool loaded : { false, true })
+                    QTest::addRow("%s, %s %d ms after, %s", layerName, keyName, gap, loaded ? "busy" : "idle")
+                        << fileDialog << int(key) << gap << loaded;
+            }
+        }
+    }
+}
+
+// Escape closes a file dialog (a window of its own) or a question, and a key follows at once:
+// the key reaches the control the keyboard went back to and acts there, once, whoever listens to
+// the focus. After a file dialog the server's keyboard goes to the window beneath right after
+// Escape, as a window manager gives it, while a screen reader's bridge may still hold Escape.
+// Each row runs a few rounds: the fault is a race.
+void TestUiPopupKeysXcb::keyRightAfterEscapeActs()
+{
+    QFETCH(bool, fileDialog);
+    QFETCH(int, key);
+    QFETCH(int, gapMs);
+    QFETCH(bool, loaded);
+    const Holder holder = Holder::pane;
+    const QPointer<CountingForm> form = show(holder);
+    QVERIFY2(form, "the form did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
+    auto cleanup = qScopeGuard([&] { close(form, holder); });
+    connect(form->fileButton, &QPushButton::clicked, form,
+            [this, form] { m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks)); });
+    connect(form->questionButton, &QPushButton::clicked, form, [this, form] { m_tasks.push_back(askFrom(form)); });
+    const QPointer<QPushButton> control = fileDialog ? form->fileButton : form->questionButton;
+    // Return presses it, as it presses the application's buttons.
+    control->setAutoDefault(true);
+    const auto isOpen = [fileDialog] { return fileDialog ? shownFileDialog() != nullptr : shownQuestion() != nullptr; };
+    const auto closeDirectly = [this, fileDialog] {
+        if (fileDialog) {
+            if (QFileDialog* dialog = shownFileDialog())
+                dialog->reject();
+            m_road->window->activateWindow();
+        } else if (YesNoDialog* question = shownQuestion()) {
+            question->backButton()->click();
+        }
+    };
+
+    constexpr int kRounds = 4;
+    for (int round = 1; round <= kRounds; ++round) {
+        const QString where = QStringLiteral("round %1: ").arg(round);
+        QTRY_VERIFY(!isOpen());
+        QTRY_VERIFY(QApplication::activeWindow() == m_road->window.get());
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        QVERIFY(m_keys->click(Qt::Key_Space));
+        QTRY_VERIFY(isOpen());
+        if (fileDialog) {
+            // The server's keyboard goes to the dialog, as a window manager would give it.
+            shownFileDialog()->activateWindow();
+            QTRY_VERIFY(QApplication::activeWindow() == shownFileDialog() && m_keys->focusOn(shownFileDialog()->windowHandle()));
+        }
+        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != control);
+        const int questions = form->questions;
+        const QPointer<QFileDialog> escaped = shownFileDialog();
+        {
+            std::optional<BusyCores> busy;
+            if (loaded)
+                busy.emplace();
+            QVERIFY(m_keys->escapeThen(Qt::Key(key), gapMs, fileDialog ? m_road->window->windowHandle() : nullptr));
+            if (key == Qt::Key_Return) {
+                // Opened anew: Escape closed the first one, and Return asked again.
+                const bool reopened = QTest::qWaitFor(
+                    [&] {
+                        return fileDialog ? !escaped && shownFileDialog() : shownQuestion() && form->questions == questions + 1;
+                    },
+                    3000);
+                QVERIFY2(reopened, qPrintable(where + QStringLiteral("the Return after Escape did nothing")));
+            } else {
+                const bool movedOn = QTest::qWaitFor(
+                    [&] { return !isOpen() && QApplication::focusWidget() && QApplication::focusWidget() != control; },
+                    3000);
+                QVERIFY2(movedOn, qPrintable(where + QStringLiteral("the Tab after Escape left the keyboard on ")
+                                      + focus_walk::describe(QApplication::focusWidget())));
+            }
+        }
+        QTest::qWait(100);
+        QVERIFY2(form->files.isEmpty(), qPrintable(where + QStringLiteral("a file was chosen")));
+        QVERIFY2(!form->answers.contains(true), qPrintable(where + QStringLiteral("the question was confirmed")));
+        closeDirectly();
+    }
 }
 
 QTEST_MAIN(TestUiPopupKeysXcb)

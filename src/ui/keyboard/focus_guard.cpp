@@ -72,8 +72,7 @@ protected:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
             // Enter on what stands in for a working button would act on the wrong control.
-            if (m_busy && !m_busy->isEnabled() && watched == m_busyTo.data()
-                && isActivation(static_cast<QKeyEvent*>(event)))
+            if (isBusyWorking() && watched == m_busyTo.data() && isActivation(static_cast<QKeyEvent*>(event)))
                 return true;
             break;
         case QEvent::WindowActivate:
@@ -118,6 +117,10 @@ private:
             m_lastRest = now;
         queueCheck();
     }
+
+    // A button of a layer that has closed (a question's answer, disabled once chosen) works no
+    // more: the keys after it belong to where the keyboard went, however late the layer is deleted.
+    bool isBusyWorking() const { return m_busy && !m_busy->isEnabled() && m_busy->isVisible(); }
 
     void forgetBusy()
     {
@@ -214,7 +217,7 @@ private:
             return;
         // A working button left nothing behind: the keyboard waits on the first control of its
         // form (where Enter does nothing meanwhile), and goes back to it once it is done.
-        if (m_busy && m_busy->isVisible() && !m_busy->isEnabled() && inLayer(m_busy)) {
+        if (isBusyWorking() && inLayer(m_busy)) {
             for (QWidget* w = m_busy->parentWidget(); w && inLayer(w); w = w->parentWidget()) {
                 if (focus_return::focusFirstStop(w)) {
                     m_busyTo = QApplication::focusWidget();

@@ -5,8 +5,8 @@
 #include "keyboard/escape_route.h"
 #include "keyboard/held_keys.h"
 #include "keyboard/server_key_state.h"
+#include "keyboard/stray_keys.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QHash>
 #include <QKeyEvent>
@@ -15,23 +15,12 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <algorithm>
 #include <optional>
 #include <utility>
-
-#if __has_include(<xcb/xcb.h>)
-#include <xcb/xcb.h>
-#define ESIR_HAS_XCB 1
-#endif
 
 namespace {
 
 Q_LOGGING_CATEGORY(lcKeys, "esir.keys", QtInfoMsg)
-
-bool isPopupWindow(const QWindow* window)
-{
-    return window && window->type() == Qt::Popup;
-}
 
 // The layer on top: the open pop-up, else the innermost layer that holds the keyboard, else the
 // active window; none between windows (a dialog window closed, the main one not active yet).
@@ -53,8 +42,9 @@ QWidget* layerOnTop()
 // on the control that took the first press; and the release goes only to the control that took the
 // press, so that a press that moved the keyboard on is not taken again where it went (a field's
 // Return and its form's, the code's Return and the quantity's). A key pressed anew goes to the
-// control that has the keyboard, once; one that reaches a closed pop-up's window (on X it keeps the
-// keyboard until the server has taken its grab back) goes on to the control beneath.
+// control that has the keyboard, once; one that reaches a closed window goes on to the control
+// beneath (on X a pop-up keeps the keyboard until the server has taken its grab back, and a
+// screen reader's bridge posts its copy to the window the key first reached).
 //
 // Where a key is judged is the order Qt delivers presses in. With a screen reader listening, Qt's
 // accessibility bridge takes each press and release from the platform and posts a copy (without a
@@ -74,6 +64,9 @@ public:
 
     // Windows deleted on close wait for the keys the bridge still holds for them.
     void keepWindowsForHeldKeys() { qApp->installEventFilter(&m_bridge); }
+
+    // Whether a screen reader's bridge holds the platform's keys back now.
+    bool bridgeHoldsKeys() const { return m_bridge.holdsPresses(); }
 
     // Whatever was held is let go: the keys' next presses are new, whichever window their releases
     // reached.
@@ -100,7 +93,7 @@ protected:
             const bool heldBack = event->spontaneous() && m_bridge.holdsPresses();
             noteAtWindow(key, event->spontaneous());
             m_bridge.noteAtWindow(window, key, event->spontaneous());
-            return type != QEvent::ShortcutOverride && !heldBack && relayFromClosedPopup(window, key);
+            return type != QEvent::ShortcutOverride && !heldBack && relayFromClosedWindow(window, key);
         }
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget || !isFirstStop(key, widget))
@@ -265,11 +258,14 @@ private:
         stroke.pressedOn = receiver;
     }
 
-    // A new key that reached a closed pop-up's window: the control beneath takes it. One the bridge
-    // holds back comes on as its copy, behind the keys it held before.
-    bool relayFromClosedPopup(const QWindow* window, const QKeyEvent* key)
+    // A new key that reached a closed window (a pop-up, or a dialog closed by the key before it)
+    // goes on to the control beneath, which has the keyboard now. One the bridge holds back comes
+    // on as its copy, behind the keys it held before: a screen reader's bridge aims its copy at
+    // the window the key first reached, which may have closed meanwhile (the Escape before it,
+    // held back too, closed it), and Qt would drop it there.
+    bool relayFromClosedWindow(const QWindow* window, const QKeyEvent* key)
     {
-        if (!isPopupWindow(window) || window->isVisible())
+        if (window->isVisible())
             return false;
         QWidget* target = keyboardBeneath(window);
         if (!target)
@@ -297,15 +293,15 @@ private:
         return !seen;
     }
 
-    // The control that holds the keyboard in the window the pop-up dropped from.
-    static QWidget* keyboardBeneath(const QWindow* popupWindow)
+    // The control that holds the keyboard in the window the closed one opened over.
+    static QWidget* keyboardBeneath(const QWindow* closedWindow)
     {
-        QWidget* popup = nullptr;
+        QWidget* closed = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->windowHandle() == popupWindow)
-                popup = top;
+            if (top->windowHandle() == closedWindow)
+                closed = top;
         }
-        QWidget* beneath = popup && popup->parentWidget() ? popup->parentWidget()->window() : nullptr;
+        QWidget* beneath = closed && closed->parentWidget() ? closed->parentWidget()->window() : nullptr;
         QWidget* target = beneath ? beneath->focusWidget() : QApplication::focusWidget();
         if (!target || !target->isVisible() || target->window()->windowType() == Qt::Popup)
             return nullptr;
@@ -325,65 +321,6 @@ private:
     QPointer<QWidget> m_lastReceiver;
 };
 
-#ifdef ESIR_HAS_XCB
-// A menu closed by Escape gives up its X window at once (it gets a new one when it opens again),
-// and Qt drops the keys that arrive for a window it no longer knows. Those keys are turned to the
-// window that has the keyboard, or had it before the pop-up opened, before Qt looks for theirs.
-class GoneWindowKeys : public QAbstractNativeEventFilter {
-public:
-    GoneWindowKeys()
-    {
-        remember(QGuiApplication::focusWindow());
-        QObject::connect(qApp, &QGuiApplication::focusWindowChanged, qApp, [this](QWindow* window) { remember(window); });
-    }
-
-    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
-    {
-        if (eventType != "xcb_generic_event_t")
-            return false;
-        auto* event = static_cast<xcb_generic_event_t*>(message);
-        const auto type = event->response_type & ~0x80;
-        if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE)
-            return false;
-        // A release has the same layout as a press.
-        auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if (isKnown(key->event))
-            return false;
-        if (const QWindow* keyboard = keyboardWindow())
-            key->event = static_cast<xcb_window_t>(keyboard->winId());
-        return false;
-    }
-
-private:
-    void remember(QWindow* window)
-    {
-        if (window && window->type() != Qt::Popup)
-            m_beneath = window;
-    }
-
-    static bool isKnown(xcb_window_t id)
-    {
-        const QWindowList windows = QGuiApplication::allWindows();
-        return std::any_of(windows.cbegin(), windows.cend(),
-                           [id](const QWindow* window) { return window->handle() && window->winId() == id; });
-    }
-
-    // The pop-up that had the keyboard took Qt's focus window with its X window.
-    const QWindow* keyboardWindow() const
-    {
-        for (const QWindow* window : { QGuiApplication::focusWindow(), m_beneath.data() }) {
-            if (window && window->handle() && window->isVisible())
-                return window;
-        }
-        return nullptr;
-    }
-
-    // The last window other than a pop-up that had the keyboard.
-    QPointer<QWindow> m_beneath;
-};
-
-#endif
-
 } // namespace
 
 void key_judge::install()
@@ -402,13 +339,7 @@ void key_judge::install()
     // down may go where the judge does not see them.
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, judge, [] { judge->forgetHeldKeys(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, judge, [] { judge->forgetHeldKeys(); });
-#ifdef ESIR_HAS_XCB
-    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        // It lives as long as the application: a native filter has no parent to own it.
-        static GoneWindowKeys goneWindowKeys;
-        qApp->installNativeEventFilter(&goneWindowKeys);
-    }
-#endif
+    stray_keys::install([] { return judge && judge->bridgeHoldsKeys(); });
     // The judge's filter is put back ahead of the others before Qt sends each key on.
     server_key_state::install([] {
         if (judge)

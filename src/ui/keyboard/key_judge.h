@@ -12,8 +12,9 @@
 // was held is forgotten when the keyboard moves between windows or a modal dialog comes or goes.
 // Keys pressed anew go on to the control that has the keyboard, in the
 // order they came: on X a pop-up's window keeps receiving keys until the X server has taken its
-// keyboard grab back, so a scan typed right after the Escape that closed a menu would otherwise
-// lose digits there.
+// keyboard grab back, and a screen reader's bridge posts its copy of a key to the window the key
+// first reached, so a scan typed right after the Escape that closed a menu or a dialog window
+// would otherwise lose digits there.
 namespace key_judge {
 
 // Starts judging keys, once per application; a later call puts the judge back ahead of the

@@ -1,0 +1,175 @@
+#include "keyboard/stray_keys.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWindow>
+
+#include <algorithm>
+#include <utility>
+
+#if __has_include(<xcb/xcb.h>) && defined(ESIR_LINKS_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#define ESIR_STRAY_KEYS 1
+#endif
+
+#ifdef ESIR_STRAY_KEYS
+namespace {
+
+const QWindow* knownWindow(xcb_window_t id)
+{
+    const QWindowList windows = QGuiApplication::allWindows();
+    const auto found = std::find_if(windows.cbegin(), windows.cend(),
+                                    [id](const QWindow* window) { return window->handle() && window->winId() == id; });
+    return found == windows.cend() ? nullptr : *found;
+}
+
+// The shown modal window that blocks `window`, if any; the windows opened over it (its pop-ups)
+// it does not block.
+const QWindow* modalBlocking(const QWindow* window)
+{
+    const QWindow* modal = QGuiApplication::modalWindow();
+    if (!modal || !modal->isVisible() || !modal->handle())
+        return nullptr;
+    for (const QWindow* w = window; w; w = w->transientParent()) {
+        if (w == modal)
+            return nullptr;
+    }
+    if (modal->modality() == Qt::ApplicationModal)
+        return modal;
+    for (const QWindow* w = modal->transientParent(); w; w = w->transientParent()) {
+        if (w == window)
+            return modal;
+    }
+    return nullptr;
+}
+
+class StrayKeys : public QObject, public QAbstractNativeEventFilter {
+public:
+    StrayKeys(std::function<bool()> keysHeldBack, xcb_connection_t* connection)
+        : m_keysHeldBack(std::move(keysHeldBack))
+        , m_connection(connection)
+    {
+        remember(QGuiApplication::focusWindow());
+        connect(qApp, &QGuiApplication::focusWindowChanged, this, &StrayKeys::remember);
+        qApp->installEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override
+    {
+        if (eventType != "xcb_generic_event_t")
+            return false;
+        auto* event = static_cast<xcb_generic_event_t*>(message);
+        switch (event->response_type & ~0x80) {
+        case XCB_FOCUS_IN:
+            focusIn(reinterpret_cast<xcb_focus_in_event_t*>(event));
+            break;
+        case XCB_KEY_PRESS:
+        case XCB_KEY_RELEASE:
+            // A release has the same layout as a press.
+            key(reinterpret_cast<xcb_key_press_event_t*>(event));
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowUnblocked && watched == m_owedKeyboard.data())
+            giveOwedKeyboard();
+        return false;
+    }
+
+private:
+    void remember(QWindow* window)
+    {
+        if (window && window->type() != Qt::Popup)
+            m_beneath = window;
+    }
+
+    void focusIn(xcb_focus_in_event_t* focus)
+    {
+        const QWindow* window = knownWindow(focus->event);
+        const QWindow* modal = window ? modalBlocking(window) : nullptr;
+        if (!modal || !m_keysHeldBack()) {
+            if (window)
+                m_owedKeyboard = nullptr;
+            return;
+        }
+        // Qt would take the window's keys from here on and drop them while it is blocked.
+        m_owedKeyboard = const_cast<QWindow*>(window);
+        focus->event = static_cast<xcb_window_t>(modal->winId());
+    }
+
+    void key(xcb_key_press_event_t* key)
+    {
+        if (const QWindow* window = knownWindow(key->event)) {
+            if (const QWindow* modal = modalBlocking(window); modal && m_keysHeldBack())
+                key->event = static_cast<xcb_window_t>(modal->winId());
+            return;
+        }
+        if (const QWindow* keyboard = keyboardWindow())
+            key->event = static_cast<xcb_window_t>(keyboard->winId());
+    }
+
+    // The dialog has closed, and the window beneath has had the server's keyboard since: the
+    // server moves it away and back, so that Qt hears of it.
+    void giveOwedKeyboard()
+    {
+        const QPointer<QWindow> window = std::exchange(m_owedKeyboard, nullptr);
+        if (!window || !window->isVisible() || !window->handle())
+            return;
+        const auto id = static_cast<xcb_window_t>(window->winId());
+        xcb_get_input_focus_reply_t* reply
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const bool hasKeyboard = reply && reply->focus == id;
+        free(reply);
+        if (!hasKeyboard)
+            return;
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+    }
+
+    // The pop-up that had the keyboard took Qt's focus window with its X window.
+    const QWindow* keyboardWindow() const
+    {
+        for (const QWindow* window : { QGuiApplication::focusWindow(), m_beneath.data() }) {
+            if (window && window->handle() && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+
+    std::function<bool()> m_keysHeldBack;
+    xcb_connection_t* m_connection;
+    // The last window other than a pop-up that had the keyboard.
+    QPointer<QWindow> m_beneath;
+    // The window the server gave the keyboard to while a dialog blocked it.
+    QPointer<QWindow> m_owedKeyboard;
+};
+
+} // namespace
+#endif
+
+void stray_keys::install(std::function<bool()> keysHeldBack)
+{
+#ifdef ESIR_STRAY_KEYS
+    static bool installed = false;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (installed || !x11 || !x11->connection())
+        return;
+    installed = true;
+    // Owned by the application, and removed from its native filters as it goes.
+    auto* strayKeys = new StrayKeys(std::move(keysHeldBack), x11->connection());
+    strayKeys->setParent(qApp);
+    qApp->installNativeEventFilter(strayKeys);
+#else
+    Q_UNUSED(keysHeldBack)
+#endif
+}
