@@ -562,8 +562,9 @@ void TestUiAccessibleNames::pickListsSayWhatTheyChoose()
     QCOMPARE(labels.first().first->text(QAccessible::Name), expected);
 }
 
-// The parts of a calendar that Qt leaves nameless: the grid of days, named after the date it gives,
-// and the year field.
+// The parts of a calendar that Qt leaves nameless or names by a bare value: the grid of days, named
+// after the date it gives, the year field, the month arrows, and the month and year buttons, which
+// say what they choose and follow the page as it turns.
 void TestUiAccessibleNames::calendarPartsAreNamed()
 {
     SpokenScreensRoad road(*m_sim, 1280, QStringLiteral("standard"));
@@ -578,16 +579,36 @@ void TestUiAccessibleNames::calendarPartsAreNamed()
     QCalendarWidget* shown = nullptr;
     QTRY_VERIFY((shown = road.window->findChild<QCalendarWidget*>(QStringLiteral("eInvoiceCalendar"))) != nullptr);
     DateRangePicker range(QDate(2020, 1, 1), QDate(2026, 12, 16));
+    range.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&range));
     const QList<std::pair<QCalendarWidget*, QString>> cases { { shown, label },
                                                               { range.startCalendar(), translate(QStringLiteral("fromDate")) },
                                                               { range.endCalendar(), translate(QStringLiteral("toDate")) } };
+    const auto nameOf = [](QWidget* part) {
+        QAccessibleInterface* face = part ? QAccessible::queryAccessibleInterface(part) : nullptr;
+        return face ? face->text(QAccessible::Name) : QStringLiteral("nothing");
+    };
     for (const auto& [calendar, days] : cases) {
-        const auto nameOf = [](QWidget* part) {
-            QAccessibleInterface* face = part ? QAccessible::queryAccessibleInterface(part) : nullptr;
-            return face ? face->text(QAccessible::Name) : QStringLiteral("nothing");
+        const auto barName = [calendar, &nameOf](const char* button) {
+            return nameOf(calendar->findChild<QToolButton*>(QLatin1String(button)));
+        };
+        // The month in the calendar's own locale, after the interface language's word.
+        const auto monthName = [calendar](int month) {
+            return QStringLiteral("Месец: ") + calendar->locale().standaloneMonthName(month);
         };
         QCOMPARE(nameOf(calendar->findChild<QAbstractItemView*>()), days);
-        QCOMPARE(nameOf(calendar->findChild<QSpinBox*>()), translate(QStringLiteral("year")));
+        QCOMPARE(nameOf(calendar->findChild<QSpinBox*>()), QStringLiteral("Година"));
+        QCOMPARE(barName("qt_calendar_prevmonth"), QStringLiteral("Претходни месец"));
+        QCOMPARE(barName("qt_calendar_nextmonth"), QStringLiteral("Следећи месец"));
+        // The page turned back from January to December turns the year too.
+        calendar->setSelectedDate(QDate(2026, 1, 20));
+        QCOMPARE(barName("qt_calendar_monthbutton"), monthName(1));
+        QCOMPARE(barName("qt_calendar_yearbutton"), QStringLiteral("Година: 2026"));
+        auto* previous = calendar->findChild<QToolButton*>(QStringLiteral("qt_calendar_prevmonth"));
+        QTest::mouseClick(previous, Qt::LeftButton);
+        QCOMPARE(calendar->monthShown(), 12);
+        QCOMPARE(barName("qt_calendar_monthbutton"), monthName(12));
+        QCOMPARE(barName("qt_calendar_yearbutton"), QStringLiteral("Година: 2025"));
     }
 }
 

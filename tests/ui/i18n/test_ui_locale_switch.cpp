@@ -1,14 +1,16 @@
 // The interface language chosen in the general settings, with the real translation files, reaches
 // what Qt draws itself: the range picker's calendars, one built before the switch and one after,
-// show that language's month and weekday names and first day of the week, and follow the switch
-// back. Amounts keep their point between thousands and comma before the decimals whatever the
-// language: typed in the bill entry, the payment dialog and a settings field, and shown there.
+// show that language's month and weekday names and first day of the week, the month button is
+// spoken in it, and they follow the switch back. Amounts keep their point between thousands and
+// comma before the decimals whatever the language: typed in the bill entry, the payment dialog and
+// a settings field, and shown there.
 #include "ui/settings/settings_fixture.h"
 
 #include "support/layout_checks.h"
 
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
+#include "localization/screen_retranslator.h"
 #include "screens/invoice/payment_dialog.h"
 #include "screens/sales/input_bill.h"
 #include "screens/settings/language_row.h"
@@ -111,12 +113,19 @@ void TestUiLocaleSwitch::generalSettingsLanguageReachesCalendarsNotNumbers_data(
     QTest::addColumn<QString>("firstHead");
     QTest::addColumn<int>("firstDay");
     QTest::addColumn<QString>("backMonth");
+    // What a screen reader hears of the month button, in the language switched to.
+    QTest::addColumn<QString>("monthSpoken");
     // Each language is reached from another one, and the switch goes back to that one.
-    QTest::newRow("Serbian Cyrillic") << "zh-CN" << "sr-Cyrl-RS" << "септембар" << "пон" << int(Qt::Monday) << "九月";
-    QTest::newRow("Serbian Latin") << "sr-Cyrl-RS" << "sr-RS" << "septembar" << "pon" << int(Qt::Monday) << "септембар";
-    QTest::newRow("English") << "sr-RS" << "en-US" << "September" << "Sun" << int(Qt::Sunday) << "septembar";
-    QTest::newRow("Russian") << "en-US" << "ru-RU" << "сентябрь" << "пн" << int(Qt::Monday) << "September";
-    QTest::newRow("Chinese") << "ru-RU" << "zh-CN" << "九月" << "周日" << int(Qt::Sunday) << "сентябрь";
+    QTest::newRow("Serbian Cyrillic") << "zh-CN" << "sr-Cyrl-RS" << "септембар" << "пон" << int(Qt::Monday)
+                                      << "九月" << "Месец: септембар";
+    QTest::newRow("Serbian Latin") << "sr-Cyrl-RS" << "sr-RS" << "septembar" << "pon" << int(Qt::Monday)
+                                   << "септембар" << "Mesec: septembar";
+    QTest::newRow("English") << "sr-RS" << "en-US" << "September" << "Sun" << int(Qt::Sunday)
+                             << "septembar" << "Month: September";
+    QTest::newRow("Russian") << "en-US" << "ru-RU" << "сентябрь" << "пн" << int(Qt::Monday)
+                             << "September" << "Месяц: сентябрь";
+    QTest::newRow("Chinese") << "ru-RU" << "zh-CN" << "九月" << "周日" << int(Qt::Sunday)
+                             << "сентябрь" << "月: 九月";
 }
 
 void TestUiLocaleSwitch::generalSettingsLanguageReachesCalendarsNotNumbers()
@@ -127,10 +136,13 @@ void TestUiLocaleSwitch::generalSettingsLanguageReachesCalendarsNotNumbers()
     QFETCH(QString, firstHead);
     QFETCH(int, firstDay);
     QFETCH(QString, backMonth);
+    QFETCH(QString, monthSpoken);
 
     SettingsFixture f;
     Localization localization;
     localization.setLocale(localeForLanguageKey(from));
+    // As in the application: every widget hears of the switch, also where Qt has no texts of its own.
+    ScreenRetranslator retranslator(localization);
     QWidget pickers;
     new QHBoxLayout(&pickers);
     DateRangePicker* before = septemberPicker(&pickers);
@@ -194,6 +206,10 @@ void TestUiLocaleSwitch::generalSettingsLanguageReachesCalendarsNotNumbers()
     QCOMPARE(cash->text(), QStringLiteral("1.234,56"));
     QVERIFY(payment->totalLabel()->text().endsWith(QStringLiteral(": 1234.50")));
     QVERIFY(payment->paidLabel()->text().endsWith(QStringLiteral(": 1234.56")));
+
+    // The month button's spoken name follows too: the new language's word, the new locale's month.
+    auto* monthButton = before->startCalendar()->findChild<QToolButton*>("qt_calendar_monthbutton");
+    QTRY_COMPARE(monthButton->accessibleName(), monthSpoken);
 
     // And back: the calendars follow again.
     QVERIFY(chooseLanguage(languageRow, from));

@@ -1,6 +1,7 @@
 #include "widgets/primitives/spoken_name.h"
 
 #include "services/translator.h"
+#include "widgets/primitives/calendar_bar_names.h"
 
 #include <QAbstractItemView>
 #include <QCalendarWidget>
@@ -150,6 +151,7 @@ void nameCalendar(QCalendarWidget* calendar, std::function<QString()> daysName)
         follow(days, std::move(daysName));
     if (auto* year = calendar->findChild<QSpinBox*>())
         fromKey(year, QStringLiteral("year"));
+    nameCalendarBar(calendar);
 }
 
 } // namespace spoken_name

@@ -35,8 +35,9 @@ void fromKeys(QWidget* control, const QString& firstKey, const QString& secondKe
 // stays hidden, since the screen shows none.
 void labelPickList(QComboBox* box, std::function<QString()> text);
 
-// Names the parts of `calendar` that Qt leaves nameless: its grid of days by `daysName()` (what the
-// date is for) and the year field that its year button opens.
+// Names the parts of `calendar` that Qt leaves nameless or names by a bare value: its grid of days
+// by `daysName()` (what the date is for), the year field that its year button opens, and its month
+// arrows and month and year buttons (nameCalendarBar). Every calendar the application shows calls it.
 void nameCalendar(QCalendarWidget* calendar, std::function<QString()> daysName);
 
 } // namespace spoken_name
