@@ -588,7 +588,9 @@ void TestUiAccessibleNames::calendarPartsAreNamed()
         QAccessibleInterface* face = part ? QAccessible::queryAccessibleInterface(part) : nullptr;
         return face ? face->text(QAccessible::Name) : QStringLiteral("nothing");
     };
-    for (const auto& [calendar, days] : cases) {
+    for (const auto& [each, days] : cases) {
+        // Named apart: clang 14 does not capture a structured binding.
+        QCalendarWidget* calendar = each;
         const auto barName = [calendar, &nameOf](const char* button) {
             return nameOf(calendar->findChild<QToolButton*>(QLatin1String(button)));
         };
