@@ -3,14 +3,16 @@
 // the menu's button (not to the first control of the page). A menu that chooses one of several,
 // opened by a key with the pointer resting where it opens: it starts on the current choice, which
 // one Return keeps, and Down, Return chooses the next; a pointer that really moves over it still
-// highlights what it is over. The suite runs under Xvfb on the xcb platform (see tests.cmake) and
-// skips elsewhere; run under tests/support/a11y_session.sh, a client of the accessibility bus
-// follows the focus meanwhile.
+// highlights what it is over. Return held on a choice menu's button once the menu has been used,
+// let go in the menu: it opens once and takes nothing. The suite runs under Xvfb on the xcb
+// platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
+// client of the accessibility bus follows the focus meanwhile.
 #include "keyboard/keyboard.h"
 #include "localization/localization.h"
 #include "localization/localization_utils.h"
 #include "screens/catalogue/clients/buyer_id_row.h"
 #include "screens/settings/language_row.h"
+#include "support/busy_cores.h"
 #include "support/focus_listener.h"
 #include "support/focus_walk_road.h"
 #include "support/x_tools.h"
@@ -60,6 +62,8 @@ private Q_SLOTS:
     void keyOpenedChoiceMenuStartsOnTheChoice_data();
     void keyOpenedChoiceMenuStartsOnTheChoice();
     void movedPointerHighlightsWhatItIsOver();
+    void heldReturnOpensTheMenuOnce_data();
+    void heldReturnOpensTheMenuOnce();
 
 private:
     std::optional<ChoiceMenuAt> reach(ChoiceMenu kind, int width);
@@ -306,6 +310,80 @@ void TestUiMenuReturnXcb::movedPointerHighlightsWhatItIsOver()
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(chosen.count(), 1);
     QCOMPARE(chosen.first().first().value<QAction*>(), target);
+}
+
+void TestUiMenuReturnXcb::heldReturnOpensTheMenuOnce_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("loaded");
+    for (const int width : { 900, 1400 }) {
+        QTest::addRow("buyer ID type at %d", width) << width << false;
+        QTest::addRow("buyer ID type at %d, busy", width) << width << true;
+    }
+}
+
+// Return held on the type button once its menu has been used, the server repeating it, and let go
+// once the menu is open. Qt may take one of the repeats' releases for the key's own (more often on
+// a busy machine) and open the menu while the key is still down: the rest of the key then reaches
+// the menu. Either way the key opens the menu once and it stays open on the current choice with
+// nothing taken; a fresh Return takes that choice.
+void TestUiMenuReturnXcb::heldReturnOpensTheMenuOnce()
+{
+    QFETCH(int, width);
+    QFETCH(bool, loaded);
+    const std::optional<ChoiceMenuAt> at = reach(ChoiceMenu::buyerIdType, width);
+    if (m_keys && !m_keys->isReady())
+        QSKIP(qPrintable(m_keys->why()));
+    QVERIFY2(at, "the menu's screen did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
+    QPointer<QMenu> menu = at->menu();
+    QVERIFY(menu);
+    auto closeMenu = qScopeGuard([&menu] {
+        if (menu)
+            menu->hide();
+    });
+    at->opener->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(at->opener->hasFocus());
+    QVERIFY(pointerTo(at->opensAt + QPoint(Scale::px(12), Scale::px(12))));
+
+    // Used once: its choice kept by Return, the keyboard then on the number, back by Shift+Tab.
+    QSignalSpy chosen(menu, &QMenu::triggered);
+    QVERIFY(m_keys->click(Qt::Key_Return));
+    QTRY_VERIFY(menu->isVisible());
+    QVERIFY(m_keys->click(Qt::Key_Return));
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(chosen.count(), 1);
+    QTRY_VERIFY(!at->opener->hasFocus());
+    QVERIFY(m_keys->click(Qt::Key_Backtab));
+    QTRY_VERIFY(at->opener->hasFocus());
+    chosen.clear();
+
+    QSignalSpy shown(menu, &QMenu::aboutToShow);
+    QSignalSpy hidden(menu, &QMenu::aboutToHide);
+    {
+        std::optional<BusyCores> busy;
+        if (loaded)
+            busy.emplace();
+        QVERIFY(m_keys->press(Qt::Key_Return));
+        // Well past the server's first repeat; once the menu is open, held on there a while.
+        if (QTest::qWaitFor([&menu] { return menu->isVisible(); }, 3000))
+            QTest::qWait(2000);
+        QVERIFY(m_keys->release(Qt::Key_Return));
+    }
+    // Opened while the key was down, or by its release.
+    QTRY_VERIFY2(!shown.isEmpty(), "the key did not open the menu");
+    QTest::qWait(200);
+    QCOMPARE(shown.count(), 1);
+    QVERIFY2(chosen.isEmpty(), "the held key took an entry");
+    QVERIFY2(hidden.isEmpty() && menu->isVisible(), "the held key closed the menu");
+    QVERIFY(menu->activeAction());
+    QCOMPARE(menu->activeAction()->data(), at->current);
+
+    // The next Return is a new press: it takes the choice.
+    QVERIFY(m_keys->click(Qt::Key_Return));
+    QTRY_VERIFY(!menu->isVisible());
+    QCOMPARE(chosen.count(), 1);
+    QCOMPARE(chosen.first().first().value<QAction*>()->data(), at->current);
 }
 
 QTEST_MAIN(TestUiMenuReturnXcb)

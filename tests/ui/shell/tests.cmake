@@ -15,6 +15,7 @@ esir_add_test(test_ui_shell_focus SOURCES test_ui_shell_focus.cpp GUI)
 esir_add_test(test_ui_print_key_xcb SOURCES test_ui_print_key_xcb.cpp GUI XVFB)
 # Menus by keys from a real X server: Escape from what a menu entry opened goes back to the menu's
 # button; a choice menu opened by a key starts on the choice (one Return keeps it, Down, Return takes
-# the next) with the pointer resting where it opens; once more with a client that follows the focus.
+# the next) with the pointer resting where it opens; Return held on a used menu's button opens it
+# once and takes nothing, also on a busy machine; once more with a client that follows the focus.
 esir_add_test(test_ui_menu_return_xcb SOURCES test_ui_menu_return_xcb.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
   LISTENED)
