@@ -247,6 +247,8 @@ struct NextPressTally {
     int pickLists = 0; // closed pick lists pressed (Return and keypad Enter, each once)
     int pickListPresses = 0;
     int choiceMenus = 0; // Return keeping the choice, Down and Return taking the next
+    int pickers = 0; // pickers (a date, a time, a range) closed by choosing with Return and keypad Enter
+    int keyboardRests = 0; // closes after which the keyboard was found on a named, shown control
     int faults = 0;
 
     QString summary(int width) const
@@ -260,7 +262,8 @@ struct NextPressTally {
         return QStringLiteral("%1 the next press acts: %2 checks (after %3; after a key pressed in one window and let "
                               "go in another: %4 Returns let go in the window they opened, %5 Escapes let go beneath "
                               "the window they closed; %6 presses on %7 closed pick lists); %8 choice menus kept by "
-                              "Return and moved by Down, Return; %9 faults")
+                              "Return and moved by Down, Return; %9 pickers closed by Return and by keypad Enter; "
+                              "the keyboard on a named control after %10 closes; %11 faults")
             .arg(width)
             .arg(all)
             .arg(closed.isEmpty() ? QStringLiteral("nothing closed") : closed.join(QStringLiteral(", ")))
@@ -269,6 +272,8 @@ struct NextPressTally {
             .arg(pickListPresses)
             .arg(pickLists)
             .arg(choiceMenus)
+            .arg(pickers)
+            .arg(keyboardRests)
             .arg(faults);
     }
 };
@@ -768,6 +773,23 @@ private:
         const QStringList problems = focus_walk::faultsOf(focus);
         if (!problems.isEmpty())
             addFault(where + QStringLiteral(": the keyboard rests on ") + problems.join(QStringLiteral("; ")));
+        else
+            ++nextPress.keyboardRests;
+    }
+
+    // The control with the keyboard shows its ring: its face with the keyboard against its face
+    // without it, drawn at once, before events run (the window's focus guard would give the
+    // keyboard back).
+    static bool showsRing(QWidget* focus)
+    {
+        const QImage focused = focus_walk::faceOf(focus);
+        QPointer<QWidget> held(focus);
+        focus->clearFocus();
+        const bool shows = held && focus_walk::showsFocus(held, focused);
+        if (held)
+            held->setFocus(Qt::OtherFocusReason);
+        QCoreApplication::processEvents();
+        return shows;
     }
 
     void addFault(const QString& fault)
@@ -794,16 +816,8 @@ private:
             addFault(where + QStringLiteral(": it opens on ") + problems.join(QStringLiteral("; ")));
             return;
         }
-        // The ring: the face with the keyboard against the face without it.
-        const QImage focused = focus_walk::faceOf(focus);
-        // Drawn at once, before events run: the window's focus guard would give the keyboard back.
-        QPointer<QWidget> held(focus);
-        focus->clearFocus();
-        const bool shows = held && focus_walk::showsFocus(held, focused);
-        if (held)
-            held->setFocus(Qt::OtherFocusReason);
-        QCoreApplication::processEvents();
-        if (!shows)
+        const QPointer<QWidget> held(focus);
+        if (!showsRing(focus))
             addFault(where + QStringLiteral(": its first control shows no focus ring: ") + focus_walk::describe(held));
     }
 
@@ -1861,6 +1875,7 @@ private:
         // Known before Escape: what closes may go with its class.
         const QString openedClass = className(opened.root);
         const QString openedKind = layerKind(opened);
+        const bool picker = isPicker(opened);
         // A pop-up the stop dropped or Qt's own window (which may go with the key): Escape is held
         // on it too.
         const bool innerLayer = (entry.isEmpty() && opened.kind == Opened::popup) || isQtOwn(opened);
@@ -1901,6 +1916,10 @@ private:
             setAside([&] { holdEscapeOnReopened(frame, openerStop, entry, path); });
         if (escapedWell && menuDropped && entry.isEmpty() && choicesOf(opened.root))
             setAside([&] { checkChoiceMenu(frame, openerStop, path); });
+        if (escapedWell && picker) {
+            for (const bool keypad : { false, true })
+                setAside([&] { checkPickerClosedByChoice(frame, openerStop, entry, opened, openedClass, path, keypad); });
+        }
 
         // The entries of a menu belong to the level of the stop that dropped it.
         if (!entries.isEmpty() && openerStop && openerStop->objectName() == QLatin1String("settingsRow_language")) {
@@ -2259,6 +2278,74 @@ private:
         bool pressed = false;
         const Opened third = pressAndSee(opener, QString(), pressed);
         closeAgain(frame, third);
+    }
+
+    // A picker: a layer that chooses a date, a time or a range.
+    static bool isPicker(const Opened& opened)
+    {
+        if (opened.kind != Opened::overlay || !opened.root)
+            return false;
+        const QList<QWidget*> inside = opened.root->findChildren<QWidget*>();
+        return std::any_of(inside.cbegin(), inside.cend(), [](const QWidget* w) { return isPickerClass(w); })
+            || isPickerClass(opened.root);
+    }
+
+    static bool isPickerClass(const QWidget* w)
+    {
+        return w->inherits("TimeSelector") || w->inherits("DateRangePicker") || w->inherits("QCalendarWidget");
+    }
+
+    // The picker `first` opened again by its stop (and `entry` of the menu it drops) and closed
+    // by choosing with Return or keypad Enter, once per step (a date, then its time): the keyboard
+    // at once on a named control that shows its ring (the stop, or where the picker's own rule
+    // sends it), without the window being made active again, and the next Return on the stop acts.
+    void checkPickerClosedByChoice(Frame& frame, const QPointer<QWidget>& opener, const QString& entry,
+        const Opened& first, const QString& firstClass, const QString& path, bool keypad)
+    {
+        if (!opener || !isOpen(frame.opened) || !inScope(opener, frame.opened))
+            return;
+        const QString keyName = keypad ? QStringLiteral("keypad Enter") : QStringLiteral("Return");
+        bool pressed = false;
+        const Opened again = pressAndSee(opener, entry, pressed);
+        if (!pressed || again.kind != first.kind || className(again.root) != firstClass || !isOpen(again)) {
+            notes << path + QStringLiteral(": did not open again to be closed by ") + keyName;
+            closeAgain(frame, again);
+            return;
+        }
+        ++nextPress.pickers;
+        const QString where = path + QStringLiteral(" (closed by ") + keyName + QStringLiteral("): ");
+        for (int step = 0; step < 3 && isOpen(again); ++step) {
+            sendKey(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
+            (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
+        }
+        if (isOpen(again)) {
+            addFault(where + keyName + QStringLiteral(" does not close it"));
+            ++nextPress.faults;
+            closeAgain(frame, again);
+            return;
+        }
+        // Looked at before anything of the crawl makes the window active again.
+        const bool rests = QTest::qWaitFor(
+            [] { return QApplication::focusWidget() && QApplication::focusWidget()->isVisible(); }, 300);
+        QWidget* focus = QApplication::focusWidget();
+        QStringList wrong;
+        if (!rests)
+            wrong << QStringLiteral("the keyboard rests on nothing (the active window: %1)")
+                         .arg(focus_walk::describe(QApplication::activeWindow()));
+        else if (const QStringList problems = focus_walk::faultsOf(focus); !problems.isEmpty())
+            wrong << QStringLiteral("the keyboard rests on ") + problems.join(QStringLiteral("; "));
+        else if (focus && !showsRing(focus))
+            wrong << QStringLiteral("the keyboard rests on %1, which shows no focus ring").arg(focus_walk::describe(focus));
+        else
+            ++nextPress.keyboardRests;
+        for (const QString& fault : std::as_const(wrong))
+            addFault(where + fault);
+        nextPress.faults += int(wrong.size());
+        closeEverythingAbove(frame);
+        if (!wrong.isEmpty() || !opener || QApplication::focusWidget() != opener.data())
+            return;
+        awaitNextPress(opener, entry, first, firstClass, QStringLiteral("pickers closed by ") + keyName, path);
+        pressIfAwaited(frame);
     }
 
     // One Return and one keypad Enter on a pick list whose list a key closed (the first of the
