@@ -1,6 +1,8 @@
 #include "keyboard/stray_keys.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QAccessible>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -17,6 +19,9 @@
 
 #ifdef ESIR_STRAY_KEYS
 namespace {
+
+// A screen reader's bridge hands every key on within this, answered or not.
+constexpr qint64 kBridgeHoldsAtMostMs = 1000;
 
 const QWindow* knownWindow(xcb_window_t id)
 {
@@ -70,6 +75,7 @@ public:
         case XCB_KEY_RELEASE:
             // A release has the same layout as a press.
             key(reinterpret_cast<xcb_key_press_event_t*>(event));
+            m_sinceKey.start();
             break;
         default:
             break;
@@ -86,6 +92,15 @@ protected:
     }
 
 private:
+    // Whether a screen reader's bridge may still hold keys back: it holds them now, or it is on and
+    // a key came a moment ago. The keys read from the server reach the bridge only later, once Qt
+    // hands them to their windows, so what it holds now may not tell of the last ones yet.
+    bool mayHoldKeys() const
+    {
+        return m_keysHeldBack()
+            || (QAccessible::isActive() && m_sinceKey.isValid() && !m_sinceKey.hasExpired(kBridgeHoldsAtMostMs));
+    }
+
     void remember(QWindow* window)
     {
         if (window && window->type() != Qt::Popup)
@@ -96,7 +111,7 @@ private:
     {
         const QWindow* window = knownWindow(focus->event);
         const QWindow* modal = window ? modalBlocking(window) : nullptr;
-        if (!modal || !m_keysHeldBack()) {
+        if (!modal || !mayHoldKeys()) {
             if (window)
                 m_owedKeyboard = nullptr;
             return;
@@ -109,7 +124,7 @@ private:
     void key(xcb_key_press_event_t* key)
     {
         if (const QWindow* window = knownWindow(key->event)) {
-            if (const QWindow* modal = modalBlocking(window); modal && m_keysHeldBack())
+            if (const QWindow* modal = modalBlocking(window); modal && mayHoldKeys())
                 key->event = static_cast<xcb_window_t>(modal->winId());
             return;
         }
@@ -147,6 +162,8 @@ private:
     }
 
     std::function<bool()> m_keysHeldBack;
+    // Since the last key read from the server.
+    QElapsedTimer m_sinceKey;
     xcb_connection_t* m_connection;
     // The last window other than a pop-up that had the keyboard.
     QPointer<QWindow> m_beneath;
