@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #if __has_include(<xcb/xcb.h>) && defined(ESIR_LINKS_XCB)
@@ -132,8 +133,8 @@ private:
             key->event = static_cast<xcb_window_t>(keyboard->winId());
     }
 
-    // The dialog has closed, and the window beneath has had the server's keyboard since: the
-    // server moves it away and back, so that Qt hears of it.
+    // The dialog has closed, and the window beneath has had the server's keyboard since: Qt is
+    // told so.
     void giveOwedKeyboard()
     {
         const QPointer<QWindow> window = std::exchange(m_owedKeyboard, nullptr);
@@ -146,8 +147,17 @@ private:
         free(reply);
         if (!hasKeyboard)
             return;
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, XCB_INPUT_FOCUS_POINTER_ROOT, XCB_CURRENT_TIME);
-        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, id, XCB_CURRENT_TIME);
+        // Told by an event of its own, not by moving the keyboard away and back: a key pressed in
+        // between would go nowhere.
+        xcb_focus_in_event_t focusIn {};
+        focusIn.response_type = XCB_FOCUS_IN;
+        focusIn.detail = XCB_NOTIFY_DETAIL_NONLINEAR;
+        focusIn.event = id;
+        focusIn.mode = XCB_NOTIFY_MODE_NORMAL;
+        char message[32] {};
+        static_assert(sizeof(focusIn) <= sizeof(message));
+        std::memcpy(message, &focusIn, sizeof(focusIn));
+        xcb_send_event(m_connection, false, id, XCB_EVENT_MASK_FOCUS_CHANGE, message);
         xcb_flush(m_connection);
     }
 
