@@ -1767,6 +1767,13 @@ private:
         }
         settle();
         Opened opened = detect(before);
+        // What opens once the middleware has answered may come late on a loaded machine: a press
+        // that must open something and has sent a request is given time for the answer.
+        if (awaited && opened.kind == Opened::none && m_road.sim.journal().size() != requests
+            && QTest::qWaitFor([&] { return detect(before).kind != Opened::none; }, 3000)) {
+            settle();
+            opened = detect(before);
+        }
         opened.opener = stop;
         opened.openerName = stopName;
         if (awaited)

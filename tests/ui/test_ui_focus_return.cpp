@@ -18,6 +18,7 @@
 #include "support/sim_harness.h"
 #include "support/typed_line.h"
 #include "utils/detached_task.h"
+#include "utils/file_choice.h"
 #include "utils/first_start_preferences.h"
 #include "utils/large_route.h"
 #include "utils/main_window.h"
@@ -32,10 +33,12 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -114,6 +117,7 @@ private Q_SLOTS:
     void tapOnARailEntryOrTabLeavesANamedControl_data();
     void tapOnARailEntryOrTabLeavesANamedControl();
     void keysAfterAClosedListKeepTheKeyboard();
+    void keysAfterAClosedFileDialogKeepTheKeyboard();
 
 private:
     std::unique_ptr<SimHarness> m_sim;
@@ -357,6 +361,41 @@ void TestUiFocusReturn::keysAfterAClosedListKeepTheKeyboard()
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(".rs"));
     QCOMPARE(field->text(), QStringLiteral("kupac@example.rs"));
     QVERIFY2(field->hasFocus(), qPrintable(QStringLiteral("the keyboard went to ") + focus_walk::describe(QApplication::focusWidget())));
+}
+
+// The file dialog's caller goes on only once the event loop comes round: a Tab that a screen
+// reader's bridge held behind the Escape may already have moved the keyboard on by then, and there
+// it stays.
+void TestUiFocusReturn::keysAfterAClosedFileDialogKeepTheKeyboard()
+{
+    QWidget window;
+    auto* opener = new QPushButton(QStringLiteral("Увези"), &window);
+    auto* next = new QPushButton(QStringLiteral("Врати из облака"), &window);
+    next->move(0, 40);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    opener->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(opener->hasFocus());
+    QTemporaryDir folder;
+    bool done = false;
+    startDetached(
+        [](QPointer<QWidget> opener, QString folder, bool* done) -> QCoro::Task<void> {
+            (void)co_await chooseExistingFile(opener, {}, folder);
+            *done = true;
+        }(opener, folder.path(), &done),
+        QStringLiteral("the file dialog"));
+    QPointer<QFileDialog> dialog;
+    QTRY_VERIFY((dialog = window.findChild<QFileDialog*>()) && dialog->isVisible());
+    dialog->reject();
+    // In the same turn: the keyboard is back on its opener, and the Tab moves it on.
+    QCOMPARE(window.focusWidget(), opener);
+    QTest::keyClick(opener, Qt::Key_Tab);
+    QCOMPARE(window.focusWidget(), next);
+    QTRY_VERIFY(done);
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY2(next->hasFocus(), qPrintable(QStringLiteral("the keyboard went to ") + focus_walk::describe(QApplication::focusWidget())));
 }
 
 QTEST_MAIN(TestUiFocusReturn)

@@ -14,13 +14,22 @@ namespace {
 // How long the window beneath may take to be active again once the dialog has gone.
 constexpr int kActivationPatienceMs = 1000;
 
-// Gives the keyboard back to `opener` once its dialog has gone. The dialog's window takes the
-// window's activation along as it closes, and the window system gives it back to the window beneath
-// only later: until then Qt has no keyboard at all, and whatever the caller opened next (a spinner)
-// would find no control to go back to. The opener is made the window's keyboard and its window
-// asked to be active again, and the caller goes on once it is (or after a while, when the window
-// system keeps it elsewhere).
-QCoro::Task<void> giveBack(QPointer<QWidget> opener)
+// Gives the keyboard back to `opener` as its dialog goes, in the same turn of the event loop: a
+// coroutine awaiting the dialog resumes only later, behind keys typed meanwhile (a Tab a screen
+// reader's bridge held back behind the Escape), and would pull the keyboard back from where they
+// moved it.
+void giveBackAtOnce(const QPointer<QWidget>& opener)
+{
+    if (focus_return::canTake(opener))
+        focus_return::restore(opener, nullptr);
+}
+
+// The dialog's window takes the window's activation along as it closes, and the window system
+// gives it back to the window beneath only later: until then Qt has no keyboard at all, and
+// whatever the caller opened next (a spinner) would find no control to go back to. The opener's
+// window is asked to be active again, and the caller goes on once it is (or after a while, when
+// the window system keeps it elsewhere).
+QCoro::Task<void> keyboardBack(QPointer<QWidget> opener)
 {
     if (!focus_return::canTake(opener))
         co_return;
@@ -29,7 +38,6 @@ QCoro::Task<void> giveBack(QPointer<QWidget> opener)
         const QWidget* focus = QApplication::focusWidget();
         return !window || (focus && focus->window() == window);
     };
-    focus_return::restore(opener, nullptr);
     if (hasKeyboard())
         co_return;
     SignalLatch back;
@@ -60,11 +68,16 @@ QCoro::Task<std::optional<QString>> chosenFile(QFileDialog* dialog)
     SignalLatch closed;
     auto chosen = std::make_shared<QString>();
     QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
-    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
+    const auto close = [&closed, opener] {
+        if (!closed.isReleased())
+            giveBackAtOnce(opener);
+        closed.release();
+    };
+    QObject::connect(dialog, &QDialog::finished, &closed, close);
+    QObject::connect(dialog, &QObject::destroyed, &closed, close);
     dialog->open();
     co_await closed.wait();
-    co_await giveBack(opener);
+    co_await keyboardBack(opener);
     if (chosen->isEmpty())
         co_return std::nullopt;
     co_return *chosen;
