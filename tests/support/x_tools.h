@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeyEvent>
 #include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
@@ -347,35 +348,66 @@ public:
 #endif
     }
 
-    // Escape, then `key` `gapMs` later, the pace kept by the server. With `focusTo`, the server's
-    // keyboard moves there right after Escape, as a window manager gives it to the window beneath a
-    // dialog at once. Returns once the application has read both releases, not later: what it does
-    // with them happens after; false when a key is not on the keyboard or was not read in time.
-    bool escapeThen(Qt::Key key, int gapMs, const QWindow* focusTo = nullptr, int timeoutMs = 5000)
+    // Presses and lets go `closer`, gives the server's keyboard to `focusTo` when given (as a
+    // window manager gives it to the window beneath a closed one), then presses and lets go `key`
+    // (Key_Backtab: Shift+Tab) `gapMs` after (the server keeps the pace), and waits until the
+    // application has read both releases; false when a key is not on the keyboard or they were
+    // not read within `timeoutMs`.
+    bool closeThen(Qt::Key closer, Qt::Key key, int gapMs, const QWindow* focusTo = nullptr, int timeoutMs = 5000)
     {
 #ifdef ESIR_TEST_HAS_XTEST
-        const std::optional<QList<xcb_keycode_t>> codes = unshiftedCodes({ Qt::Key_Escape, key });
-        if (!codes || codes->at(0) == codes->at(1))
+        const std::optional<QList<xcb_keycode_t>> codes = unshiftedCodes({ closer });
+        if (!codes)
             return false;
-        const int escapesBefore = m_releases.value(codes->at(0));
-        const int keysBefore = m_releases.value(codes->at(1));
-        fake(XCB_KEY_PRESS, codes->at(0));
-        fake(XCB_KEY_RELEASE, codes->at(0));
-        if (focusTo && focusTo->handle())
-            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(focusTo->winId()), XCB_CURRENT_TIME);
-        fake(XCB_KEY_PRESS, codes->at(1), quint32(gapMs));
-        fake(XCB_KEY_RELEASE, codes->at(1));
-        xcb_flush(m_connection);
-        return QTest::qWaitFor(
-            [&] {
-                return m_releases.value(codes->at(0)) > escapesBefore && m_releases.value(codes->at(1)) > keysBefore;
-            },
-            timeoutMs);
+        const xcb_keycode_t code = codes->at(0);
+        const int before = m_releases.value(code);
+        return sendThen([this, code] {
+            fake(XCB_KEY_PRESS, code);
+            fake(XCB_KEY_RELEASE, code);
+        }, key, gapMs, focusTo, timeoutMs)
+            && QTest::qWaitFor([&] { return m_releases.value(code) > before; }, timeoutMs);
 #else
+        Q_UNUSED(closer)
         Q_UNUSED(key)
         Q_UNUSED(gapMs)
         Q_UNUSED(focusTo)
         Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
+    // As closeThen(), the closer a click of the pointer's first button at `globalPos`.
+    bool clickThen(QPoint globalPos, Qt::Key key, int gapMs, const QWindow* focusTo = nullptr, int timeoutMs = 5000)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        return sendThen([this, globalPos] {
+            const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+            xcb_test_fake_input(m_connection, XCB_MOTION_NOTIFY, 0, 0, root, int16_t(globalPos.x()), int16_t(globalPos.y()), 0);
+            xcb_test_fake_input(m_connection, XCB_BUTTON_PRESS, 1, 0, XCB_NONE, 0, 0, 0);
+            xcb_test_fake_input(m_connection, XCB_BUTTON_RELEASE, 1, 0, XCB_NONE, 0, 0, 0);
+        }, key, gapMs, focusTo, timeoutMs);
+#else
+        Q_UNUSED(globalPos)
+        Q_UNUSED(key)
+        Q_UNUSED(gapMs)
+        Q_UNUSED(focusTo)
+        Q_UNUSED(timeoutMs)
+        return false;
+#endif
+    }
+
+    // Gives the server's keyboard to `window`, as a window manager does on a click there, without
+    // asking the application: true once the server has it there.
+    bool giveKeyboardTo(const QWindow* window)
+    {
+#ifdef ESIR_TEST_HAS_XTEST
+        if (!isReady() || !window || !window->handle())
+            return false;
+        xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(window->winId()), XCB_CURRENT_TIME);
+        xcb_flush(m_connection);
+        return focusOn(window);
+#else
+        Q_UNUSED(window)
         return false;
 #endif
     }
@@ -488,6 +520,31 @@ private:
             return true;
         ++m_untaken;
         return false;
+    }
+
+    // Sends what `closer` fakes, then gives the keyboard to `focusTo` and sends `key`
+    // (Key_Backtab: Shift+Tab) `gapMs` after; true once the application has read the key's release.
+    template<typename Closer>
+    bool sendThen(Closer closer, Qt::Key key, int gapMs, const QWindow* focusTo, int timeoutMs)
+    {
+        bool shifted = key == Qt::Key_Backtab;
+        bool unused = false;
+        const xcb_keycode_t code = codeOf(keysymOf(shifted ? Qt::Key_Tab : key), unused);
+        const xcb_keycode_t shift = codeOf(0xffe1, unused);
+        if (!code || unused || (shifted && !shift))
+            return false;
+        const int before = m_releases.value(code);
+        closer();
+        if (focusTo && focusTo->handle())
+            xcb_set_input_focus(m_connection, XCB_INPUT_FOCUS_PARENT, xcb_window_t(focusTo->winId()), XCB_CURRENT_TIME);
+        if (shifted)
+            fake(XCB_KEY_PRESS, shift, quint32(gapMs));
+        fake(XCB_KEY_PRESS, code, shifted ? 0 : quint32(gapMs));
+        fake(XCB_KEY_RELEASE, code);
+        if (shifted)
+            fake(XCB_KEY_RELEASE, shift);
+        xcb_flush(m_connection);
+        return QTest::qWaitFor([&] { return m_releases.value(code) > before; }, timeoutMs);
     }
 
     // The keys that give `keys` without Shift; none when one is not on the keyboard so, or no key

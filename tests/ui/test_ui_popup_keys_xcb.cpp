@@ -7,8 +7,9 @@
 // must reach it once. The same keys held down (the server repeating them) on a pick list, a menu,
 // a file dialog and a question act once, also on a busy machine. A Return whose press opened a file
 // dialog (let go there, held there, or held in the window beneath) acts once: after Escape closed
-// the dialog, the next Return acts again. The suite runs under Xvfb on the
-// xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
+// the dialog, the next Return acts again. A key typed right after a file dialog or a question
+// closed acts once where the keyboard went; one typed in the window a file dialog blocks acts
+// nowhere. The suite runs under Xvfb on the xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh, a
 // client of the accessibility bus follows the focus meanwhile.
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/form_return.h"
@@ -26,6 +27,8 @@
 #include <QAbstractItemView>
 #include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QHash>
 #include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -151,14 +154,37 @@ QCoro::Task<void> askFrom(QPointer<CountingForm> form)
         form->answers << answer;
 }
 
-// A file chosen in the system's dialog, then the question whether to take it, as the backup asks.
-QCoro::Task<void> chooseFileFrom(QPointer<CountingForm> form, QString folder, std::vector<QCoro::Task<void>>* tasks)
+// What the file dialog is for: a file to read, or one to write, as the backup's "Увези" and
+// "Извези" ask. Each proposes a file, so that a key that reaches the dialog chooses it.
+enum class FileLayer { open, save };
+
+QFileDialog* newProposingDialog(QWidget* context, const QString& folder, FileLayer layer)
 {
-    const std::optional<QString> file = co_await chooseExistingFile(form.data(), {}, folder);
+    QFileDialog* dialog = newFileDialog(context);
+    dialog->setDirectory(folder);
+    if (layer == FileLayer::save) {
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        dialog->selectFile(QStringLiteral("backup.dat"));
+    } else {
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        dialog->selectFile(QStringLiteral("held"));
+    }
+    return dialog;
+}
+
+// A file chosen in the system's dialog; then, where asked, the question whether to take it.
+QCoro::Task<void> chooseFileFrom(QPointer<CountingForm> form, QString folder, std::vector<QCoro::Task<void>>* tasks,
+                                 FileLayer layer = FileLayer::open, bool askAfter = true)
+{
+    QFileDialog* dialog = newProposingDialog(form.data(), folder, layer);
+    const std::optional<QString> file = co_await chosenFile(dialog);
     if (!form || !file)
         co_return;
     form->files << *file;
-    tasks->push_back(askFrom(form));
+    if (askAfter)
+        tasks->push_back(askFrom(form));
 }
 
 // The question the window shows, if any.
@@ -197,8 +223,10 @@ private Q_SLOTS:
     void heldKeyActsOnce();
     void returnAfterSplitPressActs_data();
     void returnAfterSplitPressActs();
-    void keyRightAfterEscapeActs_data();
-    void keyRightAfterEscapeActs();
+    void keysRightAfterALayerClosesAct_data();
+    void keysRightAfterALayerClosesAct();
+    void keysInABlockedWindowNeverActInTheDialog_data();
+    void keysInABlockedWindowNeverActInTheDialog();
 
 private:
     focus_walk::WalkRoad& roadAt(int width);
@@ -695,59 +723,89 @@ void TestUiPopupKeysXcb::returnAfterSplitPressActs()
     QCOMPARE(*runs, 2);
 }
 
-void TestUiPopupKeysXcb::keyRightAfterEscapeActs_data()
+// What closes the layer, and the key that follows it.
+enum class ClosingLayer { openFile, saveFile, question };
+enum class Closer { escape, returnKey, keypadEnter, button };
+
+void TestUiPopupKeysXcb::keysRightAfterALayerClosesAct_data()
 {
-    QTest::addColumn<bool>("fileDialog");
+    QTest::addColumn<int>("layerIndex");
+    QTest::addColumn<int>("closerIndex");
     QTest::addColumn<int>("key");
-    QTest::addColumn<int>("gapMs");
     QTest::addColumn<bool>("loaded");
-    for (const auto& [fileDialog, layerName] : { std::pair(true, "file dialog"), std::pair(false, "question") }) {
-        for (const auto& [key, keyName] : { std::pair(Qt::Key_Return, "Return"), std::pair(Qt::Key_Tab, "Tab") }) {
-            for (const int gap : { 0, 10, 30 }) {
-                for (const bool loaded : { false, true })
-                    QTest::addRow("%s, %s %d ms after, %s", layerName, keyName, gap, loaded ? "busy" : "idle")
-                        << fileDialog << int(key) << gap << loaded;
+    const QList<QPair<ClosingLayer, const char*>> layers { { ClosingLayer::openFile, "file to read" },
+        { ClosingLayer::saveFile, "file to write" }, { ClosingLayer::question, "question" } };
+    const QList<QPair<Closer, const char*>> closers { { Closer::escape, "Escape" }, { Closer::returnKey, "Return" },
+        { Closer::keypadEnter, "keypad Enter" }, { Closer::button, "its button" } };
+    const QList<QPair<Qt::Key, const char*>> keys { { Qt::Key_Return, "Return" }, { Qt::Key_Tab, "Tab" },
+        { Qt::Key_Backtab, "Shift+Tab" }, { Qt::Key_1, "a digit" } };
+    for (const auto& [layer, layerName] : layers) {
+        for (const auto& [closer, closerName] : closers) {
+            for (const auto& [key, keyName] : keys) {
+                QTest::addRow("%s, %s, %s", layerName, closerName, keyName)
+                    << int(layer) << int(closer) << int(key) << false;
+            }
+        }
+        // Busy: the keys that close by leaving and by choosing, with the keys that act and move.
+        for (const auto& [closer, closerName] : { closers[0], closers[1] }) {
+            for (const auto& [key, keyName] : { keys[0], keys[1] }) {
+                QTest::addRow("%s, %s, %s, busy", layerName, closerName, keyName)
+                    << int(layer) << int(closer) << int(key) << true;
             }
         }
     }
 }
 
-// Escape closes a file dialog (a window of its own) or a question, and a key follows at once:
-// the key reaches the control the keyboard went back to and acts there, once, whoever listens to
-// the focus. After a file dialog the server's keyboard goes to the window beneath right after
-// Escape, as a window manager gives it, while a screen reader's bridge may still hold Escape.
-// Each row runs a few rounds: the fault is a race.
-void TestUiPopupKeysXcb::keyRightAfterEscapeActs()
+// A file dialog (a window of its own) or a question closes by Escape, by choosing with Return or
+// keypad Enter, or by a click on its button, and a key follows 0, 5, 10 or 30 ms after (a round
+// each): the key reaches the control the keyboard went back to and acts there once, whoever
+// listens to the focus. After a file dialog the server's keyboard goes to the window beneath at
+// once, as a window manager gives it, while a screen reader's bridge may still hold the key that
+// closed it. The fault is a race: every gap runs in each row.
+void TestUiPopupKeysXcb::keysRightAfterALayerClosesAct()
 {
-    QFETCH(bool, fileDialog);
+    QFETCH(int, layerIndex);
+    QFETCH(int, closerIndex);
     QFETCH(int, key);
-    QFETCH(int, gapMs);
     QFETCH(bool, loaded);
+    const auto layer = ClosingLayer(layerIndex);
+    const auto closer = Closer(closerIndex);
+    const bool fileDialog = layer != ClosingLayer::question;
     const Holder holder = Holder::pane;
     const QPointer<CountingForm> form = show(holder);
     QVERIFY2(form, "the form did not show");
     QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
     auto cleanup = qScopeGuard([&] { close(form, holder); });
-    connect(form->fileButton, &QPushButton::clicked, form,
-            [this, form] { m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks)); });
-    connect(form->questionButton, &QPushButton::clicked, form, [this, form] { m_tasks.push_back(askFrom(form)); });
+    const auto opened = std::make_shared<int>(0);
+    const auto fileLayer = layer == ClosingLayer::saveFile ? FileLayer::save : FileLayer::open;
+    connect(form->fileButton, &QPushButton::clicked, form, [this, form, opened, fileLayer] {
+        ++*opened;
+        m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks, fileLayer, false));
+    });
+    connect(form->questionButton, &QPushButton::clicked, form, [this, form, opened] {
+        ++*opened;
+        m_tasks.push_back(askFrom(form));
+    });
     const QPointer<QPushButton> control = fileDialog ? form->fileButton : form->questionButton;
     // Return presses it, as it presses the application's buttons.
     control->setAutoDefault(true);
     const auto isOpen = [fileDialog] { return fileDialog ? shownFileDialog() != nullptr : shownQuestion() != nullptr; };
-    const auto closeDirectly = [this, fileDialog] {
-        if (fileDialog) {
-            if (QFileDialog* dialog = shownFileDialog())
-                dialog->reject();
-            m_road->window->activateWindow();
-        } else if (YesNoDialog* question = shownQuestion()) {
-            question->backButton()->click();
-        }
-    };
+    // Where Tab and Shift+Tab take the keyboard from the control: asked of the form itself.
+    QHash<int, QPointer<QWidget>> stepTo;
+    for (const Qt::Key step : { Qt::Key_Tab, Qt::Key_Backtab }) {
+        control->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(control->hasFocus());
+        // Sent, not typed: a screen reader's bridge would hold a typed key back.
+        QKeyEvent press(QEvent::KeyPress, step == Qt::Key_Backtab ? Qt::Key_Tab : step,
+                        step == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::sendEvent(control, &press);
+        stepTo[step] = QApplication::focusWidget();
+        QVERIFY(stepTo[step] && stepTo[step] != control);
+    }
+    const bool chooses = closer == Closer::returnKey || closer == Closer::keypadEnter;
 
-    constexpr int kRounds = 4;
-    for (int round = 1; round <= kRounds; ++round) {
-        const QString where = QStringLiteral("round %1: ").arg(round);
+    for (const int gapMs : { 0, 5, 10, 30 }) {
+        const QString where = QStringLiteral("%1 ms after: ").arg(gapMs);
         QTRY_VERIFY(!isOpen());
         QTRY_VERIFY(QApplication::activeWindow() == m_road->window.get());
         control->setFocus(Qt::TabFocusReason);
@@ -758,36 +816,139 @@ void TestUiPopupKeysXcb::keyRightAfterEscapeActs()
             // The server's keyboard goes to the dialog, as a window manager would give it.
             shownFileDialog()->activateWindow();
             QTRY_VERIFY(QApplication::activeWindow() == shownFileDialog() && m_keys->focusOn(shownFileDialog()->windowHandle()));
+            QTRY_VERIFY(QApplication::focusWidget() && shownFileDialog()->isAncestorOf(QApplication::focusWidget()));
+        } else {
+            QTRY_VERIFY(QApplication::focusWidget() && shownQuestion()->isAncestorOf(QApplication::focusWidget()));
         }
-        QTRY_VERIFY(QApplication::focusWidget() && QApplication::focusWidget() != control);
-        const int questions = form->questions;
-        const QPointer<QFileDialog> escaped = shownFileDialog();
+        const int openedBefore = *opened;
+        const qsizetype filesBefore = form->files.size();
+        const qsizetype answersBefore = form->answers.size();
+        form->pressed.clear();
+        const QWindow* beneath = fileDialog ? m_road->window->windowHandle() : nullptr;
         {
             std::optional<BusyCores> busy;
             if (loaded)
                 busy.emplace();
-            QVERIFY(m_keys->escapeThen(Qt::Key(key), gapMs, fileDialog ? m_road->window->windowHandle() : nullptr));
-            if (key == Qt::Key_Return) {
-                // Opened anew: Escape closed the first one, and Return asked again.
-                const bool reopened = QTest::qWaitFor(
-                    [&] {
-                        return fileDialog ? !escaped && shownFileDialog() : shownQuestion() && form->questions == questions + 1;
-                    },
-                    3000);
-                QVERIFY2(reopened, qPrintable(where + QStringLiteral("the Return after Escape did nothing")));
-            } else {
-                const bool movedOn = QTest::qWaitFor(
-                    [&] { return !isOpen() && QApplication::focusWidget() && QApplication::focusWidget() != control; },
-                    3000);
-                QVERIFY2(movedOn, qPrintable(where + QStringLiteral("the Tab after Escape left the keyboard on ")
-                                      + focus_walk::describe(QApplication::focusWidget())));
+            bool sent = false;
+            switch (closer) {
+            case Closer::escape:
+                sent = m_keys->closeThen(Qt::Key_Escape, Qt::Key(key), gapMs, beneath);
+                break;
+            case Closer::returnKey:
+                sent = m_keys->closeThen(Qt::Key_Return, Qt::Key(key), gapMs, beneath);
+                break;
+            case Closer::keypadEnter:
+                sent = m_keys->closeThen(Qt::Key_Enter, Qt::Key(key), gapMs, beneath);
+                break;
+            case Closer::button: {
+                QAbstractButton* button = nullptr;
+                if (QFileDialog* dialog = shownFileDialog())
+                    button = dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+                else
+                    button = shownQuestion()->backButton();
+                QVERIFY(button);
+                sent = m_keys->clickThen(button->mapToGlobal(button->rect().center()), Qt::Key(key), gapMs, beneath);
+                break;
             }
+            }
+            QVERIFY2(sent, qPrintable(where + QStringLiteral("the keys were not read")));
+            // What the key does where the keyboard went back: Return opens the layer anew, Tab and
+            // Shift+Tab move one stop, a digit reaches the form (a button takes none).
+            const auto acted = [&] {
+                switch (key) {
+                case Qt::Key_Return:
+                    return *opened == openedBefore + 1 && isOpen();
+                case Qt::Key_1:
+                    return !isOpen() && form->pressed.contains(Qt::Key_1);
+                default:
+                    return !isOpen() && QApplication::focusWidget() == stepTo.value(key);
+                }
+            };
+            QVERIFY2(QTest::qWaitFor(acted, 3000),
+                qPrintable(where + QStringLiteral("the key did not act where the keyboard went; it is on ")
+                    + focus_walk::describe(QApplication::focusWidget())));
         }
         QTest::qWait(100);
-        QVERIFY2(form->files.isEmpty(), qPrintable(where + QStringLiteral("a file was chosen")));
-        QVERIFY2(!form->answers.contains(true), qPrintable(where + QStringLiteral("the question was confirmed")));
-        closeDirectly();
+        // Once, and nothing else.
+        QCOMPARE(*opened, openedBefore + (key == Qt::Key_Return ? 1 : 0));
+        QCOMPARE(form->pressed.count(Qt::Key_1), key == Qt::Key_1 ? 1 : 0);
+        if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+            QCOMPARE(QApplication::focusWidget(), stepTo.value(key).data());
+        const qsizetype chosen = fileDialog && chooses ? 1 : 0;
+        // The caller of a chosen file goes on once the keyboard is back.
+        QTRY_VERIFY2(form->files.size() == filesBefore + chosen, qPrintable(where + QStringLiteral("files chosen: %1")
+                                                                             .arg(form->files.size() - filesBefore)));
+        QVERIFY2(!form->answers.mid(answersBefore).contains(true), qPrintable(where + QStringLiteral("the question was confirmed")));
+        if (QFileDialog* dialog = shownFileDialog()) {
+            dialog->reject();
+            m_road->window->activateWindow();
+        } else if (YesNoDialog* question = shownQuestion()) {
+            question->backButton()->click();
+        }
     }
+}
+
+void TestUiPopupKeysXcb::keysInABlockedWindowNeverActInTheDialog_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<bool>("loaded");
+    QTest::addRow("Return once") << false << false;
+    QTest::addRow("Return held") << true << false;
+    QTest::addRow("Return held, busy") << true << true;
+}
+
+// The save dialog is open and the main window, which it blocks, gets the server's keyboard from
+// outside (a click there, a window manager's choice): a Return typed there, once or held, belongs
+// to that window. It saves nothing, the dialog stays open, and nothing acts beneath it either.
+void TestUiPopupKeysXcb::keysInABlockedWindowNeverActInTheDialog()
+{
+    QFETCH(bool, held);
+    QFETCH(bool, loaded);
+    const Holder holder = Holder::pane;
+    const QPointer<CountingForm> form = show(holder);
+    QVERIFY2(form, "the form did not show");
+    QVERIFY2(m_listening || !esir_test::FocusListener::isWanted(), "no client follows the focus");
+    auto cleanup = qScopeGuard([&] { close(form, holder); });
+    const auto opened = std::make_shared<int>(0);
+    connect(form->fileButton, &QPushButton::clicked, form, [this, form, opened] {
+        ++*opened;
+        m_tasks.push_back(chooseFileFrom(form, m_folder.path(), &m_tasks, FileLayer::save, false));
+    });
+    form->fileButton->setAutoDefault(true);
+    form->fileButton->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(form->fileButton->hasFocus());
+    QVERIFY(m_keys->click(Qt::Key_Space));
+    QTRY_VERIFY(shownFileDialog());
+    const QPointer<QFileDialog> dialog = shownFileDialog();
+    dialog->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == dialog && m_keys->focusOn(dialog->windowHandle()));
+    form->pressed.clear();
+
+    QVERIFY(m_keys->giveKeyboardTo(m_road->window->windowHandle()));
+    {
+        std::optional<BusyCores> busy;
+        if (loaded)
+            busy.emplace();
+        if (held)
+            QVERIFY(m_keys->hold(Qt::Key_Return, 1000) > 1);
+        else
+            QVERIFY(m_keys->click(Qt::Key_Return));
+    }
+    QTest::qWait(300);
+    QVERIFY2(form->files.isEmpty(), qPrintable(QStringLiteral("the dialog saved to ") + form->files.join(QLatin1Char(' '))));
+    QVERIFY2(dialog && dialog->isVisible(), "the key closed the dialog");
+    QCOMPARE(*opened, 1);
+    QVERIFY2(form->pressed.isEmpty(), "the key acted beneath the dialog");
+
+    // The dialog takes the keyboard back: Escape there closes it, and the keyboard is back on its
+    // opener.
+    dialog->activateWindow();
+    QTRY_VERIFY(QApplication::activeWindow() == dialog && m_keys->focusOn(dialog->windowHandle()));
+    QVERIFY(m_keys->click(Qt::Key_Escape));
+    QTRY_VERIFY(!shownFileDialog());
+    QVERIFY(form->files.isEmpty());
+    m_road->window->activateWindow();
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget*>(form->fileButton));
 }
 
 QTEST_MAIN(TestUiPopupKeysXcb)

@@ -51,6 +51,11 @@ foreach(popupKeys IN ITEMS test_ui_popup_keys_xcb test_ui_popup_keys_xcb_listene
     set_tests_properties(${popupKeys} PROPERTIES TIMEOUT 600)
   endif()
 endforeach()
+# Keys right after the shop's own file dialogs and questions closed (the backup's, the e-mail
+# address's, the bill's, the sale's e-mail question), and a Return typed in the window a file
+# dialog blocks; once more with a client that follows the focus.
+esir_add_test(test_ui_layer_keys_xcb SOURCES test_ui_layer_keys_xcb.cpp GUI XVFB LIBS ${esir_x_keys} ${esir_focus_listener}
+  LISTENED)
 # A barcode reader's digits and Return, 0 to 2 ms apart, right after a layer of the sale closed
 # (a menu, a pick list, the invoice details dialog, the small layout's bill sheet), and a buyer ID
 # typed so after its code: every digit lands, in order; once more with a client that follows the

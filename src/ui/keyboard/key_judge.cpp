@@ -4,6 +4,7 @@
 #include "keyboard/bridge_held_keys.h"
 #include "keyboard/escape_route.h"
 #include "keyboard/held_keys.h"
+#include "keyboard/key_hand_over.h"
 #include "keyboard/server_key_state.h"
 #include "keyboard/stray_keys.h"
 
@@ -28,9 +29,11 @@ QWidget* layerOnTop()
 {
     if (QWidget* popup = QApplication::activePopupWidget())
         return popup;
-    if (QWidget* focus = QApplication::focusWidget())
+    // The control a closed dialog window left with the keyboard holds no layer any more.
+    if (QWidget* focus = QApplication::focusWidget(); focus && focus->isVisible())
         return escape_route::layerHolding(focus);
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    return active && active->isVisible() ? active : nullptr;
 }
 
 // One key, one layer, one control. A key belongs to the layer on top when it was pressed (a
@@ -65,9 +68,6 @@ public:
     // Windows deleted on close wait for the keys the bridge still holds for them.
     void keepWindowsForHeldKeys() { qApp->installEventFilter(&m_bridge); }
 
-    // Whether a screen reader's bridge holds the platform's keys back now.
-    bool bridgeHoldsKeys() const { return m_bridge.holdsPresses(); }
-
     // Whatever was held is let go: the keys' next presses are new, whichever window their releases
     // reached.
     void forgetHeldKeys()
@@ -99,8 +99,18 @@ protected:
         if (!widget || !isFirstStop(key, widget))
             return false;
         const quint32 code = codeOf(key);
-        Stroke& stroke = m_strokes[code];
         const bool spontaneous = event->spontaneous();
+        if (type == QEvent::KeyPress)
+            notePressAtControl(key, code, spontaneous);
+        // A key typed in a window a dialog blocked acts nowhere while the dialog is open: once it
+        // has closed, the key is handed on to that window's control without the mark.
+        if (stray_keys::isTypedInBlockedWindow(key)) {
+            qCDebug(lcKeys) << "typed in a blocked window" << type << key->key() << widget;
+            return swallow(key);
+        }
+        if (key_hand_over::keep(key, widget, isOwnKey(code) ? 0 : code, stampOf(key, code)))
+            return true;
+        Stroke& stroke = m_strokes[code];
         switch (type) {
         case QEvent::ShortcutOverride:
             if (spontaneous && m_bridge.holdsPresses())
@@ -114,11 +124,6 @@ protected:
             stroke.overridden = true;
             break;
         case QEvent::KeyPress:
-            if (m_windowKey.awaited && m_windowKey.code == code)
-                m_windowKey.awaited = false;
-            if (spontaneous)
-                m_copyStamps.claim(code, quint32(key->timestamp()));
-            m_bridge.notePressAtControl(spontaneous);
             if (!std::exchange(stroke.overridden, false))
                 begin(stroke, key, widget, code);
             stroke.begunByPlatform = false;
@@ -201,6 +206,17 @@ private:
         return stroke.pressedOn && stroke.pressedOn == receiver;
     }
 
+    // A press has come through to a control: the platform's press it stands for is no longer
+    // awaited.
+    void notePressAtControl(const QKeyEvent* key, quint32 code, bool spontaneous)
+    {
+        if (m_windowKey.awaited && m_windowKey.code == code)
+            m_windowKey.awaited = false;
+        if (spontaneous)
+            m_copyStamps.claim(code, quint32(key->timestamp()));
+        m_bridge.notePressAtControl(spontaneous);
+    }
+
     // The override Qt sends before a press that reached a window belongs to that press.
     void noteAtWindow(const QKeyEvent* key, bool spontaneous)
     {
@@ -273,7 +289,8 @@ private:
         if (key->type() == QEvent::KeyPress)
             m_bridge.notePressAtControl(key->spontaneous());
         QKeyEvent relayed(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
-                          key->nativeModifiers(), key->text(), key->isAutoRepeat(), key->count());
+                          stray_keys::withoutBlockedMark(key->nativeModifiers()), key->text(), key->isAutoRepeat(),
+                          key->count());
         relayed.setTimestamp(key->timestamp());
         // Judged there as the rest of the key its override began.
         QCoreApplication::sendEvent(target, &relayed);
@@ -339,7 +356,7 @@ void key_judge::install()
     // down may go where the judge does not see them.
     QObject::connect(qApp, &QGuiApplication::focusWindowChanged, judge, [] { judge->forgetHeldKeys(); });
     QObject::connect(qApp, &QGuiApplication::applicationStateChanged, judge, [] { judge->forgetHeldKeys(); });
-    stray_keys::install([] { return judge && judge->bridgeHoldsKeys(); });
+    stray_keys::install();
     // The judge's filter is put back ahead of the others before Qt sends each key on.
     server_key_state::install([] {
         if (judge)

@@ -14,7 +14,10 @@
 // order they came: on X a pop-up's window keeps receiving keys until the X server has taken its
 // keyboard grab back, and a screen reader's bridge posts its copy of a key to the window the key
 // first reached, so a scan typed right after the Escape that closed a menu or a dialog window
-// would otherwise lose digits there.
+// would otherwise lose digits there. A key typed in a window a modal dialog blocks acts nowhere
+// while the dialog is open (stray_keys marks it), and keys typed while a layer closes wait for the
+// control that then has the keyboard (key_hand_over): both are decided here, before any other
+// filter sees the key.
 namespace key_judge {
 
 // Starts judging keys, once per application; a later call puts the judge back ahead of the

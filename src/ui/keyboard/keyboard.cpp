@@ -7,6 +7,7 @@
 #include "keyboard/focus_guard.h"
 #include "keyboard/focus_in_view.h"
 #include "keyboard/focus_return.h"
+#include "keyboard/key_hand_over.h"
 #include "keyboard/key_judge.h"
 #include "keyboard/menu_keyboard_start.h"
 #include "keyboard/popup_menu_accessible.h"
@@ -33,6 +34,9 @@ void keyboard::install()
     // The repeats and the release of a key that closed a layer never reach the way out: the judge
     // stays ahead of every filter above.
     key_judge::install();
+    // Keys typed while a layer closes wait, within the judge, for the control that then has the
+    // keyboard.
+    key_hand_over::install();
     focus_guard::install();
     popup_menu_accessible::install();
     view_focus_ring::install();

@@ -1,11 +1,11 @@
 #include "keyboard/stray_keys.h"
 
 #include <QAbstractNativeEventFilter>
-#include <QAccessible>
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include <algorithm>
@@ -18,11 +18,20 @@
 #define ESIR_STRAY_KEYS 1
 #endif
 
+namespace {
+
+// The X server's key state has 16 bits: modifiers, buttons and the keyboard group use 15.
+constexpr quint32 kTypedInBlockedMark = 0x8000;
+
+} // namespace
+
 #ifdef ESIR_STRAY_KEYS
 namespace {
 
-// A screen reader's bridge hands every key on within this, answered or not.
-constexpr qint64 kBridgeHoldsAtMostMs = 1000;
+// A dialog that stays open this long after the server gave its blocked window the keyboard was
+// not closing: it takes the keyboard back, as Qt gives it to a dialog. A screen reader's bridge
+// hands every key on within this, answered or not.
+constexpr int kClosingAtMostMs = 1000;
 
 const QWindow* knownWindow(xcb_window_t id)
 {
@@ -34,9 +43,9 @@ const QWindow* knownWindow(xcb_window_t id)
 
 // The shown modal window that blocks `window`, if any; the windows opened over it (its pop-ups)
 // it does not block.
-const QWindow* modalBlocking(const QWindow* window)
+QWindow* modalBlocking(const QWindow* window)
 {
-    const QWindow* modal = QGuiApplication::modalWindow();
+    QWindow* modal = QGuiApplication::modalWindow();
     if (!modal || !modal->isVisible() || !modal->handle())
         return nullptr;
     for (const QWindow* w = window; w; w = w->transientParent()) {
@@ -54,9 +63,8 @@ const QWindow* modalBlocking(const QWindow* window)
 
 class StrayKeys : public QObject, public QAbstractNativeEventFilter {
 public:
-    StrayKeys(std::function<bool()> keysHeldBack, xcb_connection_t* connection)
-        : m_keysHeldBack(std::move(keysHeldBack))
-        , m_connection(connection)
+    explicit StrayKeys(xcb_connection_t* connection)
+        : m_connection(connection)
     {
         remember(QGuiApplication::focusWindow());
         connect(qApp, &QGuiApplication::focusWindowChanged, this, &StrayKeys::remember);
@@ -76,7 +84,6 @@ public:
         case XCB_KEY_RELEASE:
             // A release has the same layout as a press.
             key(reinterpret_cast<xcb_key_press_event_t*>(event));
-            m_sinceKey.start();
             break;
         default:
             break;
@@ -93,44 +100,50 @@ protected:
     }
 
 private:
-    // Whether a screen reader's bridge may still hold keys back: it holds them now, or it is on and
-    // a key came a moment ago. The keys read from the server reach the bridge only later, once Qt
-    // hands them to their windows, so what it holds now may not tell of the last ones yet.
-    bool mayHoldKeys() const
-    {
-        return m_keysHeldBack()
-            || (QAccessible::isActive() && m_sinceKey.isValid() && !m_sinceKey.hasExpired(kBridgeHoldsAtMostMs));
-    }
-
     void remember(QWindow* window)
     {
         if (window && window->type() != Qt::Popup)
             m_beneath = window;
     }
 
+    // Qt would give the dialog the keyboard at once, while the keys it still has to take (an
+    // Escape the bridge holds back) may close it: the keyboard would then go to no window. Qt is
+    // told the dialog kept it; the window is told it has it once the dialog has closed.
     void focusIn(xcb_focus_in_event_t* focus)
     {
-        const QWindow* window = knownWindow(focus->event);
-        const QWindow* modal = window ? modalBlocking(window) : nullptr;
-        if (!modal || !mayHoldKeys()) {
+        auto* window = const_cast<QWindow*>(knownWindow(focus->event));
+        QWindow* modal = window ? modalBlocking(window) : nullptr;
+        if (!modal) {
             if (window)
                 m_owedKeyboard = nullptr;
             return;
         }
-        // Qt would take the window's keys from here on and drop them while it is blocked.
-        m_owedKeyboard = const_cast<QWindow*>(window);
+        m_owedKeyboard = window;
         focus->event = static_cast<xcb_window_t>(modal->winId());
+        const QPointer<QWindow> dialog(modal);
+        QTimer::singleShot(kClosingAtMostMs, this, [this, dialog] { keyboardBackToDialog(dialog); });
     }
 
     void key(xcb_key_press_event_t* key)
     {
         if (const QWindow* window = knownWindow(key->event)) {
-            if (const QWindow* modal = modalBlocking(window); modal && mayHoldKeys())
+            if (const QWindow* modal = modalBlocking(window)) {
+                key->state |= kTypedInBlockedMark;
                 key->event = static_cast<xcb_window_t>(modal->winId());
+            }
             return;
         }
         if (const QWindow* keyboard = keyboardWindow())
             key->event = static_cast<xcb_window_t>(keyboard->winId());
+    }
+
+    bool serverKeyboardOn(xcb_window_t id) const
+    {
+        xcb_get_input_focus_reply_t* reply
+            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const bool on = reply && reply->focus == id;
+        free(reply);
+        return on;
     }
 
     // The dialog has closed, and the window beneath has had the server's keyboard since: Qt is
@@ -141,11 +154,7 @@ private:
         if (!window || !window->isVisible() || !window->handle())
             return;
         const auto id = static_cast<xcb_window_t>(window->winId());
-        xcb_get_input_focus_reply_t* reply
-            = xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
-        const bool hasKeyboard = reply && reply->focus == id;
-        free(reply);
-        if (!hasKeyboard)
+        if (!serverKeyboardOn(id))
             return;
         // Told by an event of its own, not by moving the keyboard away and back: a key pressed in
         // between would go nowhere.
@@ -161,6 +170,17 @@ private:
         xcb_flush(m_connection);
     }
 
+    // The dialog stayed open: it was not closing, and takes the server's keyboard back from the
+    // window it blocks, whose keys act nowhere.
+    void keyboardBackToDialog(const QPointer<QWindow>& dialog)
+    {
+        const QWindow* window = m_owedKeyboard;
+        if (!dialog || !window || modalBlocking(window) != dialog)
+            return;
+        if (serverKeyboardOn(static_cast<xcb_window_t>(window->winId())))
+            dialog->requestActivate();
+    }
+
     // The pop-up that had the keyboard took Qt's focus window with its X window.
     const QWindow* keyboardWindow() const
     {
@@ -171,9 +191,6 @@ private:
         return nullptr;
     }
 
-    std::function<bool()> m_keysHeldBack;
-    // Since the last key read from the server.
-    QElapsedTimer m_sinceKey;
     xcb_connection_t* m_connection;
     // The last window other than a pop-up that had the keyboard.
     QPointer<QWindow> m_beneath;
@@ -181,22 +198,30 @@ private:
     QPointer<QWindow> m_owedKeyboard;
 };
 
+StrayKeys* strayKeys = nullptr;
+
 } // namespace
 #endif
 
-void stray_keys::install(std::function<bool()> keysHeldBack)
+void stray_keys::install()
 {
 #ifdef ESIR_STRAY_KEYS
-    static bool installed = false;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (installed || !x11 || !x11->connection())
+    if (strayKeys || !x11 || !x11->connection())
         return;
-    installed = true;
     // Owned by the application, and removed from its native filters as it goes.
-    auto* strayKeys = new StrayKeys(std::move(keysHeldBack), x11->connection());
+    strayKeys = new StrayKeys(x11->connection());
     strayKeys->setParent(qApp);
     qApp->installNativeEventFilter(strayKeys);
-#else
-    Q_UNUSED(keysHeldBack)
 #endif
+}
+
+bool stray_keys::isTypedInBlockedWindow(const QKeyEvent* key)
+{
+    return key->nativeModifiers() & kTypedInBlockedMark;
+}
+
+quint32 stray_keys::withoutBlockedMark(quint32 nativeModifiers)
+{
+    return nativeModifiers & ~kTypedInBlockedMark;
 }

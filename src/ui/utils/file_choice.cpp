@@ -14,16 +14,6 @@ namespace {
 // How long the window beneath may take to be active again once the dialog has gone.
 constexpr int kActivationPatienceMs = 1000;
 
-// Gives the keyboard back to `opener` as its dialog goes, in the same turn of the event loop: a
-// coroutine awaiting the dialog resumes only later, behind keys typed meanwhile (a Tab a screen
-// reader's bridge held back behind the Escape), and would pull the keyboard back from where they
-// moved it.
-void giveBackAtOnce(const QPointer<QWidget>& opener)
-{
-    if (focus_return::canTake(opener))
-        focus_return::restore(opener, nullptr);
-}
-
 // The dialog's window takes the window's activation along as it closes, and the window system
 // gives it back to the window beneath only later: until then Qt has no keyboard at all, and
 // whatever the caller opened next (a spinner) would find no control to go back to. The opener's
@@ -34,9 +24,10 @@ QCoro::Task<void> keyboardBack(QPointer<QWidget> opener)
     if (!focus_return::canTake(opener))
         co_return;
     const QPointer<QWidget> window = opener->window();
+    // Back on the window, or on what a key typed meanwhile opened over it (a dialog anew).
     const auto hasKeyboard = [window] {
         const QWidget* focus = QApplication::focusWidget();
-        return !window || (focus && focus->window() == window);
+        return !window || (focus && focus->isVisible() && focus->window()->isActiveWindow());
     };
     if (hasKeyboard())
         co_return;
@@ -68,13 +59,8 @@ QCoro::Task<std::optional<QString>> chosenFile(QFileDialog* dialog)
     SignalLatch closed;
     auto chosen = std::make_shared<QString>();
     QObject::connect(dialog, &QFileDialog::fileSelected, &closed, [chosen](const QString& file) { *chosen = file; });
-    const auto close = [&closed, opener] {
-        if (!closed.isReleased())
-            giveBackAtOnce(opener);
-        closed.release();
-    };
-    QObject::connect(dialog, &QDialog::finished, &closed, close);
-    QObject::connect(dialog, &QObject::destroyed, &closed, close);
+    QObject::connect(dialog, &QDialog::finished, &closed, &SignalLatch::release);
+    QObject::connect(dialog, &QObject::destroyed, &closed, &SignalLatch::release);
     dialog->open();
     co_await closed.wait();
     co_await keyboardBack(opener);

@@ -16,8 +16,9 @@ class QFileDialog;
 // when it closes.
 QFileDialog* newFileDialog(QWidget* context);
 
-// Shows `dialog` with open() and waits until it closes and the keyboard is back on the control
-// that opened it: the chosen file; none when the cashier cancelled or the dialog went away.
+// Shows `dialog` with open() and waits until it closes and the keyboard is back on the window
+// that opened it (or on what a key typed meanwhile opened over it): the chosen file; none when
+// the cashier cancelled or the dialog went away.
 QCoro::Task<std::optional<QString>> chosenFile(QFileDialog* dialog);
 
 // An existing file, chosen in a dialog that lists `nameFilter` (all files when empty) and starts

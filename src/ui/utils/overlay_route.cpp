@@ -1,5 +1,6 @@
 #include "utils/overlay_route.h"
 
+#include "keyboard/key_hand_over.h"
 #include "keyboard/tab_chain.h"
 
 #include <QApplication>
@@ -58,6 +59,10 @@ bool OverlayRoute::holdsKeyFor(QObject* watched) const
 {
     auto* receiver = qobject_cast<QWidget*>(watched);
     if (m_options.takesKeyboard || !receiver || !isVisible() || receiver->window() != window())
+        return false;
+    // Keys typed as a layer closed wait for the control that will have the keyboard once this wait
+    // is over.
+    if (key_hand_over::isHolding())
         return false;
     // A layer opened above this one keeps its keys.
     const QObjectList& stacked = parentWidget()->children();

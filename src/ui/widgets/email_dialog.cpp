@@ -182,6 +182,9 @@ void EmailDialog::submit()
     };
     m_confirmation = new YesNoDialog(std::move(question));
     m_confirmation->setObjectName(QStringLiteral("emailConfirmation"));
+    // A question answered is gone for the keys, though deleted only later: a Return typed at once
+    // asks anew.
+    connect(m_confirmation, &YesNoDialog::closed, this, [this] { m_confirmation = nullptr; });
     navigator->showOverlay(m_confirmation, { OverlayPlacement::Center, false });
 }
 

@@ -95,7 +95,7 @@ BuyerIdRow::BuyerIdRow(QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     column->addWidget(m_caption);
-    m_caption->setBuddy(m_number); // a screen reader names the number after the caption
+    m_caption->setBuddy(m_number);
     column->addLayout(line);
     column->addWidget(m_error);
     setFocusProxy(m_number);
@@ -159,6 +159,10 @@ void BuyerIdRow::refresh()
     spoken_name::follow(m_type, [code = m_code] {
         const QString name = spoken_name::joined(translate(QStringLiteral("sifra")), translate(QStringLiteral("buyerId")));
         return code ? name + QStringLiteral(", ") + QString::number(*code) : name;
+    });
+    // Named by what it holds: the caption over it is only the code.
+    spoken_name::follow(m_number, [code = m_code] {
+        return translate(QStringLiteral("buyerId") + (code ? QString::number(*code) : QString()));
     });
     m_prefix->setText(m_code ? QString::number(*m_code) + QLatin1Char(':') : QString());
     m_prefix->setVisible(m_code.has_value());
