@@ -90,6 +90,9 @@ public:
         m_look.setSingleShot(true);
         m_look.setInterval(0);
         connect(&m_look, &QTimer::timeout, this, &HandOver::look);
+        m_turnEnd.setSingleShot(true);
+        m_turnEnd.setInterval(0);
+        connect(&m_turnEnd, &QTimer::timeout, this, [this] { m_inputTurn = false; });
         m_giveUp.setSingleShot(true);
         m_giveUp.setInterval(kLongestHandOverMs);
         connect(&m_giveUp, &QTimer::timeout, this, &HandOver::giveUp);
@@ -121,6 +124,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            if (static_cast<QKeyEvent*>(event)->nativeScanCode())
+                noteInput();
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::TouchBegin:
+        case QEvent::TouchEnd:
+            if (event->spontaneous())
+                noteInput();
+            break;
         case QEvent::Hide:
         case QEvent::EnabledChange:
             if (watched->isWidgetType() && losesKeyboard(static_cast<QWidget*>(watched), event->type()))
@@ -148,8 +163,19 @@ private:
         return widget == focus || widget->isAncestorOf(focus);
     }
 
+    // A key or a tap is being handled: what closes until the event loop comes round, it closed.
+    void noteInput()
+    {
+        m_inputTurn = true;
+        m_turnEnd.start();
+    }
+
+    // A close that no key or tap asked for (an answer from the middleware, a timer) starts no hand
+    // over; while one runs, it is part of it.
     void closing()
     {
+        if (!m_inputTurn && !m_handingOn && !isHolding())
+            return;
         qCDebug(lcHandOver) << "closing, the keyboard on" << QApplication::focusWidget();
         if (!m_closing)
             m_giveUp.start();
@@ -203,6 +229,9 @@ private:
     // A layer has closed with the keyboard, which rests on no control yet.
     bool m_closing = false;
     bool m_handingOn = false;
+    // A key or a tap is being handled in this turn of the event loop.
+    bool m_inputTurn = false;
+    QTimer m_turnEnd;
     QTimer m_look;
     QTimer m_giveUp;
 };

@@ -6,8 +6,8 @@ class QKeyEvent;
 class QWidget;
 
 // Keys typed while a layer closes go to the control that then has the keyboard. From the moment
-// the control that holds the keyboard goes (its dialog, sheet, question or page hides, or it is
-// disabled as its answer is chosen) until the keyboard rests again on a control of the layer on
+// a key or a tap makes the control that holds the keyboard go (its dialog, sheet, question or page
+// hides, or it is disabled as its answer is chosen) until the keyboard rests again on a control of the layer on
 // top, in the active window, the platform's keys that come (a Return or a Tab typed at once, a
 // scan) are kept in order and handed on, each once, to that control; whoever listens to the
 // focus, none is dropped: while a wait shows over the layer (what the closing key asked for is
