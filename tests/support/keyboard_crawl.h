@@ -1612,13 +1612,15 @@ private:
         }
         if (entry.isEmpty())
             return true;
+        // A Return typed right after a layer closed waits for the keyboard to rest (up to a second
+        // and a half when no control takes it) before it drops the menu.
         QMenu* menu = nullptr;
         (void)QTest::qWaitFor(
             [&] {
                 menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
                 return menu != nullptr;
             },
-            1000);
+            3000);
         if (!menu)
             return false;
         m_menuClass = className(menu);
