@@ -23,12 +23,15 @@
 // what it opened, drop its menu, on a closed pick list no more than the form's default button),
 // also after a key pressed in one window and let go in another (a Return let go in the window it
 // opened, an Escape let go beneath the window it closed). A menu of choices keeps its choice on
-// Return and takes the next entry on Down, Return. Header-only: it needs the widgets, which only
+// Return and takes the next entry on Down, Return. While a screen reader listens and the suite
+// watches what it is told (support/focus_told.h), after every choice the first control told has
+// the keyboard is the one where it rests. Header-only: it needs the widgets, which only
 // the widget suites link.
 
 #include "keyboard/key_judge.h"
 #include "screens/settings/devices/device_form.h"
 #include "support/crawl_frame_hooks.h"
+#include "support/focus_told.h"
 #include "support/focus_walk.h"
 #include "support/focus_walk_road.h"
 #include "support/held_escape.h"
@@ -798,6 +801,33 @@ private:
             faults << fault;
     }
 
+    // What a screen reader is told of the keyboard from the choosing key on, while one listens
+    // and the suite watches what it is told: see checkTold().
+    void startTold()
+    {
+        m_told = focus_told::Watch::listening() ? focus_told::Watch::current() : nullptr;
+        if (m_told)
+            m_told->start();
+    }
+
+    // After a choice, once nothing more is told: the first control a screen reader heard of is
+    // the one where the keyboard rests, not one it only passed on its way there.
+    void checkTold(const QString& where)
+    {
+        if (!m_told)
+            return;
+        qsizetype heard = -1;
+        QDeadlineTimer cap(1000);
+        while (heard != m_told->told().size() && !cap.hasExpired()) {
+            heard = m_told->told().size();
+            QTest::qWait(150);
+        }
+        if (const QString fault = m_told->firstIsResting(); !fault.isEmpty())
+            addFault(where + QStringLiteral(" (told): ") + fault + QStringLiteral(", the keyboard rests on ")
+                + focus_walk::describe(QApplication::focusWidget()));
+        m_told = nullptr;
+    }
+
     // The keyboard is inside what opened, on a named control that shows its ring.
     void checkInside(const Opened& opened, const QString& where)
     {
@@ -1495,6 +1525,7 @@ private:
         const QString movedToText = box ? box->itemText(movedTo) : QString();
         Snapshot before = snapshot();
         qsizetype requests = m_road.sim.journal().size();
+        startTold();
         sendKey(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
         (void)QTest::qWaitFor([&] { return !box || !list->isVisible(); }, 600);
         Choices& choices = choicesPerScreen[m_screen];
@@ -1505,6 +1536,7 @@ private:
             box->hidePopup();
         }
         const Taken byKey = seeTaken(frame, box, before, requests);
+        checkTold(path + QStringLiteral(" by ") + keyName);
         Taken clean;
         clean.index = movedTo;
         if (!byKey.stands) {
@@ -1639,6 +1671,7 @@ private:
         if (menu->activeAction() != wanted)
             menu->setActiveAction(wanted);
         watchChoice(menu, wanted);
+        startTold();
         sendKey(Qt::Key_Return);
         return true;
     }
@@ -1738,7 +1771,8 @@ private:
     }
 
     // Presses and waits: what opened (kind none when nothing did).
-    Opened pressAndSee(QWidget* target, const QString& entry, bool& pressed)
+    // `mustOpen`: the press opened something before (the frame is opened again to be crawled).
+    Opened pressAndSee(QWidget* target, const QString& entry, bool& pressed, bool mustOpen = false)
     {
         const QPointer<QWidget> stop(target);
         const QString stopName = nameOf(target);
@@ -1770,8 +1804,9 @@ private:
         settle();
         Opened opened = detect(before);
         // What opens once the middleware has answered may come late on a loaded machine: a press
-        // that must open something and has sent a request is given time for the answer.
-        if (awaited && opened.kind == Opened::none && m_road.sim.journal().size() != requests
+        // that must open something and has sent a request is given time for the answer (else what
+        // opens late is taken for what the next press opened).
+        if ((awaited || mustOpen) && opened.kind == Opened::none && m_road.sim.journal().size() != requests
             && QTest::qWaitFor([&] { return detect(before).kind != Opened::none; }, 3000)) {
             settle();
             opened = detect(before);
@@ -1823,6 +1858,10 @@ private:
         if (!entry.isEmpty() && !checkMenuChoice(frame, pressedPath, layersBefore, frameOpenBefore, frameClosed)) {
             closeEverythingAbove(frame);
             return pressedPath;
+        }
+        if (!entry.isEmpty()) {
+            settle();
+            checkTold(pressedPath);
         }
         if (opened.kind == Opened::subtree && !isOpen(frame.opened)) {
             // What shows is what lay under the frame the press closed: nothing opened.
@@ -1973,7 +2012,7 @@ private:
             if (!again)
                 return {};
             bool ok = false;
-            return pressAndSee(again, entry, ok);
+            return pressAndSee(again, entry, ok, true);
         };
         inner.opened = inner.reopen();
         if (!isOpen(inner.opened)) {
@@ -2324,8 +2363,11 @@ private:
         ++nextPress.pickers;
         const QString where = path + QStringLiteral(" (closed by ") + keyName + QStringLiteral("): ");
         for (int step = 0; step < 3 && isOpen(again); ++step) {
+            startTold();
             sendKey(keypad ? Qt::Key_Enter : Qt::Key_Return, keypad ? Qt::KeypadModifier : Qt::NoModifier);
             (void)QTest::qWaitFor([&] { return !isOpen(again); }, 600);
+            // Each step names where the keyboard goes: the next step's control, or the stop.
+            checkTold(where.chopped(2) + QStringLiteral(", step %1").arg(step + 1));
         }
         if (isOpen(again)) {
             addFault(where + keyName + QStringLiteral(" does not close it"));
@@ -2432,9 +2474,11 @@ private:
         const QVariant kept = checked->data();
         const QString keptText = checked->text();
         const QString startedOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
+        startTold();
         sendKey(Qt::Key_Return);
         (void)QTest::qWaitFor([&menu] { return !menu || !menu->isVisible(); }, 600);
         settle();
+        checkTold(path + QStringLiteral(" (choice kept by Return)"));
         if (menu && menu->isVisible())
             wrong << QStringLiteral("Return leaves it open");
         if (!chosen.isEmpty() && chosen != QStringList { keptText })
@@ -2462,9 +2506,11 @@ private:
                 const QString followingText = following->text();
                 const QString opensOn = menu->activeAction() ? menu->activeAction()->text() : QStringLiteral("no entry");
                 sendKey(Qt::Key_Down);
+                startTold();
                 sendKey(Qt::Key_Return);
                 (void)QTest::qWaitFor([&menu] { return !menu || !menu->isVisible(); }, 600);
                 settle();
+                checkTold(path + QStringLiteral(" (next choice by Down, Return)"));
                 if (chosen != QStringList { followingText })
                     wrong << QStringLiteral("Down, Return chooses %1 (it opened on %2), not the entry after the "
                                             "checked one, %3")
@@ -2523,6 +2569,7 @@ private:
     QSet<QString> m_crawled;
     MenuChoice m_choice;
     QObject m_choiceWatch; // the context of m_choice's connections: they end with the crawler
+    focus_told::Watch* m_told = nullptr; // from a choosing key on, while a screen reader listens
     OnePressFields m_fields;
     // Return and keypad Enter on a pick list whose list a key closed: checked as the fields'
     // presses are, counted apart from them.

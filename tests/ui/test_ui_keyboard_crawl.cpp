@@ -15,8 +15,9 @@
 // pick list, menu, calendar editor and file dialog opened (not once more with a screen reader's
 // client: the keys' table of test_ui_popup_keys_xcb holds them with one). After every layer
 // closed, and after a key pressed in one window and let go in another, the next Return acts; a
-// menu of choices keeps its choice on Return and takes the next on Down, Return. One run lists
-// every fault it meets.
+// menu of choices keeps its choice on Return and takes the next on Down, Return. With a screen
+// reader's client, after every choice the first control the reader is told of is the one where
+// the keyboard rests. One run lists every fault it meets.
 #include "keyboard/combo_wheel_focus.h"
 #include "keyboard/keyboard.h"
 #include "screens/help/help_navigation.h"
@@ -70,12 +71,15 @@ private:
     std::unique_ptr<SimHarness> m_sim;
     esir_test::FocusListener m_listener;
     bool m_listening = false;
+    std::unique_ptr<focus_told::Watch> m_told;
 };
 
 void TestUiKeyboardCrawl::initTestCase()
 {
     m_sim = std::make_unique<SimHarness>();
     QVERIFY2(m_sim->isRunning(), qPrintable(m_sim->error()));
+    // Behind what the application does with the news of the keyboard: what a screen reader hears.
+    m_told = std::make_unique<focus_told::Watch>();
     // What the application installs for every tool button and drop-down.
     keyboard::install();
     // The server repeats a held key only with its auto-repeat on.
@@ -168,6 +172,7 @@ void TestUiKeyboardCrawl::crawl()
             || fault.contains(QLatin1String("(pop-up): Escape closes it and ")) || fault.contains(QLatin1String(" (pick list): "))
             || fault.contains(QLatin1String(" (menu entry): ")) || fault.contains(QLatin1String(" (one press): "))
             || fault.contains(QLatin1String(" (next press): ")) || fault.contains(QLatin1String(" (choice menu): "))
+            || fault.contains(QLatin1String(" (told): "))
             || fault.contains(QLatin1String(" reached no window of the application"));
         qInfo().noquote() << (trap ? "FAULT" : "to look at:") << fault;
         if (trap)

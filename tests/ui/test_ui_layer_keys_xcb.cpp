@@ -1,7 +1,8 @@
 // Keys around the application's own layers, by keys from a real X server: a key typed while a
 // file dialog or a question closes acts once, where the keyboard went; a key typed in the window a
 // file dialog blocks never acts in the dialog. The layers are the shop's: the backup's "Извези" and
-// "Увези" with their system file dialogs and questions, the e-mail address sheet's question, the
+// "Увези" and the article form's image "Датотека" with their system file dialogs, the backup's
+// questions, the e-mail address sheet's question, the
 // question that clears the bill, and the sale's e-mail question, confirmed by Return with a scan
 // right behind it. What they send is read in the simulator's journal. The suite runs under Xvfb on
 // the xcb platform (see tests.cmake) and skips elsewhere; run under tests/support/a11y_session.sh,
@@ -58,6 +59,9 @@ const char* backupLinkKey(BackupLink row)
     return row == BackupLink::exportFile ? "export" : "import";
 }
 
+// What opens a system file dialog: the backup's rows, and the article form's image from a file.
+enum class FileOpener { backupExport, backupImport, articleImage };
+
 // The questions, by what asks them.
 enum class QuestionAsker { cloudBackup, emailAddress, clearBill };
 
@@ -92,6 +96,10 @@ private:
     // Where Tab takes the keyboard from `control`: asked of the window itself.
     QWidget* tabFrom(QWidget* control);
     int backupRequests() const;
+    // What opens the dialog of `opener`, on its screen; none when it did not show.
+    QWidget* openFileOpener(FileOpener opener);
+    // The requests since the journal held `before` that change something (not reads).
+    int writesSince(qsizetype before) const;
 
     std::unique_ptr<SimHarness> m_sim;
     std::unique_ptr<esir_test::XKeyboard> m_keys;
@@ -187,6 +195,32 @@ QWidget* TestUiLayerKeysXcb::tabFrom(QWidget* control)
     return next != control ? next : nullptr;
 }
 
+QWidget* TestUiLayerKeysXcb::openFileOpener(FileOpener opener)
+{
+    if (opener != FileOpener::articleImage)
+        return openBackupRow(backupLinkKey(opener == FileOpener::backupExport ? BackupLink::exportFile : BackupLink::importFile));
+    if (!focus_walk::open(*m_road, QStringLiteral("articleForm")))
+        return nullptr;
+    QWidget* button = nullptr;
+    (void)QTest::qWaitFor(
+        [&] {
+            button = m_road->window->findChild<QWidget*>(QStringLiteral("articleImageFile"));
+            return button && button->isVisible();
+        },
+        5000);
+    focus_walk::settle(*m_road);
+    return button && button->isVisible() ? button : nullptr;
+}
+
+int TestUiLayerKeysXcb::writesSince(qsizetype before) const
+{
+    const QList<mwsim::JournalEntry> journal = m_sim->journal();
+    int writes = 0;
+    for (qsizetype i = before; i < journal.size(); ++i)
+        writes += int(journal.at(i).method != QLatin1String("GET"));
+    return writes;
+}
+
 int TestUiLayerKeysXcb::backupRequests() const
 {
     return int(m_sim->journal(QStringLiteral("device/backup")).size()
@@ -200,7 +234,8 @@ void TestUiLayerKeysXcb::keysAfterABackupDialogAct_data()
     QTest::addColumn<int>("closer");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("loaded");
-    for (const auto& [row, rowName] : { std::pair(BackupLink::exportFile, "Извези"), std::pair(BackupLink::importFile, "Увези") }) {
+    for (const auto& [row, rowName] : { std::pair(FileOpener::backupExport, "Извези"), std::pair(FileOpener::backupImport, "Увези"),
+             std::pair(FileOpener::articleImage, "Слика: Датотека") }) {
         for (const auto& [closer, closerName] : { std::pair(ShopCloser::escape, "Escape"), std::pair(ShopCloser::button, "Cancel") }) {
             for (const auto& [key, keyName] : { std::pair(Qt::Key_Return, "Return"), std::pair(Qt::Key_Tab, "Tab") })
                 QTest::addRow("%s, %s, %s", rowName, closerName, keyName) << int(row) << int(closer) << int(key) << false;
@@ -209,10 +244,10 @@ void TestUiLayerKeysXcb::keysAfterABackupDialogAct_data()
     }
 }
 
-// The backup's file dialog closed by Escape or its Cancel button, the server's keyboard given to
-// the window beneath at once (as a window manager gives it), and Return or Tab 0 or 10 ms after:
-// the keyboard is back on the row that opened the dialog, where Return opens it anew ("Увези" asks
-// its question first) and Tab moves one stop on. Nothing reaches the middleware.
+// A file dialog closed by Escape or its Cancel button, the server's keyboard given to the window
+// beneath at once (as a window manager gives it), and Return or Tab 0 or 10 ms after: the keyboard
+// is back on what opened the dialog, where Return opens it anew ("Увези" asks its question first)
+// and Tab moves one stop on. Nothing is written to the middleware.
 void TestUiLayerKeysXcb::keysAfterABackupDialogAct()
 {
     QFETCH(int, row);
@@ -220,9 +255,10 @@ void TestUiLayerKeysXcb::keysAfterABackupDialogAct()
     QFETCH(int, key);
     QFETCH(bool, loaded);
     QVERIFY2(startRow(), "the window did not start");
-    const bool exporting = BackupLink(row) == BackupLink::exportFile;
-    const QPointer<QWidget> opener = openBackupRow(backupLinkKey(BackupLink(row)));
-    QVERIFY2(opener, "the backup section did not open");
+    const bool asks = FileOpener(row) == FileOpener::backupImport;
+    const QPointer<QWidget> opener = openFileOpener(FileOpener(row));
+    QVERIFY2(opener, "what opens the file dialog did not show");
+    const qsizetype journalBefore = m_sim->journal().size();
     const QPointer<QWidget> next = tabFrom(opener);
     QVERIFY(next);
     QWidget* window = m_road->window.get();
@@ -230,7 +266,7 @@ void TestUiLayerKeysXcb::keysAfterABackupDialogAct()
     const auto openDialog = [&]() -> bool {
         if (!returnOn(opener))
             return false;
-        if (!exporting) {
+        if (asks) {
             if (!QTest::qWaitFor([window] { return shownQuestionIn(window) != nullptr; }, 5000))
                 return false;
             QTest::mouseClick(shownQuestionIn(window)->confirmButton(), Qt::LeftButton);
@@ -267,14 +303,14 @@ void TestUiLayerKeysXcb::keysAfterABackupDialogAct()
             const auto acted = [&] {
                 if (key == Qt::Key_Tab)
                     return !shownFileChooser() && QApplication::focusWidget() == next;
-                return exporting ? !closed && shownFileChooser() != nullptr : shownQuestionIn(window) != nullptr;
+                return asks ? shownQuestionIn(window) != nullptr : !closed && shownFileChooser() != nullptr;
             };
             QVERIFY2(QTest::qWaitFor(acted, 3000),
                 qPrintable(where + QStringLiteral("the key did not act where the keyboard went; it is on ")
                     + focus_walk::describe(QApplication::focusWidget())));
         }
         QTest::qWait(100);
-        QCOMPARE(backupRequests(), 0);
+        QCOMPARE(writesSince(journalBefore), 0);
         // Closed again without a key, for the next round.
         if (QFileDialog* dialog = shownFileChooser())
             dialog->reject();

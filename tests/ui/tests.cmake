@@ -17,6 +17,8 @@ esir_add_test(test_ui_focus_walk SOURCES test_ui_focus_walk.cpp GUI)
 esir_add_test(test_ui_focus_walk_dialogs SOURCES test_ui_focus_walk_dialogs.cpp GUI)
 # Where the keyboard goes when a dialog, sheet or pane form closes, and after a tap on the rail.
 esir_add_test(test_ui_focus_return SOURCES test_ui_focus_return.cpp GUI)
+# What a screen reader is told has the keyboard: where it rests, not each control it passes.
+esir_add_test(test_ui_focus_speech SOURCES test_ui_focus_speech.cpp GUI)
 # What a cashier chooses reaches what the form sends: every date field's presets and range picker,
 # by pointer and by key, and the forms' other choices, read from the simulator's journal.
 esir_add_test(test_ui_chosen_values SOURCES test_ui_chosen_values.cpp GUI)

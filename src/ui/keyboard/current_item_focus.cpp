@@ -5,23 +5,6 @@
 #include <QApplication>
 #include <QTimer>
 
-namespace {
-
-// The accessible child of `view` that stands for its current item; -1 when there is none (no
-// current item, or one nested in a tree).
-int currentChild(QAbstractItemView* view)
-{
-    const QModelIndex current = view->currentIndex();
-    if (!current.isValid() || current.parent().isValid())
-        return -1;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
-    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
-    QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
-    return cell ? face->indexOfChild(cell) : -1;
-}
-
-} // namespace
-
 void current_item_focus::install()
 {
     QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
@@ -36,14 +19,24 @@ void current_item_focus::install()
     });
 }
 
+int current_item_focus::currentChild(QWidget* control)
+{
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    const QModelIndex current = view ? view->currentIndex() : QModelIndex();
+    if (!current.isValid() || current.parent().isValid())
+        return -1;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(view);
+    QAccessibleTableInterface* table = face ? face->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(current.row(), current.column()) : nullptr;
+    return cell ? face->indexOfChild(cell) : -1;
+}
+
 void current_item_focus::announce(QWidget* control)
 {
     if (!control)
         return;
     QAccessibleEvent event(control, QAccessible::Focus);
-    if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
-        if (const int child = currentChild(view); child >= 0)
-            event.setChild(child);
-    }
+    if (const int child = currentChild(control); child >= 0)
+        event.setChild(child);
     QAccessible::updateAccessibility(&event);
 }

@@ -12,6 +12,10 @@ namespace current_item_focus {
 // Starts watching the keyboard, once per application.
 void install();
 
+// The accessible child that stands for the current item of `control`, a list or table; -1 when
+// there is none (not a view, no current item, or one nested in a tree).
+int currentChild(QWidget* control);
+
 // Tells a screen reader that `control` has the keyboard: an item view by its current item, when
 // it has one.
 void announce(QWidget* control);

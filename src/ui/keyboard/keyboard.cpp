@@ -7,6 +7,7 @@
 #include "keyboard/focus_guard.h"
 #include "keyboard/focus_in_view.h"
 #include "keyboard/focus_return.h"
+#include "keyboard/focus_speech.h"
 #include "keyboard/key_hand_over.h"
 #include "keyboard/key_judge.h"
 #include "keyboard/menu_keyboard_start.h"
@@ -41,4 +42,6 @@ void keyboard::install()
     popup_menu_accessible::install();
     view_focus_ring::install();
     focus_in_view::install();
+    // A screen reader hears where the keyboard rests, not each control it passes on the way.
+    focus_speech::install();
 }

@@ -206,6 +206,15 @@ QWidget* Navigator::keyboardLayer() const
     return currentPage();
 }
 
+bool Navigator::waitShowsOver(const QWidget* control)
+{
+    const Navigator* navigator = control ? Navigator::of(control) : nullptr;
+    if (!navigator || navigator->window() != control->window())
+        return false;
+    const QList<QWidget*> shown = navigator->overlays();
+    return !shown.isEmpty() && shown.constLast() != navigator->keyboardLayer();
+}
+
 void Navigator::resizeEvent(QResizeEvent* event)
 {
     m_stack->setGeometry(QRect(QPoint(0, 0), event->size()));

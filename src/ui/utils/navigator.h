@@ -49,6 +49,9 @@ public:
     // The layer the keyboard belongs to: the topmost overlay that takes the keyboard, else the
     // current page (beneath a spinner, the keyboard stays where the wait began).
     QWidget* keyboardLayer() const;
+    // A wait (the loading spinner) shows over the layer of the window that holds `control`: where
+    // the keyboard goes next is known once the wait is over.
+    static bool waitShowsOver(const QWidget* control);
 
 Q_SIGNALS:
     void pagesChanged();
