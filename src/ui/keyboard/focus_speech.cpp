@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace {
 
 // Long enough for what a close sets going at once (a give-back deferred to the next turn of the
