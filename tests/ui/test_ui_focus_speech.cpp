@@ -1,9 +1,11 @@
 // What a screen reader is told has the keyboard: the control where it rests, once, not each one it
-// passes on the way there in the same breath or a moment later; a list by its current item; each
-// control the cashier stops on.
+// passes on the way there in the same breath or a moment later, nor a page that loads with the
+// keyboard on it (unless it loads for long); a list by its current item; each control the cashier
+// stops on.
 #include "keyboard/focus_speech.h"
 #include "support/focus_told.h"
 #include "support/screen_reader_told.h"
+#include "widgets/progress_ring.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +40,8 @@ private Q_SLOTS:
     void toldWhereTheKeyboardRests();
     void eachStopOfTheCashierIsTold();
     void aListIsToldByItsCurrentItem();
+    void aLoadingPageIsToldByWhereItLeads_data();
+    void aLoadingPageIsToldByWhereItLeads();
 
 private:
     // Behind the application's handling, as the platform's bridge is.
@@ -47,6 +51,8 @@ private:
     QPushButton* m_passed = nullptr;
     QLineEdit* m_field = nullptr;
     QListWidget* m_list = nullptr;
+    QWidget* m_loading = nullptr;
+    ProgressRing* m_ring = nullptr;
 };
 
 void TestUiFocusSpeech::initTestCase()
@@ -69,8 +75,13 @@ void TestUiFocusSpeech::init()
     m_list->setAccessibleName(QStringLiteral("Сат"));
     m_list->addItems({ QStringLiteral("06"), QStringLiteral("07"), QStringLiteral("08") });
     m_list->setCurrentRow(2);
+    // A page that takes the keyboard itself while its rows load, its ring turning.
+    m_loading = new QWidget;
+    m_loading->setFocusPolicy(Qt::StrongFocus);
+    m_loading->setAccessibleName(QStringLiteral("Резултати увоза"));
+    m_ring = new ProgressRing(24, 3, m_loading);
     for (QWidget* control : { static_cast<QWidget*>(m_opener), static_cast<QWidget*>(m_passed),
-             static_cast<QWidget*>(m_field), static_cast<QWidget*>(m_list) })
+             static_cast<QWidget*>(m_field), static_cast<QWidget*>(m_list), m_loading })
         column->addWidget(control);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
@@ -129,6 +140,33 @@ void TestUiFocusSpeech::aListIsToldByItsCurrentItem()
     QCOMPARE(m_told->told().constFirst().object, m_list);
     QTest::qWait(200);
     QCOMPARE(m_told->told().size(), 1);
+}
+
+void TestUiFocusSpeech::aLoadingPageIsToldByWhereItLeads_data()
+{
+    QTest::addColumn<int>("loadsMs"); // -1: it keeps loading
+    QTest::addColumn<QString>("told");
+    QTest::addRow("loaded after 300 ms") << 300 << QStringLiteral("Артикал");
+    QTest::addRow("still loading") << -1 << QStringLiteral("Резултати увоза");
+}
+
+// The keyboard on a page while it loads, then on the field the loaded page offers: only the field
+// is told. A page that keeps loading is told after a while all the same.
+void TestUiFocusSpeech::aLoadingPageIsToldByWhereItLeads()
+{
+    QFETCH(int, loadsMs);
+    QFETCH(QString, told);
+    m_ring->setSpinning(true);
+    m_loading->setFocus(Qt::OtherFocusReason);
+    if (loadsMs >= 0) {
+        QTimer::singleShot(loadsMs, m_field, [this] {
+            m_ring->setSpinning(false);
+            m_field->setFocus(Qt::OtherFocusReason);
+        });
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(namesOf(m_told->told()), QStringList { told }, 5000);
+    QTest::qWait(200);
+    QCOMPARE(namesOf(m_told->told()), QStringList { told });
 }
 
 QTEST_MAIN(TestUiFocusSpeech)

@@ -2,13 +2,16 @@
 
 #include "keyboard/current_item_focus.h"
 #include "utils/navigator.h"
+#include "widgets/progress_ring.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -17,6 +20,9 @@ namespace {
 // event loop, a window the server activates), short enough that the answer to Tab is immediate.
 // While a wait shows, the news is looked at again this often until it is over.
 constexpr int kRestMs = 60;
+// A page that loads with the keyboard on it is told once loaded, or after this long at most: the
+// cashier may be moving about a page that waits for long.
+constexpr int kLongestLoadMs = 1500;
 
 // Whether `control` still has the keyboard: a widget that lost it, or lies beneath a window that
 // is taking it (shown, not yet active), is not told.
@@ -33,6 +39,16 @@ bool holdsKeyboard(QObject* control)
         return false;
     const QWidget* modal = QApplication::activeModalWidget();
     return !modal || modal == widget->window();
+}
+
+// `control` shows a wait of its own (a page that loads with the keyboard on it): where the keyboard
+// goes once it has loaded is where it rests.
+bool loadsInside(const QWidget* control)
+{
+    if (!control)
+        return false;
+    const QList<ProgressRing*> rings = control->findChildren<ProgressRing*>();
+    return std::any_of(rings.cbegin(), rings.cend(), [](const ProgressRing* ring) { return ring->isTurning(); });
 }
 
 class FocusSpeech : public QObject {
@@ -63,6 +79,8 @@ private:
             speech->pass(event);
             return;
         }
+        if (!speech->m_control)
+            speech->m_held.start();
         // The last news replaces what was held.
         speech->m_control = event->object();
         speech->m_child = event->child();
@@ -72,7 +90,8 @@ private:
     void tell()
     {
         // What a wait leads to is where the keyboard rests.
-        if (Navigator::waitShowsOver(QApplication::focusWidget())) {
+        const QWidget* focus = QApplication::focusWidget();
+        if (Navigator::waitShowsOver(focus) || (loadsInside(focus) && m_held.elapsed() < kLongestLoadMs)) {
             m_rest.start();
             return;
         }
@@ -105,6 +124,7 @@ private:
     static inline FocusSpeech* s_speech = nullptr;
     QAccessible::UpdateHandler m_next = nullptr;
     QTimer m_rest;
+    QElapsedTimer m_held; // since the news held now first came
     QPointer<QObject> m_control;
     int m_child = -1;
 };

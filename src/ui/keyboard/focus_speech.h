@@ -5,8 +5,9 @@
 // is for; onto a step's button as the step hides, then into the next step's list, then to its
 // current item. Told each time, a reader would say names the cashier never stops on. Qt's news
 // of the keyboard is held until the keyboard has stayed put for a moment, and only the control
-// where it rests is told, once (after any wait the key started): a list by its current item, and
-// nothing beneath a window that is taking the keyboard.
+// where it rests is told, once (after any wait the key started: the spinner over the layer, or a
+// page loading with the keyboard on it): a list by its current item, and nothing beneath a window
+// that is taking the keyboard.
 namespace focus_speech {
 
 // Hands Qt's accessibility events on to whatever took them before (the platform's bridge), the
