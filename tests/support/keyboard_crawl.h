@@ -806,8 +806,11 @@ private:
     void startTold()
     {
         m_told = focus_told::Watch::listening() ? focus_told::Watch::current() : nullptr;
-        if (m_told)
-            m_told->start();
+        if (!m_told)
+            return;
+        // What the keys before it moved to (the entry or item chosen) is told before the choice.
+        QTest::qWait(150);
+        m_told->start();
     }
 
     // After a choice, once nothing more is told: the first control a screen reader heard of is
