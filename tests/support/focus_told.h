@@ -18,6 +18,7 @@ struct Told {
     QPointer<QObject> object;
     QString name;
     qint64 atMs = 0; // on the watch's clock
+    bool inPopup = false; // told of a menu's or a list's entry
 };
 
 // How long the keyboard stays on a control for the cashier to have stopped there: what opens
@@ -46,16 +47,18 @@ public:
 
     // Empty when the first control told since start() is the one with the keyboard now (or the
     // view whose item is told), or one the keyboard stayed on before it moved on; else what a
-    // reader heard first, for a fault.
+    // reader heard first, for a fault. The entries of the pop-up chosen from, told late on a slow
+    // machine, are where the keyboard was before the choice: they come before what it told.
     QString firstIsResting() const
     {
         QWidget* rest = QApplication::focusWidget();
         if (!rest)
             return QString();
-        if (m_told.isEmpty())
+        const QList<Told> told = afterClosedPopups();
+        if (told.isEmpty())
             return QStringLiteral("nothing is told");
-        const Told& first = m_told.constFirst();
-        if (first.object == rest || (m_told.size() > 1 && m_told.at(1).atMs - first.atMs >= kRestedMs))
+        const Told& first = told.constFirst();
+        if (first.object == rest || (told.size() > 1 && told.at(1).atMs - first.atMs >= kRestedMs))
             return QString();
         QStringList names;
         for (const Told& told : m_told)
@@ -64,6 +67,19 @@ public:
     }
 
 private:
+    // What was told since start(), less the news of pop-ups closed since that came first.
+    QList<Told> afterClosedPopups() const
+    {
+        QList<Told> told = m_told;
+        const auto ofClosedPopup = [](const Told& event) {
+            const auto* widget = qobject_cast<const QWidget*>(event.object.data());
+            return event.inPopup && (!widget || !widget->window()->isVisible());
+        };
+        while (!told.isEmpty() && ofClosedPopup(told.constFirst()))
+            told.removeFirst();
+        return told;
+    }
+
     static Watch*& self()
     {
         static Watch* watch = nullptr;
@@ -86,7 +102,9 @@ private:
         Watch* watch = self();
         if (watch && event->type() == QAccessible::Focus) {
             QAccessibleInterface* face = event->accessibleInterface();
-            watch->m_told << Told { event->object(), face ? face->text(QAccessible::Name) : QString(), watch->m_clock.elapsed() };
+            const auto* widget = qobject_cast<const QWidget*>(event->object());
+            watch->m_told << Told { event->object(), face ? face->text(QAccessible::Name) : QString(),
+                watch->m_clock.elapsed(), widget && widget->window()->windowType() == Qt::Popup };
         }
         // On to the bridge (or whatever handled events before), this watch out of the way meanwhile.
         const QAccessible::UpdateHandler mine = QAccessible::installUpdateHandler(previous());
