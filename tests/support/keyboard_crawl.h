@@ -1809,8 +1809,11 @@ private:
         // What opens once the middleware has answered may come late on a loaded machine: a press
         // that must open something and has sent a request is given time for the answer (else what
         // opens late is taken for what the next press opened).
-        if ((awaited || mustOpen) && opened.kind == Opened::none && m_road.sim.journal().size() != requests
-            && QTest::qWaitFor([&] { return detect(before).kind != Opened::none; }, 3000)) {
+        // A menu's entry whose request has been answered may open its page a moment later (an
+        // e-invoice's attachment, 200 ms after its PDF came): it is given that moment.
+        const int lateMs = awaited || mustOpen ? 3000 : entry.isEmpty() ? 0 : 1000;
+        if (lateMs > 0 && opened.kind == Opened::none && m_road.sim.journal().size() != requests
+            && QTest::qWaitFor([&] { return detect(before).kind != Opened::none; }, lateMs)) {
             settle();
             opened = detect(before);
         }
