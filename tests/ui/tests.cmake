@@ -64,15 +64,13 @@ esir_add_test(test_ui_layer_keys_xcb SOURCES test_ui_layer_keys_xcb.cpp GUI XVFB
 # focus, where the bridge holds every key back until the registry has answered for it.
 esir_add_test(test_ui_scan_after_layers_xcb SOURCES test_ui_scan_after_layers_xcb.cpp GUI XVFB
   LIBS ${esir_x_keys} ${esir_focus_listener} LISTENED)
-# A width's crawl runs for minutes on a loaded machine: past QtTest's bound for one function; the
-# medium layout's, which holds keys too, for about a quarter of an hour. The cost makes CTest start
-# them first, so that they do not run on alone at the end.
+# A width's crawl runs for a quarter of an hour or more on a loaded machine, mostly waiting for
+# the middleware's answers: past QtTest's bound for one function, and close to 900 s for the wide
+# and the listened ones, so each gets half an hour. The cost makes CTest start them first, so that
+# they do not run on alone at the end.
 foreach(crawl IN ITEMS 450 900 1400 listened_900)
   if(TEST test_ui_keyboard_crawl_${crawl})
-    set(seconds 900)
-    if(crawl STREQUAL "900")
-      set(seconds 1800)
-    endif()
+    set(seconds 1800)
     math(EXPR milliseconds "${seconds} * 1000")
     set_property(TEST test_ui_keyboard_crawl_${crawl} APPEND PROPERTY ENVIRONMENT "QTEST_FUNCTION_TIMEOUT=${milliseconds}")
     set_tests_properties(test_ui_keyboard_crawl_${crawl} PROPERTIES TIMEOUT ${seconds} COST 1000)
