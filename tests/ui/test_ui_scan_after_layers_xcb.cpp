@@ -338,6 +338,8 @@ void TestUiScanAfterLayersXcb::initTestCase()
 
 void TestUiScanAfterLayersXcb::cleanupTestCase()
 {
+    if (m_listening)
+        (void)esir_test::FocusListener::waitForHeldKeys();
     m_road.reset();
     Translator::install(nullptr);
 }
@@ -363,6 +365,8 @@ void TestUiScanAfterLayersXcb::openRoad(int width)
 {
     if (m_road && m_width == width)
         return;
+    if (m_listening)
+        (void)esir_test::FocusListener::waitForHeldKeys();
     m_road.reset();
     m_width = width;
     // The demo shop in Serbian Cyrillic, printing on, as a till starts.
