@@ -61,8 +61,8 @@ public:
         if (first.object == rest || (told.size() > 1 && told.at(1).atMs - first.atMs >= kRestedMs))
             return QString();
         QStringList names;
-        for (const Told& told : m_told)
-            names << QStringLiteral("\"%1\" at %2 ms").arg(told.name).arg(told.atMs - first.atMs);
+        for (const Told& event : m_told) // all that was heard, the closed pop-ups' news too
+            names << QStringLiteral("\"%1\" at %2 ms").arg(event.name).arg(event.atMs - first.atMs);
         return QStringLiteral("told \"%1\" first (all: %2)").arg(first.name, names.join(QStringLiteral(", ")));
     }
 
